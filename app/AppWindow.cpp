@@ -1,0 +1,96 @@
+#include "app/AppWindow.h"
+#include "engine/SceneTree.h"
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTouchEvent>
+
+AppWindow::AppWindow(SceneTree* tree) : _tree(tree) {
+    setTitle(QStringLiteral("Velmo Archery Simulator"));
+    setColor(Qt::black);
+    resize(1280, 720);
+    QQuickItem* root = tree->root();
+    root->setSize(QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT));
+    root->setTransformOrigin(QQuickItem::TopLeft);
+    root->setParentItem(contentItem());
+    tree->attach_window(this);
+    fit();
+}
+
+AppWindow::~AppWindow() {
+    _tree->stop_frame_loop();
+    _tree->attach_window(nullptr);
+    _tree->root()->setParentItem(nullptr);
+}
+
+bool AppWindow::start(bool show) {
+    QQuickItem* main = _tree->instantiate(QStringLiteral("Main"));
+    if (!main) return false;
+    _tree->root()->add_child(main);
+    if (show) this->show();
+    _tree->start_frame_loop();
+    return true;
+}
+
+void AppWindow::fit() {
+    const double s = qMin(width() / double(DESIGN_WIDTH), height() / double(DESIGN_HEIGHT));
+    QQuickItem* root = _tree->root();
+    root->setScale(s);
+    root->setPosition(QPointF((width() - DESIGN_WIDTH * s) / 2.0, (height() - DESIGN_HEIGHT * s) / 2.0));
+}
+
+QPointF AppWindow::to_design(const QPointF& p) const {
+    QQuickItem* root = _tree->root();
+    return (p - root->position()) / (root->scale() > 0 ? root->scale() : 1.0);
+}
+
+void AppWindow::resizeEvent(QResizeEvent* e) {
+    QQuickWindow::resizeEvent(e);
+    fit();
+}
+
+bool AppWindow::event(QEvent* e) {
+    // Looked at before the items see it; never consumed here.
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto* te = static_cast<QTouchEvent*>(e);
+        for (const QEventPoint& p : te->points()) {
+            if (p.state() != QEventPoint::Pressed && p.state() != QEventPoint::Released) continue;
+            InputEvent ev;
+            ev.type = InputEvent::ScreenTouch;
+            ev.index = p.id();
+            ev.position = to_design(p.position());
+            ev.pressed = p.state() == QEventPoint::Pressed;
+            _tree->dispatch_input(ev);
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::LeftButton || me->source() != Qt::MouseEventNotSynthesized) break;
+        InputEvent ev;
+        ev.type = InputEvent::ScreenTouch;
+        ev.index = 0;
+        ev.position = to_design(me->position());
+        ev.pressed = e->type() == QEvent::MouseButtonPress;
+        _tree->dispatch_input(ev);
+        break;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        InputEvent ev;
+        ev.type = InputEvent::Key;
+        ev.key = ke->key();
+        ev.pressed = e->type() == QEvent::KeyPress;
+        ev.echo = ke->isAutoRepeat();
+        _tree->dispatch_input(ev);
+        break;
+    }
+    default:
+        break;
+    }
+    return QQuickWindow::event(e);
+}

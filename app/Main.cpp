@@ -1,0 +1,369 @@
+#include "app/Main.h"
+#include "app/globals/Account.h"
+#include "app/globals/Calibration.h"
+#include "app/globals/Constants.h"
+#include "app/globals/Database.h"
+#include "app/globals/Files.h"
+#include "app/globals/Flags.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Helpers.h"
+#include "app/globals/Modules.h"
+#include "app/globals/Network.h"
+#include "app/globals/Settings.h"
+#include "app/globals/Shooters.h"
+#include "engine/SceneTree.h"
+#include "engine/Tween.h"
+#include "engine/multiplayer/MultiplayerSpawner.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QQuickWindow>
+
+Main::Main(QQuickItem* parent) : Node(parent) {
+    rpc_config(QStringLiteral("_rpc_go_to_remote_lobby"), RpcMode::AnyPeer, true);
+    rpc_config(QStringLiteral("_rpc_clear_alert"), RpcMode::AnyPeer, true);
+}
+
+Main::~Main() {
+    if (globals() && globals()->Main == this) globals()->Main = nullptr;
+}
+
+MultiplayerSpawner* Main::page_spawner() const { return get<MultiplayerSpawner>(QStringLiteral("MultiplayerSpawner")); }
+QQuickItem* Main::alert_list() const { return get_node_or_null(QStringLiteral("AlertList")); }
+QQuickItem* Main::fade_rect() const { return get_node_or_null(QStringLiteral("FadeLayer/FadeRect")); }
+
+double Main::scene_change_time() const {
+    return Constants ? Constants->SCENE_CHANGE_TIME : _DEFAULT_SCENE_CHANGE_TIME;
+}
+
+void Main::_enter_tree() {
+    Globals* g = globals();
+    const bool remote = g->is_remote();
+    if (remote) tree()->set_user_data_name(QStringLiteral("VelmoArcheryRemote"));
+    g->Main = this;
+    const QDir data(tree()->user_data_dir());
+    for (const char* sub : {"modules", "stats", "shader_cache"}) data.mkpath(QLatin1String(sub));
+    connect(this, &Node::child_entered_tree, this, &Main::_on_child_entered, Qt::UniqueConnection);
+    connect(tree(), &SceneTree::input_event, this, &Main::_on_input, Qt::UniqueConnection);
+    connect(multiplayer(), &MultiplayerAPI::connected_to_server, this, &Main::_on_connected_to_server, Qt::UniqueConnection);
+}
+
+void Main::_ready() {
+    const bool remote = globals()->is_remote();
+    if (remote) {
+        if (auto* n = qobject_cast<::Network*>(tree()->instantiate(QStringLiteral("app/globals/Network")))) {
+            Network = n;
+            add_child(n);
+            connect(n, &::Network::remote_disconnected, this, &Main::_on_remote_disconnected, Qt::UniqueConnection);
+        }
+    } else {
+        open_globals();
+        _setup_spawner();
+        services_ready = true;
+        seed_random();
+    }
+    if (QQuickItem* al = alert_list()) move_child(al, -1);
+    if (remote) {
+        QQuickItem* lobby = tree()->instantiate(QLatin1String(_REMOTE_LOBBY_SCENE_PATH));
+        if (lobby) {
+            add_child(lobby);
+            _current_scene = lobby;
+        }
+        return;
+    }
+    if (Files) Files->read_auth_user();
+    QQuickItem* splash = tree()->instantiate(QStringLiteral("app/ui/pages/Splash"));
+    if (!splash) {
+        // No splash page in this build: go on as if it had completed.
+        tree()->call_deferred(this, [this] { _on_splash_completed(); });
+        return;
+    }
+    add_child(splash);
+    connect(splash, SIGNAL(splash_completed()), this, SLOT(_on_splash_completed()));
+    qInfo("Splash scene launched");
+}
+
+void Main::seed_random() {
+    if (Constants) tree()->rng().seed(quint32(quint64(Constants->SEED)) ^ quint32(quint64(Constants->SEED) >> 32));
+}
+
+void Main::_on_child_entered(QQuickItem* child) {
+    QQuickItem* al = alert_list();
+    if (al && child != al && child->parentItem() == this) move_child(al, -1);
+}
+
+template <typename T>
+static void make_service(Main* main, const char* path, QPointer<T>& member) {
+    QQuickItem* item = main->tree()->instantiate(QLatin1String(path));
+    if (!item) return;   // not part of this build
+    auto* node = qobject_cast<T*>(item);
+    if (!node) { delete item; return; }
+    member = node;
+    main->add_child(node);
+}
+
+void Main::open_globals(bool include_network, bool include_runtime) {
+    make_service(this, "app/globals/Constants", Constants);
+    make_service(this, "app/globals/Helpers", Helpers);
+    if (include_network) make_service(this, "app/globals/Network", Network);
+    make_service(this, "app/globals/Account", Account);
+    make_service(this, "app/globals/Database", Database);
+    make_service(this, "app/globals/Files", Files);
+    make_service(this, "app/globals/Settings", Settings);
+    make_service(this, "app/globals/Flags", Flags);
+    if (include_runtime) {
+        make_service(this, "app/globals/Modules", Modules);
+        make_service(this, "app/globals/Shooters", Shooters);
+        make_service(this, "app/globals/Calibration", Calibration);
+    }
+}
+
+void Main::_setup_spawner() {
+    MultiplayerSpawner* sp = page_spawner();
+    if (!sp) return;
+    if (sp->spawn_function && !sp->spawn_path.isEmpty()) return;
+    sp->spawn_function = [this](const QVariant& data) { return _spawn_scene_from_path(data.toString()); };
+    if (sp->spawn_path.isEmpty()) sp->spawn_path = get_path();
+}
+
+QQuickItem* Main::_spawn_spawnable_scene(const QString& path) {
+    if (path.isEmpty() || !services_ready) return nullptr;
+    MultiplayerSpawner* sp = page_spawner();
+    if (!sp) return nullptr;
+    auto* mp = multiplayer();
+    if (mp->has_multiplayer_peer() && !mp->is_server()) return nullptr;
+    return sp->spawn(path);
+}
+
+QQuickItem* Main::_spawn_scene_from_path(const QString& scene_path) {
+    if (scene_path.isEmpty() || !tree()->can_instantiate(scene_path)) return nullptr;
+    return tree()->instantiate(scene_path);
+}
+
+QString Main::get_current_scene_path() const {
+    auto* n = qobject_cast<Node*>(_current_scene.data());
+    return n ? n->scene_file_path() : QString();
+}
+
+void Main::set_cover_alpha(double a) {
+    QQuickItem* r = fade_rect();
+    if (!r) return;
+    QColor c = r->property("color").value<QColor>();
+    c.setAlphaF(float(a));
+    r->setProperty("color", c);
+}
+
+engine::Task<> Main::fade_cover(double to_alpha) {
+    QQuickItem* r = fade_rect();
+    if (!r) co_return;
+    QColor target = r->property("color").value<QColor>();
+    target.setAlphaF(float(to_alpha));
+    Tween* tw = tree()->create_tween(this);
+    tw->tween_property(r, "color", target, scene_change_time());
+    co_await wait_for(tw, &Tween::finished);
+}
+
+static bool is_live_page(QQuickItem* item, const QString& path) {
+    auto* n = qobject_cast<Node*>(item);
+    return n && !n->is_queued_for_deletion() && n->scene_file_path() == path;
+}
+
+engine::Task<> Main::change_scene(QString new_scene, bool tween) {
+    if (tween) co_await fade_cover(1.0);
+    MultiplayerAPI* mp = multiplayer();
+    const bool peer_set = mp->has_multiplayer_peer();
+    const bool reuse = _current_scene && get_current_scene_path() == new_scene && !peer_set;
+    if (_current_scene && !reuse) {
+        if (auto* n = qobject_cast<Node*>(_current_scene.data())) n->queue_free();
+        else _current_scene->deleteLater();
+        _current_scene = nullptr;
+    }
+    if (reuse) {
+        // Hidden and shown again at once: the same node, with its state.
+        _current_scene->setVisible(false);
+        _current_scene->setVisible(true);
+    } else {
+        QQuickItem* page = _spawn_spawnable_scene(new_scene);
+        if (!page && peer_set && !mp->is_server()) {
+            // A connected remote waits for the authority's copy.
+            _pending_scene_path = new_scene;
+            _pending_scene_tween = tween;
+            const qint64 start = tree()->ticks_msec();
+            QQuickItem* found = nullptr;
+            while (!found) {
+                co_await next_frame();
+                for (QQuickItem* c : childItems())
+                    if (is_live_page(c, _pending_scene_path)) { found = c; break; }
+                if (tree()->ticks_msec() - start > REMOTE_PAGE_WAIT_MSEC) break;
+            }
+            if (found) {
+                auto* n = qobject_cast<Node*>(found);
+                if (!n->is_node_ready()) co_await wait_for(n, &Node::ready);
+                _current_scene = found;
+                if (new_scene == QLatin1String(HOME_SCENE_PATH)) {
+                    Home = found;
+                    co_await wait_seconds(0.15);
+                }
+            }
+            if (_pending_scene_tween && fade_rect()) engine::detach(fade_cover(0.0));
+            _pending_scene_path.clear();
+            _pending_scene_tween = false;
+            emit scene_changed();
+            co_return;
+        }
+        if (!page) {
+            page = tree()->instantiate(new_scene);
+            if (page) add_child(page);
+        }
+        _current_scene = page;
+        if (page && new_scene == QLatin1String(HOME_SCENE_PATH)) Home = page;
+    }
+    if (tween) co_await fade_cover(0.0);
+    emit scene_changed();
+}
+
+engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool tween) {
+    QPointer<QQuickItem> o(oldForm), nf(newForm);
+    const double t = scene_change_time();
+    if (tween) {
+        co_await fade_cover(1.0);
+        if (o) o->setVisible(false);
+        if (nf) nf->setVisible(true);
+        co_await fade_cover(0.0);
+        co_return;
+    }
+    if (o) {
+        Tween* tw = tree()->create_tween(o);
+        tw->tween_property(o, "opacity", 0.0, t);
+        co_await wait_seconds(t);
+        if (o) o->setVisible(false);
+    }
+    if (nf) {
+        nf->setOpacity(0.0);
+        nf->setVisible(true);
+        Tween* tw = tree()->create_tween(nf);
+        tw->tween_property(nf, "opacity", 1.0, t);
+        co_await wait_seconds(t);
+    }
+}
+
+void Main::show_alert(const QString& message) {
+    QQuickItem* al = alert_list();
+    if (!al) return;
+    QQuickItem* line = tree()->instantiate(QStringLiteral("app/ui/components/Alert"));
+    if (!line) {
+        qWarning().noquote() << "Alert:" << message;
+        return;
+    }
+    line->setProperty("alert_text", message);
+    tree_add_child(al, line);
+    move_item_child(al, line, 0);
+}
+
+void Main::clear_alert(const QString& message) { rpc(QStringLiteral("_rpc_clear_alert"), {message}); }
+
+void Main::_rpc_clear_alert(const QString& message) {
+    QQuickItem* al = alert_list();
+    if (!al) return;
+    for (QQuickItem* line : al->childItems()) {
+        if (line->property("alert_text").toString() != message) continue;
+        if (auto* n = qobject_cast<Node*>(line)) n->queue_free();
+        else line->deleteLater();
+    }
+}
+
+void Main::_free_services(bool keep_network) {
+    auto drop = [](auto& member) {
+        if (member) member->queue_free();
+        member = nullptr;
+    };
+    drop(Constants); drop(Helpers); drop(Account); drop(Database); drop(Files);
+    drop(Settings); drop(Flags); drop(Modules); drop(Shooters); drop(Calibration);
+    if (!keep_network) drop(Network);
+}
+
+engine::Task<> Main::reload_globals_keep_network() {
+    _free_services(true);
+    co_await next_frame();
+    open_globals(false, true);
+    _setup_spawner();
+    services_ready = true;
+    if (globals()->is_remote()) {
+        _remote_packs_loaded = true;
+        MultiplayerAPI* mp = multiplayer();
+        if (mp->has_multiplayer_peer() && !mp->is_server() && Network) Network->rpc_id(1, QStringLiteral("remote_packs_loaded"));
+    }
+    seed_random();
+}
+
+void Main::_on_connected_to_server() {
+    if (_remote_packs_loaded && Network) Network->rpc_id(1, QStringLiteral("remote_packs_loaded"));
+}
+
+void Main::_on_splash_completed() {
+    qInfo("Splash completed, continuing with Main scene");
+    if (tree()->can_instantiate(QStringLiteral("app/ui/pages/Account"))) {
+        engine::detach(change_scene(QStringLiteral("app/ui/pages/Account"), false));
+        return;
+    }
+    _go_on_from_account();
+}
+
+void Main::_go_on_from_account() {
+    const bool calibrated = Calibration && Calibration->calibrated;
+    engine::detach(change_scene(QLatin1String(calibrated ? HOME_SCENE_PATH : "app/ui/pages/Calibration"), false));
+}
+
+void Main::_on_remote_disconnected() {
+    if (globals()->is_main() || get_current_scene_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH)) return;
+    multiplayer()->set_multiplayer_peer(nullptr);
+    engine::detach(change_scene(QLatin1String(_REMOTE_LOBBY_SCENE_PATH), false));
+}
+
+void Main::_rpc_go_to_remote_lobby(int server_port, int http_port) {
+    // Only the simulator, or this program itself, sends a remote to its lobby.
+    const int sender = multiplayer()->get_remote_sender_id();
+    if (sender != 0 && sender != 1) return;
+    if (globals()->is_main() || get_current_scene_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH)) return;
+    if (Network) {
+        QVariantMap s;
+        if (server_port > 0 && server_port <= 65535) s.insert(QStringLiteral("serverPort"), server_port);
+        if (http_port > 0 && http_port <= 65535) s.insert(QStringLiteral("httpPort"), http_port);
+        if (!s.isEmpty()) Network->apply_settings(s);
+    }
+    multiplayer()->set_multiplayer_peer(nullptr);
+    engine::detach(change_scene(QLatin1String(_REMOTE_LOBBY_SCENE_PATH), false));
+}
+
+void Main::_on_input(const InputEvent& ev) {
+    if (ev.is_action("toggle_fullscreen")) {
+        if (QQuickWindow* w = tree()->window())
+            w->setVisibility(w->visibility() == QWindow::FullScreen ? QWindow::Windowed : QWindow::FullScreen);
+        return;
+    }
+    if (globals()->is_remote() && ev.type == InputEvent::Key && ev.pressed && !ev.echo && ev.key == Qt::Key_F3)
+        _reload_root_scene();
+}
+
+void Main::_reload_root_scene() {
+    SceneTree* t = tree();
+    Node* root = t->root();
+    QPointer<Main> old(this);
+    multiplayer()->set_multiplayer_peer(nullptr);
+    // Swapped at the end of the frame, outside this node's own handlers.
+    t->call_deferred(root, [t, root, old] {
+        if (old) {
+            root->remove_child(old);
+            delete old.data();
+        }
+        if (QQuickItem* fresh = t->instantiate(QStringLiteral("Main"))) root->add_child(fresh);
+    });
+}
+
+void Main::_restart_exe() {
+    const QStringList args = tree()->options().arguments;
+    // The new process must not find the lock still held by this one.
+    globals()->release_instance_lock();
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), args.mid(1));
+    QCoreApplication::quit();
+}

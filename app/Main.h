@@ -1,0 +1,94 @@
+#pragma once
+// The root node: starts both editions, owns the service nodes, shows one page
+// at a time behind a fading cover, and keeps alerts above every page.
+#include "engine/Node.h"
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class Constants;
+class Helpers;
+class Network;
+class Account;
+class Database;
+class Files;
+class Settings;
+class Flags;
+class Modules;
+class Shooters;
+class Calibration;
+class MultiplayerSpawner;
+
+class Main : public Node {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit Main(QQuickItem* parent = nullptr);
+    ~Main() override;
+
+    QPointer<::Constants> Constants;
+    QPointer<::Helpers> Helpers;
+    QPointer<::Network> Network;
+    QPointer<::Account> Account;
+    QPointer<::Database> Database;
+    QPointer<::Files> Files;
+    QPointer<::Settings> Settings;
+    QPointer<::Flags> Flags;
+    QPointer<::Modules> Modules;
+    QPointer<::Shooters> Shooters;
+    QPointer<::Calibration> Calibration;
+
+    QPointer<QQuickItem> _current_scene;
+    QPointer<QQuickItem> Home;
+    bool services_ready = false;
+    bool _remote_packs_loaded = false;
+    QString _pending_scene_path;
+    bool _pending_scene_tween = false;
+    static constexpr const char* _REMOTE_LOBBY_SCENE_PATH = "app/ui/pages/RemoteLobby";
+    static constexpr const char* HOME_SCENE_PATH = "app/ui/pages/Home";
+    static constexpr double _DEFAULT_SCENE_CHANGE_TIME = 0.2;
+    static constexpr int REMOTE_PAGE_WAIT_MSEC = 5000;
+
+    engine::Task<> change_scene(QString new_scene, bool tween = true);
+    engine::Task<> change_form(QQuickItem* oldForm, QQuickItem* newForm, bool tween = false);
+    Q_INVOKABLE void show_alert(const QString& message);
+    Q_INVOKABLE void clear_alert(const QString& message);
+    QString get_current_scene_path() const;
+    QQuickItem* get_current_scene_root() const { return _current_scene; }
+    void open_globals(bool include_network = true, bool include_runtime = true);
+    engine::Task<> reload_globals_keep_network();
+    void _restart_exe();
+    QQuickItem* _spawn_scene_from_path(const QString& scene_path);
+
+    Q_INVOKABLE void _rpc_go_to_remote_lobby(int server_port = 0, int http_port = 0);
+    Q_INVOKABLE void _rpc_clear_alert(const QString& message);
+
+    MultiplayerSpawner* page_spawner() const;
+    QQuickItem* alert_list() const;
+    QQuickItem* fade_rect() const;
+
+    // The network service reports a connection; a loaded remote announces itself.
+    void _on_connected_to_server();
+
+    void _enter_tree() override;
+    void _ready() override;
+
+signals:
+    void scene_changed();
+
+private slots:
+    void _on_splash_completed();
+
+private:
+    double scene_change_time() const;
+    engine::Task<> fade_cover(double to_alpha);
+    void set_cover_alpha(double a);
+    void _setup_spawner();
+    QQuickItem* _spawn_spawnable_scene(const QString& path);
+    void _on_remote_disconnected();
+    void _on_child_entered(QQuickItem* child);
+    void _on_input(const InputEvent& ev);
+    void _go_on_from_account();
+    void _reload_root_scene();
+    void _free_services(bool keep_network);
+    void seed_random();
+};

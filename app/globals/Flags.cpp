@@ -1,0 +1,4 @@
+#include "app/globals/Flags.h"
+#include "engine/SceneRegistry.h"
+
+VELMO_SCENE("app/globals/Flags", Flags);

@@ -1,0 +1,41 @@
+#pragma once
+// The one project-wide global of an instance: the edition, the root node and
+// the single-instance lock. It lives as long as its SceneTree, also while a
+// remote rebuilds its root node.
+#include <QObject>
+#include <QPointer>
+
+class SceneTree;
+class Main;
+class Node;
+
+class Globals : public QObject {
+    Q_OBJECT
+public:
+    explicit Globals(SceneTree* tree);
+    ~Globals() override;
+
+    static constexpr const char* INSTANCE_LOCK_PATH = "instance.lock";
+
+    QPointer<::Main> Main;
+
+    bool is_remote() const;
+    bool is_main() const { return !is_remote(); }
+
+    // Single-instance lock of the main edition. Whether another simulator
+    // runs is decided by an advisory lock that the operating system drops
+    // when its holder dies; the file keeps the holder's process id as text.
+    enum class LockResult { Acquired, AlreadyRunning, Unlocked };
+    LockResult acquire_instance_lock();
+    void release_instance_lock();
+    static constexpr const char* ALREADY_RUNNING_TEXT = "Velmo Archery Simulator is already running.";
+    static constexpr const char* ALREADY_RUNNING_TITLE = "Velmo Archery Simulator";
+
+    // Whether a node counts as an auto-named scene root.
+    static bool is_auto_named(const Node* node);
+
+private:
+    void _on_node_added(Node* node);
+    SceneTree* _tree;
+    int _lock_fd = -1;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/Node.h"
+
+// Placeholder until its service lands; not registered, so Main skips it.
+class Shooters : public Node {
+    Q_OBJECT
+public:
+    using Node::Node;
+};

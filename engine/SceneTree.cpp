@@ -1,0 +1,196 @@
+#include "engine/SceneTree.h"
+#include "engine/Resources.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTreeTimer.h"
+#include "engine/Timer.h"
+#include "engine/Tween.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
+#include "app/globals/Globals.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+
+SceneTree::SceneTree(const AppOptions& options, QObject* parent)
+    : QObject(parent), _options(options), _resources(std::make_unique<Resources>()) {
+    if (_options.arguments.isEmpty()) _options.arguments = QCoreApplication::arguments();
+    _root = new Node();
+    _root->set_name(QStringLiteral("root"));
+    _multiplayer = new MultiplayerAPI(this);
+    _globals = new Globals(this);
+    QString pack = _options.own_pack_path;
+    if (pack.isEmpty()) pack = QCoreApplication::applicationDirPath() + QStringLiteral("/VelmoArcherySimulator.pck");
+    if (QFile::exists(pack)) _resources->mount(pack);
+    _root->_propagate_enter(this);
+    _root->_propagate_ready();
+    _frame_timer.setTimerType(Qt::PreciseTimer);
+    _frame_timer.setInterval(16);
+    connect(&_frame_timer, &QTimer::timeout, this, [this] {
+        const double dt = _frame_clock.isValid() ? _frame_clock.restart() / 1000.0 : 1.0 / 60.0;
+        if (!_frame_clock.isValid()) _frame_clock.start();
+        advance(qMin(dt, 0.1));
+        if (_window) _window->update();
+    });
+}
+
+SceneTree::~SceneTree() {
+    _frame_timer.stop();
+    if (_root) {
+        _root->_propagate_exit();
+        delete _root;
+        _root = nullptr;
+    }
+    delete _multiplayer;
+    _multiplayer = nullptr;
+    delete _qml;
+}
+
+QQmlEngine* SceneTree::qml_engine() {
+    if (!_qml) _qml = new QQmlEngine();
+    return _qml;
+}
+
+QString SceneTree::user_data_dir() const {
+    QString base = _options.user_data_root;
+    if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString name = _user_data_name.isEmpty() ? QStringLiteral("VelmoArcherySimulator") : _user_data_name;
+    return base + QLatin1Char('/') + name;
+}
+
+void SceneTree::set_user_data_name(const QString& name) { _user_data_name = name; }
+
+double SceneTree::unix_time() const {
+    if (_unix_time) return _unix_time();
+    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
+void SceneTree::advance(double delta) {
+    _time += delta;
+    ++_frame;
+    emit process_frame();
+    const auto procs = _process_nodes;
+    for (const auto& n : procs)
+        if (n && n->is_inside_tree() && n->is_processing()) n->_process(delta);
+    const auto timers = _timers;
+    for (const auto& t : timers) {
+        if (!t) continue;
+        if (auto* tn = qobject_cast<Timer*>(t.data())) tn->tick(delta);
+        else if (auto* st = qobject_cast<SceneTreeTimer*>(t.data())) {
+            if (st->tick(delta)) { _timers.removeAll(t); st->deleteLater(); }
+        }
+    }
+    const auto tweens = _tweens;
+    for (const auto& tw : tweens) {
+        if (!tw) continue;
+        if (!tw->step(delta)) { _tweens.removeAll(tw); tw->deleteLater(); }
+    }
+    _tweens.removeAll(QPointer<Tween>());
+    _timers.removeAll(QPointer<QObject>());
+    // Deferred calls may queue more; a bounded number of rounds keeps a
+    // self-requeueing call from hanging the frame.
+    for (int round = 0; round < 16 && !_deferred.isEmpty(); ++round) {
+        auto calls = std::move(_deferred);
+        _deferred.clear();
+        for (auto& [guard, fn] : calls)
+            if (guard) fn();
+    }
+    flush_frees();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    emit frame_finished();
+}
+
+void SceneTree::advance_frames(int frames, double delta) {
+    for (int i = 0; i < frames; ++i) advance(delta);
+}
+
+void SceneTree::flush_frees() {
+    auto queue = std::move(_free_queue);
+    _free_queue.clear();
+    for (const auto& item : queue) {
+        if (!item) continue;
+        if (auto* n = qobject_cast<Node*>(item.data())) {
+            if (auto* p = n->get_parent_node()) p->remove_child(n);
+            else n->_propagate_exit();
+        }
+        delete item.data();
+    }
+}
+
+SceneTreeTimer* SceneTree::create_timer(double seconds) {
+    auto* t = new SceneTreeTimer(seconds, this);
+    _timers.append(t);
+    return t;
+}
+
+Tween* SceneTree::create_tween(QObject* owner) {
+    auto* t = new Tween(owner ? owner : this);
+    _register_tween(t);
+    return t;
+}
+
+void SceneTree::call_deferred(QObject* guard, std::function<void()> fn) {
+    _deferred.append({QPointer<QObject>(guard ? guard : this), std::move(fn)});
+}
+
+bool SceneTree::can_instantiate(const QString& scene_path) const {
+    return !SceneRegistry::qml_url(scene_path).isEmpty() || SceneRegistry::find(scene_path);
+}
+
+QQuickItem* SceneTree::instantiate(const QString& scene_path) {
+    QQuickItem* item = nullptr;
+    const QString url = SceneRegistry::qml_url(scene_path);
+    if (!url.isEmpty()) {
+        QQmlComponent comp(qml_engine(), QUrl(url));
+        QObject* obj = comp.create();
+        if (!obj) {
+            qWarning().noquote() << "Could not create" << scene_path << comp.errorString();
+            return nullptr;
+        }
+        item = qobject_cast<QQuickItem*>(obj);
+        if (!item) { delete obj; return nullptr; }
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    } else if (auto f = SceneRegistry::find(scene_path)) {
+        item = f();
+    }
+    if (!item) return nullptr;
+    if (item->objectName().isEmpty()) item->setObjectName(scene_path.section('/', -1));
+    if (auto* n = qobject_cast<Node*>(item)) n->set_scene_file_path(scene_path);
+    return item;
+}
+
+QList<Node*> SceneTree::get_nodes_in_group(const QString& group) const {
+    QList<Node*> out;
+    for_each_node(_root, [&](Node* n) { if (n->is_in_group(group)) out.append(n); });
+    return out;
+}
+
+void SceneTree::dispatch_input(const InputEvent& ev) {
+    emit input_event(ev);
+    const auto nodes = _input_nodes;
+    for (const auto& n : nodes)
+        if (n && n->is_inside_tree()) n->_input(ev);
+}
+
+void SceneTree::start_frame_loop() { _frame_clock.invalidate(); _frame_timer.start(); }
+void SceneTree::stop_frame_loop() { _frame_timer.stop(); }
+void SceneTree::attach_window(QQuickWindow* w) { _window = w; }
+
+void SceneTree::_register_process(Node* n, bool on) {
+    _process_nodes.removeAll(QPointer<Node>(n));
+    if (on) _process_nodes.append(n);
+}
+
+void SceneTree::_register_input(Node* n, bool on) {
+    _input_nodes.removeAll(QPointer<Node>(n));
+    if (on) _input_nodes.append(n);
+}
+
+void SceneTree::_queue_free(QQuickItem* n) { _free_queue.append(n); }
+void SceneTree::_register_tween(Tween* t) { _tweens.append(t); }
+
+void SceneTree::_register_timer(QObject* t, bool on) {
+    _timers.removeAll(QPointer<QObject>(t));
+    if (on) _timers.append(t);
+}

@@ -1,0 +1,152 @@
+#pragma once
+// Suspended functions on the scene clock.
+//
+// A Task starts at once (eager) and runs until its first wait. A caller may
+// co_await it; a Task that nobody keeps runs on by itself and frees its frame
+// when it ends. Leaf waits (clock, frame, signal) carry an owner object: when
+// that owner is destroyed the waiting chain is destroyed instead of resumed,
+// so a coroutine never runs on into a freed node.
+// moc cannot parse the coroutine headers; it needs nothing from here.
+#ifndef Q_MOC_RUN
+#include <coroutine>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace engine {
+
+struct PromiseBase {
+    std::coroutine_handle<> continuation;   // frame awaiting this one
+    PromiseBase* parent = nullptr;          // promise of that frame
+    std::coroutine_handle<> self;
+    bool detached = false;                  // no Task object holds the frame
+    bool done = false;
+
+    // The outermost frame of the chain this frame belongs to.
+    PromiseBase* top() {
+        PromiseBase* p = this;
+        while (p->parent) p = p->parent;
+        return p;
+    }
+};
+
+// Destroys the waiting chain that `inner` belongs to (its owner is gone).
+// A detached outermost frame is destroyed, which takes the inner frames with
+// it; a frame still held by a Task object is left suspended for its holder.
+inline void cancel_chain(PromiseBase* inner) {
+    PromiseBase* t = inner->top();
+    if (t->detached) t->self.destroy();
+}
+
+template <typename T> class Task;
+
+namespace detail {
+struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    template <typename P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        PromiseBase& p = h.promise();
+        p.done = true;
+        if (p.continuation) return p.continuation;
+        if (p.detached) h.destroy();
+        return std::noop_coroutine();
+    }
+    void await_resume() noexcept {}
+};
+
+template <typename Derived>
+struct PromiseCommon : PromiseBase {
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() { std::terminate(); }
+};
+} // namespace detail
+
+template <typename T = void>
+class [[nodiscard("keep or discard explicitly")]] Task {
+public:
+    struct promise_type : detail::PromiseCommon<promise_type> {
+        std::optional<T> value;
+        Task get_return_object() {
+            auto h = std::coroutine_handle<promise_type>::from_promise(*this);
+            this->self = h;
+            return Task(h);
+        }
+        void return_value(T v) { value = std::move(v); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : _h(h) {}
+    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Task& operator=(Task&& o) noexcept { if (this != &o) { release(); _h = std::exchange(o._h, {}); } return *this; }
+    ~Task() { release(); }
+
+    bool is_done() const { return !_h || _h.promise().done; }
+    // Result of a finished task (default value when it has none).
+    T result() const { return (_h && _h.promise().value) ? *_h.promise().value : T{}; }
+
+    bool await_ready() const noexcept { return is_done(); }
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+        _h.promise().continuation = awaiting;
+        _h.promise().parent = &awaiting.promise();
+    }
+    T await_resume() { return result(); }
+
+private:
+    void release() {
+        if (!_h) return;
+        auto& p = _h.promise();
+        if (p.done || p.continuation) _h.destroy();   // finished, or its awaiter is being destroyed
+        else p.detached = true;                        // runs on by itself
+        _h = {};
+    }
+    Handle _h;
+};
+
+template <>
+class [[nodiscard("keep or discard explicitly")]] Task<void> {
+public:
+    struct promise_type : detail::PromiseCommon<promise_type> {
+        Task get_return_object() {
+            auto h = std::coroutine_handle<promise_type>::from_promise(*this);
+            this->self = h;
+            return Task(h);
+        }
+        void return_void() {}
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : _h(h) {}
+    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
+    Task& operator=(Task&& o) noexcept { if (this != &o) { release(); _h = std::exchange(o._h, {}); } return *this; }
+    ~Task() { release(); }
+
+    bool is_done() const { return !_h || _h.promise().done; }
+    bool await_ready() const noexcept { return is_done(); }
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+        _h.promise().continuation = awaiting;
+        _h.promise().parent = &awaiting.promise();
+    }
+    void await_resume() {}
+
+private:
+    void release() {
+        if (!_h) return;
+        auto& p = _h.promise();
+        if (p.done || p.continuation) _h.destroy();
+        else p.detached = true;
+        _h = {};
+    }
+    Handle _h;
+};
+
+// Starts a task and lets it run on by itself.
+template <typename T>
+inline void detach(Task<T>&& t) { Task<T> dropped(std::move(t)); }
+
+} // namespace engine
+#endif // Q_MOC_RUN

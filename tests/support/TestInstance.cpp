@@ -1,0 +1,50 @@
+#include "TestInstance.h"
+#include "app/globals/Globals.h"
+#include <QCoreApplication>
+
+QString TestInstance::pack_path() { return QStringLiteral(VELMO_TEST_BUILD_DIR "/VelmoArcherySimulator.pck"); }
+
+TestInstance::TestInstance(bool remote, bool start_main, const QString& data_root) {
+    if (data_root.isEmpty()) {
+        _tmp = std::make_unique<QTemporaryDir>();
+        _data_root = _tmp->path();
+    } else {
+        _data_root = data_root;
+    }
+    AppOptions o;
+    o.arguments = QStringList{QStringLiteral("VelmoArcherySimulator")};
+    if (remote) o.arguments << QStringLiteral("--remote");
+    o.user_data_root = _data_root;
+    o.own_pack_path = pack_path();
+    o.discovery_target = QStringLiteral("127.0.0.1");
+    _tree = std::make_unique<SceneTree>(o);
+    if (start_main) start();
+}
+
+TestInstance::~TestInstance() { _tree.reset(); }
+
+void TestInstance::start() {
+    QQuickItem* m = _tree->instantiate(QStringLiteral("Main"));
+    Q_ASSERT(m);
+    _tree->root()->add_child(m);
+}
+
+Main* TestInstance::main() const { return _tree->globals()->Main; }
+
+void TestInstance::run(double seconds) {
+    const int n = int(seconds * 60.0 + 0.5);
+    for (int i = 0; i < n; ++i) {
+        QCoreApplication::processEvents();
+        _tree->advance(1.0 / 60.0);
+    }
+}
+
+bool TestInstance::run_until(const std::function<bool()>& pred, double seconds) {
+    const int n = int(seconds * 60.0 + 0.5);
+    for (int i = 0; i < n; ++i) {
+        if (pred()) return true;
+        QCoreApplication::processEvents();
+        _tree->advance(1.0 / 60.0);
+    }
+    return pred();
+}

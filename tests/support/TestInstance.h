@@ -1,0 +1,29 @@
+#pragma once
+// A complete program instance for tests: its own tree, user data folder and
+// root node, driven by the test on the scene clock.
+#include "app/Main.h"
+#include "engine/SceneTree.h"
+#include <QTemporaryDir>
+#include <memory>
+
+class TestInstance {
+public:
+    // remote: start the remote edition; start_main: create the root node "Main".
+    explicit TestInstance(bool remote = false, bool start_main = true, const QString& data_root = {});
+    ~TestInstance();
+    SceneTree* tree() const { return _tree.get(); }
+    Main* main() const;
+    QString data_root() const { return _data_root; }
+    QString user_dir() const { return _tree->user_data_dir(); }
+    void start();
+    // Advances the scene clock by `seconds` in 1/60 s frames.
+    void run(double seconds);
+    void frames(int n = 1) { _tree->advance_frames(n); }
+    // Runs frames (with Qt events) until pred holds or `seconds` of scene time pass.
+    bool run_until(const std::function<bool()>& pred, double seconds = 5.0);
+    static QString pack_path();
+private:
+    std::unique_ptr<QTemporaryDir> _tmp;
+    QString _data_root;
+    std::unique_ptr<SceneTree> _tree;
+};
