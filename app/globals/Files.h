@@ -1,10 +1,52 @@
 #pragma once
+// JSON and file functions over the user data folder and the program's
+// resources. A failing function writes an error line to the console and
+// gives back an empty value; nothing is thrown.
+//
+// Paths: "res://a/b" names a resource (mounted packs and the program's own);
+// "user://a/b" or a relative "a/b" names a file in the user data folder; an
+// absolute path is used as it is.
 #include "engine/Node.h"
+#include <QImage>
+#include <QVariant>
 
-// Placeholder until the files service lands; not registered, so Main skips it.
 class Files : public Node {
     Q_OBJECT
 public:
     using Node::Node;
-    void read_auth_user() {}
+
+    static bool is_resource_path(const QString& path);
+    // The platform's absolute path of a user path (see above).
+    QString user_path(const QString& path) const;
+    // The user data folder with a trailing "/".
+    QString user_dir() const;
+
+    Q_INVOKABLE bool make_directory(const QString& directory);
+    Q_INVOKABLE QStringList list_files_by_ext(const QString& path, const QStringList& exts) const;
+    // Paths of the files directly in `directory` (default: the user data
+    // folder, given as user_dir()) whose names start with prefix and end with
+    // suffix; each result is `directory` followed by the name.
+    Q_INVOKABLE QStringList list_user_files_by_prefix(const QString& prefix, const QString& suffix = {}, const QString& directory = {}) const;
+
+    Q_INVOKABLE QVariantMap read_json(const QString& path) const;
+    Q_INVOKABLE QVariantList read_json_array(const QString& path) const;
+    // Atomic: the old file stays when anything fails. Gives whether the new
+    // content is on disk.
+    Q_INVOKABLE bool write_json(const QString& path, const QVariant& data);
+
+    // Match records whose "started_at" lies in [start_unix, end_unix].
+    Q_INVOKABLE QVariantList read_stats_range(qint64 start_unix, qint64 end_unix) const;
+
+    // A null image when the file cannot be decoded.
+    Q_INVOKABLE QImage load_image_as_texture(const QString& path) const;
+
+    // The saved cloud sign-in is kept by the account service; these ask it.
+    Q_INVOKABLE void read_auth_user();
+    Q_INVOKABLE void write_auth_user();
+
+private:
+    QByteArray read_json_text(const QString& path) const;
+    void set_aside_if_corrupt(const QString& abs_path, bool want_array) const;
+    bool refreshes_manifest(const QString& abs_path) const;
+    void ask_account(const char* method);
 };

@@ -1,0 +1,214 @@
+#include "app/globals/Files.h"
+#include "app/Main.h"
+#include "app/globals/Account.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Network.h"
+#include "engine/Resources.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTree.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSaveFile>
+
+VELMO_SCENE("app/globals/Files", Files);
+
+static const QLatin1String USER_SCHEME("user://");
+
+bool Files::is_resource_path(const QString& path) { return path.startsWith(QLatin1String("res://")); }
+
+QString Files::user_dir() const {
+    if (!tree()) return {};
+    QString d = QDir::cleanPath(tree()->user_data_dir());
+    return d.endsWith('/') ? d : d + '/';
+}
+
+QString Files::user_path(const QString& path) const {
+    QString p = path.startsWith(USER_SCHEME) ? path.mid(USER_SCHEME.size()) : path;
+    if (QDir::isAbsolutePath(p) && !path.startsWith(USER_SCHEME)) return QDir::cleanPath(p);
+    const QString base = user_dir();
+    if (base.isEmpty()) return {};
+    return QDir::cleanPath(base + p);
+}
+
+bool Files::make_directory(const QString& directory) {
+    const QString abs = user_path(directory);
+    if (abs.isEmpty()) return false;
+    return QDir().mkpath(abs);
+}
+
+QStringList Files::list_files_by_ext(const QString& path, const QStringList& exts) const {
+    QStringList wanted;
+    for (const QString& e : exts) wanted.append(e.toLower());
+    auto matches = [&](const QString& name) { return wanted.contains(QFileInfo(name).suffix().toLower()); };
+    QStringList out;
+    if (is_resource_path(path)) {
+        if (!tree()) return out;
+        Resources* res = tree()->resources();
+        const QString dir = Resources::normalize(path);
+        for (const QString& name : res->list_dir(dir))
+            if (matches(name) && QFileInfo(res->resolve(dir + '/' + name)).isFile()) out.append(name);
+        return out;
+    }
+    const QString abs = user_path(path);
+    if (abs.isEmpty()) return out;
+    for (const QString& name : QDir(abs).entryList(QDir::Files, QDir::Name))
+        if (matches(name)) out.append(name);
+    return out;
+}
+
+QStringList Files::list_user_files_by_prefix(const QString& prefix, const QString& suffix, const QString& directory) const {
+    const QString dir = directory.isEmpty() ? user_dir() : directory;
+    QStringList out;
+    const QString abs = user_path(dir);
+    if (abs.isEmpty()) return out;
+    for (const QString& name : QDir(abs).entryList(QDir::Files, QDir::Name)) {
+        if (!prefix.isEmpty() && !name.startsWith(prefix)) continue;
+        if (!suffix.isEmpty() && !name.endsWith(suffix)) continue;
+        out.append(dir + name);
+    }
+    return out;
+}
+
+// The file's text, or a null array after the console error.
+QByteArray Files::read_json_text(const QString& path) const {
+    const QString file = is_resource_path(path) ? (tree() ? tree()->resources()->resolve(path) : QString()) : user_path(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        qCritical("JSON file not found: %s", qUtf8Printable(path));
+        return {};
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        qCritical("Could not open JSON file: %s", qUtf8Printable(path));
+        return {};
+    }
+    QByteArray text = f.readAll();
+    if (text.isNull()) text = QByteArray("");   // an empty file is readable, just not valid
+    return text;
+}
+
+QVariantMap Files::read_json(const QString& path) const {
+    const QByteArray text = read_json_text(path);
+    if (text.isNull()) return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    if (!doc.isObject()) {
+        qCritical("Invalid JSON format (expected object): %s", qUtf8Printable(path));
+        return {};
+    }
+    return doc.object().toVariantMap();
+}
+
+QVariantList Files::read_json_array(const QString& path) const {
+    const QByteArray text = read_json_text(path);
+    if (text.isNull()) return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    if (!doc.isArray()) {
+        qCritical("Invalid JSON format (expected array): %s", qUtf8Printable(path));
+        return {};
+    }
+    return doc.array().toVariantList();
+}
+
+static QByteArray compact_json(const QJsonValue& v) {
+    if (v.isObject()) return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+    if (v.isArray()) return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
+    // A bare value: written as the only element of an array, brackets dropped.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// A file the readers cannot use is renamed before it is replaced, so what the
+// user had is never lost silently.
+void Files::set_aside_if_corrupt(const QString& abs_path, bool want_array) const {
+    QFile f(abs_path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    f.close();
+    if (!doc.isNull() && doc.isArray() == want_array) return;
+    const double now = tree() ? tree()->unix_time() : double(QDateTime::currentSecsSinceEpoch());
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(qint64(now * 1000.0), Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = abs_path + QStringLiteral(".corrupt.") + stamp;
+    for (int n = 1; QFileInfo::exists(target); ++n) target = abs_path + QStringLiteral(".corrupt.%1-%2").arg(stamp).arg(n);
+    if (QFile::rename(abs_path, target))
+        qWarning("Unreadable JSON file %s set aside as %s", qUtf8Printable(abs_path), qUtf8Printable(target));
+    else
+        qWarning("Unreadable JSON file %s could not be set aside", qUtf8Printable(abs_path));
+}
+
+bool Files::refreshes_manifest(const QString& abs_path) const {
+    if (!globals() || !globals()->is_main()) return false;
+    const QString lower = abs_path.toLower();
+    const QString base = user_dir().toLower();
+    if (base.isEmpty() || !lower.startsWith(base) || !lower.endsWith(QLatin1String(".json"))) return false;
+    return !lower.startsWith(base + QLatin1String("exports/"));
+}
+
+bool Files::write_json(const QString& path, const QVariant& data) {
+    const QString abs = user_path(path);
+    if (abs.isEmpty() || is_resource_path(path)) {
+        qCritical("Could not open JSON file: %s", qUtf8Printable(path));
+        return false;
+    }
+    QDir().mkpath(QFileInfo(abs).absolutePath());
+    const QJsonValue value = QJsonValue::fromVariant(data);
+    if (value.isObject() || value.isArray()) set_aside_if_corrupt(abs, value.isArray());
+    QSaveFile f(abs);
+    if (!f.open(QIODevice::WriteOnly)) {
+        qCritical("Could not open JSON file: %s", qUtf8Printable(path));
+        return false;
+    }
+    f.write(compact_json(value));
+    if (!f.commit()) {
+        qCritical("Could not write JSON file: %s (%s)", qUtf8Printable(path), qUtf8Printable(f.errorString()));
+        return false;
+    }
+    if (refreshes_manifest(abs))
+        if (auto* m = main_node(); m && m->Network) m->Network->update_user_files_manifest();
+    return true;
+}
+
+QVariantList Files::read_stats_range(qint64 start_unix, qint64 end_unix) const {
+    QStringList files = list_user_files_by_prefix(QStringLiteral("stats_"), QStringLiteral(".json"), QStringLiteral("stats/"));
+    if (files.isEmpty() && QFileInfo(user_path(QStringLiteral("stats/stats.json"))).isFile())
+        files.append(QStringLiteral("stats/stats.json"));
+    QVariantList out;
+    for (const QString& file : std::as_const(files)) {
+        for (const QVariant& entry : read_json_array(file)) {
+            if (entry.typeId() != QMetaType::QVariantMap) continue;
+            const qint64 t = qint64(entry.toMap().value(QStringLiteral("started_at"), 0).toDouble());
+            if (t >= start_unix && t <= end_unix) out.append(entry);
+        }
+    }
+    return out;
+}
+
+QImage Files::load_image_as_texture(const QString& path) const {
+    if (is_resource_path(path)) {
+        const QImage img = tree() ? tree()->resources()->load_image(path) : QImage();
+        if (img.isNull()) qCritical("Failed to load texture: %s", qUtf8Printable(path));
+        return img;
+    }
+    QImageReader reader(user_path(path));
+    const QImage img = reader.read();
+    if (img.isNull()) qCritical("Failed to load image: %s (err=%d)", qUtf8Printable(path), int(reader.error()));
+    return img;
+}
+
+void Files::ask_account(const char* method) {
+    if (!globals() || globals()->is_remote()) return;
+    Main* m = main_node();
+    QObject* account = m ? m->Account.data() : nullptr;
+    if (!account) return;
+    const QByteArray sig = QByteArray(method) + "()";
+    if (account->metaObject()->indexOfMethod(sig.constData()) < 0) return;
+    QMetaObject::invokeMethod(account, method);
+}
+
+void Files::read_auth_user() { ask_account("restore_saved_sign_in"); }
+void Files::write_auth_user() { ask_account("save_sign_in"); }

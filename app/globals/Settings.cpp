@@ -1,0 +1,52 @@
+#include "app/globals/Settings.h"
+#include "app/Main.h"
+#include "app/globals/Files.h"
+#include "engine/SceneRegistry.h"
+#include <QFileInfo>
+
+VELMO_SCENE("app/globals/Settings", Settings);
+
+// Loaded once, on the first entry: Main adds Files before Settings.
+void Settings::_enter_tree() {
+    if (_loaded) return;
+    _loaded = true;
+    load_settings();
+}
+
+void Settings::load_settings() {
+    values.clear();
+    Main* m = main_node();
+    if (!m || !m->Files) return;
+    if (!QFileInfo(m->Files->user_path(QLatin1String(SETTINGS_PATH))).isFile()) return;
+    values = m->Files->read_json(QLatin1String(SETTINGS_PATH));
+}
+
+bool Settings::save() {
+    Main* m = main_node();
+    if (!m || !m->Files) {
+        qCritical("Settings.save(): Files global unavailable; settings not written.");
+        return false;
+    }
+    if (m->Files->write_json(QLatin1String(SETTINGS_PATH), values)) return true;
+    m->show_alert(QLatin1String(SAVE_FAILED_TEXT));
+    return false;
+}
+
+bool Settings::set_values(const QVariantMap& new_values, bool save_now, bool merge) {
+    if (merge) {
+        for (auto it = new_values.cbegin(); it != new_values.cend(); ++it) values.insert(it.key(), it.value());
+    } else {
+        values = new_values;
+    }
+    return save_now ? save() : true;
+}
+
+bool Settings::set_value(const QString& key, const QVariant& value, bool save_now) {
+    values.insert(key, value);
+    return save_now ? save() : true;
+}
+
+bool Settings::erase_value(const QString& key, bool save_now) {
+    values.remove(key);
+    return save_now ? save() : true;
+}
