@@ -13,6 +13,8 @@ Resumer::~Resumer() {
 }
 
 void Resumer::fire() {
+    if (_finished) return;
+    _finished = true;
     if (link) { *link = nullptr; link = nullptr; }
     disconnect(_guard_conn);
     auto h = _h;
@@ -21,6 +23,8 @@ void Resumer::fire() {
 }
 
 void Resumer::cancel() {
+    if (_finished) return;
+    _finished = true;
     if (link) { *link = nullptr; link = nullptr; }
     disconnect(_guard_conn);
     PromiseBase* p = _promise;

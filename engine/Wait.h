@@ -25,6 +25,7 @@ private:
     std::coroutine_handle<> _h;
     PromiseBase* _promise;
     QMetaObject::Connection _guard_conn;
+    bool _finished = false;   // resumed or cancelled: later signals are ignored
 };
 
 #ifndef Q_MOC_RUN

@@ -1,5 +1,8 @@
 #include "TestInstance.h"
+#include "app/globals/Constants.h"
+#include "app/globals/Flags.h"
 #include "app/globals/Globals.h"
+#include "app/globals/Settings.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerPeer.h"
@@ -14,6 +17,14 @@ public:
     int state = 0;
 };
 VELMO_SCENE("tests/PageA", PlainPage);
+
+// Stands in for the alert line where the build has none.
+class AlertStandIn : public Node {
+    Q_OBJECT
+    Q_PROPERTY(QString alert_text MEMBER alert_text)
+public:
+    QString alert_text;
+};
 
 // A remote's connection with the simulator out of reach: not the authority.
 class ClientStandIn : public MultiplayerPeer {
@@ -219,6 +230,8 @@ private slots:
     }
 
     void alerts_newest_first_and_cleared_by_text() {
+        if (SceneRegistry::qml_url("app/ui/components/Alert").isEmpty() && !SceneRegistry::find("app/ui/components/Alert"))
+            SceneRegistry::add("app/ui/components/Alert", [] { return static_cast<QQuickItem*>(new AlertStandIn); });
         TestInstance t;
         t.run(0.5);
         Main* m = t.main();
