@@ -310,7 +310,7 @@ void Main::_on_splash_completed() {
 }
 
 void Main::_go_on_from_account() {
-    const bool calibrated = Calibration && Calibration->calibrated;
+    const bool calibrated = Calibration && Calibration->has_calibration();
     engine::detach(change_scene(QLatin1String(calibrated ? HOME_SCENE_PATH : "app/ui/pages/Calibration"), false));
 }
 
