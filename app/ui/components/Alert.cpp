@@ -1,0 +1,31 @@
+#include "app/ui/components/Alert.h"
+#include "app/Main.h"
+#include "engine/Timer.h"
+
+Alert::Alert(QQuickItem* parent) : Node(parent), _timer(new Timer(this)) {
+    _timer->set_name(QStringLiteral("Timer"));
+    _timer->one_shot = true;
+    _timer->autostart = true;
+    _timer->wait_time = SHOW_SECONDS;
+    connect(_timer, &Timer::timeout, this, &Alert::_on_timer_timeout);
+}
+
+void Alert::set_alert_text(const QString& text) {
+    if (_alert_text == text) return;
+    _alert_text = text;
+    show_text();
+    emit alert_text_changed();
+}
+
+void Alert::show_text() {
+    if (QQuickItem* label = get_node_or_null(QStringLiteral("Label"))) label->setProperty("text", _alert_text);
+}
+
+void Alert::_ready() { show_text(); }
+
+void Alert::_on_timer_timeout() { queue_free(); }
+
+void Alert::_on_close_button_up() {
+    if (Main* m = main_node()) m->clear_alert(_alert_text);
+    else queue_free();
+}

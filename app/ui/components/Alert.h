@@ -1,0 +1,32 @@
+#pragma once
+// One line of the root node's alert list: shows a text, goes away by itself,
+// and Close removes every line with its text on every peer.
+#include "engine/Node.h"
+#include <QtQml/qqmlregistration.h>
+
+class Timer;
+
+class Alert : public Node {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString alert_text READ alert_text WRITE set_alert_text NOTIFY alert_text_changed)
+public:
+    explicit Alert(QQuickItem* parent = nullptr);
+    static constexpr double SHOW_SECONDS = 8.0;
+
+    QString alert_text() const { return _alert_text; }
+    void set_alert_text(const QString& text);
+
+    Q_INVOKABLE void _on_timer_timeout();
+    Q_INVOKABLE void _on_close_button_up();
+
+    void _ready() override;
+
+signals:
+    void alert_text_changed();
+
+private:
+    void show_text();
+    QString _alert_text;
+    Timer* _timer;
+};

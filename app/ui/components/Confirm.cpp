@@ -1,0 +1,67 @@
+#include "app/ui/components/Confirm.h"
+#include "engine/SceneTree.h"
+
+Confirm::Confirm(QQuickItem* parent) : Node(parent) {
+    rpc_config(QStringLiteral("_okay"), RpcMode::AnyPeer, true);
+    rpc_config(QStringLiteral("_cancel"), RpcMode::AnyPeer, true);
+    // Presses stop here instead of reaching the page below.
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setAcceptTouchEvents(true);
+}
+
+Confirm* Confirm::create(SceneTree* tree, const QString& text) {
+    if (!tree) return nullptr;
+    QQuickItem* item = tree->instantiate(QLatin1String(SCENE_PATH));
+    auto* dialog = qobject_cast<Confirm*>(item);
+    if (!dialog) {
+        delete item;
+        return nullptr;
+    }
+    dialog->set_confirm_text(text);
+    return dialog;
+}
+
+void Confirm::set_confirm_text(const QString& text) {
+    if (_confirm_text == text) return;
+    _confirm_text = text;
+    show_text();
+    emit confirm_text_changed();
+}
+
+void Confirm::show_text() {
+    if (QQuickItem* label = get_node_or_null(QStringLiteral("Panel/Label"))) label->setProperty("text", _confirm_text);
+}
+
+void Confirm::_ready() {
+    show_text();
+    if (QQuickItem* p = parentItem()) {
+        setPosition({0, 0});
+        setSize(p->size());
+        connect(p, &QQuickItem::widthChanged, this, [this, p] { setWidth(p->width()); });
+        connect(p, &QQuickItem::heightChanged, this, [this, p] { setHeight(p->height()); });
+    }
+    setZ(800);
+}
+
+void Confirm::send(const QString& method) {
+    if (multiplayer() && multiplayer()->has_multiplayer_peer()) rpc(method);
+    else if (method == QLatin1String("_okay")) _okay();
+    else _cancel();
+}
+
+void Confirm::_on_ok_button_up() { send(QStringLiteral("_okay")); }
+void Confirm::_on_cancel_button_up() { send(QStringLiteral("_cancel")); }
+
+void Confirm::_okay() {
+    if (_decided) return;
+    _decided = true;
+    emit confirmed();
+    queue_free();
+}
+
+void Confirm::_cancel() {
+    if (_decided) return;
+    _decided = true;
+    emit cancelled();
+    queue_free();
+}
