@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+SplashPage {
+    id: root
+    width: 1920
+    height: 1080
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#1B2027" }
+            GradientStop { position: 1.0; color: "#0B0D10" }
+        }
+    }
+
+    Item {
+        objectName: "Logo"
+        width: 900
+        height: 420
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -60
+
+        // A target: rings and the gold centre.
+        Repeater {
+            model: [{ r: 150, c: "#F4F1EA" }, { r: 120, c: "#22262C" }, { r: 90, c: "#2E7BD6" },
+                    { r: 60, c: "#D63A2E" }, { r: 30, c: "#F2C230" }]
+            Rectangle {
+                required property var modelData
+                width: modelData.r * 2
+                height: width
+                radius: width / 2
+                color: modelData.c
+                x: parent.width / 2 - width / 2
+                y: 150 - width / 2
+            }
+        }
+        Text {
+            anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
+            text: "VELMO ARCHERY SIMULATOR"
+            color: "#F4F1EA"
+            font.pixelSize: 56
+            font.bold: true
+            font.letterSpacing: 6
+        }
+    }
+
+    ProgressBar {
+        id: bar
+        objectName: "ProgressBar"
+        from: 0
+        to: 100
+        width: 720
+        height: 10
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 160 }
+        background: Rectangle { radius: 5; color: "#2A3038" }
+        contentItem: Item {
+            Rectangle {
+                width: bar.visualPosition * parent.width
+                height: parent.height
+                radius: 5
+                color: "#F2A33A"
+            }
+        }
+    }
+}
