@@ -1,0 +1,276 @@
+#include "app/ui/pages/CalibrationPage.h"
+#include "app/Main.h"
+#include "app/globals/Calibration.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Settings.h"
+#include "app/globals/calibration/CalibrationSampleCentre.h"
+#include "app/ui/components/Confirm.h"
+#include "app/ui/components/ConfirmSpawner.h"
+#include "engine/InputEvent.h"
+#include "engine/SceneTree.h"
+#include <QMetaProperty>
+#include <cmath>
+
+static const QString GRID_ROWS_KEY = QStringLiteral("calibrationGridRows");
+static const QString GRID_COLS_KEY = QStringLiteral("calibrationGridColumns");
+// The design picture that touches are reported in.
+static const QRectF DESIGN_RECT(0, 0, 1920, 1080);
+
+CalibrationPage::CalibrationPage(QQuickItem* parent) : Node(parent) {
+    for (const char* m : {"_start_over", "_show_skip", "_close_calibration"})
+        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
+}
+
+QRectF CalibrationPage::visible_rect() const {
+    return tree() ? mapRectFromItem(tree()->root(), DESIGN_RECT) : DESIGN_RECT;
+}
+
+QPointF CalibrationPage::_get_position_for_index(int index) const {
+    // Column by column: the first column top to bottom, then the next.
+    const QRectF area = visible_rect();
+    const int c = index / rows, r = index % rows;
+    const double fx = double(c) / qMax(1, cols - 1), fy = double(r) / qMax(1, rows - 1);
+    return {area.x() + TARGET_INSET + fx * (area.width() - 2 * TARGET_INSET),
+            area.y() + TARGET_INSET + fy * (area.height() - 2 * TARGET_INSET)};
+}
+
+QPointF CalibrationPage::_compute_sample_point() const {
+    return calibration::compute_sample_point(sampling.samples, sampling.pointer);
+}
+
+static int grid_size(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!v.isValid() || !ok || !std::isfinite(d)) return CalibrationPage::MIN_GRID;
+    return int(qBound(double(CalibrationPage::MIN_GRID), std::trunc(d), double(CalibrationPage::MAX_GRID)));
+}
+
+void CalibrationPage::_read_grid_size() {
+    Main* m = main_node();
+    const QVariantMap s = m && m->Settings ? m->Settings->get_values() : QVariantMap();
+    rows = grid_size(s.value(GRID_ROWS_KEY));
+    cols = grid_size(s.value(GRID_COLS_KEY));
+}
+
+void CalibrationPage::_ready() {
+    set_process_input(true);
+    _read_grid_size();
+    _reset_calibration_state();
+    _show_mark();
+    _show_correct_buttons();
+    Main* m = main_node();
+    if (m && m->Calibration)
+        connect(m->Calibration, &Calibration::calibrated_changed, this, &CalibrationPage::_show_correct_buttons, Qt::UniqueConnection);
+}
+
+void CalibrationPage::_reset_calibration_state() {
+    ++sequence;
+    target_index = 0;
+    screen_points.clear();
+    touch_points.clear();
+    _stop_sampling();
+    for (Node* mark : tree()->get_nodes_in_group(QLatin1String(MARK_GROUP))) mark->queue_free();
+    for (int i = 0; i < total_targets(); ++i) screen_points.append(_get_position_for_index(i));
+}
+
+static void free_mark(QPointer<QQuickItem>& mark) {
+    if (auto* n = qobject_cast<Node*>(mark.data())) n->queue_free();
+    else delete mark.data();
+    mark = nullptr;
+}
+
+void CalibrationPage::_show_mark() {
+    if (globals()->is_remote()) return;
+    const QPointF position = _get_position_for_index(target_index);
+    screen_points[target_index] = position;
+    QQuickItem* mark = tree()->instantiate(mark_scene_path);
+    if (!mark) return;
+    if (auto* n = qobject_cast<Node*>(mark)) n->add_to_group(QLatin1String(MARK_GROUP));
+    mark->setScale(MARK_SCALE);
+    mark->setPosition(position);
+    mark->setProperty("auto_play", false);
+    mark->setProperty("freeze_frame", 0);
+    mark->setProperty("freeze_animation", QLatin1String(MARK_ANIMATION));
+    mark->setProperty("hit_text", QLatin1String(MARK_TEXT));
+    mark->setProperty("wipe_start_frame", SAMPLING_END_FRAME);
+    connect(mark, SIGNAL(hit_finished()), this, SLOT(_on_mark_hit_finished()));
+    tree_add_child(this, mark);
+    current_mark = mark;
+    waiting_for_press = true;
+}
+
+bool CalibrationPage::press_taken_by(const QQuickItem* design_root, const QList<QQuickItem*>& controls, const QPointF& position) {
+    for (QQuickItem* c : controls)
+        if (c && c->isVisible() && c->contains(c->mapFromItem(design_root, position))) return true;
+    return false;
+}
+
+bool CalibrationPage::_press_is_for_controls(const QPointF& design_position) const {
+    QList<QQuickItem*> controls{get_node_or_null(QStringLiteral("Background/Buttons"))};
+    for (QQuickItem* c : childItems())
+        if (auto* d = qobject_cast<Confirm*>(c); d && !d->is_decided()) controls.append(d);
+    return press_taken_by(tree()->root(), controls, design_position);
+}
+
+void CalibrationPage::_input(const InputEvent& ev) {
+    if (ev.type != InputEvent::ScreenTouch || !ev.pressed) return;
+    if (sampling.active) {
+        if (ev.index == sampling.touch_index) sampling.pointer = ev.position;
+        return;
+    }
+    if (!waiting_for_press || _press_is_for_controls(ev.position)) return;
+    _begin_sampling(ev.position, ev.index);
+}
+
+void CalibrationPage::_begin_sampling(const QPointF& position, int touch_index) {
+    if (sampling.active) return;
+    if (globals()->is_main() && target_index == 0) _set_controls_visible(false);
+    waiting_for_press = false;
+    sampling = Sampling{};
+    sampling.active = true;
+    sampling.touch_index = touch_index;
+    sampling.warmup_left = _SAMPLE_WARMUP_SECONDS;
+    sampling.pointer = position;
+    set_process(true);
+    if (!current_mark) return;
+    const int frame_prop = current_mark->metaObject()->indexOfProperty("frame");
+    if (frame_prop >= 0) {
+        const QMetaProperty p = current_mark->metaObject()->property(frame_prop);
+        const int slot = metaObject()->indexOfSlot("_on_mark_frame_changed()");
+        if (p.hasNotifySignal()) QMetaObject::connect(current_mark, p.notifySignalIndex(), this, slot, Qt::UniqueConnection);
+    }
+    QMetaObject::invokeMethod(current_mark, "play_hit", Q_ARG(QString, QLatin1String(MARK_ANIMATION)));
+}
+
+void CalibrationPage::_stop_sampling() {
+    sampling = Sampling{};
+    set_process(false);
+}
+
+void CalibrationPage::_process(double delta) {
+    if (!sampling.active) return;
+    if (sampling.warmup_left > 0.0) {
+        sampling.warmup_left -= delta;
+        if (sampling.warmup_left > 0.0) return;
+        sampling.clock = -sampling.warmup_left;
+    }
+    sampling.clock += delta;
+    while (sampling.clock >= _SAMPLE_INTERVAL) {
+        sampling.clock -= _SAMPLE_INTERVAL;
+        if (!sampling.frozen) sampling.samples.append(sampling.pointer);
+    }
+}
+
+void CalibrationPage::_on_mark_frame_changed() {
+    if (!sampling.active || sender() != current_mark.data()) return;
+    if (current_mark->property("frame").toInt() >= SAMPLING_END_FRAME) sampling.frozen = true;
+}
+
+void CalibrationPage::_on_mark_hit_finished() {
+    if (sender() != current_mark.data()) return;
+    free_mark(current_mark);
+    if (touch_points.size() <= target_index) touch_points.resize(target_index + 1);
+    touch_points[target_index] = _compute_sample_point();
+    _stop_sampling();
+    ++target_index;
+    if (target_index >= total_targets()) {
+        if (_apply_calibration()) {
+            _go_home();
+        } else {
+            if (Main* m = main_node()) m->show_alert(QLatin1String(FIT_FAILED_TEXT));
+            _start_over();
+        }
+        return;
+    }
+    engine::detach(_show_next_after_pause(sequence));
+}
+
+engine::Task<> CalibrationPage::_show_next_after_pause(int seq) {
+    co_await wait_seconds(NEXT_TARGET_PAUSE);
+    if (seq != sequence) co_return;
+    _show_mark();
+}
+
+bool CalibrationPage::_apply_calibration() {
+    Main* m = main_node();
+    if (!m || !m->Calibration) return true;
+    if (rows == 2 && cols == 2) {
+        QVariantMap screen, touch;
+        const char* keys[] = {Calibration::UPPER_LEFT, Calibration::LOWER_LEFT, Calibration::UPPER_RIGHT, Calibration::LOWER_RIGHT};
+        for (int i = 0; i < 4; ++i) {
+            screen.insert(QLatin1String(keys[i]), screen_points[i]);
+            touch.insert(QLatin1String(keys[i]), touch_points[i]);
+        }
+        return m->Calibration->set_calibration_formulas(screen, touch);
+    }
+    // Collection order is column by column; the grid is row-major.
+    QList<QPointF> screen(total_targets()), touch(total_targets());
+    for (int i = 0; i < total_targets(); ++i) {
+        const int c = i / rows, r = i % rows;
+        screen[r * cols + c] = screen_points[i];
+        touch[r * cols + c] = touch_points[i];
+    }
+    m->Calibration->set_calibration_grid(rows, cols, screen, touch);
+    return true;
+}
+
+void CalibrationPage::_set_controls_visible(bool on) {
+    for (const char* path : {"Background/Buttons", "Background/Title", "Background/Description"})
+        if (QQuickItem* item = get_node_or_null(QLatin1String(path))) item->setVisible(on);
+}
+
+void CalibrationPage::_show_correct_buttons() {
+    Main* m = main_node();
+    if (!m || !m->Calibration || !m->Calibration->calibrated) return;
+    if (QQuickItem* skip = get_node_or_null(QStringLiteral("Background/Buttons/Skip"))) skip->setVisible(false);
+    if (QQuickItem* close = get_node_or_null(QStringLiteral("Background/Buttons/Close"))) close->setVisible(true);
+}
+
+void CalibrationPage::_go_home() {
+    if (Main* m = main_node()) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
+}
+
+void CalibrationPage::_on_skip_button_up() { rpc(QStringLiteral("_show_skip")); }
+void CalibrationPage::_on_close_button_up() { rpc(QStringLiteral("_close_calibration")); }
+void CalibrationPage::_on_start_over_button_up() { rpc(QStringLiteral("_start_over")); }
+
+void CalibrationPage::_start_over() {
+    if (globals()->is_remote()) return;
+    free_mark(current_mark);
+    waiting_for_press = false;
+    _reset_calibration_state();
+    _set_controls_visible(true);
+    _show_correct_buttons();
+    _show_mark();
+}
+
+void CalibrationPage::_show_skip() {
+    _set_controls_visible(false);
+    if (auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+        spawner->ask(QLatin1String(SKIP_TEXT), QLatin1String(SKIP_ACTION));
+        return;
+    }
+    Confirm* dialog = Confirm::create(tree(), QLatin1String(SKIP_TEXT));
+    if (!dialog) return;
+    connect(dialog, &Confirm::confirmed, this, [this] { _on_confirm_action(QLatin1String(SKIP_ACTION)); });
+    connect(dialog, &Confirm::cancelled, this, [this] { _on_confirm_cancelled(QLatin1String(SKIP_ACTION)); });
+    add_child(dialog);
+}
+
+void CalibrationPage::_on_confirm_action(const QString& action) {
+    if (action != QLatin1String(SKIP_ACTION) || globals()->is_remote()) return;
+    // Every target's touch point on its screen point: the identity.
+    _reset_calibration_state();
+    touch_points = screen_points;
+    _apply_calibration();
+    _go_home();
+}
+
+void CalibrationPage::_on_confirm_cancelled(const QString& action) {
+    if (action == QLatin1String(SKIP_ACTION)) _set_controls_visible(true);
+}
+
+void CalibrationPage::_close_calibration() {
+    if (globals()->is_remote()) return;
+    _go_home();
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+CalibrationTestPage {
+    id: root
+    width: 1920
+    height: 1080
+
+    Rectangle {
+        objectName: "Background"
+        anchors.fill: parent
+        color: "#101317"
+
+        Label {
+            objectName: "Title"
+            anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 64 }
+            text: "Calibration Test"
+            color: "#F4F1EA"
+            font.pixelSize: 56
+            font.bold: true
+        }
+
+        Label {
+            objectName: "Description"
+            anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 148 }
+            text: "Shoot or press anywhere: the mark shows where the touch lands."
+            color: "#B8BEC7"
+            font.pixelSize: 30
+        }
+    }
+
+    Button {
+        id: close
+        objectName: "Close"
+        width: 300
+        height: 88
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 64 }
+        contentItem: Text {
+            text: "Close"
+            color: "#14171B"
+            font.pixelSize: 32
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle { radius: 16; color: close.pressed ? "#D98A22" : "#F2A33A" }
+        onReleased: root._on_close_button_up()
+    }
+}

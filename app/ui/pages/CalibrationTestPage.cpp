@@ -1,0 +1,55 @@
+#include "app/ui/pages/CalibrationTestPage.h"
+#include "app/Main.h"
+#include "app/globals/Calibration.h"
+#include "app/globals/Globals.h"
+#include "app/ui/pages/CalibrationPage.h"
+#include "engine/InputEvent.h"
+#include "engine/SceneTree.h"
+#include <cmath>
+
+CalibrationTestPage::CalibrationTestPage(QQuickItem* parent) : Node(parent) {
+    rpc_config(QStringLiteral("_rpc_spawn_hit_mark"), RpcMode::AnyPeer, true, true);
+    rpc_config(QStringLiteral("_rpc_close_calibration_test"), RpcMode::AnyPeer, true, true);
+}
+
+void CalibrationTestPage::_ready() { set_process_input(true); }
+
+QString CalibrationTestPage::mark_text(const QPointF& p) {
+    return QStringLiteral("%1, %2").arg(std::lround(p.x())).arg(std::lround(p.y()));
+}
+
+void CalibrationTestPage::_input(const InputEvent& ev) {
+    if (ev.type != InputEvent::ScreenTouch || !ev.pressed) return;
+    if (CalibrationPage::press_taken_by(tree()->root(), {get_node_or_null(QStringLiteral("Close"))}, ev.position)) return;
+    QPointF position = ev.position;
+    Main* m = main_node();
+    if (m && m->Calibration && m->Calibration->has_calibration()) position = m->Calibration->get_calibrated_position(position);
+    position = mapFromItem(tree()->root(), position);
+    if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_spawn_hit_mark"), {position});
+    else _show_mark(position);
+}
+
+void CalibrationTestPage::_rpc_spawn_hit_mark(const QPointF& position) {
+    if (!std::isfinite(position.x()) || !std::isfinite(position.y())) return;
+    _show_mark(position);
+}
+
+void CalibrationTestPage::_show_mark(const QPointF& position) {
+    if (auto* old = qobject_cast<Node*>(current_mark.data())) old->queue_free();
+    else delete current_mark.data();
+    QQuickItem* mark = tree()->instantiate(mark_scene_path);
+    current_mark = mark;
+    if (!mark) return;
+    mark->setProperty("hit_text", mark_text(position));
+    tree_add_child(this, mark);
+    mark->setPosition(position);
+    mark->setZ(MARK_Z);
+    QMetaObject::invokeMethod(mark, "play_hit");
+}
+
+void CalibrationTestPage::_on_close_button_up() { rpc(QStringLiteral("_rpc_close_calibration_test")); }
+
+void CalibrationTestPage::_rpc_close_calibration_test() {
+    if (globals()->is_remote()) return;
+    if (Main* m = main_node()) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
+}
