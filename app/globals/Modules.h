@@ -1,9 +1,78 @@
 #pragma once
+// The module registry: every content module the program can play (the
+// definitions in the program's resources and the user's collections), the
+// favourites ("favorites.json"), and the module that a match will play.
+//
+// When it enters the tree it mounts the complete module packs of the user
+// folder "modules", then registers the definitions, the collections and the
+// favourites. Records are QVariantMaps held in `modules`; callers may edit
+// them there in place. `selected_module_data` is the selected record as
+// plain data (empty: nothing selected).
 #include "engine/Node.h"
+#include <QMap>
+#include <QStringList>
+#include <QVariantMap>
 
-// Placeholder until its service lands; not registered, so Main skips it.
+class MultiplayerSynchronizer;
+
 class Modules : public Node {
     Q_OBJECT
+    // Replicated to the remotes by the child "MultiplayerSynchronizer".
+    Q_PROPERTY(QString selected_module READ selected_module WRITE set_selected_module NOTIFY selected_module_changed)
+    Q_PROPERTY(QString selected_module_key READ selected_module_key WRITE set_selected_module_key NOTIFY selected_module_key_changed)
 public:
-    using Node::Node;
+    explicit Modules(QQuickItem* parent = nullptr);
+
+    static constexpr const char* FAVORITES_PATH = "favorites.json";
+    static constexpr const char* MODULES_DIR = "modules";
+    static constexpr const char* COLLECTION_PREFIX = "Collection_";
+    static constexpr const char* THUMBNAIL_GROUP = "ModuleThumbnails";
+    static constexpr const char* SYNCHRONIZER_NAME = "MultiplayerSynchronizer";
+
+    QMap<QString, QVariantMap> modules;
+    QStringList favorite_keys;
+    QVariantMap selected_module_data;
+
+    QString selected_module() const { return _selected_module; }
+    QString selected_module_key() const { return _selected_module_key; }
+    // Equal values do nothing. A registered key also selects its record; on
+    // the remote a non-empty path is handed to the module cards.
+    void set_selected_module(const QString& path);
+    void set_selected_module_key(const QString& key);
+
+    void register_module(const QString& key, const QVariantMap& record);
+    bool is_favorite(const QString& key) const;
+    void set_favorite(const QString& key, bool favorite);
+    void clear_favorites();
+    void _save_favorites();
+    // Deletes a user collection; false for any key but "Collection_" and a UUID.
+    bool delete_collection(const QString& key);
+    void reload_modules();
+
+    // Simulator to remote, from peer 1 only.
+    Q_INVOKABLE void _rpc_sync_collection(const QString& key, const QVariantMap& record, bool favorite = false);
+    Q_INVOKABLE void _rpc_remove_collection(const QString& key);
+
+    // The key of a collection file name or key: "Collection_" and a UUID.
+    static bool is_collection_key(const QString& key);
+    MultiplayerSynchronizer* synchronizer() const;
+
+    void _mount_installed_packs();
+    void _load_local_modules();
+    void _load_user_collections();
+    void _load_favorites();
+
+    void _ready() override;
+
+signals:
+    void selected_module_changed();
+    void selected_module_key_changed();
+
+private:
+    bool from_authority() const;
+    void refresh_favorite_flags();
+    bool selection_names(const QString& key, const QVariantMap& record) const;
+    void clear_selection();
+    QString _selected_module;
+    QString _selected_module_key;
 };

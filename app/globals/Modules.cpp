@@ -1,0 +1,241 @@
+#include "app/globals/Modules.h"
+#include "app/Main.h"
+#include "app/globals/Files.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Network.h"
+#include "app/globals/modules/ModulePackPlan.h"
+#include "engine/Resources.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerSynchronizer.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+VELMO_SCENE("app/globals/Modules", Modules);
+
+static const QLatin1String RES_MODULES("res://modules/");
+static const QLatin1String TYPE("type");
+static const QLatin1String FAVORITE("favorite");
+
+Modules::Modules(QQuickItem* parent) : Node(parent) {
+    rpc_config(QStringLiteral("_rpc_sync_collection"), RpcMode::Authority, false);
+    rpc_config(QStringLiteral("_rpc_remove_collection"), RpcMode::Authority, false);
+    auto* sync = new MultiplayerSynchronizer();
+    sync->setObjectName(QLatin1String(SYNCHRONIZER_NAME));
+    sync->properties = {QStringLiteral("selected_module"), QStringLiteral("selected_module_key")};
+    // The network service shows it to a remote once that remote has loaded its packs.
+    sync->public_visibility = false;
+    add_child(sync);
+}
+
+MultiplayerSynchronizer* Modules::synchronizer() const {
+    return get<MultiplayerSynchronizer>(QLatin1String(SYNCHRONIZER_NAME));
+}
+
+bool Modules::is_collection_key(const QString& key) {
+    static const QRegularExpression form(QStringLiteral(
+        "^Collection_[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
+    return form.match(key).hasMatch();
+}
+
+void Modules::_ready() {
+    Main* m = main_node();
+    if (!m || !m->Files) return;
+    m->Files->make_directory(QLatin1String(MODULES_DIR));
+    _mount_installed_packs();
+    _load_local_modules();
+    _load_user_collections();
+    _load_favorites();
+}
+
+static QStringList manifest_keys(Main* m) {
+    if (!m->Network || !m->tree()->globals()->is_remote()) return {};
+    return m->Network->module_files.keys();
+}
+
+void Modules::_mount_installed_packs() {
+    Main* m = main_node();
+    if (!m || !m->Files) return;
+    Files* files = m->Files;
+    Resources* res = tree()->resources();
+    const QString dir = files->user_path(QLatin1String(MODULES_DIR)) + QLatin1Char('/');
+    const QStringList names = files->list_files_by_ext(QLatin1String(MODULES_DIR), {QStringLiteral("pck")});
+    const QStringList needed = globals()->is_remote() ? QStringList{QStringLiteral("720p")}
+                                                      : QStringList{QStringLiteral("720p"), QStringLiteral("1080p")};
+    // A base pack may carry its own definition, so it is looked at as it
+    // would be once mounted.
+    auto is_video = [&](const QString& key, const QString& pack) {
+        const bool peek = res->mount(dir + pack);
+        const QString def = RES_MODULES + key + QStringLiteral(".json");
+        const bool video = res->exists(def) && files->read_json(def).value(TYPE).toString().toLower() == QLatin1String("video");
+        if (peek) res->unmount(dir + pack);
+        return video;
+    };
+    for (const QString& name : ModulePackPlan::mountable(names, needed, manifest_keys(m), is_video))
+        res->mount(dir + name);   // a pack the platform cannot mount is passed over
+}
+
+void Modules::_load_local_modules() {
+    Main* m = main_node();
+    if (!m || !m->Files) return;
+    const QStringList names = m->Files->list_files_by_ext(QLatin1String("res://modules"), {QStringLiteral("json")});
+    qInfo("Module definitions: %s", qUtf8Printable(names.join(QStringLiteral(", "))));
+    const QStringList allowed = manifest_keys(m);
+    for (const QString& name : names) {
+        const QString key = name.left(name.size() - 5);
+        if (!allowed.isEmpty() && !allowed.contains(key)) continue;
+        register_module(key, m->Files->read_json(RES_MODULES + name));
+    }
+}
+
+// The collection file names that the simulator's user-file manifest lists;
+// empty when it lists none, which means no limit.
+static QStringList listed_collections(Main* m) {
+    QStringList out;
+    if (!m->Network || !m->tree()->globals()->is_remote()) return out;
+    const QString prefix = QStringLiteral("modules/") + QLatin1String(Modules::COLLECTION_PREFIX);
+    for (const QVariant& entry : std::as_const(m->Network->user_files)) {
+        QString path = entry.typeId() == QMetaType::QVariantMap ? entry.toMap().value(QStringLiteral("path")).toString()
+                                                                : entry.toString();
+        while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+        if (path.startsWith(prefix)) out.append(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    }
+    return out;
+}
+
+void Modules::_load_user_collections() {
+    Main* m = main_node();
+    if (!m || !m->Files) return;
+    const QStringList listed = listed_collections(m);
+    const QString dir = QLatin1String(MODULES_DIR) + QLatin1Char('/');
+    for (const QString& path : m->Files->list_user_files_by_prefix(QLatin1String(COLLECTION_PREFIX), QStringLiteral(".json"), dir)) {
+        const QString name = path.mid(dir.size());
+        if (!listed.isEmpty() && !listed.contains(name)) continue;
+        QVariantMap record = m->Files->read_json(path);
+        if (record.isEmpty()) continue;
+        if (!record.contains(TYPE)) record.insert(TYPE, QStringLiteral("collection"));
+        register_module(name.left(name.size() - 5), record);
+    }
+}
+
+void Modules::_load_favorites() {
+    Main* m = main_node();
+    if (!m || !m->Files) return;
+    favorite_keys.clear();
+    if (QFileInfo(m->Files->user_path(QLatin1String(FAVORITES_PATH))).isFile()) {
+        for (const QVariant& v : m->Files->read_json_array(QLatin1String(FAVORITES_PATH)))
+            if (v.typeId() == QMetaType::QString) favorite_keys.append(v.toString());
+    } else {
+        // First start: every module is a favourite.
+        favorite_keys = modules.keys();
+        _save_favorites();
+    }
+    refresh_favorite_flags();
+}
+
+void Modules::refresh_favorite_flags() {
+    for (auto it = modules.begin(); it != modules.end(); ++it) it->insert(FAVORITE, favorite_keys.contains(it.key()));
+}
+
+void Modules::register_module(const QString& key, const QVariantMap& record) {
+    if (key.isEmpty()) return;
+    QVariantMap& stored = modules[key];
+    stored = record;
+    stored.insert(FAVORITE, is_favorite(key));
+}
+
+bool Modules::is_favorite(const QString& key) const { return favorite_keys.contains(key); }
+
+void Modules::set_favorite(const QString& key, bool favorite) {
+    if (key.isEmpty()) return;
+    if (favorite && !favorite_keys.contains(key)) favorite_keys.append(key);
+    if (!favorite) favorite_keys.removeAll(key);
+    auto it = modules.find(key);
+    if (it != modules.end()) it->insert(FAVORITE, favorite);
+    _save_favorites();
+}
+
+void Modules::clear_favorites() {
+    favorite_keys.clear();
+    refresh_favorite_flags();
+    _save_favorites();
+}
+
+void Modules::_save_favorites() {
+    Main* m = main_node();
+    if (m && m->Files) m->Files->write_json(QLatin1String(FAVORITES_PATH), favorite_keys);
+}
+
+void Modules::reload_modules() {
+    modules.clear();
+    _load_local_modules();
+    _load_user_collections();
+    _load_favorites();
+}
+
+bool Modules::selection_names(const QString& key, const QVariantMap& record) const {
+    return _selected_module_key == key || (!selected_module_data.isEmpty() && selected_module_data == record);
+}
+
+void Modules::clear_selection() {
+    selected_module_data.clear();
+    set_selected_module(QString());
+    set_selected_module_key(QString());
+}
+
+bool Modules::delete_collection(const QString& key) {
+    if (!is_collection_key(key)) return false;
+    const bool was_registered = modules.contains(key);
+    const QVariantMap removed = modules.take(key);
+    favorite_keys.removeAll(key);
+    _save_favorites();
+    Main* m = main_node();
+    if (m && m->Files) {
+        // The key's form keeps the name a plain file of the user folder "modules".
+        const QString file = m->Files->user_path(QLatin1String(MODULES_DIR) + QLatin1Char('/') + key + QStringLiteral(".json"));
+        if (QFileInfo(file).isFile()) QFile::remove(file);
+    }
+    if (was_registered && selection_names(key, removed)) clear_selection();
+    if (globals()->is_main() && m && m->Network) {
+        m->Network->update_user_files_manifest();
+        if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_remove_collection"), {key});
+    }
+    return true;
+}
+
+bool Modules::from_authority() const { return multiplayer()->get_remote_sender_id() == 1; }
+
+void Modules::_rpc_sync_collection(const QString& key, const QVariantMap& record, bool favorite) {
+    if (!from_authority() || !is_collection_key(key)) return;
+    register_module(key, record);
+    set_favorite(key, favorite);
+}
+
+void Modules::_rpc_remove_collection(const QString& key) {
+    if (!from_authority() || !is_collection_key(key)) return;
+    const QVariantMap removed = modules.take(key);
+    favorite_keys.removeAll(key);
+    refresh_favorite_flags();
+    if (selection_names(key, removed)) clear_selection();
+}
+
+void Modules::set_selected_module_key(const QString& key) {
+    if (key == _selected_module_key) return;
+    _selected_module_key = key;
+    auto it = modules.constFind(key);
+    if (it != modules.cend()) selected_module_data = *it;
+    emit selected_module_key_changed();
+}
+
+void Modules::set_selected_module(const QString& path) {
+    if (path == _selected_module) return;
+    _selected_module = path;
+    emit selected_module_changed();
+    if (!globals() || !globals()->is_remote() || path.isEmpty() || !tree()) return;
+    const QList<Node*> cards = tree()->get_nodes_in_group(QLatin1String(THUMBNAIL_GROUP));
+    if (cards.isEmpty()) return;
+    Node* first = cards.first();
+    if (first->metaObject()->indexOfMethod("_apply_module_selection(QString)") < 0) return;
+    QMetaObject::invokeMethod(first, "_apply_module_selection", Q_ARG(QString, path));
+}
