@@ -1,0 +1,86 @@
+#pragma once
+// A button for lists of people and items: icon, an optional first-letter
+// badge ("Initial"), the full text fitted to its width with "...", two looks
+// (theme variations "ButtonIcon" and "ButtonIconReverse"). While a list is
+// being dragged (`scrolling` of Flags) its press and release are lost.
+//
+// Signals as an ordinary button: button_down on press, button_up on release,
+// pressed on a release over the button.
+#include "engine/Node.h"
+#include <QColor>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class IconButton : public Node {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool show_initial READ show_initial WRITE set_show_initial NOTIFY look_changed)
+    Q_PROPERTY(bool radio_button READ radio_button WRITE set_radio_button NOTIFY look_changed)
+    Q_PROPERTY(QString label_text READ label_text WRITE set_label_text NOTIFY look_changed)
+    // The shown text, possibly shortened.
+    Q_PROPERTY(QString text READ text WRITE set_text NOTIFY look_changed)
+    Q_PROPERTY(bool disabled READ disabled WRITE set_disabled NOTIFY look_changed)
+    Q_PROPERTY(QString theme_type_variation READ theme_type_variation WRITE set_theme_type_variation NOTIFY look_changed)
+    // A resource path ("assets/images/icons/square"; ".png" is tried when the path has none).
+    Q_PROPERTY(QString icon_path READ icon_path WRITE set_icon_path NOTIFY look_changed)
+    Q_PROPERTY(QUrl icon_url READ icon_url NOTIFY look_changed)
+    Q_PROPERTY(bool down READ down NOTIFY look_changed)
+    Q_PROPERTY(QColor background_color READ background_color NOTIFY look_changed)
+    Q_PROPERTY(QColor font_color READ font_color NOTIFY look_changed)
+public:
+    explicit IconButton(QQuickItem* parent = nullptr);
+    static constexpr const char* SCENE_PATH = "app/ui/components/IconButton";
+
+    bool show_initial() const { return _show_initial; }
+    void set_show_initial(bool on);
+    bool radio_button() const { return _radio_button; }
+    void set_radio_button(bool on);
+    QString label_text() const { return _label_text; }
+    void set_label_text(const QString& t);
+    QString text() const { return _text; }
+    void set_text(const QString& t);
+    bool disabled() const { return _disabled; }
+    void set_disabled(bool on);
+    QString theme_type_variation() const { return _variation; }
+    void set_theme_type_variation(const QString& v);
+    QString icon_path() const { return _icon_path; }
+    void set_icon_path(const QString& p);
+    QUrl icon_url() const { return _icon_url; }
+    bool down() const { return _down; }
+    QColor background_color() const;
+    QColor font_color() const;
+    // While a list scrolls, presses and releases are lost.
+    bool input_blocked() const { return scrolling_now(); }
+
+    // Recolours the badge for the present state.
+    Q_INVOKABLE void refresh_initial_color();
+
+    void _enter_tree() override;
+    void _ready() override;
+    void _process(double delta) override;
+
+signals:
+    void button_down();
+    void button_up();
+    void pressed();
+    void look_changed();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseUngrabEvent() override;
+    void touchEvent(QTouchEvent* e) override;
+    void touchUngrabEvent() override;
+
+private:
+    void refresh_initial();
+    void refresh_text();
+    void resolve_icon();
+    bool scrolling_now() const;
+    void press();
+    void release(bool inside);
+    QString _label_text, _text, _variation = QStringLiteral("ButtonIcon"), _icon_path;
+    QUrl _icon_url;
+    bool _show_initial = false, _radio_button = false, _disabled = false, _down = false;
+    bool _seen_disabled = false;
+};

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+IconButton {
+    id: root
+    width: 420
+    height: 96
+
+    Rectangle {
+        objectName: "Background"
+        anchors.fill: parent
+        radius: 16
+        color: root.background_color
+        border.width: root.theme_type_variation === "ButtonIconReverse" && !root.disabled ? 2 : 0
+        border.color: "#3A414B"
+        Behavior on color { ColorAnimation { duration: 90 } }
+    }
+
+    Image {
+        id: icon
+        objectName: "Icon"
+        source: root.icon_url
+        visible: status === Image.Ready
+        width: 56
+        height: 56
+        anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+        fillMode: Image.PreserveAspectFit
+    }
+
+    Label {
+        objectName: "Initial"
+        visible: false
+        width: 56
+        height: 56
+        anchors.centerIn: icon
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 30
+        font.bold: true
+        background: Rectangle { radius: 28; color: "#59000000" }
+    }
+
+    Label {
+        objectName: "Label"
+        text: root.text
+        color: root.font_color
+        font.pixelSize: 32
+        font.weight: Font.DemiBold
+        anchors { left: icon.right; right: parent.right; leftMargin: 20; rightMargin: 20; verticalCenter: parent.verticalCenter }
+        elide: Text.ElideNone
+        clip: true
+    }
+}

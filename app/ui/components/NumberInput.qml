@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+NumberInput {
+    id: root
+    width: 260
+    height: 80
+
+    component StepButton: Button {
+        id: b
+        property string label
+        width: 120
+        height: 96
+        contentItem: Text {
+            text: b.label
+            color: "#F4F1EA"
+            font.pixelSize: 48
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle { radius: 16; color: b.pressed ? "#4A525E" : "#343A43" }
+    }
+
+    NumberField {
+        id: field
+        objectName: "Text"
+        anchors.fill: parent
+
+        TextField {
+            objectName: "LineEdit"
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: "#F4F1EA"
+            font.pixelSize: 34
+            selectByMouse: !readOnly
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            // A steady caret: no blinking while the field shows a value.
+            cursorDelegate: Rectangle { width: 2; color: "#F2A33A"; visible: parent.activeFocus && !parent.readOnly }
+            background: Rectangle {
+                radius: 14
+                color: "#1E2228"
+                border.width: 2
+                border.color: parent.activeFocus ? "#F2A33A" : "#3A414B"
+            }
+        }
+    }
+
+    Button {
+        objectName: "PopupTrigger"
+        anchors.fill: parent
+        flat: true
+        background: Item {}
+        onReleased: root._on_popup_trigger_up()
+    }
+
+    Popup {
+        objectName: "StepperPopup"
+        width: 300
+        height: 330
+        padding: 0
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        background: Rectangle { radius: 20; color: "#1E2228"; border.color: "#3A414B"; border.width: 2 }
+
+        contentItem: Item {
+            objectName: "Container"
+            Column {
+                objectName: "VBoxContainer"
+                anchors.centerIn: parent
+                spacing: 18
+
+                Label {
+                    objectName: "ValueLabel"
+                    width: 264
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "#F4F1EA"
+                    font.pixelSize: 48
+                    font.bold: true
+                }
+                Row {
+                    objectName: "ButtonsRow"
+                    spacing: 24
+                    StepButton { objectName: "DecrementButton"; label: "\u2212"; onReleased: root._on_decrement_button_up() }
+                    StepButton { objectName: "IncrementButton"; label: "+"; onReleased: root._on_increment_button_up() }
+                }
+                Button {
+                    id: done
+                    objectName: "DoneButton"
+                    width: 264
+                    height: 80
+                    contentItem: Text {
+                        text: "Done"
+                        color: "#14171B"
+                        font.pixelSize: 32
+                        font.bold: true
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle { radius: 16; color: done.pressed ? "#D98A22" : "#F2A33A" }
+                    onReleased: root._on_done_button_up()
+                }
+            }
+        }
+    }
+}
