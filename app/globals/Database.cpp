@@ -1,0 +1,73 @@
+#include "app/globals/Database.h"
+#include "app/Main.h"
+#include "app/globals/Account.h"
+#include "app/globals/Globals.h"
+#include "app/globals/cloud/FirestoreListing.h"
+#include "app/globals/cloud/RestClient.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTree.h"
+#include <QSet>
+
+VELMO_SCENE("app/globals/Database", Database);
+
+Database::Database(QQuickItem* parent) : Node(parent) {}
+
+void Database::_ready() {
+    if (_config || globals()->is_remote()) return;
+    _config = CloudConfig::load(tree());
+    if (_config) _rest = new RestClient(this);
+}
+
+void Database::get_modules() {
+    Main* m = main_node();
+    const QVariant user = (m && m->Account) ? m->Account->User : QVariant();
+    const QString id_token = user.toMap().value(QStringLiteral("idtoken")).toString();
+    if (!_rest || user.typeId() != QMetaType::QVariantMap || id_token.isEmpty()) {
+        emit got_modules();
+        return;
+    }
+    engine::detach(_fetch(id_token));
+}
+
+engine::Task<> Database::_fetch(QString id_token) {
+    const QUrl endpoint = _config->collection_endpoint(QLatin1String(COLLECTION));
+    QVariantList documents;
+    QString page_token;
+    QSet<QString> seen_tokens;
+    for (int page = 0;; ++page) {
+        QUrl url = endpoint;
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("pageSize"), QString::number(PAGE_SIZE));
+        if (!page_token.isEmpty())
+            query.addQueryItem(QStringLiteral("pageToken"), QString::fromLatin1(QUrl::toPercentEncoding(page_token)));
+        url.setQuery(query);
+        const RestReply r = co_await _rest->get(url, id_token);
+        if (!r.ok()) {
+            _on_database_error(r.error_code(), r.error_message());
+            co_return;
+        }
+        const auto listing = FirestoreListing::parse(r.body);
+        if (!listing) {
+            _on_database_error(QStringLiteral("MALFORMED_ANSWER"), QStringLiteral("the answer is not a document listing"));
+            co_return;
+        }
+        documents += listing->documents;
+        page_token = listing->next_page_token;
+        if (page_token.isEmpty()) break;
+        // A service that repeats itself must not keep the fetch going forever.
+        if (seen_tokens.contains(page_token) || page + 1 >= MAX_PAGES) {
+            _on_database_error(QStringLiteral("MALFORMED_ANSWER"), QStringLiteral("the listing does not end"));
+            co_return;
+        }
+        seen_tokens.insert(page_token);
+    }
+    Modules = documents;
+    last_error.clear();
+    emit got_modules();
+}
+
+void Database::_on_database_error(const QString& code, const QString& message) {
+    last_error = code + QStringLiteral(": ") + message;
+    qWarning().noquote() << QStringLiteral("Database error: ") + last_error;
+    emit got_modules();
+}
