@@ -204,16 +204,23 @@ private slots:
 
     void no_client_skips_fetch_data() {
         QTest::addColumn<bool>("remote");
-        QTest::newRow("remote edition") << true;
-        QTest::newRow("no project configured") << false;
+        QTest::addColumn<QString>("firestore_host");   // "" = no cloud.json: the pack's unconfigured one
+        QTest::newRow("remote edition") << true << "";
+        QTest::newRow("no project configured") << false << "";
+        // Tokens never travel in clear text beyond this machine.
+        QTest::newRow("plain http to another host") << false << "example.invalid";
     }
     void no_client_skips_fetch() {
         QFETCH(bool, remote);
-        TestInstance inst(remote);
+        QFETCH(QString, firestore_host);
+        TestInstance inst(remote, false);
+        if (!firestore_host.isEmpty()) cloudtest::write_cloud_config(inst.user_dir(), "127.0.0.1:1", firestore_host);
         auto* db = qobject_cast<Database*>(inst.tree()->instantiate("app/globals/Database"));
         QVERIFY(db);
         inst.tree()->root()->add_child(db);
         QVERIFY(!db->has_client());
+        if (!firestore_host.isEmpty())
+            QVERIFY(cloudtest::console_has("Cloud configuration: \"firestoreUrl\" must be an https address (or http on this machine)"));
         QSignalSpy got(db, &Database::got_modules);
         db->get_modules();
         QCOMPARE(got.count(), 1);
