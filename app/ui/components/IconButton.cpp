@@ -2,9 +2,6 @@
 #include "app/Main.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Helpers.h"
-#include "engine/Resources.h"
-#include "engine/SceneTree.h"
-#include <QTouchEvent>
 
 namespace {
 // The theme: colours of the plain button type and of the two variations.
@@ -18,19 +15,18 @@ const Look& look_of(const QString& variation) {
 }
 }
 
-IconButton::IconButton(QQuickItem* parent) : Node(parent) {
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setAcceptTouchEvents(true);
+IconButton::IconButton(QQuickItem* parent) : BaseButton(parent) {
+    connect(this, &BaseButton::state_changed, this, &IconButton::look_changed);
 }
 
 QColor IconButton::background_color() const {
     const Look& l = look_of(_variation);
-    return _disabled ? l.bg_disabled : _down ? l.bg_down : l.bg;
+    return disabled() ? l.bg_disabled : down() ? l.bg_down : l.bg;
 }
 
 QColor IconButton::font_color() const {
     const Look& l = look_of(_variation);
-    return _disabled ? l.font_disabled : l.font;
+    return disabled() ? l.font_disabled : l.font;
 }
 
 void IconButton::set_show_initial(bool on) {
@@ -59,13 +55,6 @@ void IconButton::set_text(const QString& t) {
     emit look_changed();
 }
 
-void IconButton::set_disabled(bool on) {
-    if (_disabled == on) return;
-    _disabled = on;
-    if (on && _down) _down = false;
-    emit look_changed();
-}
-
 void IconButton::set_theme_type_variation(const QString& v) {
     if (_variation == v) return;
     _variation = v;
@@ -78,13 +67,7 @@ void IconButton::set_icon_path(const QString& p) {
     emit look_changed();
 }
 
-void IconButton::resolve_icon() {
-    _icon_url = QUrl();
-    if (_icon_path.isEmpty() || !tree()) return;
-    Resources* res = tree()->resources();
-    _icon_url = res->url(_icon_path);
-    if (_icon_url.isEmpty() && !_icon_path.contains('.')) _icon_url = res->url(_icon_path + QStringLiteral(".png"));
-}
+void IconButton::resolve_icon() { _icon_url = resource_url(_icon_path); }
 
 void IconButton::_enter_tree() { resolve_icon(); }
 
@@ -95,7 +78,7 @@ void IconButton::_ready() {
     refresh_text();
     if (QQuickItem* label = get_node_or_null(QStringLiteral("Label")))
         connect(label, &QQuickItem::widthChanged, this, &IconButton::refresh_text, Qt::UniqueConnection);
-    _seen_disabled = _disabled;
+    _seen_disabled = disabled();
     set_process(true);
     emit look_changed();
 }
@@ -112,7 +95,7 @@ void IconButton::refresh_initial() {
 
 void IconButton::refresh_initial_color() {
     if (QQuickItem* badge = get_node_or_null(QStringLiteral("Initial")))
-        badge->setProperty("color", _disabled ? PLAIN_FONT_DISABLED : PLAIN_FONT);
+        badge->setProperty("color", disabled() ? PLAIN_FONT_DISABLED : PLAIN_FONT);
 }
 
 void IconButton::refresh_text() {
@@ -127,60 +110,15 @@ void IconButton::refresh_text() {
     if (fitted != _text) set_text(fitted);
 }
 
+// Read at each press and release rather than once a frame: a drag and its
+// release can both fall between two frames.
 bool IconButton::scrolling_now() const {
     Main* m = main_node();
     return m && m->Flags && m->Flags->scrolling;
 }
 
 void IconButton::_process(double) {
-    if (_disabled != _seen_disabled) {
-        _seen_disabled = _disabled;
-        refresh_initial_color();
-    }
+    if (disabled() == _seen_disabled) return;
+    _seen_disabled = disabled();
+    refresh_initial_color();
 }
-
-// The flag is read at the event itself rather than once a frame: a drag and
-// its release can both fall between two frames.
-void IconButton::press() {
-    if (_disabled || scrolling_now()) return;
-    _down = true;
-    emit look_changed();
-    emit button_down();
-}
-
-void IconButton::release(bool inside) {
-    if (!_down) return;
-    _down = false;
-    emit look_changed();
-    if (scrolling_now()) return;
-    emit button_up();
-    if (inside && !_disabled) emit pressed();
-}
-
-void IconButton::mousePressEvent(QMouseEvent* e) {
-    if (_disabled) { e->ignore(); return; }
-    press();
-    e->accept();
-}
-
-void IconButton::mouseReleaseEvent(QMouseEvent* e) { release(contains(e->position())); }
-
-void IconButton::mouseUngrabEvent() {
-    if (!_down) return;
-    _down = false;
-    emit look_changed();
-}
-
-void IconButton::touchEvent(QTouchEvent* e) {
-    if (e->points().isEmpty()) return;
-    const QEventPoint& p = e->points().first();
-    if (e->type() == QEvent::TouchBegin) {
-        if (_disabled) { e->ignore(); return; }
-        press();
-    } else if (e->type() == QEvent::TouchEnd) {
-        release(contains(p.position()));
-    }
-    e->accept();
-}
-
-void IconButton::touchUngrabEvent() { mouseUngrabEvent(); }

@@ -4,14 +4,11 @@
 // (theme variations "ButtonIcon" and "ButtonIconReverse"). While a list is
 // being dragged (`scrolling` of Flags) its press and release are lost.
 //
-// Signals as an ordinary button: button_down on press, button_up on release,
-// pressed on a release over the button.
-#include "engine/Node.h"
+// Signals as an ordinary button (BaseButton).
+#include "app/ui/components/BaseButton.h"
 #include <QColor>
-#include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
-class IconButton : public Node {
+class IconButton : public BaseButton {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool show_initial READ show_initial WRITE set_show_initial NOTIFY look_changed)
@@ -19,12 +16,10 @@ class IconButton : public Node {
     Q_PROPERTY(QString label_text READ label_text WRITE set_label_text NOTIFY look_changed)
     // The shown text, possibly shortened.
     Q_PROPERTY(QString text READ text WRITE set_text NOTIFY look_changed)
-    Q_PROPERTY(bool disabled READ disabled WRITE set_disabled NOTIFY look_changed)
     Q_PROPERTY(QString theme_type_variation READ theme_type_variation WRITE set_theme_type_variation NOTIFY look_changed)
     // A resource path ("assets/images/icons/square"; ".png" is tried when the path has none).
     Q_PROPERTY(QString icon_path READ icon_path WRITE set_icon_path NOTIFY look_changed)
     Q_PROPERTY(QUrl icon_url READ icon_url NOTIFY look_changed)
-    Q_PROPERTY(bool down READ down NOTIFY look_changed)
     Q_PROPERTY(QColor background_color READ background_color NOTIFY look_changed)
     Q_PROPERTY(QColor font_color READ font_color NOTIFY look_changed)
 public:
@@ -39,14 +34,11 @@ public:
     void set_label_text(const QString& t);
     QString text() const { return _text; }
     void set_text(const QString& t);
-    bool disabled() const { return _disabled; }
-    void set_disabled(bool on);
     QString theme_type_variation() const { return _variation; }
     void set_theme_type_variation(const QString& v);
     QString icon_path() const { return _icon_path; }
     void set_icon_path(const QString& p);
     QUrl icon_url() const { return _icon_url; }
-    bool down() const { return _down; }
     QColor background_color() const;
     QColor font_color() const;
     // While a list scrolls, presses and releases are lost.
@@ -60,27 +52,18 @@ public:
     void _process(double delta) override;
 
 signals:
-    void button_down();
-    void button_up();
-    void pressed();
     void look_changed();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseUngrabEvent() override;
-    void touchEvent(QTouchEvent* e) override;
-    void touchUngrabEvent() override;
+    bool accepts_input() const override { return !scrolling_now(); }
 
 private:
     void refresh_initial();
     void refresh_text();
     void resolve_icon();
     bool scrolling_now() const;
-    void press();
-    void release(bool inside);
     QString _label_text, _text, _variation = QStringLiteral("ButtonIcon"), _icon_path;
     QUrl _icon_url;
-    bool _show_initial = false, _radio_button = false, _disabled = false, _down = false;
+    bool _show_initial = false, _radio_button = false;
     bool _seen_disabled = false;
 };

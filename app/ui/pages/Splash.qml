@@ -32,7 +32,7 @@ SplashPage {
                 height: width
                 radius: width / 2
                 color: modelData.c
-                x: parent.width / 2 - width / 2
+                x: 450 - width / 2
                 y: 150 - width / 2
             }
         }
