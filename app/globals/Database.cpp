@@ -1,7 +1,7 @@
 #include "app/globals/Database.h"
 #include "app/Main.h"
 #include "app/globals/Account.h"
-#include "app/globals/Globals.h"
+#include "app/globals/cloud/FirebaseAuth.h"
 #include "app/globals/cloud/FirestoreListing.h"
 #include "app/globals/cloud/RestClient.h"
 #include "engine/SceneRegistry.h"
@@ -13,9 +13,12 @@ VELMO_SCENE("app/globals/Database", Database);
 Database::Database(QQuickItem* parent) : Node(parent) {}
 
 void Database::_ready() {
-    if (_config || globals()->is_remote()) return;
-    _config = CloudConfig::load(tree());
-    if (_config) _rest = new RestClient(this);
+    // The cloud client is the account's: without an account there is no
+    // token to list with, on the remote edition no client at all.
+    Main* m = main_node();
+    if (_rest || !m || !m->Account || !m->Account->client()) return;
+    _config = m->Account->client()->config();
+    _rest = new RestClient(this);
 }
 
 void Database::get_modules() {

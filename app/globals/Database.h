@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue of downloadable modules: the documents of the cloud
-// collection "module", listed for the signed-in user. On the remote edition,
-// or without a configured cloud project, a fetch is skipped.
+// collection "module", listed for the signed-in user. It uses the cloud
+// client of Account, so on the remote edition, or without a configured cloud
+// project, a fetch is skipped.
 #include "app/globals/cloud/CloudConfig.h"
 #include "engine/Node.h"
 #include <QVariant>

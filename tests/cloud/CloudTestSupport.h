@@ -43,13 +43,26 @@ inline void write_cloud_config(const QString& user_dir, const QString& auth_host
     f.write(QJsonDocument(o).toJson());
 }
 
-// A started simulator instance whose cloud services are the given hosts.
+// A started instance with its service nodes. Hosts given: its cloud
+// configuration points there; none: the program's own (no project). The
+// remote edition makes its services by reloading them, as after its lobby.
+inline std::unique_ptr<TestInstance> instance(bool remote, const QString& auth_host, const QString& firestore_host,
+                                              const QString& data_root = {}) {
+    auto inst = std::make_unique<TestInstance>(remote, false, data_root);
+    // The remote edition names its own data folder when it starts.
+    if (!remote && !auth_host.isEmpty()) write_cloud_config(inst->user_dir(), auth_host, firestore_host);
+    inst->start();
+    if (remote) {
+        if (!auth_host.isEmpty()) write_cloud_config(inst->user_dir(), auth_host, firestore_host);
+        engine::detach(inst->main()->reload_globals_keep_network());
+        inst->run_until([&] { return inst->main()->services_ready; });
+    }
+    return inst;
+}
+
 inline std::unique_ptr<TestInstance> simulator(const QString& auth_host, const QString& firestore_host,
                                                const QString& data_root = {}) {
-    auto inst = std::make_unique<TestInstance>(false, false, data_root);
-    write_cloud_config(inst->user_dir(), auth_host, firestore_host);
-    inst->start();
-    return inst;
+    return instance(false, auth_host, firestore_host, data_root);
 }
 
 // Runs frames and Qt events until pred holds: the answers come from other

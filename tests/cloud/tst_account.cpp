@@ -90,9 +90,8 @@ class TestAccount : public QObject {
             secrets << account(inst)->client()->refresh_token();
     }
     // A saved sign-in for `email` with `token`, in a fresh data folder.
-    static void save(const QString& data_root, const QString& email, const QString& token) {
-        TestInstance holder(false, false, data_root);
-        const QString path = holder.user_dir() + "/" + Account::SAVED_SIGN_IN_PATH;
+    static void save(const QString& user_dir, const QString& email, const QString& token) {
+        const QString path = user_dir + "/" + Account::SAVED_SIGN_IN_PATH;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -270,7 +269,7 @@ private slots:
         if (revoke == "delete") emu.admin("delete", {{"localId", local_id}});
         if (revoke == "garble") token = "not-a-refresh-token";
         QTemporaryDir root;
-        save(root.path(), email, token);
+        save(root.path() + "/VelmoArcherySimulator", email, token);
 
         const int before = cloudtest::console().size();
         auto inst = simulator(root.path());
@@ -282,7 +281,7 @@ private slots:
 
     void saved_sign_in_kept_while_service_unreachable() {
         QTemporaryDir root;
-        save(root.path(), "kept@velmo.test", "kept-token");
+        save(root.path() + "/VelmoArcherySimulator", "kept@velmo.test", "kept-token");
         auto inst = cloudtest::simulator("127.0.0.1:1", "127.0.0.1:1", root.path());
         Account* a = account(*inst);
         QVERIFY(cloudtest::wait_until(*inst, [&] { return cloudtest::console_has("error code: NETWORK_ERROR"); }));
@@ -292,20 +291,22 @@ private slots:
 
     void no_client_does_nothing_data() {
         QTest::addColumn<bool>("remote");
-        QTest::newRow("remote edition") << true;
-        QTest::newRow("no project configured") << false;
+        QTest::addColumn<QString>("auth_host");   // "" = the program's own configuration: no project
+        QTest::newRow("remote edition") << true << emu.host;
+        QTest::newRow("no project configured") << false << "";
     }
     void no_client_does_nothing() {
         QFETCH(bool, remote);
-        TestInstance inst(remote);
-        auto* a = qobject_cast<Account*>(inst.tree()->instantiate("app/globals/Account"));
+        QFETCH(QString, auth_host);
+        auto inst = cloudtest::instance(remote, auth_host, "127.0.0.1:1");
+        Account* a = account(*inst);
         QVERIFY(a);
-        inst.tree()->root()->add_child(a);
+        save(inst->user_dir(), "kept@velmo.test", "kept-token");
         QVERIFY(!a->client());
         QSignalSpy failed(a, &Account::sign_in_failed);
         a->sign_in(new_email(), PASSWORD);
         a->restore_saved_sign_in();
-        inst.run(0.5);
+        inst->run(0.5);
         QVERIFY(!a->User.isValid());
         QCOMPARE(failed.count(), 0);
     }

@@ -204,8 +204,8 @@ private slots:
 
     void no_client_skips_fetch_data() {
         QTest::addColumn<bool>("remote");
-        QTest::addColumn<QString>("firestore_host");   // "" = no cloud.json: the pack's unconfigured one
-        QTest::newRow("remote edition") << true << "";
+        QTest::addColumn<QString>("firestore_host");   // "" = the program's own configuration: no project
+        QTest::newRow("remote edition") << true << fake.host();
         QTest::newRow("no project configured") << false << "";
         // Tokens never travel in clear text beyond this machine.
         QTest::newRow("plain http to another host") << false << "example.invalid";
@@ -213,18 +213,20 @@ private slots:
     void no_client_skips_fetch() {
         QFETCH(bool, remote);
         QFETCH(QString, firestore_host);
-        TestInstance inst(remote, false);
-        if (!firestore_host.isEmpty()) cloudtest::write_cloud_config(inst.user_dir(), "127.0.0.1:1", firestore_host);
-        auto* db = qobject_cast<Database*>(inst.tree()->instantiate("app/globals/Database"));
+        answer_two_pages();
+        auto inst = cloudtest::instance(remote, firestore_host.isEmpty() ? "" : "127.0.0.1:1", firestore_host);
+        Database* db = inst->main()->Database;
         QVERIFY(db);
-        inst.tree()->root()->add_child(db);
         QVERIFY(!db->has_client());
-        if (!firestore_host.isEmpty())
+        if (firestore_host == "example.invalid")
             QVERIFY(cloudtest::console_has("Cloud configuration: \"firestoreUrl\" must be an https address (or http on this machine)"));
+        inst->main()->Account->User = QVariantMap{{"email", "a@velmo.test"}, {"idtoken", "t"}};
         QSignalSpy got(db, &Database::got_modules);
         db->get_modules();
         QCOMPARE(got.count(), 1);
         QVERIFY(!db->Modules.isValid());
+        inst->run(0.5);
+        QVERIFY(fake.requests.isEmpty());
     }
 
     void calls_are_not_merged() {

@@ -2,8 +2,8 @@
 // The cloud client's email/password accounts, over the authentication
 // service's REST interface. It holds the session's tokens, refreshes the
 // sign-in token on the scene clock before it runs out, and reports every
-// outcome as a signal. Tokens stay inside: the user record it reports holds
-// "email" (not after a refresh), "idtoken" and "localid".
+// outcome as a signal. The refresh token stays inside: the user record it
+// reports holds "email" (not after a refresh), "idtoken" and "localid".
 #include "app/globals/cloud/CloudConfig.h"
 #include "engine/Node.h"
 
@@ -32,6 +32,7 @@ public:
     void logout();
 
     QString refresh_token() const { return _refresh_token; }
+    const CloudConfig& config() const { return _config; }
     // Codes by which the service says a refresh token can never work again.
     static bool is_revocation(const QString& code);
 
