@@ -53,7 +53,7 @@ void FirebaseAuth::signup_with_email_and_password(const QString& email, const QS
 engine::Task<> FirebaseAuth::_sign_in(QString operation, QString email, QString password, bool signup) {
     const quint64 epoch = _epoch;
     const RestReply r = co_await _rest->post_json(_config.accounts_endpoint(operation), sign_in_body(email, password));
-    if (epoch != _epoch) co_return;   // signed out meanwhile
+    if (epoch != _epoch) co_return;   // signed out, or in anew, meanwhile
     const QString id_token = text(r.body, "idToken"), refresh = text(r.body, "refreshToken");
     if (!r.ok() || id_token.isEmpty() || refresh.isEmpty()) {
         const QString code = r.ok() ? QStringLiteral("MALFORMED_ANSWER") : r.error_code();
