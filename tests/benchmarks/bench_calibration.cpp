@@ -33,14 +33,18 @@ int main(int argc, char** argv) {
                           {"beyond the outer targets", frame_report({20, 1060})}};
     double sink = 0;
     for (const Case& c : cases) {
-        const int calls = 200000;
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < calls; ++i) {
-            const QPointF p = grid.map(c.touch + QPointF(i % 7 * 0.01, 0));
-            sink += p.x();
+        // The best of several rounds, so other work on the machine counts less.
+        const int calls = 50000;
+        double us = 1e9;
+        for (int round = 0; round < 8; ++round) {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < calls; ++i) {
+                const QPointF p = grid.map(c.touch + QPointF(i % 7 * 0.01, 0));
+                sink += p.x();
+            }
+            us = qMin(us, t.nsecsElapsed() / 1000.0 / calls);
         }
-        const double us = t.nsecsElapsed() / 1000.0 / calls;
         std::printf("get_calibrated_position, 10x10 grid, %s: %.3f us a call (budget %.1f us, %.0f%% of it)\n",
                     c.name, us, budget_us, 100 * us / budget_us);
     }

@@ -3,6 +3,7 @@
 #include "app/globals/calibration/CalibrationMatrix.h"
 #include "app/globals/calibration/CalibrationSampleCentre.h"
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QtMath>
 #include <QtTest>
 
@@ -193,6 +194,51 @@ private slots:
                 worst = qMax(worst, QLineF(c->map(distorted(s)), s).length());
             }
         QVERIFY2(worst < 1.0, qPrintable(QString::number(worst)));
+    }
+
+    // The mapping passes over cells that provably cannot win; it must answer
+    // what visiting every cell in order answers, also on rough, folded grids.
+    void same_as_visiting_every_cell_data() {
+        QTest::addColumn<double>("jitter");
+        QTest::newRow("smooth") << 0.0;
+        QTest::newRow("rough") << 40.0;
+        QTest::newRow("folded") << 160.0;
+    }
+    void same_as_visiting_every_cell() {
+        QFETCH(double, jitter);
+        QRandomGenerator rng(7);
+        const int rows = 6, cols = 7;
+        const Points screen = inset_grid(rows, cols);
+        Points touch;
+        for (const QPointF& s : screen)
+            touch.append(distorted(s) + QPointF(rng.bounded(2.0) - 1, rng.bounded(2.0) - 1) * jitter);
+        auto reference = [&](const QPointF& p) {
+            auto cell = [&](int k, bool ex) {
+                const int i = (k / (cols - 1)) * cols + k % (cols - 1);
+                return std::pair(i, calibration::inverse_bilinear(p, touch[i], touch[i + 1], touch[i + cols], touch[i + cols + 1], ex));
+            };
+            auto at = [&](int i, const QPointF& uv) {
+                return bilinear(screen[i], screen[i + 1], screen[i + cols], screen[i + cols + 1], uv.x(), uv.y());
+            };
+            const int cells = (rows - 1) * (cols - 1);
+            for (int k = 0; k < cells; ++k)
+                if (const auto [i, uv] = cell(k, false); uv) return at(i, *uv);
+            int best = -1;
+            QPointF best_uv;
+            for (int k = 0; k < cells; ++k)
+                if (const auto [i, uv] = cell(k, true); uv && (best < 0 || outside_distance(*uv) < outside_distance(best_uv))) {
+                    best = i;
+                    best_uv = *uv;
+                }
+            if (best < 0) return QPointF(qQNaN(), qQNaN());
+            return at(best, {qBound(-0.3, best_uv.x(), 1.3), qBound(-0.3, best_uv.y(), 1.3)});
+        };
+        for (int n = 0; n < 3000; ++n) {
+            const QPointF p(rng.bounded(2400.0) - 240, rng.bounded(1400.0) - 160);
+            const QPointF want = reference(p), got = get_calibrated_position_grid(rows, cols, screen, touch, p);
+            if (qIsNaN(want.x())) continue;
+            QVERIFY2(QLineF(want, got).length() < 1e-9, qPrintable(QStringLiteral("at %1, %2").arg(p.x()).arg(p.y())));
+        }
     }
 
     void nearest_point_when_no_cell_solves() {

@@ -1,6 +1,8 @@
 #include "app/globals/calibration/CalibrationGridMapping.h"
 #include <QtMath>
+#include <QVarLengthArray>
 #include <array>
+#include <limits>
 
 namespace calibration {
 
@@ -91,29 +93,81 @@ std::optional<QPointF> inverse_bilinear(const QPointF& p, const QPointF& p00, co
     return best;
 }
 
+namespace {
+
+// The touch in the frame of a cell's parallelogram part: d = α·e + β·f and
+// g = γ·e + δ·f. Any solution (u, v) has u = α − uv·γ and v = β − uv·δ, so
+// one that lies at most T outside the unit cell needs α and β within
+// T + (1 + T)²·max(|γ|, |δ|) of [0, 1]. That rules cells out without a solve;
+// the results are those of solving every cell.
+struct CellFrame {
+    double alpha, beta, skew;
+    bool valid;   // false for a collapsed parallelogram: always solve
+
+    static CellFrame of(const QPointF& p, const QPointF& p00, const QPointF& p10, const QPointF& p01, const QPointF& p11) {
+        const QPointF d = p - p00, e = p10 - p00, f = p01 - p00, g = p11 - p10 - p01 + p00;
+        const double det = e.x() * f.y() - e.y() * f.x();
+        CellFrame c{0, 0, 0, false};
+        if (qAbs(det) < DET_EPS) return c;
+        const double inv = 1.0 / det;
+        c.alpha = (d.x() * f.y() - d.y() * f.x()) * inv;
+        c.beta = (e.x() * d.y() - e.y() * d.x()) * inv;
+        c.skew = qMax(qAbs((g.x() * f.y() - g.y() * f.x()) * inv), qAbs((e.x() * g.y() - e.y() * g.x()) * inv));
+        c.valid = true;
+        return c;
+    }
+    bool beyond(double t) const {
+        if (!valid) return false;
+        const double m = t + (1 + t) * (1 + t) * skew + 1e-9;
+        return alpha < -m || alpha > 1 + m || beta < -m || beta > 1 + m;
+    }
+};
+
+}  // namespace
+
 QPointF get_calibrated_position_grid(int rows, int cols, const QList<QPointF>& screen,
                                      const QList<QPointF>& touch, const QPointF& p) {
     const int cells = (rows - 1) * (cols - 1);
-    auto corners = [&](int k) {
-        const int c = k % (cols - 1), r = k / (cols - 1);
-        return std::array<int, 4>{r * cols + c, r * cols + c + 1, (r + 1) * cols + c, (r + 1) * cols + c + 1};
-    };
+    const QPointF* t = touch.constData();
+    const QPointF* s = screen.constData();
+    auto corner00 = [cols](int k) { return (k / (cols - 1)) * cols + k % (cols - 1); };
     auto solve = [&](int k, bool extrapolate) {
-        const auto i = corners(k);
-        return inverse_bilinear(p, touch[i[0]], touch[i[1]], touch[i[2]], touch[i[3]], extrapolate);
+        const int i = corner00(k);
+        return inverse_bilinear(p, t[i], t[i + 1], t[i + cols], t[i + cols + 1], extrapolate);
     };
     auto apply = [&](int k, const QPointF& uv) {
-        const auto i = corners(k);
-        return bilinear(screen[i[0]], screen[i[1]], screen[i[2]], screen[i[3]], uv.x(), uv.y());
+        const int i = corner00(k);
+        return bilinear(s[i], s[i + 1], s[i + cols], s[i + cols + 1], uv.x(), uv.y());
     };
 
-    for (int k = 0; k < cells; ++k)
+    QVarLengthArray<CellFrame, 81> frames(cells);
+    for (int k = 0; k < cells; ++k) {
+        const int i = corner00(k);
+        frames[k] = CellFrame::of(p, t[i], t[i + 1], t[i + cols], t[i + cols + 1]);
+        if (frames[k].beyond(INSIDE_TOLERANCE)) continue;
         if (const auto uv = solve(k, false)) return apply(k, *uv);
+    }
+
+    // The cell that looks nearest sets the first distance to beat.
+    double threshold = std::numeric_limits<double>::infinity();
+    int guess = -1;
+    double guess_dist = 0;
+    for (int k = 0; k < cells; ++k) {
+        if (!frames[k].valid) continue;
+        const double d = outside_distance({frames[k].alpha, frames[k].beta});
+        if (guess < 0 || d < guess_dist) {
+            guess = k;
+            guess_dist = d;
+        }
+    }
+    if (guess >= 0)
+        if (const auto uv = solve(guess, true)) threshold = outside_distance(*uv);
 
     int best = -1;
     QPointF best_uv;
     double best_dist = 0;
     for (int k = 0; k < cells; ++k) {
+        if (frames[k].beyond(threshold)) continue;
         const auto uv = solve(k, true);
         if (!uv) continue;
         const double dist = outside_distance(*uv);
@@ -121,6 +175,7 @@ QPointF get_calibrated_position_grid(int rows, int cols, const QList<QPointF>& s
             best = k;
             best_uv = *uv;
             best_dist = dist;
+            threshold = qMin(threshold, dist);
         }
     }
     if (best >= 0) {
