@@ -6,13 +6,12 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
 export QT_QPA_PLATFORM=offscreen
 
-cleanup() { [ -n "${peers_started:-}" ] && bash "$here/tools/test_peers/stop.sh" || true; }
-trap cleanup EXIT
-if [ -x "$here/tools/test_peers/start.sh" ] || [ -f "$here/tools/test_peers/start.sh" ]; then
-  # Prints the environment the tests read (peer addresses on loopback).
-  eval "$(bash "$here/tools/test_peers/start.sh")"
-  peers_started=1
-fi
+# The cloud authentication tests run against the vendor's local emulator.
+(cd "$here/tools/test_peers" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+auth_port=19099
+auth_pid=$(bash "$here/tools/test_peers/start_auth_emulator.sh" "$auth_port")
+export VELMO_AUTH_EMULATOR="127.0.0.1:$auth_port"
+trap 'bash "$here/tools/test_peers/stop_auth_emulator.sh" "$auth_pid" || true' EXIT
 
 status=0
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=1
