@@ -6,6 +6,8 @@
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
+    // The scenes' Ogg Theora films play on GStreamer; Qt's FFmpeg backend crashes on them.
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("VelmoArcherySimulator"));
     AppOptions options;

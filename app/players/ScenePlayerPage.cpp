@@ -1,0 +1,464 @@
+#include "app/players/ScenePlayerPage.h"
+#include "app/Main.h"
+#include "app/globals/Calibration.h"
+#include "app/globals/Constants.h"
+#include "app/globals/Files.h"
+#include "app/globals/Settings.h"
+#include "app/globals/Shooters.h"
+#include "app/ui/components/PolygonOverlay.h"
+#include "engine/SceneTree.h"
+#include "engine/Tween.h"
+#include <QDebug>
+#include <cmath>
+
+ScenePlayerPage::ScenePlayerPage(QQuickItem* parent)
+    : Node(parent), _shooter_vitals(Shooters::ALWAYS), _shooter_zoom(Shooters::NORMAL) {
+    rpc_config(QStringLiteral("_rpc_pause"), RpcMode::AnyPeer, true);
+    rpc_config(QStringLiteral("_rpc_request_paused_state"), RpcMode::AnyPeer, false);
+    rpc_config(QStringLiteral("_rpc_redo"), RpcMode::AnyPeer, true);
+    rpc_config(QStringLiteral("_rpc_edit"), RpcMode::AnyPeer, true);
+    rpc_config(QStringLiteral("_rpc_quit"), RpcMode::AnyPeer, true);
+}
+
+ScenePlayerPage::~ScenePlayerPage() = default;
+
+// ---- properties ----
+
+void ScenePlayerPage::set_scene_file(const QString& path) {
+    _scene_file = path;
+    if (path.isEmpty()) return;
+    // Files is reached through the root node, so a page given its scene
+    // before it is in the tree reads it on entering.
+    _scene_pending_read = true;
+    if (is_inside_tree()) _read_scene_file();
+}
+
+bool ScenePlayerPage::_read_scene_file() {
+    _scene_pending_read = false;
+    Main* m = main_node();
+    if (!m || !m->Files || _scene_file.isEmpty()) return false;
+    const QVariantMap read = m->Files->read_json(_scene_file);
+    if (read.isEmpty()) return false;
+    _take_scene(SceneData::from_variant(read, _scene_file), true);
+    return true;
+}
+
+bool ScenePlayerPage::_read_pending_scene() { return _scene_pending_read && _read_scene_file(); }
+
+void ScenePlayerPage::set_scene(const QVariantMap& scene) { _take_scene(SceneData::from_variant(scene), false); }
+
+void ScenePlayerPage::set_shooter_name(const QString& name) {
+    _shooter_name = name;
+    if (QQuickItem* b = bar()) b->setProperty("shooter_name", name);
+}
+
+void ScenePlayerPage::set_shooter_vitals(int vitals) {
+    _shooter_vitals = vitals;
+    _apply_vitals_visibility(_shot_taken);
+}
+
+void ScenePlayerPage::set_shooter_zoom(int zoom) {
+    _shooter_zoom = zoom;
+    _apply_framing();
+}
+
+void ScenePlayerPage::set_score(int score) {
+    _score = score;
+    if (QQuickItem* b = bar()) b->setProperty("score", score);
+}
+
+void ScenePlayerPage::set_current_shot(int shot) {
+    _current_shot = shot;
+    if (QQuickItem* b = bar()) b->setProperty("current_shot", shot);
+}
+
+void ScenePlayerPage::set_total_shots(int shots) {
+    _total_shots = shots;
+    if (QQuickItem* b = bar()) b->setProperty("total_shots", shots);
+}
+
+void ScenePlayerPage::set_show_overlays(bool on) {
+    _show_overlays = on;
+    _apply_vitals_visibility(_shot_taken);
+}
+
+void ScenePlayerPage::set_desat(double d) {
+    d = std::clamp(d, 0.0, 1.0);
+    if (d == _desat) return;
+    _desat = d;
+    emit desat_changed();
+}
+
+QList<PolygonOverlay*> ScenePlayerPage::zones() const {
+    QList<PolygonOverlay*> out;
+    for (const ZoneEntry& z : _polygon_nodes)
+        if (z.node) out.append(z.node);
+    return out;
+}
+
+// ---- entering the tree ----
+
+void ScenePlayerPage::_enter_common() {
+    set_process_input(true);
+    _post_shot_time = _read_post_shot_time();
+    _shot_taken = false;
+    _last_shot_pos.reset();
+    // The bar and the buttons come from their own scenes.
+    for (const char* scene : {BOTTOM_BAR_SCENE, PLAYER_BUTTONS_SCENE}) {
+        const QString name = QString::fromLatin1(scene).section(QLatin1Char('/'), -1);
+        if (get_node_or_null(name) || !tree()->can_instantiate(QLatin1String(scene))) continue;
+        if (QQuickItem* item = tree()->instantiate(QLatin1String(scene))) {
+            item->setObjectName(name);
+            add_child(item);
+        }
+    }
+    // The bar runs along the bottom of the page.
+    if (QQuickItem* b = bar()) b->setY(page_size().height() - b->height());
+}
+
+double ScenePlayerPage::_read_post_shot_time() const {
+    Main* m = main_node();
+    if (!m || !m->Settings) return _DEFAULT_POST_SHOT_TIME;
+    bool ok = false;
+    const double t = m->Settings->get_value(QStringLiteral("postShotTime"), _DEFAULT_POST_SHOT_TIME).toDouble(&ok);
+    if (!ok || !std::isfinite(t)) return _DEFAULT_POST_SHOT_TIME;
+    return std::max(t, MIN_POST_SHOT_TIME);
+}
+
+void ScenePlayerPage::_pass_to_bar() {
+    QQuickItem* b = bar();
+    if (!b) return;
+    b->setProperty("shooter_name", _shooter_name);
+    b->setProperty("score", _score);
+    b->setProperty("current_shot", _current_shot);
+    b->setProperty("total_shots", _total_shots);
+}
+
+void ScenePlayerPage::_start_scene() {
+    _scene_running = true;
+    _stopwatch.start(tree()->ticks_msec());
+}
+
+void ScenePlayerPage::_connect_buttons() {
+    QQuickItem* b = buttons();
+    if (!b) return;
+    connect(b, SIGNAL(pause_pressed()), this, SLOT(_on_pause_pressed()), Qt::UniqueConnection);
+    connect(b, SIGNAL(redo_pressed()), this, SLOT(_on_redo_pressed()), Qt::UniqueConnection);
+    connect(b, SIGNAL(edit_pressed()), this, SLOT(_on_edit_pressed()), Qt::UniqueConnection);
+    connect(b, SIGNAL(quit_pressed()), this, SLOT(_on_quit_pressed()), Qt::UniqueConnection);
+    _set_shot_buttons(false);
+}
+
+void ScenePlayerPage::_request_paused_state_if_remote() {
+    if (has_peer() && !is_authority()) rpc_id(1, QStringLiteral("_rpc_request_paused_state"));
+}
+
+void ScenePlayerPage::_on_pause_pressed() { rpc(QStringLiteral("_rpc_pause")); }
+void ScenePlayerPage::_on_redo_pressed() { rpc(QStringLiteral("_rpc_redo")); }
+void ScenePlayerPage::_on_edit_pressed() { rpc(QStringLiteral("_rpc_edit")); }
+void ScenePlayerPage::_on_quit_pressed() { rpc(QStringLiteral("_rpc_quit")); }
+
+// ---- scene content ----
+
+void ScenePlayerPage::_apply_framing() {
+    if (_scene.is_empty()) return;
+    QQuickItem* content = get_node_or_null(content_path());
+    if (!content) return;
+    const SceneZoom z = _scene.zoom_for(_shooter_zoom);
+    content->setTransformOrigin(QQuickItem::TopLeft);
+    content->setScale(z.zoom);
+    content->setPosition(z.offset);
+}
+
+void ScenePlayerPage::_build_zones(const QList<SceneZone>& zones) {
+    _polygon_nodes.clear();
+    QQuickItem* overlay = get_node_or_null(content_path() + QStringLiteral("/AnimationOverlay"));
+    if (!overlay) return;
+    for (QQuickItem* old : overlay->childItems()) {
+        if (auto* n = qobject_cast<Node*>(old)) n->queue_free();
+        else old->deleteLater();
+        old->setVisible(false);
+    }
+    for (const SceneZone& z : zones) {
+        auto* zone = qobject_cast<PolygonOverlay*>(tree()->instantiate(QLatin1String(POLYGON_SCENE)));
+        if (!zone) return;
+        zone->set_name(QStringLiteral("polygon_0_%1_base").arg(z.id));
+        zone->set_is_active(z.initially_active);
+        zone->set_show_overlay(_show_overlays);
+        if (z.score_index) zone->set_score_index(*z.score_index);
+        if (z.z_index) {
+            zone->set_z_index_value(*z.z_index);
+            zone->set_z_index_rank(z.z_rank);
+        }
+        zone->set_vertex_count(z.vertex_count);
+        for (const SceneVertex& v : z.vertices)
+            if (!v.keyframes.isEmpty()) zone->set_vertex(v.index, v.keyframes.first().value);
+        tree_add_child(overlay, zone);
+        _polygon_nodes.append({z, zone});
+    }
+}
+
+void ScenePlayerPage::_apply_vitals_visibility(bool shot) {
+    bool may_show = true;
+    switch (_shooter_vitals) {
+    case Shooters::NEVER: may_show = false; break;
+    case Shooters::IMPACT:
+    case Shooters::BESTSHOT: may_show = shot; break;
+    default: break;
+    }
+    for (const ZoneEntry& z : std::as_const(_polygon_nodes))
+        if (z.node) z.node->set_show_overlay(_show_overlays && may_show);
+}
+
+// ---- touches ----
+
+void ScenePlayerPage::_input(const InputEvent& event) {
+    if (event.type != InputEvent::ScreenTouch) return;
+    if (!event.pressed) {
+        _latch.release(event.index);
+        return;
+    }
+    if (_is_on_control(event.position)) return;
+    if (!_latch.press(event.index, tree()->ticks_msec(), _latch_timeout_msec())) return;
+    if (paused || !_scene_running || _shot_taken) return;
+    QPointF screen = event.position;
+    Main* m = main_node();
+    if (m && m->Calibration && m->Calibration->has_calibration()) screen = m->Calibration->get_calibrated_position(screen);
+    _take_shot(mapFromItem(tree()->root(), screen), _get_shot_timer_elapsed());
+}
+
+int ScenePlayerPage::_latch_timeout_msec() const {
+    Main* m = main_node();
+    return m && m->Constants ? Constants::TOUCH_LATCH_TIMEOUT_MSEC : DEFAULT_TOUCH_LATCH_TIMEOUT_MSEC;
+}
+
+// A press on a button (or a dialog over the page) belongs to that control.
+bool ScenePlayerPage::_is_on_control(const QPointF& root_position) const {
+    QQuickItem* root = tree()->root();
+    std::function<bool(QQuickItem*)> hit = [&](QQuickItem* item) {
+        if (!item->isVisible() || !item->isEnabled()) return false;
+        const auto kids = item->childItems();
+        for (QQuickItem* c : kids)
+            if (hit(c)) return true;
+        if (item->acceptedMouseButtons() == Qt::NoButton && !item->acceptTouchEvents()) return false;
+        return item->contains(item->mapFromItem(root, root_position));
+    };
+    return hit(root);
+}
+
+double ScenePlayerPage::_get_shot_timer_elapsed() const { return _stopwatch.elapsed(tree() ? tree()->ticks_msec() : 0); }
+
+// ---- scoring and the shot's display ----
+
+ScenePlayerPage::ShotScore ScenePlayerPage::_score_shot(const QPointF& position) const {
+    ShotScore s;
+    for (const ZoneEntry& z : _polygon_nodes) {
+        if (!z.node || !z.node->is_active()) continue;
+        const int points = z.node->score_points();
+        s.possible = std::max(s.possible, points);
+        if (z.node->contains_point(z.node->mapFromItem(this, position))) s.best = std::max(s.best, points);
+    }
+    return s;
+}
+
+void ScenePlayerPage::_present_shot(int best, int possible, const QPointF& position) {
+    _show_hit_mark(best, possible, position);
+    if (best <= 0) _apply_miss_fills();
+    _set_shot_buttons(true);
+    if (QQuickItem* overlay = get_node_or_null(QStringLiteral("Overlay"))) overlay->setVisible(true);
+    _flash();
+    engine::detach(_show_hit_later(best, possible, _shot_token));
+    engine::detach(_end_after_post_shot_time(_shot_token, best, possible));
+}
+
+QQuickItem* ScenePlayerPage::_show_hit_mark(int best, int possible, const QPointF& position) {
+    const char* scene = best > 0 ? HIT_MARK_SCENE : MISS_MARK_SCENE;
+    auto* mark = qobject_cast<Node*>(tree()->instantiate(QLatin1String(scene)));
+    if (!mark) return nullptr;
+    if (best > 0 && best == possible) mark->setProperty("hit_text", QLatin1String(CRITICAL_HIT_TEXT));
+    else if (possible == 0) mark->setProperty("hit_text", QLatin1String(NO_SHOT_TEXT));
+    mark->add_to_group(QLatin1String(SHOT_MARKS_GROUP));
+    mark->setZ(MARK_Z);
+    add_child(mark);
+    mark->setPosition(position);
+    QMetaObject::invokeMethod(mark, "play_hit");
+    return mark;
+}
+
+void ScenePlayerPage::_free_shot_marks() {
+    const auto kids = childItems();
+    for (QQuickItem* c : kids) {
+        auto* n = qobject_cast<Node*>(c);
+        if (n && n->is_in_group(QLatin1String(SHOT_MARKS_GROUP))) n->queue_free();
+    }
+}
+
+void ScenePlayerPage::_apply_miss_fills() {
+    for_each_node(this, [](Node* n) {
+        auto* zone = qobject_cast<PolygonOverlay*>(n);
+        if (zone && zone->is_in_group(QLatin1String(PolygonOverlay::GROUP))) zone->_update_fill_color_miss();
+    });
+}
+
+void ScenePlayerPage::_restore_normal_fills() {
+    for (PolygonOverlay* zone : zones()) {
+        zone->_update_fill_color();
+        zone->update();
+    }
+}
+
+void ScenePlayerPage::_set_shot_buttons(bool after_shot) {
+    auto* b = qobject_cast<Node*>(buttons());
+    if (!b) return;
+    if (QQuickItem* g = b->get_node_or_null(QStringLiteral("DuringShot"))) g->setVisible(!after_shot);
+    if (QQuickItem* g = b->get_node_or_null(QStringLiteral("AfterShot"))) g->setVisible(after_shot);
+}
+
+void ScenePlayerPage::_flash() {
+    QQuickItem* orange = get_node_or_null(QStringLiteral("OrangeOverlay"));
+    if (!orange) return;
+    if (_flash_tween) _flash_tween->kill();
+    orange->setVisible(true);
+    _flash_tween = tree()->create_tween(orange);
+    _flash_tween->tween_property(orange, "opacity", 0.0, FLASH_SECONDS);
+    _flash_tween->tween_callback([orange] { orange->setVisible(false); });
+}
+
+engine::Task<> ScenePlayerPage::_show_hit_later(int best, int possible, int token) {
+    co_await wait_seconds(HIT_PANEL_DELAY);
+    if (token != _shot_token) co_return;
+    if (QQuickItem* b = bar()) QMetaObject::invokeMethod(b, "show_hit", Q_ARG(int, best), Q_ARG(int, possible));
+}
+
+engine::Task<> ScenePlayerPage::_end_after_post_shot_time(int token, int best, int possible) {
+    co_await wait_seconds(_post_shot_time);
+    if (token == _shot_token && _shot_taken && _scene_running) _end_scene(best, possible, _shot_time);
+}
+
+void ScenePlayerPage::_end_scene(int best, int possible, double shot_time, std::optional<QPointF> position) {
+    if (!_scene_running) return;
+    _scene_running = false;
+    _on_scene_ended();
+    const double t = shot_time >= 0.0 ? shot_time : _shot_time;
+    if (position) _last_shot_pos = position;
+    emit end_scene(best, possible, t, _last_shot_pos ? QVariant(*_last_shot_pos) : QVariant());
+}
+
+// ---- pause, edit, redo, quit ----
+
+void ScenePlayerPage::_rpc_pause() {
+    _on_pause();
+    _set_pause_icon();
+}
+
+void ScenePlayerPage::_on_pause() {
+    paused = !paused;
+    const qint64 now = tree()->ticks_msec();
+    QQuickItem* overlay = get_node_or_null(QStringLiteral("Overlay"));
+    if (paused) {
+        _stopwatch.pause(now);
+    } else if (_editing) {
+        // The stopwatch stands for the rest of this Edit.
+        _apply_hold();
+        if (overlay) overlay->setVisible(false);
+        return;
+    } else {
+        _stopwatch.resume(now);
+    }
+    _apply_hold();
+    if (overlay) overlay->setVisible(paused);
+}
+
+void ScenePlayerPage::_set_pause_icon() {
+    if (QQuickItem* b = buttons()) QMetaObject::invokeMethod(b, "_set_pause_icon");
+}
+
+void ScenePlayerPage::_rpc_request_paused_state() {
+    MultiplayerAPI* mp = multiplayer();
+    if (!mp || !is_authority()) return;
+    const int sender = mp->get_remote_sender_id();
+    if (sender <= 0 || !paused) return;
+    rpc_id(sender, QStringLiteral("_rpc_apply_paused_state"), paused_state_args());
+}
+
+void ScenePlayerPage::_rpc_redo() {
+    if (!_scene_running) return;
+    emit redo_scene();
+}
+
+void ScenePlayerPage::_rpc_edit() {
+    if (!_scene_running || !_shot_taken) return;
+    _on_edit();
+}
+
+void ScenePlayerPage::_on_edit() {
+    ++_shot_token;
+    _editing = true;
+    _shot_taken = false;
+    _shot_time = -1.0;
+    _last_shot_pos.reset();
+    _stopwatch.start(tree()->ticks_msec());
+    _apply_vitals_visibility(true);
+    _restore_normal_fills();
+    _apply_hold();
+    _set_shot_buttons(false);
+    if (QQuickItem* overlay = get_node_or_null(QStringLiteral("Overlay"))) overlay->setVisible(false);
+    if (_flash_tween) _flash_tween->kill();
+    if (QQuickItem* orange = get_node_or_null(QStringLiteral("OrangeOverlay"))) {
+        orange->setVisible(false);
+        orange->setOpacity(1.0);
+    }
+    const auto kids = childItems();
+    for (QQuickItem* c : kids) {
+        auto* n = qobject_cast<Node*>(c);
+        if (n && n->is_in_group(QLatin1String(SHOT_MARKS_GROUP))) n->setProperty("dimmed", true);
+    }
+    if (QQuickItem* b = bar()) QMetaObject::invokeMethod(b, "reset_hit_miss", Q_ARG(bool, true));
+    emit edit_pressed();
+}
+
+void ScenePlayerPage::_rpc_quit() {
+    if (!_scene_running) return;
+    emit quit_pressed();
+}
+
+// ---- peers ----
+
+bool ScenePlayerPage::has_peer() const {
+    MultiplayerAPI* mp = multiplayer();
+    return mp && mp->has_multiplayer_peer();
+}
+
+bool ScenePlayerPage::is_authority() const {
+    MultiplayerAPI* mp = multiplayer();
+    return !mp || mp->is_server();
+}
+
+int ScenePlayerPage::own_peer_id() const {
+    MultiplayerAPI* mp = multiplayer();
+    return mp ? mp->get_unique_id() : 1;
+}
+
+bool ScenePlayerPage::_from_authority() const {
+    MultiplayerAPI* mp = multiplayer();
+    if (!mp) return true;
+    const int sender = mp->get_remote_sender_id();
+    return sender == 1 || (sender == 0 && mp->is_server());
+}
+
+QSizeF ScenePlayerPage::page_size() const {
+    if (width() > 0 && height() > 0) return size();
+    return QSizeF(1920, 1080);
+}
+
+QString ScenePlayerPage::_implausible_shot(const QPointF& position, double shot_time) const {
+    if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || !std::isfinite(shot_time)) return QStringLiteral("a value is not a finite number");
+    const QSizeF s = page_size();
+    if (position.x() < 0 || position.y() < 0 || position.x() > s.width() || position.y() > s.height()) return QStringLiteral("the position is off the page");
+    // The remote's stopwatch started after this one (its page and every Edit
+    // reach it later), so its reading cannot pass the time since ours did.
+    constexpr double CLOCK_SLACK = 0.1;
+    const double since_start = (tree()->ticks_msec() - _stopwatch.started_msec()) / 1000.0;
+    if (shot_time < 0 || shot_time > since_start + CLOCK_SLACK) return QStringLiteral("the shot time %1 s is not within the %2 s elapsed").arg(shot_time).arg(since_start);
+    return {};
+}

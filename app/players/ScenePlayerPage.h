@@ -1,0 +1,203 @@
+#pragma once
+// What the video and photo scene players share: the spawn-data properties,
+// the target zones, the touch latch and shot gate, scoring against the
+// active zones, the mark and the after-shot display, the post-shot wait with
+// its shot token, the shot stopwatch, and pause, edit, redo and quit
+// broadcast to every peer. The two pages add their media and their shot
+// routing between the simulator and the remotes.
+#include "app/players/ShotStopwatch.h"
+#include "app/players/TouchLatch.h"
+#include "app/scene/SceneData.h"
+#include "engine/Tween.h"
+#include "engine/Node.h"
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class PolygonOverlay;
+
+class ScenePlayerPage : public Node {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString scene_file READ scene_file WRITE set_scene_file)
+    Q_PROPERTY(QVariantMap scene READ scene WRITE set_scene)
+    Q_PROPERTY(QString shooter_name READ shooter_name WRITE set_shooter_name)
+    Q_PROPERTY(int shooter_vitals READ shooter_vitals WRITE set_shooter_vitals)
+    Q_PROPERTY(int shooter_zoom READ shooter_zoom WRITE set_shooter_zoom)
+    Q_PROPERTY(int score READ score WRITE set_score)
+    Q_PROPERTY(int current_shot READ current_shot WRITE set_current_shot)
+    Q_PROPERTY(int total_shots READ total_shots WRITE set_total_shots)
+    Q_PROPERTY(bool show_overlays READ show_overlays WRITE set_show_overlays)
+    // Strength of the picture's desaturation, bound by the layout's shader.
+    Q_PROPERTY(double desat READ desat NOTIFY desat_changed)
+public:
+    static constexpr double _DEFAULT_POST_SHOT_TIME = 10.0;
+    static constexpr double MIN_POST_SHOT_TIME = 0.1;
+    static constexpr double SHOT_PAUSE_DESAT = 0.2;
+    static constexpr double FLASH_SECONDS = 0.7;
+    static constexpr double HIT_PANEL_DELAY = 1.27;
+    static constexpr int DEFAULT_TOUCH_LATCH_TIMEOUT_MSEC = 400;
+    static constexpr const char* SHOT_MARKS_GROUP = "shot_marks";
+    static constexpr const char* HIT_MARK_SCENE = "app/ui/components/HitMark";
+    static constexpr const char* MISS_MARK_SCENE = "app/ui/components/MissMark";
+    static constexpr const char* POLYGON_SCENE = "app/ui/components/PolygonOverlay";
+    static constexpr const char* BOTTOM_BAR_SCENE = "app/ui/components/BottomBar";
+    static constexpr const char* PLAYER_BUTTONS_SCENE = "app/ui/components/PlayerButtons";
+    static constexpr const char* CRITICAL_HIT_TEXT = "Critical Hit";
+    static constexpr const char* NO_SHOT_TEXT = "No Shot";
+    static constexpr int MARK_Z = 1000;
+
+    explicit ScenePlayerPage(QQuickItem* parent = nullptr);
+    ~ScenePlayerPage() override;
+
+    QString scene_file() const { return _scene_file; }
+    void set_scene_file(const QString& path);
+    QVariantMap scene() const { return _scene.object().toVariantMap(); }
+    void set_scene(const QVariantMap& scene);
+    QString shooter_name() const { return _shooter_name; }
+    void set_shooter_name(const QString& name);
+    int shooter_vitals() const { return _shooter_vitals; }
+    void set_shooter_vitals(int vitals);
+    int shooter_zoom() const { return _shooter_zoom; }
+    void set_shooter_zoom(int zoom);
+    int score() const { return _score; }
+    void set_score(int score);
+    int current_shot() const { return _current_shot; }
+    void set_current_shot(int shot);
+    int total_shots() const { return _total_shots; }
+    void set_total_shots(int shots);
+    bool show_overlays() const { return _show_overlays; }
+    void set_show_overlays(bool on);
+    double desat() const { return _desat; }
+
+    Q_INVOKABLE bool is_paused() const { return paused; }
+    // Whether the bar's clock stands.
+    Q_INVOKABLE virtual bool is_timer_paused() const = 0;
+
+    struct ShotScore { int best = 0; int possible = 0; };
+    // Best and possible points of a page position against the active zones.
+    ShotScore _score_shot(const QPointF& position) const;
+    double _get_shot_timer_elapsed() const;
+    bool is_scene_running() const { return _scene_running; }
+    bool is_shot_taken() const { return _shot_taken; }
+    bool is_editing() const { return _editing; }
+    int shot_token() const { return _shot_token; }
+    double post_shot_time() const { return _post_shot_time; }
+    std::optional<QPointF> last_shot_pos() const { return _last_shot_pos; }
+    QList<PolygonOverlay*> zones() const;
+
+    // RPCs, broadcast to every peer (the sender included).
+    Q_INVOKABLE void _rpc_pause();
+    Q_INVOKABLE void _rpc_request_paused_state();
+    Q_INVOKABLE void _rpc_redo();
+    Q_INVOKABLE void _rpc_edit();
+    Q_INVOKABLE void _rpc_quit();
+
+    void _input(const InputEvent& event) override;
+
+    bool paused = false;
+
+public slots:
+    // The buttons' signals, each broadcast as its RPC.
+    void _on_pause_pressed();
+    void _on_redo_pressed();
+    void _on_edit_pressed();
+    void _on_quit_pressed();
+
+signals:
+    // best, possible, shot time (s, -1 without a shot), position (QPointF, or null without a shot)
+    void end_scene(int best, int possible, double shot_time, const QVariant& shot_pos);
+    void redo_scene();
+    void edit_pressed();
+    void quit_pressed();
+    void desat_changed();
+
+protected:
+    // Takes a read scene; `from_file` when it came from `scene_file`.
+    virtual void _take_scene(const SceneData& scene, bool from_file) = 0;
+    // A touch that passed the latch and the gate, at its page position.
+    virtual void _take_shot(const QPointF& position, double shot_time) = 0;
+    // Re-applies what holds the picture after a pause toggle or an Edit.
+    virtual void _apply_hold() = 0;
+    // The node the framing applies to ("VideoContent", "PhotoContent").
+    virtual QString content_path() const = 0;
+    // The paused-state answer the authority sends a late remote page.
+    virtual QVariantList paused_state_args() const = 0;
+    virtual void _on_scene_ended() {}
+
+    // Entering the tree, the steps both pages share.
+    void _enter_common();
+    // Reads a scene file given before the page was in the tree; whether a scene was taken.
+    bool _read_pending_scene();
+    void _start_scene();
+    void _connect_buttons();
+    void _request_paused_state_if_remote();
+    void _pass_to_bar();
+    QQuickItem* bar() const { return get_node_or_null(QStringLiteral("BottomBar")); }
+    QQuickItem* buttons() const { return get_node_or_null(QStringLiteral("PlayerButtons")); }
+
+    void _apply_framing();
+    void _build_zones(const QList<SceneZone>& zones);
+    void _apply_vitals_visibility(bool shot);
+    void set_desat(double d);
+
+    // The after-shot display and the end after the post-shot time (a shot
+    // already standing, its fields stored).
+    void _present_shot(int best, int possible, const QPointF& position);
+    QQuickItem* _show_hit_mark(int best, int possible, const QPointF& position);
+    void _free_shot_marks();
+    void _apply_miss_fills();
+    void _restore_normal_fills();
+    void _set_shot_buttons(bool after_shot);
+    void _end_scene(int best = 0, int possible = 12, double shot_time = -1.0, std::optional<QPointF> position = std::nullopt);
+
+    void _on_pause();
+    void _on_edit();
+    void _set_pause_icon();
+
+    // Whether the call being handled comes from the authority (peer 1, or this peer's own call there).
+    bool _from_authority() const;
+    bool has_peer() const;
+    bool is_authority() const;
+    int own_peer_id() const;
+    // The reason a remote's claimed shot cannot be true, or "" when it can be.
+    QString _implausible_shot(const QPointF& position, double shot_time) const;
+    QSizeF page_size() const;
+
+    struct ZoneEntry {
+        SceneZone data;
+        QPointer<PolygonOverlay> node;
+    };
+    SceneData _scene;
+    QString _scene_file;
+    bool _scene_pending_read = false;
+    QList<ZoneEntry> _polygon_nodes;
+    QString _shooter_name;
+    int _shooter_vitals;
+    int _shooter_zoom;
+    int _score = 0;
+    int _current_shot = 0;
+    int _total_shots = 0;
+    bool _show_overlays = true;
+    double _desat = 0.0;
+
+    bool _scene_running = false;
+    bool _editing = false;
+    bool _shot_taken = false;
+    double _shot_time = -1.0;
+    std::optional<QPointF> _last_shot_pos;
+    int _shot_token = 0;
+    double _post_shot_time = _DEFAULT_POST_SHOT_TIME;
+    TouchLatch _latch;
+    ShotStopwatch _stopwatch;
+    QPointer<Tween> _flash_tween;
+
+private:
+    double _read_post_shot_time() const;
+    int _latch_timeout_msec() const;
+    bool _is_on_control(const QPointF& root_position) const;
+    bool _read_scene_file();
+    void _flash();
+    engine::Task<> _show_hit_later(int best, int possible, int token);
+    engine::Task<> _end_after_post_shot_time(int token, int best, int possible);
+};

@@ -1,0 +1,55 @@
+import QtQuick
+import Velmo
+
+// A still scene: the picture and its zones in "PhotoContent" (framed by the
+// shooter's zoom), the pause/after-shot dimming and the shot's orange flash.
+// The bar and the buttons are added by the page from their own scenes.
+PhotoPlayerPage {
+    id: page
+    width: 1920
+    height: 1080
+    clip: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    Item {
+        objectName: "PhotoContent"
+        width: 1920
+        height: 1080
+        transformOrigin: Item.TopLeft
+
+        Image {
+            objectName: "PhotoRect"
+            anchors.fill: parent
+            fillMode: Image.Stretch
+            asynchronous: false
+            layer.enabled: true
+            layer.effect: ShaderEffect {
+                property real desat: page.desat
+                fragmentShader: "qrc:/velmo/shaders/app/players/desaturate.frag.qsb"
+            }
+        }
+
+        Item {
+            objectName: "AnimationOverlay"
+            anchors.fill: parent
+        }
+    }
+
+    Rectangle {
+        objectName: "Overlay"
+        anchors.fill: parent
+        color: "#73000000"
+        visible: false
+    }
+
+    Rectangle {
+        objectName: "OrangeOverlay"
+        anchors.fill: parent
+        color: "#80FF7A1A"
+        visible: false
+    }
+}

@@ -1,0 +1,97 @@
+#include "app/ui/pages/PhotoPlayerPage.h"
+#include "engine/Resources.h"
+#include "engine/SceneTree.h"
+#include <QDebug>
+#include <cmath>
+
+PhotoPlayerPage::PhotoPlayerPage(QQuickItem* parent) : ScenePlayerPage(parent) {
+    rpc_config(QStringLiteral("_rpc_apply_paused_state"), RpcMode::Authority, false);
+    rpc_config(QStringLiteral("_rpc_request_shot"), RpcMode::AnyPeer, false);
+    rpc_config(QStringLiteral("_rpc_handle_shot"), RpcMode::Authority, true);
+}
+
+void PhotoPlayerPage::_take_scene(const SceneData& scene, bool) {
+    _scene = scene;
+    _apply_picture();
+}
+
+void PhotoPlayerPage::_apply_picture() {
+    if (_scene.is_empty() || !is_inside_tree()) return;
+    QQuickItem* picture = get_node_or_null(QStringLiteral("PhotoContent/PhotoRect"));
+    if (_scene.has_photo() && picture) {
+        const QString path = _scene.photo_path();
+        picture->setProperty("source", path.isEmpty() ? QUrl() : tree()->resources()->url(path));
+    }
+    _apply_framing();
+}
+
+void PhotoPlayerPage::_enter_tree() {
+    _enter_common();
+    if (!_read_pending_scene()) _apply_picture();
+    _pass_to_bar();
+    if (QQuickItem* b = bar()) {
+        b->setProperty("count_down", false);
+        b->setProperty("time", 0.0);
+    }
+    set_desat(0.0);
+    _start_scene();
+    _build_zones(_scene.photo_zones());
+    _apply_vitals_visibility(_shot_taken);
+    _connect_buttons();
+    _request_paused_state_if_remote();
+}
+
+bool PhotoPlayerPage::is_timer_paused() const { return paused || _editing || _shot_taken || !_scene_running; }
+
+void PhotoPlayerPage::_apply_hold() { set_desat(_shot_taken ? SHOT_PAUSE_DESAT : 0.0); }
+
+void PhotoPlayerPage::_take_shot(const QPointF& position, double shot_time) {
+    if (has_peer() && !is_authority()) {
+        rpc_id(1, QStringLiteral("_rpc_request_shot"), {position, shot_time});
+        return;
+    }
+    const ShotScore s = _score_shot(position);
+    if (has_peer()) rpc(QStringLiteral("_rpc_handle_shot"), {position, shot_time, s.best, s.possible});
+    else _apply_shot(position, shot_time, s.best, s.possible);
+}
+
+void PhotoPlayerPage::_apply_shot(const QPointF& position, double shot_time, int best_points, int possible_points) {
+    if (!_scene_running || _shot_taken) return;
+    _editing = false;
+    _shot_taken = true;
+    ++_shot_token;
+    _stopwatch.pause(tree()->ticks_msec());
+    _shot_time = shot_time;
+    _last_shot_pos = position;
+    _apply_vitals_visibility(true);
+    set_desat(SHOT_PAUSE_DESAT);
+    _present_shot(best_points, possible_points, position);
+}
+
+void PhotoPlayerPage::_rpc_handle_shot(const QPointF& input_pos, double shot_time, int best_points, int possible_points) {
+    if (!_from_authority()) return;
+    if (!std::isfinite(input_pos.x()) || !std::isfinite(input_pos.y()) || !std::isfinite(shot_time)) {
+        qWarning("Shot from the authority dropped: a value is not a finite number");
+        return;
+    }
+    _apply_shot(input_pos, shot_time, best_points, possible_points);
+}
+
+void PhotoPlayerPage::_rpc_request_shot(const QPointF& input_pos, double shot_time) {
+    if (!is_authority()) return;
+    if (paused || !_scene_running || _shot_taken) return;
+    const int sender = multiplayer() ? multiplayer()->get_remote_sender_id() : 0;
+    const QString why = _implausible_shot(input_pos, shot_time);
+    if (!why.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Shot request from peer %1 dropped: %2").arg(sender).arg(why);
+        return;
+    }
+    const ShotScore s = _score_shot(input_pos);
+    rpc(QStringLiteral("_rpc_handle_shot"), {input_pos, shot_time, s.best, s.possible});
+}
+
+void PhotoPlayerPage::_rpc_apply_paused_state(bool is_paused) {
+    if (is_authority() || !_from_authority()) return;
+    if (is_paused && !paused) _on_pause();
+    _set_pause_icon();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The page on which one shooter takes one shot at a still scene: the
+// picture with fixed target zones, a clock counting up, and no end but the
+// one after a shot. A remote's touch is only sent; the simulator decides it.
+#include "app/players/ScenePlayerPage.h"
+#include <QtQml/qqmlregistration.h>
+
+class PhotoPlayerPage : public ScenePlayerPage {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit PhotoPlayerPage(QQuickItem* parent = nullptr);
+
+    bool is_timer_paused() const override;
+
+    // Applies a scored shot on this peer.
+    void _apply_shot(const QPointF& position, double shot_time, int best_points, int possible_points);
+
+    Q_INVOKABLE void _rpc_apply_paused_state(bool is_paused);
+    Q_INVOKABLE void _rpc_request_shot(const QPointF& input_pos, double shot_time);
+    Q_INVOKABLE void _rpc_handle_shot(const QPointF& input_pos, double shot_time, int best_points, int possible_points);
+
+    void _enter_tree() override;
+
+protected:
+    void _take_scene(const SceneData& scene, bool from_file) override;
+    void _take_shot(const QPointF& position, double shot_time) override;
+    void _apply_hold() override;
+    QString content_path() const override { return QStringLiteral("PhotoContent"); }
+    QVariantList paused_state_args() const override { return {true}; }
+
+private:
+    void _apply_picture();
+};

@@ -1,0 +1,55 @@
+import QtQuick
+import QtMultimedia
+import Velmo
+
+// A filmed scene: the video and its zones in "VideoContent" (framed by the
+// shooter's zoom), the pause/after-shot dimming and the shot's orange flash.
+// The bar and the buttons are added by the page from their own scenes.
+VideoPlayerPage {
+    id: page
+    width: 1920
+    height: 1080
+    clip: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    Item {
+        objectName: "VideoContent"
+        width: 1920
+        height: 1080
+        transformOrigin: Item.TopLeft
+
+        VideoOutput {
+            objectName: "Video"
+            anchors.fill: parent
+            fillMode: VideoOutput.Stretch
+            layer.enabled: true
+            layer.effect: ShaderEffect {
+                property real desat: page.desat
+                fragmentShader: "qrc:/velmo/shaders/app/players/desaturate.frag.qsb"
+            }
+        }
+
+        Item {
+            objectName: "AnimationOverlay"
+            anchors.fill: parent
+        }
+    }
+
+    Rectangle {
+        objectName: "Overlay"
+        anchors.fill: parent
+        color: "#73000000"
+        visible: false
+    }
+
+    Rectangle {
+        objectName: "OrangeOverlay"
+        anchors.fill: parent
+        color: "#80FF7A1A"
+        visible: false
+    }
+}
