@@ -1,0 +1,82 @@
+import QtQuick
+import Velmo
+import Velmo as V
+
+// The in-scene bar for two shooters (1920 wide at the design size).
+BottomBar2 {
+    id: bar
+    width: 1920
+    height: 120
+
+    Text { objectName: "NameMeasure"; visible: false; width: 288; font.family: "Display"; font.bold: true; font.pixelSize: 48 }
+    V.Timer { objectName: "ClockTimer"; onTimeout: bar._on_timer_timeout() }
+
+    Rectangle {
+        objectName: "GrayGradient"
+        width: 610
+        height: parent.height
+        color: "#D92A2D31"
+        Rectangle {
+            objectName: "WhiteGradient"
+            y: 12
+            width: 598
+            height: 96
+            color: "#F9F6ED"
+            Rectangle { width: 10; height: parent.height; color: "#EF6020" }
+            BottomBarLine { objectName: "NameAndScore"; x: 32; color: "#0D0D0D" }
+        }
+    }
+
+    Rectangle {
+        objectName: "GrayGradient2"
+        anchors.right: parent.right
+        width: 610
+        height: parent.height
+        color: "#D92A2D31"
+        Rectangle {
+            objectName: "WhiteGradient"
+            anchors.right: parent.right
+            y: 12
+            width: 598
+            height: 96
+            color: "#F9F6ED"
+            Rectangle { anchors.right: parent.right; width: 10; height: parent.height; color: "#3A8DDE" }
+            BottomBarLine { objectName: "NameAndScore"; anchors.right: parent.right; anchors.rightMargin: 32; color: "#0D0D0D" }
+        }
+    }
+
+    Rectangle {
+        objectName: "BlackBar"
+        x: 610
+        y: 12
+        width: 700
+        height: 96
+        color: "#E6101214"
+        BottomBarLine { objectName: "TargetsRemaining"; x: 24; color: "#F9F6ED" }
+        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 24; color: "#F9F6ED" }
+    }
+
+    // Shooter 1's panels wait on the left and slide in to x = 0.
+    BottomBarPanel { objectName: "Hit"; x: -width - 40; y: -height - 12; text: "Hit" }
+    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: "#5A5F66"; text: "Miss" }
+    // Shooter 2's panels are drawn left of their x: they wait past the right
+    // side and slide in to x = the bar's width.
+    BottomBarPanel {
+        objectName: "Hit2"
+        x: bar.width + 500
+        y: -height - 12
+        transform: Translate { x: -460 }
+        accent: "#3A8DDE"
+        text: "Hit"
+        mirrored: true
+    }
+    BottomBarPanel {
+        objectName: "Miss2"
+        x: bar.width + 500
+        y: -height - 12
+        transform: Translate { x: -460 }
+        accent: "#5A5F66"
+        text: "Miss"
+        mirrored: true
+    }
+}

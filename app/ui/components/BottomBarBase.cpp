@@ -1,0 +1,135 @@
+#include "app/ui/components/BottomBarBase.h"
+#include "app/Main.h"
+#include "app/globals/Helpers.h"
+#include "app/globals/Shooters.h"
+#include "engine/SceneTree.h"
+#include "engine/Timer.h"
+#include "engine/Tween.h"
+
+BottomBarBase::BottomBarBase(QQuickItem* parent) : Node(parent) {}
+
+BottomBarBase::~BottomBarBase() = default;
+
+void BottomBarBase::set_remaining_text(const QString& t) { _remaining_text = t; request_rebuild(); emit changed(); }
+void BottomBarBase::set_current_shot(int n) { _current_shot = n; request_rebuild(); emit changed(); }
+void BottomBarBase::set_total_shots(int n) { _total_shots = n; request_rebuild(); emit changed(); }
+void BottomBarBase::set_count_down(bool on) { _count_down = on; emit changed(); }
+
+void BottomBarBase::set_time(double t) {
+    _time = t;
+    if (is_inside_tree()) tree()->call_deferred(this, [this] { rebuild_clock(); });
+    emit changed();
+}
+
+void BottomBarBase::request_rebuild() {
+    if (!is_inside_tree() || _rebuild_pending) return;
+    _rebuild_pending = true;
+    tree()->call_deferred(this, [this] {
+        _rebuild_pending = false;
+        if (is_inside_tree()) rebuild();
+    });
+}
+
+void BottomBarBase::_enter_tree() {
+    rebuild_clock();
+    request_rebuild();
+}
+
+void BottomBarBase::_ready() {
+    rebuild_clock();
+    request_rebuild();
+    record_base_positions();
+    if (auto* timer = get<Timer>(QStringLiteral("ClockTimer")); timer && timer->is_stopped()) timer->start(1.0);
+}
+
+BottomBarBase::Tally BottomBarBase::tally(int arrows_per_round, int current_shot, int total_shots) {
+    const int t = std::max(total_shots, 0);
+    const int a = arrows_per_round > 0 ? arrows_per_round : t;
+    const int c = std::max(current_shot, 0);
+    int start = 0;
+    if (a > 0) start = (c > 0 && c % a == 0) ? c - a : (c / a) * a;
+    const int size = t > 0 ? std::min(a, std::max(t - start, 0)) : a;
+    const int used = std::clamp(c - start, 0, size);
+    return {size - used, used};
+}
+
+QString BottomBarBase::clock_text(double seconds) {
+    const int whole = std::max(int(seconds), 0);
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool BottomBarBase::set_line(const QString& path, const QList<Run>& runs) const {
+    QQuickItem* line = get_node_or_null(path);
+    if (!line) return false;
+    QString html;
+    for (const Run& r : runs) {
+        QString style = QStringLiteral("font-family:'Display'; font-size:%1px; font-weight:%2; white-space:pre;")
+                            .arg(r.size)
+                            .arg(r.bold ? 700 : 400);
+        if (r.color.isValid()) style += QStringLiteral(" color:%1;").arg(r.color.name());
+        html += QStringLiteral("<span style=\"%1\">%2</span>").arg(style, r.text.toHtmlEscaped());
+    }
+    line->setProperty("text", html);
+    return true;
+}
+
+QString BottomBarBase::fitted_name(const QString& name) const {
+    Main* m = main_node();
+    if (!m || !m->Helpers) return name;
+    return m->Helpers->truncate_to_label(get_node_or_null(QStringLiteral("NameMeasure")), name);
+}
+
+void BottomBarBase::rebuild_tally() const {
+    Main* m = main_node();
+    const Tally t = tally(m && m->Shooters ? m->Shooters->arrows_per_round : 0, _current_shot, _total_shots);
+    set_line(QStringLiteral("BlackBar/TargetsRemaining"),
+             {{_remaining_text + QStringLiteral("  ")},
+              {QString(t.remaining, QLatin1Char('I')), true},
+              {QString(t.used, QLatin1Char('I')), true, TEXT_SIZE, QColor(QLatin1String(USED_ARROW_COLOR))}});
+}
+
+void BottomBarBase::rebuild_clock() const {
+    set_line(QStringLiteral("BlackBar/Time"), {{QStringLiteral("Time  |  ") + clock_text(_time) + QStringLiteral(" Seconds")}});
+}
+
+bool BottomBarBase::parent_says(const char* method) const {
+    QQuickItem* p = parentItem();
+    if (!p || p->metaObject()->indexOfMethod(QByteArray(method) + "()") < 0) return false;
+    bool answer = false;
+    QMetaObject::invokeMethod(p, method, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
+    return answer;
+}
+
+// Only the simulator's bar moves its clock, and not while its page holds it.
+void BottomBarBase::_on_timer_timeout() {
+    if (multiplayer() && multiplayer()->get_unique_id() != 1) return;
+    if (parent_says("is_timer_paused") || parent_says("is_paused")) return;
+    _time += _count_down ? -1.0 : 1.0;
+    rebuild_clock();
+    emit changed();
+}
+
+void BottomBarBase::show_result(QQuickItem* hit, QQuickItem* miss, int best_score, int possible, double target_x, QPointer<Tween>& slide) {
+    if (!hit || !miss) return;
+    QQuickItem* panel = best_score > 0 ? hit : miss;
+    QQuickItem* label = nullptr;
+    for (QQuickItem* c : panel->childItems())
+        if (c->objectName() == QLatin1String("Label")) label = c;
+    if (label && best_score > 0) label->setProperty("text", QStringLiteral("Hit +%1").arg(best_score));
+    else if (label && possible == 0) label->setProperty("text", QLatin1String(NO_SHOT_TEXT));
+    if (slide) slide->kill();
+    if (!is_inside_tree()) return;
+    slide = tree()->create_tween(this);
+    slide->tween_property(panel, "x", target_x, SLIDE_SECONDS).set_ease(QEasingCurve::InOutSine);
+}
+
+void BottomBarBase::reset_panels(const QList<QPair<QQuickItem*, double>>& panels, bool animated, QPointer<Tween>& slide) {
+    if (slide) slide->kill();
+    if (!animated || !is_inside_tree()) {
+        for (const auto& [panel, x] : panels) panel->setX(x);
+        return;
+    }
+    slide = tree()->create_tween(this);
+    slide->set_parallel(true);
+    for (const auto& [panel, x] : panels) slide->tween_property(panel, "x", x, SLIDE_SECONDS).set_ease(QEasingCurve::InOutSine);
+}
