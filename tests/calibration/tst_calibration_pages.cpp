@@ -5,54 +5,18 @@
 #include "app/ui/pages/CalibrationPage.h"
 #include "app/ui/pages/CalibrationTestPage.h"
 #include "engine/InputEvent.h"
+#include "app/ui/components/HitMark.h"
 #include "engine/SceneRegistry.h"
 #include <QtTest>
 
-// A mark that does only what the test tells it: its frame and its finish.
-class FakeMark : public Node {
-    Q_OBJECT
-    Q_PROPERTY(QString hit_text MEMBER hit_text)
-    Q_PROPERTY(bool auto_play MEMBER auto_play)
-    Q_PROPERTY(int freeze_frame MEMBER freeze_frame)
-    Q_PROPERTY(QString freeze_animation MEMBER freeze_animation)
-    Q_PROPERTY(int wipe_start_frame MEMBER wipe_start_frame)
-    Q_PROPERTY(int frame MEMBER frame NOTIFY frame_changed)
-public:
-    QString hit_text;
-    bool auto_play = true;
-    int freeze_frame = -1;
-    QString freeze_animation;
-    int wipe_start_frame = 0;
-    int frame = 0;
-    QStringList played;
-    Q_INVOKABLE void play_hit(const QString& name = QStringLiteral("default")) {
-        played.append(name);
-        frame = 0;
-    }
-    void set_frame(int f) {
-        frame = f;
-        emit frame_changed();
-    }
-signals:
-    void frame_changed();
-    void hit_finished();
-};
-VELMO_SCENE("tests/FakeMark", FakeMark);
-
-static SceneTree* g_tree = nullptr;
-
-// The pages from their layouts, with their marks made from FakeMark.
-template <typename Page>
-static QQuickItem* page_with_fake_marks(const char* path) {
-    auto* p = qobject_cast<Page*>(g_tree->instantiate(QLatin1String(path)));
-    if (p) p->mark_scene_path = QStringLiteral("tests/FakeMark");
-    return p;
-}
+// Stands for whatever page start-up left, so each test gets a fresh page.
 static const bool registered = [] {
-    SceneRegistry::add("tests/Calibration", [] { return page_with_fake_marks<CalibrationPage>("app/ui/pages/Calibration"); });
-    SceneRegistry::add("tests/CalibrationTest", [] { return page_with_fake_marks<CalibrationTestPage>("app/ui/pages/CalibrationTest"); });
+    SceneRegistry::add("tests/Blank", [] { return static_cast<QQuickItem*>(new Node); });
     return true;
 }();
+
+static constexpr const char* CALIBRATION = "app/ui/pages/Calibration";
+static constexpr const char* CALIBRATION_TEST = "app/ui/pages/CalibrationTest";
 
 using Points = QList<QPointF>;
 
@@ -67,10 +31,10 @@ class TestCalibrationPages : public QObject {
     // Lets start-up settle, then opens `path`.
     template <typename Page>
     Page* open(const char* path, const QVariantMap& settings = {}, const std::function<void()>& before = {}) {
-        t = std::make_unique<TestInstance>(false, false);
-        g_tree = t->tree();
-        t->start();
+        t = std::make_unique<TestInstance>();
         t->run(4.0);   // the splash and whatever follows it are over
+        auto blank = main()->change_scene("tests/Blank", false);
+        t->run_until([&] { return blank.is_done(); });
         if (!settings.isEmpty()) main()->Settings->set_values(settings);
         if (before) before();
         auto task = main()->change_scene(QLatin1String(path), false);
@@ -87,18 +51,17 @@ class TestCalibrationPages : public QObject {
         t->tree()->dispatch_input(ev);
     }
 
-    FakeMark* mark(CalibrationPage* page) const { return qobject_cast<FakeMark*>(page->current_mark.data()); }
+    HitMark* mark(CalibrationPage* page) const { return page->current_mark; }
 
-    // Presses the target, holds still through the animation, finishes it.
+    // Presses the target and holds still until its mark is done.
     void measure_target(CalibrationPage* page, const QPointF& touch) {
         QVERIFY(page->waiting_for_press);
+        QPointer<HitMark> m = mark(page);
         press(touch);
-        t->run(1.5);
-        emit mark(page)->hit_finished();
-        t->frames(1);
+        QVERIFY(t->run_until([&] { return !m; }, 6.0));
     }
 
-    bool went_home() const { return main()->get_current_scene_path() != QLatin1String("tests/Calibration"); }
+    bool went_home() const { return main()->get_current_scene_path() != QLatin1String(CALIBRATION); }
 
     QQuickItem* item(Node* page, const char* path) const { return page->get_node_or_null(QLatin1String(path)); }
 
@@ -118,7 +81,7 @@ private slots:
         QFETCH(QVariantMap, settings);
         QFETCH(int, rows);
         QFETCH(int, cols);
-        auto* page = open<CalibrationPage>("tests/Calibration", settings);
+        auto* page = open<CalibrationPage>(CALIBRATION, settings);
         QVERIFY(page);
         QCOMPARE(page->rows, rows);
         QCOMPARE(page->cols, cols);
@@ -126,27 +89,32 @@ private slots:
     }
 
     void first_target_waits_frozen() {
-        auto* page = open<CalibrationPage>("tests/Calibration");
-        FakeMark* m = mark(page);
+        auto* page = open<CalibrationPage>(CALIBRATION);
+        HitMark* m = mark(page);
         QVERIFY(m);
+        t->run(1.0);
         QCOMPARE(m->position(), QPointF(150, 150));
         QCOMPARE(m->scale(), 0.65);
         QVERIFY(!m->auto_play);
-        QCOMPARE(m->freeze_frame, 0);
-        QCOMPARE(m->hit_text, QStringLiteral("Point Complete"));
+        QCOMPARE(m->freeze_frame(), 0);
+        QCOMPARE(m->hit_text(), QStringLiteral("Point Complete"));
         QCOMPARE(m->wipe_start_frame, 177);
         QVERIFY(m->is_in_group("calibration_hit_marks"));
-        QVERIFY(m->played.isEmpty());
+        QCOMPARE(m->animation(), QStringLiteral("calibration"));
+        QVERIFY(!m->is_playing());
+        QCOMPARE(m->frame(), 0);
         QVERIFY(item(page, "Background/Buttons")->isVisible());
         QVERIFY(item(page, "Background/Buttons/Skip")->isVisible());
         QVERIFY(!item(page, "Background/Buttons/Close")->isVisible());
     }
 
     void sampling_clock() {
-        auto* page = open<CalibrationPage>("tests/Calibration");
+        auto* page = open<CalibrationPage>(CALIBRATION);
         press({200, 210});
         QVERIFY(page->sampling.active);
-        QCOMPARE(mark(page)->played, QStringList{"calibration"});
+        t->frames(1);
+        QVERIFY(mark(page)->is_playing());
+        QCOMPARE(mark(page)->animation(), QStringLiteral("calibration"));
         // The first press hides the controls.
         QVERIFY(!item(page, "Background/Buttons")->isVisible());
         QVERIFY(!item(page, "Background/Title")->isVisible());
@@ -164,17 +132,18 @@ private slots:
         QVERIFY(page->sampling.samples.size() - before >= 3);
         QCOMPARE(page->sampling.samples.last(), QPointF(204, 214));
         QVERIFY(!page->sampling.samples.contains(QPointF(900, 900)));
-        // At the mark's frame 177 sampling stops and keeps what it has.
-        mark(page)->set_frame(176);
-        t->run(0.2);
-        mark(page)->set_frame(177);
+        // From the mark's frame 177 sampling stops and keeps what it has.
+        QVERIFY(t->run_until([&] { return mark(page)->frame() >= 170; }));
+        QVERIFY(!page->sampling.frozen);
+        QVERIFY(t->run_until([&] { return mark(page)->frame() >= 177; }));
+        QVERIFY(page->sampling.frozen);
         const qsizetype kept = page->sampling.samples.size();
-        t->run(0.5);
+        t->run(0.3);
         QCOMPARE(page->sampling.samples.size(), kept);
     }
 
     void a_press_on_the_buttons_is_not_a_shot() {
-        auto* page = open<CalibrationPage>("tests/Calibration");
+        auto* page = open<CalibrationPage>(CALIBRATION);
         QQuickItem* skip = item(page, "Background/Buttons/Skip");
         press(skip->mapToItem(t->tree()->root(), QPointF(skip->width() / 2, skip->height() / 2)));
         QVERIFY(!page->sampling.active);
@@ -182,7 +151,7 @@ private slots:
     }
 
     void full_grid_run_stores_row_major() {
-        auto* page = open<CalibrationPage>("tests/Calibration", {{"calibrationGridRows", 3}, {"calibrationGridColumns", 4}});
+        auto* page = open<CalibrationPage>(CALIBRATION, {{"calibrationGridRows", 3}, {"calibrationGridColumns", 4}});
         QCOMPARE(page->total_targets(), 12);
         // Column by column: the fifth target is column 1, row 1.
         QCOMPARE(page->_get_position_for_index(4), QPointF(150 + 1620.0 / 3, 540));
@@ -213,7 +182,7 @@ private slots:
     }
 
     void corner_run_gives_an_affine_fit() {
-        auto* page = open<CalibrationPage>("tests/Calibration");
+        auto* page = open<CalibrationPage>(CALIBRATION);
         for (int i = 0; i < 4; ++i) {
             measure_target(page, page->_get_position_for_index(i) + QPointF(-12, 7));
             if (i < 3) t->run(2.1);
@@ -226,7 +195,7 @@ private slots:
     }
 
     void failed_fit_measures_again() {
-        auto* page = open<CalibrationPage>("tests/Calibration");
+        auto* page = open<CalibrationPage>(CALIBRATION);
         for (int i = 0; i < 4; ++i) {
             if (i == 3) QTest::ignoreMessage(QtCriticalMsg, "Matrix invert: matrix is singular.");
             measure_target(page, QPointF(500, 400));
@@ -245,14 +214,14 @@ private slots:
     }
 
     void start_over_during_the_pause() {
-        auto* page = open<CalibrationPage>("tests/Calibration");
+        auto* page = open<CalibrationPage>(CALIBRATION);
         measure_target(page, {160, 160});
         t->run(1.0);
         QVERIFY(!page->current_mark);
         page->_on_start_over_button_up();
         QCOMPARE(page->target_index, 0);
         QVERIFY(page->waiting_for_press);
-        QPointer<FakeMark> first = mark(page);
+        QPointer<HitMark> first = mark(page);
         QVERIFY(first);
         QCOMPARE(first->position(), QPointF(150, 150));
         QVERIFY(item(page, "Background/Buttons")->isVisible());
@@ -263,10 +232,10 @@ private slots:
     }
 
     void start_over_while_sampling() {
-        auto* page = open<CalibrationPage>("tests/Calibration");
+        auto* page = open<CalibrationPage>(CALIBRATION);
         press({150, 150});
         t->run(1.5);
-        QPointer<FakeMark> old = mark(page);
+        QPointer<HitMark> old = mark(page);
         page->_on_start_over_button_up();
         t->frames(1);
         QVERIFY(!old);
@@ -275,7 +244,7 @@ private slots:
     }
 
     void skip_then_cancel() {
-        auto* page = open<CalibrationPage>("tests/Calibration");
+        auto* page = open<CalibrationPage>(CALIBRATION);
         page->_on_skip_button_up();
         t->frames(1);
         QVERIFY(!item(page, "Background/Buttons")->isVisible());
@@ -304,7 +273,7 @@ private slots:
     void skip_confirmed_installs_the_identity() {
         QFETCH(int, rows);
         QFETCH(bool, grid);
-        auto* page = open<CalibrationPage>("tests/Calibration", {{"calibrationGridRows", rows}, {"calibrationGridColumns", rows}});
+        auto* page = open<CalibrationPage>(CALIBRATION, {{"calibrationGridRows", rows}, {"calibrationGridColumns", rows}});
         page->_on_skip_button_up();
         t->frames(1);
         Confirm* dialog = page->findChild<Confirm*>();
@@ -320,7 +289,7 @@ private slots:
     }
 
     void close_offered_once_calibrated() {
-        auto* page = open<CalibrationPage>("tests/Calibration", {}, [&] { service()->_set_calibration({{1}, {0}, {0}}, {{0}, {1}, {0}}); });
+        auto* page = open<CalibrationPage>(CALIBRATION, {}, [&] { service()->_set_calibration({{1}, {0}, {0}}, {{0}, {1}, {0}}); });
         QVERIFY(page);
         QVERIFY(!item(page, "Background/Buttons/Skip")->isVisible());
         QVERIFY(item(page, "Background/Buttons/Close")->isVisible());
@@ -337,30 +306,32 @@ private slots:
     void test_page_mark_text() {
         QFETCH(QPointF, touch);
         QFETCH(QString, text);
-        auto* page = open<CalibrationTestPage>("tests/CalibrationTest");
+        auto* page = open<CalibrationTestPage>(CALIBRATION_TEST);
         QVERIFY(page);
         press(touch);
-        auto* m = qobject_cast<FakeMark*>(page->current_mark.data());
+        HitMark* m = page->current_mark;
         QVERIFY(m);
-        QCOMPARE(m->hit_text, text);
+        t->frames(2);
+        QCOMPARE(m->hit_text(), text);
         QCOMPARE(m->position(), touch);
         QCOMPARE(m->z(), 1000.0);
-        QCOMPARE(m->played, QStringList{"default"});
+        QCOMPARE(m->animation(), QStringLiteral("default"));
+        QVERIFY(m->is_playing());
     }
 
     void test_page_maps_through_the_calibration() {
-        auto* page = open<CalibrationTestPage>("tests/CalibrationTest");
+        auto* page = open<CalibrationTestPage>(CALIBRATION_TEST);
         service()->_set_calibration({{1}, {0}, {10}}, {{0}, {2}, {-5}});
         press({100, 100});
-        QPointer<QQuickItem> first = page->current_mark;
+        QPointer<HitMark> first = page->current_mark;
         QCOMPARE(first->position(), QPointF(110, 195));
-        QCOMPARE(first->property("hit_text").toString(), QStringLiteral("110, 195"));
+        QCOMPARE(page->current_mark->hit_text(), QStringLiteral("110, 195"));
         press({200, 100});
         t->frames(1);
         QVERIFY(!first);   // one mark at a time
         QCOMPARE(page->current_mark->position(), QPointF(210, 195));
         page->_on_close_button_up();
-        QVERIFY(t->run_until([&] { return main()->get_current_scene_path() != QLatin1String("tests/CalibrationTest"); }));
+        QVERIFY(t->run_until([&] { return main()->get_current_scene_path() != QLatin1String(CALIBRATION_TEST); }));
     }
 };
 

@@ -5,10 +5,10 @@
 #include "app/globals/Settings.h"
 #include "app/globals/calibration/CalibrationSampleCentre.h"
 #include "app/ui/components/Confirm.h"
+#include "app/ui/components/HitMark.h"
 #include "app/ui/components/ConfirmSpawner.h"
 #include "engine/InputEvent.h"
 #include "engine/SceneTree.h"
-#include <QMetaProperty>
 #include <cmath>
 
 static const QString GRID_ROWS_KEY = QStringLiteral("calibrationGridRows");
@@ -73,9 +73,8 @@ void CalibrationPage::_reset_calibration_state() {
     for (int i = 0; i < total_targets(); ++i) screen_points.append(_get_position_for_index(i));
 }
 
-static void free_mark(QPointer<QQuickItem>& mark) {
-    if (auto* n = qobject_cast<Node*>(mark.data())) n->queue_free();
-    else delete mark.data();
+static void free_mark(QPointer<HitMark>& mark) {
+    if (mark) mark->queue_free();
     mark = nullptr;
 }
 
@@ -83,18 +82,19 @@ void CalibrationPage::_show_mark() {
     if (globals()->is_remote()) return;
     const QPointF position = _get_position_for_index(target_index);
     screen_points[target_index] = position;
-    QQuickItem* mark = tree()->instantiate(mark_scene_path);
+    auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(MARK_SCENE_PATH)));
     if (!mark) return;
-    if (auto* n = qobject_cast<Node*>(mark)) n->add_to_group(QLatin1String(MARK_GROUP));
+    mark->add_to_group(QLatin1String(MARK_GROUP));
     mark->setScale(MARK_SCALE);
     mark->setPosition(position);
-    mark->setProperty("auto_play", false);
-    mark->setProperty("freeze_frame", 0);
-    mark->setProperty("freeze_animation", QLatin1String(MARK_ANIMATION));
-    mark->setProperty("hit_text", QLatin1String(MARK_TEXT));
-    mark->setProperty("wipe_start_frame", SAMPLING_END_FRAME);
-    connect(mark, SIGNAL(hit_finished()), this, SLOT(_on_mark_hit_finished()));
-    tree_add_child(this, mark);
+    mark->set_animation(QLatin1String(MARK_ANIMATION));
+    // Rests on the first frame until pressed; the text shows once sampling ends.
+    mark->auto_play = false;
+    mark->set_freeze_frame(0);
+    mark->set_hit_text(QLatin1String(MARK_TEXT));
+    mark->wipe_start_frame = SAMPLING_END_FRAME;
+    connect(mark, &HitMark::hit_finished, this, &CalibrationPage::_on_mark_hit_finished);
+    add_child(mark);
     current_mark = mark;
     waiting_for_press = true;
 }
@@ -133,13 +133,11 @@ void CalibrationPage::_begin_sampling(const QPointF& position, int touch_index) 
     sampling.pointer = position;
     set_process(true);
     if (!current_mark) return;
-    const int frame_prop = current_mark->metaObject()->indexOfProperty("frame");
-    if (frame_prop >= 0) {
-        const QMetaProperty p = current_mark->metaObject()->property(frame_prop);
-        const int slot = metaObject()->indexOfSlot("_on_mark_frame_changed()");
-        if (p.hasNotifySignal()) QMetaObject::connect(current_mark, p.notifySignalIndex(), this, slot, Qt::UniqueConnection);
-    }
-    QMetaObject::invokeMethod(current_mark, "play_hit", Q_ARG(QString, QLatin1String(MARK_ANIMATION)));
+    connect(current_mark, &HitMarkSprite::frame_changed, this, &CalibrationPage::_on_mark_frame_changed, Qt::UniqueConnection);
+    // At the end of the frame: a mark added in this very frame starts (frozen)
+    // only then, which would stop a play begun before it.
+    QPointer<HitMark> mark = current_mark;
+    tree()->call_deferred(mark, [mark] { mark->play_hit(QLatin1String(MARK_ANIMATION)); });
 }
 
 void CalibrationPage::_stop_sampling() {
@@ -162,12 +160,11 @@ void CalibrationPage::_process(double delta) {
 }
 
 void CalibrationPage::_on_mark_frame_changed() {
-    if (!sampling.active || sender() != current_mark.data()) return;
-    if (current_mark->property("frame").toInt() >= SAMPLING_END_FRAME) sampling.frozen = true;
+    if (sampling.active && current_mark && current_mark->frame() >= SAMPLING_END_FRAME) sampling.frozen = true;
 }
 
 void CalibrationPage::_on_mark_hit_finished() {
-    if (sender() != current_mark.data()) return;
+    if (!current_mark || sender() != current_mark.data()) return;
     free_mark(current_mark);
     if (touch_points.size() <= target_index) touch_points.resize(target_index + 1);
     touch_points[target_index] = _compute_sample_point();

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 struct InputEvent;
+class HitMark;
 
 class CalibrationPage : public Node {
     Q_OBJECT
@@ -55,9 +56,7 @@ public:
         bool frozen = false;   // the mark reached SAMPLING_END_FRAME
     } sampling;
 
-    QPointer<QQuickItem> current_mark;
-    // Scene the targets are made from; tests may point it elsewhere.
-    QString mark_scene_path = QLatin1String(MARK_SCENE_PATH);
+    QPointer<HitMark> current_mark;
 
     int total_targets() const { return rows * cols; }
     QPointF _get_position_for_index(int index) const;
@@ -82,11 +81,9 @@ public:
     // of the visible controls, which take it instead of the page.
     static bool press_taken_by(const QQuickItem* design_root, const QList<QQuickItem*>& controls, const QPointF& position);
 
-private slots:
+private:
     void _on_mark_frame_changed();
     void _on_mark_hit_finished();
-
-private:
     QRectF visible_rect() const;
     void _read_grid_size();
     void _reset_calibration_state();

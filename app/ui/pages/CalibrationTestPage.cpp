@@ -2,6 +2,7 @@
 #include "app/Main.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Globals.h"
+#include "app/ui/components/HitMark.h"
 #include "app/ui/pages/CalibrationPage.h"
 #include "engine/InputEvent.h"
 #include "engine/SceneTree.h"
@@ -35,16 +36,15 @@ void CalibrationTestPage::_rpc_spawn_hit_mark(const QPointF& position) {
 }
 
 void CalibrationTestPage::_show_mark(const QPointF& position) {
-    if (auto* old = qobject_cast<Node*>(current_mark.data())) old->queue_free();
-    else delete current_mark.data();
-    QQuickItem* mark = tree()->instantiate(mark_scene_path);
+    if (current_mark) current_mark->queue_free();
+    auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(MARK_SCENE_PATH)));
     current_mark = mark;
     if (!mark) return;
-    mark->setProperty("hit_text", mark_text(position));
-    tree_add_child(this, mark);
+    mark->set_hit_text(mark_text(position));
+    add_child(mark);
     mark->setPosition(position);
     mark->setZ(MARK_Z);
-    QMetaObject::invokeMethod(mark, "play_hit");
+    mark->play_hit();
 }
 
 void CalibrationTestPage::_on_close_button_up() { rpc(QStringLiteral("_rpc_close_calibration_test")); }

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 struct InputEvent;
+class HitMark;
 
 class CalibrationTestPage : public Node {
     Q_OBJECT
@@ -15,9 +16,7 @@ public:
     static constexpr const char* MARK_SCENE_PATH = "app/ui/components/HitMark";
     static constexpr int MARK_Z = 1000;
 
-    QPointer<QQuickItem> current_mark;
-    // Scene the marks are made from; tests may point it elsewhere.
-    QString mark_scene_path = QLatin1String(MARK_SCENE_PATH);
+    QPointer<HitMark> current_mark;
 
     // "x, y" with each coordinate rounded half away from zero.
     static QString mark_text(const QPointF& position);
