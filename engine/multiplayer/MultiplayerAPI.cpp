@@ -1,22 +1,39 @@
 #include "engine/multiplayer/MultiplayerAPI.h"
+#include "engine/multiplayer/MethodCall.h"
 #include "engine/multiplayer/MultiplayerPeer.h"
+#include "engine/multiplayer/MultiplayerSpawner.h"
+#include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include "engine/SceneTree.h"
-#include <QMetaMethod>
 
-MultiplayerAPI::MultiplayerAPI(SceneTree* tree) : QObject(nullptr), _tree(tree) {}
+MultiplayerAPI::MultiplayerAPI(SceneTree* tree) : QObject(nullptr), _tree(tree) {
+    if (_tree) connect(_tree, &SceneTree::frame_finished, this, &MultiplayerAPI::replicate);
+}
 
 MultiplayerAPI::~MultiplayerAPI() { delete _peer; }
 
 void MultiplayerAPI::set_multiplayer_peer(MultiplayerPeer* peer) {
     if (_peer == peer) return;
-    delete _peer;
+    if (_peer) {
+        // The old peer may be the one whose notice is being handled: it goes
+        // quietly now and is deleted once that handling has returned.
+        _peer->disconnect(this);
+        _peer->close();
+        _peer->deleteLater();
+    }
     _peer = peer;
-    if (_peer) _peer->attach(this);
+    if (!_peer) return;
+    connect(_peer, &MultiplayerPeer::peer_connected, this, &MultiplayerAPI::on_peer_connected);
+    connect(_peer, &MultiplayerPeer::peer_disconnected, this, &MultiplayerAPI::on_peer_disconnected);
+    connect(_peer, &MultiplayerPeer::connection_succeeded, this, &MultiplayerAPI::on_connection_succeeded);
+    connect(_peer, &MultiplayerPeer::connection_failed, this, &MultiplayerAPI::connection_failed);
+    connect(_peer, &MultiplayerPeer::message_received, this, &MultiplayerAPI::on_message);
 }
 
 int MultiplayerAPI::get_unique_id() const { return _peer ? _peer->unique_id() : 1; }
 bool MultiplayerAPI::is_server() const { return !_peer || _peer->is_server(); }
 QList<int> MultiplayerAPI::get_peers() const { return _peer ? _peer->peers() : QList<int>{}; }
+
+// ---- RPCs ----
 
 void MultiplayerAPI::rpc(Node* node, const QString& method, const QVariantList& args, int target) {
     if (!node) return;
@@ -25,82 +42,178 @@ void MultiplayerAPI::rpc(Node* node, const QString& method, const QVariantList& 
         qWarning().noquote() << "RPC not configured:" << method << "on" << node->get_path();
         return;
     }
-    const bool local = !_peer || cfg->call_local || target == get_unique_id();
-    if (local && (target == 0 || target == get_unique_id())) invoke(node, method, args, 0);
+    const int self = get_unique_id();
+    const bool run_here = !_peer || target == self || (target == 0 && cfg->call_local);
+    const bool send = _peer && target != self;
+    if (send) {
+        const QString path = node->get_path();
+        if (path.isEmpty()) {
+            qWarning().noquote() << "RPC" << method << "not sent: the node is not in the tree";
+        } else if (target != 0 && is_server() && !_peer->peers().contains(target)) {
+            qWarning().noquote() << QStringLiteral("RPC %1 not sent: peer %2 is not connected").arg(method).arg(target);
+        } else {
+            send_message(target, WireMessage::rpc(self, target, path, method, args), cfg->reliable);
+        }
+    }
+    if (!run_here) return;
+    MethodCall call;
+    QString why;
+    if (!call.prepare(node, method, args, &why)) {
+        qWarning().noquote() << QStringLiteral("RPC %1 dropped: %2").arg(method, why);
+        return;
+    }
+    invoke(call, 0);
+}
+
+// Checks a call from the network: where it goes, that the method is an RPC
+// the sender may call, and its arguments.
+bool MultiplayerAPI::prepare(int sender, const QString& path, const QString& method, const QVariantList& args, MethodCall& call, bool* reliable) {
+    QString why;
+    Node* node = resolve_wire_path(path, &why);
+    const RpcConfig* cfg = node ? node->get_rpc_config(method) : nullptr;
+    if (node && !cfg) why = QStringLiteral("%1 is not an RPC of %2").arg(method, path);
+    else if (cfg && cfg->mode == RpcMode::Authority && sender != 1) why = QStringLiteral("%1 may only be called by the authority").arg(method);
+    else if (cfg && call.prepare(node, method, args, &why)) {
+        if (reliable) *reliable = cfg->reliable;
+        return true;
+    }
+    qWarning().noquote() << QStringLiteral("RPC from peer %1 dropped: %2").arg(sender).arg(why);
+    return false;
+}
+
+bool MultiplayerAPI::invoke(const MethodCall& call, int sender) {
+    const int prev = _sender;
+    _sender = sender;
+    const bool ok = call.invoke();
+    _sender = prev;
+    return ok;
 }
 
 bool MultiplayerAPI::deliver_rpc(int sender, const QString& path, const QString& method, const QVariantList& args) {
-    Node* node = _tree ? qobject_cast<Node*>(_tree->root()->get_node_or_null(path)) : nullptr;
-    if (!node) return false;
-    const RpcConfig* cfg = node->get_rpc_config(method);
-    if (!cfg) return false;
-    if (cfg->mode == RpcMode::Authority && sender != 1) return false;
-    return invoke(node, method, args, sender);
+    MethodCall call;
+    return prepare(sender, path, method, args, call) && invoke(call, sender);
 }
 
-// Converts one argument to the handler's parameter type, refusing anything
-// that would change its meaning (a text for a number, a real for an integer).
-static bool coerce(const QVariant& in, QMetaType want, QVariant& out) {
-    const int id = want.id();
-    const int have = in.metaType().id();
-    if (id == QMetaType::QVariant) { out = in; return true; }
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        if (have != QMetaType::Int && have != QMetaType::LongLong && have != QMetaType::UInt && have != QMetaType::ULongLong) return false;
-        out = in; out.convert(want); return true;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        if (have != QMetaType::Double && have != QMetaType::Float && have != QMetaType::Int && have != QMetaType::LongLong) return false;
-        out = in; out.convert(want); return true;
-    case QMetaType::Bool:
-    case QMetaType::QString:
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantList:
-    case QMetaType::QPointF:
-    case QMetaType::QStringList:
-        if (have != id) {
-            if (id == QMetaType::QStringList && have == QMetaType::QVariantList) {
-                for (const QVariant& v : in.toList()) if (v.metaType().id() != QMetaType::QString) return false;
-                out = in.toStringList(); return true;
-            }
-            return false;
+void MultiplayerAPI::on_rpc(int from, const WireMessage& m) {
+    if (!is_server()) {
+        // Everything reaches a client through the server, which names the caller.
+        if (m.peer < 1) {
+            qWarning("RPC from peer 1 dropped: no sender");
+            return;
         }
-        out = in; return true;
-    default:
+        deliver_rpc(m.peer, m.path, m.name, m.args);
+        return;
+    }
+    const int target = m.target;
+    if (target == from || (target > 1 && !_peer->peers().contains(target))) {
+        qWarning("RPC from peer %d dropped: no peer %d to relay to", from, target);
+        return;
+    }
+    MethodCall call;
+    bool reliable = true;
+    if (!prepare(from, m.path, m.name, m.args, call, &reliable)) return;
+    if (target != 1) {
+        WireMessage relayed = m;
+        relayed.peer = from;
+        send_message(target == 0 ? -from : target, relayed, reliable);
+    }
+    if (target <= 1) invoke(call, from);
+}
+
+// ---- Replication ----
+
+bool MultiplayerAPI::send_message(int target, const WireMessage& message, bool reliable) {
+    if (!_peer) return false;
+    const QByteArray frame = message.encode();
+    if (frame.isEmpty()) {
+        qWarning().noquote() << "Not sent to peers: a value has no wire form in" << message.path << message.name;
         return false;
     }
+    _peer->send_frame(target, frame, reliable);
+    return true;
 }
 
-bool MultiplayerAPI::invoke(Node* node, const QString& method, const QVariantList& args, int sender) {
-    const QMetaObject* mo = node->metaObject();
-    const QByteArray name = method.toUtf8();
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.name() != name || m.parameterCount() != args.size()) continue;
-        QVariantList conv;
-        bool ok = true;
-        for (int p = 0; p < args.size() && ok; ++p) {
-            QVariant v;
-            ok = coerce(args[p], m.parameterMetaType(p), v);
-            conv.append(v);
-        }
-        if (!ok) {
-            qWarning().noquote() << "RPC" << method << "dropped: wrong argument types";
-            return false;
-        }
-        QGenericArgument ga[10];
-        for (int p = 0; p < conv.size() && p < 10; ++p) {
-            if (m.parameterMetaType(p).id() == QMetaType::QVariant) ga[p] = QGenericArgument("QVariant", &conv[p]);
-            else ga[p] = QGenericArgument(conv[p].typeName(), conv[p].constData());
-        }
-        const int prev = _sender;
-        _sender = sender;
-        QPointer<Node> guard(node);
-        const bool invoked = m.invoke(node, Qt::DirectConnection, ga[0], ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
-        _sender = prev;
-        return invoked;
+void MultiplayerAPI::_register_synchronizer(MultiplayerSynchronizer* sync, bool on) {
+    _synchronizers.removeAll(QPointer<MultiplayerSynchronizer>(sync));
+    _synchronizers.removeAll(QPointer<MultiplayerSynchronizer>());
+    if (on) _synchronizers.append(sync);
+}
+
+bool MultiplayerAPI::is_plain_name(const QString& name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+Node* MultiplayerAPI::resolve_wire_path(const QString& path, QString* why) const {
+    auto fail = [&](const QString& reason) -> Node* { if (why) *why = reason; return nullptr; };
+    if (!_tree) return fail(QStringLiteral("no tree"));
+    if (!path.startsWith(QLatin1Char('/'))) return fail(QStringLiteral("path %1 is not absolute").arg(path));
+    const QStringList parts = path.mid(1).split(QLatin1Char('/'));
+    for (const QString& p : parts)
+        if (!is_plain_name(p)) return fail(QStringLiteral("path %1 leaves the tree").arg(path));
+    auto* node = qobject_cast<Node*>(_tree->root()->get_node_or_null(path));
+    if (!node) return fail(QStringLiteral("no node at %1").arg(path));
+    return node;
+}
+
+void MultiplayerAPI::on_replication(int from, const WireMessage& m) {
+    if (is_server() || from != 1) {
+        qWarning("Dropped a frame from peer %d: only the authority spawns and replicates", from);
+        return;
     }
-    qWarning().noquote() << "RPC" << method << "dropped: no such method with" << args.size() << "arguments";
-    return false;
+    QString why;
+    Node* node = resolve_wire_path(m.path, &why);
+    if (m.kind == WireMessage::Sync) {
+        auto* sync = qobject_cast<MultiplayerSynchronizer*>(node);
+        if (node && !sync) why = QStringLiteral("no synchronizer at %1").arg(m.path);
+        if (sync && sync->_apply_remote_sync(m.values, &why)) return;
+    } else {
+        auto* spawner = qobject_cast<MultiplayerSpawner*>(node);
+        if (node && !spawner) why = QStringLiteral("no spawner at %1").arg(m.path);
+        else if (spawner && !is_plain_name(m.name)) why = QStringLiteral("node name %1 leaves the spawn parent").arg(m.name);
+        else if (spawner && m.kind == WireMessage::Spawn && spawner->_apply_remote_spawn(m.name, m.data)) return;
+        else if (spawner && m.kind == WireMessage::Despawn && spawner->_apply_remote_despawn(m.name)) return;
+        else if (spawner) why = QStringLiteral("%1 refused %2").arg(m.path, m.name);
+    }
+    qWarning().noquote() << QStringLiteral("Dropped a frame from peer %1: %2").arg(from).arg(why);
+}
+
+void MultiplayerAPI::replicate() {
+    if (!_peer || !_peer->is_server() || _peer->peers().isEmpty()) return;
+    const auto syncs = _synchronizers;
+    for (const auto& s : syncs)
+        if (s) s->_replicate();
+}
+
+// ---- Peer notices ----
+
+static void for_each_spawner(SceneTree* tree, const std::function<void(MultiplayerSpawner*)>& fn) {
+    if (!tree) return;
+    for_each_node(tree->root(), [&](Node* n) {
+        if (auto* s = qobject_cast<MultiplayerSpawner*>(n)) fn(s);
+    });
+}
+
+void MultiplayerAPI::on_peer_connected(int id) {
+    // Tree order: a spawned page reaches the peer before what its own spawners made.
+    if (is_server()) for_each_spawner(_tree, [id](MultiplayerSpawner* s) { s->_replay_to(id); });
+    emit peer_connected(id);
+}
+
+void MultiplayerAPI::on_peer_disconnected(int id) {
+    for (const auto& s : _synchronizers)
+        if (s) s->_forget_peer(id);
+    const bool server_lost = id == 1 && !is_server();
+    if (server_lost) for_each_spawner(_tree, [](MultiplayerSpawner* s) { s->_free_remote_copies(); });
+    emit peer_disconnected(id);
+    if (server_lost) emit server_disconnected();
+}
+
+void MultiplayerAPI::on_connection_succeeded() {
+    emit peer_connected(1);
+    emit connected_to_server();
+}
+
+void MultiplayerAPI::on_message(int from, const WireMessage& m) {
+    if (m.kind == WireMessage::Rpc) on_rpc(from, m);
+    else on_replication(from, m);
 }

@@ -2,7 +2,8 @@
 #include <QtQml/qqmlregistration.h>
 // Creates nodes on the authority through a custom spawn function and mirrors
 // them (same name, same spawn data) on every connected peer, also on peers
-// that join later; freeing a spawned node on the authority removes the copies.
+// that join later; a spawned node leaving the tree on the authority removes
+// the copies. A client that loses the server frees the copies it was given.
 #include "engine/Node.h"
 #include <functional>
 
@@ -20,20 +21,32 @@ public:
     // Spawn limit; 0 = none.
     int spawn_limit = 0;
 
-    // Authority only: makes the node, adds it and mirrors it. Null when refused.
+    // Authority only: makes the node, names it uniquely among its future
+    // siblings, mirrors it and adds it. Null when refused.
     QQuickItem* spawn(const QVariant& data = {});
+    // Live nodes this spawner made (authority) or was given (peers).
     QList<QQuickItem*> spawned_nodes() const;
 
-    // Called by the multiplayer layer on a peer when a spawn or despawn arrives.
+    // Called by the multiplayer layer.
     QQuickItem* _apply_remote_spawn(const QString& name, const QVariant& data);
-    void _apply_remote_despawn(const QString& name);
+    bool _apply_remote_despawn(const QString& name);
+    void _replay_to(int peer);
+    void _free_remote_copies();
 
 signals:
     void spawned(QQuickItem* node);
     void despawned(QQuickItem* node);
 
 private:
+    struct Record {
+        QPointer<QQuickItem> node;
+        QQuickItem* raw;   // identity once the item is gone
+        QString name;
+        QVariant data;
+    };
     QQuickItem* spawn_parent() const;
-    QList<QPointer<QQuickItem>> _spawned;
-    QHash<QQuickItem*, QVariant> _data;
+    QString unique_name(QQuickItem* parent, const QString& wanted) const;
+    void on_spawned_left(QQuickItem* node, bool alive);
+    QList<Record> _spawned;                         // authority, in spawn order
+    QHash<QString, QPointer<QQuickItem>> _copies;   // peers, by name
 };

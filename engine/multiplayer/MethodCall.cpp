@@ -1,0 +1,92 @@
+#include "engine/multiplayer/MethodCall.h"
+#include <limits>
+
+static bool is_integer(int type) {
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
+}
+
+bool MethodCall::coerce(const QVariant& in, QMetaType want, QVariant& out) {
+    const int id = want.id();
+    const int have = in.typeId();
+    switch (id) {
+    case QMetaType::QVariant:
+        out = in;
+        return true;
+    case QMetaType::Int: {
+        if (!is_integer(have)) return false;
+        bool ok = false;
+        const qlonglong v = in.toLongLong(&ok);
+        if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        out = int(v);
+        return true;
+    }
+    case QMetaType::LongLong:
+        if (!is_integer(have)) return false;
+        out = in.toLongLong();
+        return true;
+    case QMetaType::Double:
+        if (have != QMetaType::Double && have != QMetaType::Float && !is_integer(have)) return false;
+        out = in.toDouble();
+        return true;
+    case QMetaType::QStringList:
+        if (have == QMetaType::QStringList) { out = in; return true; }
+        if (have != QMetaType::QVariantList) return false;
+        for (const QVariant& v : in.toList())
+            if (v.typeId() != QMetaType::QString) return false;
+        out = in.toStringList();
+        return true;
+    case QMetaType::Bool:
+    case QMetaType::QString:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantList:
+    case QMetaType::QPointF:
+    case QMetaType::QByteArray:
+        if (have != id) return false;
+        out = in;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MethodCall::prepare(QObject* target, const QString& method, const QVariantList& args, QString* why) {
+    _target = target;
+    if (!target) { if (why) *why = QStringLiteral("no target"); return false; }
+    if (args.size() > 10) { if (why) *why = QStringLiteral("too many arguments"); return false; }
+    const QMetaObject* mo = target->metaObject();
+    const QByteArray name = method.toUtf8();
+    bool name_found = false;
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.name() != name) continue;
+        name_found = true;
+        if (m.parameterCount() != args.size()) continue;
+        QVariantList conv;
+        bool ok = true;
+        for (int p = 0; p < args.size() && ok; ++p) {
+            QVariant v;
+            ok = coerce(args[p], m.parameterMetaType(p), v);
+            conv.append(v);
+        }
+        if (!ok) continue;
+        _method = m;
+        _args = conv;
+        return true;
+    }
+    if (why) {
+        *why = name_found ? QStringLiteral("%1 does not take %2 argument(s) of these types").arg(method).arg(args.size())
+                          : QStringLiteral("no method %1").arg(method);
+    }
+    return false;
+}
+
+bool MethodCall::invoke() const {
+    if (!_target || !_method.isValid()) return false;
+    QGenericArgument ga[10];
+    const QList<QByteArray> types = _method.parameterTypes();
+    for (int p = 0; p < _args.size(); ++p) {
+        if (_method.parameterMetaType(p).id() == QMetaType::QVariant) ga[p] = QGenericArgument("QVariant", &_args[p]);
+        else ga[p] = QGenericArgument(types[p].constData(), _args[p].constData());
+    }
+    return _method.invoke(_target.data(), Qt::DirectConnection, ga[0], ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
+}
