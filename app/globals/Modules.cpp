@@ -197,8 +197,8 @@ bool Modules::delete_collection(const QString& key) {
         if (QFileInfo(file).isFile()) QFile::remove(file);
     }
     if (was_registered && selection_names(key, removed)) clear_selection();
-    if (globals()->is_main() && m && m->Network) {
-        m->Network->update_user_files_manifest();
+    if (globals()->is_main()) {
+        if (m && m->Network) m->Network->update_user_files_manifest();
         if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_remove_collection"), {key});
     }
     return true;

@@ -147,7 +147,7 @@ def boar(scale=1.0, seed=2):
     c.shadow(10, 230, 20)
     _sled(c, 180)
     hair = 0.82 + 0.32 * c.noise(3.0, 3, stretch=(1.8, 0.6))
-    coat = rgb((92, 72, 58))
+    coat = rgb((112, 86, 66))
     legs_far = np.minimum(sdf_capsule(x, y, 80, -110, 86, -22, 22, 12), sdf_capsule(x, y, -110, -110, -118, -22, 26, 12))
     c.solid(legs_far, coat * 0.7, 10, 0.45, hair)
     legs_near = np.minimum(sdf_capsule(x, y, 105, -110, 112, -22, 23, 12), sdf_capsule(x, y, -85, -110, -92, -22, 27, 12))
@@ -159,7 +159,7 @@ def boar(scale=1.0, seed=2):
     head = smin(sdf_capsule(x, y, 150, -182, 226, -140, 60, 28), sdf_ellipse(x, y, 232, -136, 18, 26), 8)
     body = smin(body, head, 20)
     ridge = np.clip((-y - 200) / 50.0, 0, 1)[..., None]
-    color = coat * (1 - ridge) + rgb((56, 44, 38)) * ridge
+    color = coat * (1 - ridge) + rgb((70, 56, 46)) * ridge
     c.solid(body, color, 65, 0.42, hair)
     c.solid(sdf_ellipse(x, y, 240, -136, 10, 20), rgb((150, 110, 100)), 6, 0.6)
     for sx in (236, 244):
