@@ -6,6 +6,7 @@
 #include "app/ui/components/BottomBar.h"
 #include "app/ui/components/BottomBar2.h"
 #include "app/ui/components/HitMark.h"
+#include "app/ui/components/PlayerButtons.h"
 #include "app/ui/components/PolygonOverlay.h"
 #include <QDir>
 #include <QQmlComponent>
@@ -31,10 +32,12 @@ class TestSceneScreenshots : public QObject {
     std::unique_ptr<TestInstance> app;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem* layer = nullptr;
+    int made = 0;
 
     template <typename T> T* make(const char* scene) {
         auto* item = qobject_cast<T*>(app->tree()->instantiate(QLatin1String(scene)));
         Q_ASSERT(item);
+        item->setObjectName(item->objectName() + QString::number(++made));
         return item;
     }
     QImage grab(const QString& name) {
@@ -69,6 +72,7 @@ private slots:
         c.setData(BACKDROP, QUrl());
         layer = qobject_cast<QQuickItem*>(c.create());
         QVERIFY2(layer, qPrintable(c.errorString()));
+        layer->setObjectName(QStringLiteral("Backdrop"));
         app->tree()->root()->add_child(layer);
         if (app->main() && app->main()->Shooters) app->main()->Shooters->arrows_per_round = 5;
     }
@@ -152,6 +156,19 @@ private slots:
         two->show_hit(0, 12, 2);
         app->run(0.6);
         grab(QStringLiteral("bar2"));
+    }
+
+    void buttons() {
+        auto* b = make<PlayerButtons>("app/ui/components/PlayerButtons");
+        tree_add_child(layer, b);
+        b->get_node_or_null(QStringLiteral("DuringShot/Close"))->setVisible(true);
+        b->get_node_or_null(QStringLiteral("DuringShot/Pause"))->setProperty("icon_path", QLatin1String(PlayerButtons::PLAY_ICON));
+        app->frames(1);
+        grab(QStringLiteral("buttons_paused"));
+        b->get_node_or_null(QStringLiteral("DuringShot"))->setVisible(false);
+        b->get_node_or_null(QStringLiteral("AfterShot"))->setVisible(true);
+        app->frames(1);
+        grab(QStringLiteral("buttons_after_shot"));
     }
 };
 
