@@ -86,6 +86,10 @@ public:
     std::optional<QPointF> last_shot_pos() const { return _last_shot_pos; }
     QList<PolygonOverlay*> zones() const;
 
+    // The pause toggle and the Edit on this peer alone (the RPCs run them everywhere).
+    void _on_pause();
+    void _on_edit();
+
     // RPCs, broadcast to every peer (the sender included).
     Q_INVOKABLE void _rpc_pause();
     Q_INVOKABLE void _rpc_request_paused_state();
@@ -151,8 +155,6 @@ protected:
     void _set_shot_buttons(bool after_shot);
     void _end_scene(int best = 0, int possible = 12, double shot_time = -1.0, std::optional<QPointF> position = std::nullopt);
 
-    void _on_pause();
-    void _on_edit();
     void _set_pause_icon();
 
     // Whether the call being handled comes from the authority (peer 1, or this peer's own call there).

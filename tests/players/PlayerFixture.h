@@ -54,24 +54,33 @@ private:
 
 namespace players_test {
 
-// Lets start-up settle, frees the page it shows, and puts a player page
-// made from `layout` under Main as "VideoPlayer" or "PhotoPlayer" (the same
-// path on every instance), with `setup` applied before it enters the tree.
-// A video page plays a FakeVideoSource of `video_length` seconds.
+// Frees the page an instance shows, so only the player takes touches.
+inline void clear_page(TestInstance& t) {
+    if (auto* shown = qobject_cast<Node*>(t.main()->_current_scene.data())) shown->queue_free();
+}
+
+// Puts a player page made from its layout under Main as "VideoPlayer" or
+// "PhotoPlayer" (the same path on every instance), with `setup` applied
+// before it enters the tree. A video page plays a FakeVideoSource of
+// `video_length` seconds.
 template <typename Page>
-Page* open_page(TestInstance& t, const std::function<void(Page*)>& setup = {}, double video_length = 30.0) {
+Page* make_page(TestInstance& t, const std::function<void(Page*)>& setup = {}, double video_length = 30.0) {
     constexpr bool video = std::is_same_v<Page, VideoPlayerPage>;
-    t.run_until([&] { return t.main() && t.main()->_current_scene && t.tree()->time() > 4.0; }, 6.0);
-    if (QQuickItem* shown = t.main()->_current_scene) {
-        if (auto* n = qobject_cast<Node*>(shown)) n->queue_free();
-        t.frames(1);
-    }
     auto* page = qobject_cast<Page*>(t.tree()->instantiate(QLatin1String(video ? "app/ui/pages/VideoPlayer" : "app/ui/pages/PhotoPlayer")));
     if (!page) return nullptr;
     if constexpr (video) page->set_video_source(new FakeVideoSource(t.tree(), video_length));
     if (setup) setup(page);
     t.main()->add_child(page);
     return page;
+}
+
+// Lets start-up settle, frees the page it shows and makes the player page.
+template <typename Page>
+Page* open_page(TestInstance& t, const std::function<void(Page*)>& setup = {}, double video_length = 30.0) {
+    t.run_until([&] { return t.main() && t.main()->_current_scene && t.tree()->time() > 4.0; }, 6.0);
+    clear_page(t);
+    t.frames(1);
+    return make_page<Page>(t, setup, video_length);
 }
 
 inline FakeVideoSource* fake_video(VideoPlayerPage* page) { return static_cast<FakeVideoSource*>(page->video_source()); }
