@@ -4,6 +4,8 @@ import Velmo
 
 CalibrationPage {
     id: root
+    // The calibration service beside it under the root node is "Calibration".
+    objectName: "CalibrationPage"
     width: 1920
     height: 1080
 

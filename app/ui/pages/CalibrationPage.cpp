@@ -5,8 +5,8 @@
 #include "app/globals/Settings.h"
 #include "app/globals/calibration/CalibrationSampleCentre.h"
 #include "app/ui/components/Confirm.h"
-#include "app/ui/components/HitMark.h"
 #include "app/ui/components/ConfirmSpawner.h"
+#include "app/ui/components/HitMark.h"
 #include "engine/InputEvent.h"
 #include "engine/SceneTree.h"
 #include <cmath>
