@@ -20,7 +20,8 @@ struct MatchStats {
     static QString month_key(qint64 started_at);
     // Relative to the user data folder.
     static QString file_path(qint64 started_at);
-    // Appends the record to its month's file; false when it is not on disk.
-    // A month file that does not parse is set aside by write_json, not lost.
+    // Appends the record to its month's file, atomically; false when it is not
+    // on disk. A month file that is not an array is set aside, not lost.
     static bool append(Files* files, const QVariantMap& record, qint64 started_at);
+    static qsizetype array_end(const QByteArray& text);
 };

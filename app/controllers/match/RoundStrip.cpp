@@ -1,0 +1,51 @@
+#include "app/controllers/match/RoundStrip.h"
+#include "app/controllers/match/ListItems.h"
+#include "app/ui/components/Scroll_Container.h"
+#include "engine/Node.h"
+#include "engine/SceneTree.h"
+#include <QPointer>
+#include <QQuickItem>
+#include <algorithm>
+
+Scroll_Container* RoundStrip::scroll_of(const Node* owner) { return owner->get<Scroll_Container>(QStringLiteral("Gradient/Scroll")); }
+
+QQuickItem* RoundStrip::strip_of(const Node* owner) { return owner->get_node_or_null(QStringLiteral("Gradient/Scroll/Strip")); }
+
+void RoundStrip::reset(const Node* owner, double spacer_height) {
+    QQuickItem* strip = strip_of(owner);
+    if (!strip) return;
+    free_list_items(strip);
+    strip->setSize(QSizeF(0, spacer_height));
+    auto* spacer = new QQuickItem();
+    spacer->setObjectName(QStringLiteral("Spacer"));
+    spacer->setSize(QSizeF(SPACER_WIDTH, spacer_height));
+    append(owner, spacer);
+}
+
+// Laid out here rather than by a positioner, so the offsets hold before the
+// first frame is drawn.
+void RoundStrip::append(const Node* owner, QQuickItem* column) {
+    QQuickItem* strip = strip_of(owner);
+    if (!strip) return;
+    column->setPosition(QPointF(strip->width(), 0));
+    tree_add_child(strip, column);
+    strip->setSize(QSizeF(strip->width() + column->width(), std::max(strip->height(), column->height())));
+}
+
+double RoundStrip::offset_for_round(double scroll_step, int current_round) {
+    return SPACER_WIDTH + scroll_step * std::max(current_round - 5, 0);
+}
+
+void RoundStrip::show_round(Node* owner, int current_round) {
+    if (!owner->tree()) return;
+    QPointer<Node> guard(owner);
+    owner->tree()->call_deferred(owner, [guard, current_round] {
+        Scroll_Container* scroll = guard ? scroll_of(guard) : nullptr;
+        if (!scroll) return;
+        set_scroll_x(guard, offset_for_round(scroll->property("scroll_step").toDouble(), current_round));
+    });
+}
+
+void RoundStrip::set_scroll_x(const Node* owner, double x) {
+    if (Scroll_Container* scroll = scroll_of(owner)) scroll->set_scroll_horizontal(x);
+}

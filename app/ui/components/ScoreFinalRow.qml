@@ -1,0 +1,62 @@
+import QtQuick
+import Velmo
+
+// The leaderboard's ranked row on the final score page.
+ScorePostRoundRow {
+    width: 620
+    height: 72
+
+    Rectangle {
+        objectName: "Gradient"
+        anchors { fill: parent; bottomMargin: 6 }
+        radius: 12
+        color: "#F9F6ED"
+
+        ScoreFinalRowLabel {
+            objectName: "Rank"
+            use_rank_color: true
+            width: 80
+            height: parent.height
+            Rectangle {
+                objectName: "Color"
+                anchors { fill: parent; margins: 8 }
+                radius: 10
+            }
+            Text {
+                objectName: "Label"
+                anchors.centerIn: parent
+                font.pixelSize: 30
+                font.bold: true
+            }
+        }
+        Item {
+            objectName: "Shooter"
+            x: 96
+            width: 380
+            height: parent.height
+            Text {
+                objectName: "Label"
+                anchors.fill: parent
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: "#0D0D0D"
+                font.pixelSize: 32
+            }
+        }
+        Item {
+            objectName: "Total"
+            x: 480
+            width: 128
+            height: parent.height
+            Text {
+                objectName: "Label"
+                anchors { fill: parent; rightMargin: 10 }
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignVCenter
+                color: "#342C2C"
+                font.pixelSize: 34
+                font.bold: true
+            }
+        }
+    }
+}

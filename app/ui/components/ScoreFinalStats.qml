@@ -1,0 +1,89 @@
+import QtQuick
+import Velmo
+
+ScoreFinalStats {
+    id: card
+    width: 1120
+    height: 96 + statsRow.height + 20
+    clip: true
+
+    Item {
+        objectName: "StatsBoard"
+        width: 1120
+        height: 96 + statsRow.height
+
+        Rectangle {
+            width: parent.width
+            height: 96
+            radius: 16
+            color: "#2A2424"
+        }
+        Item {
+            objectName: "Place"
+            width: 250
+            height: 96
+            Rectangle {
+                objectName: "Color"
+                anchors { fill: parent; margins: 10 }
+                radius: 12
+            }
+            Text {
+                objectName: "RichLabel"
+                anchors.centerIn: parent
+                textFormat: Text.RichText
+                color: "#F9F6ED"
+                font.pixelSize: 40
+                font.bold: true
+            }
+        }
+        Item {
+            objectName: "Name"
+            x: 250
+            width: 560
+            height: 96
+            Text {
+                objectName: "Label"
+                anchors { fill: parent; leftMargin: 48; rightMargin: 8 }
+                verticalAlignment: Text.AlignVCenter
+                color: "#F9F6ED"
+                font.pixelSize: 36
+            }
+        }
+        Item {
+            objectName: "Score"
+            x: 810
+            width: 290
+            height: 96
+            Text {
+                objectName: "Label"
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignVCenter
+                color: "#F2A33A"
+                font.pixelSize: 44
+                font.bold: true
+            }
+        }
+        Rectangle {
+            id: statsRow
+            objectName: "StatsRow"
+            x: 24
+            y: 88
+            width: parent.width - 48
+            height: 96
+            clip: true
+            color: "#F9F6ED"
+            radius: 12
+
+            Row {
+                objectName: "Stats"
+                anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
+                spacing: 56
+                Text { objectName: "Hits"; textFormat: Text.RichText; font.pixelSize: 36 }
+                Text { objectName: "Misses"; textFormat: Text.RichText; font.pixelSize: 36 }
+                Text { objectName: "Criticals"; textFormat: Text.RichText; font.pixelSize: 36 }
+                Text { objectName: "AvgTime"; textFormat: Text.RichText; font.pixelSize: 36 }
+            }
+        }
+    }
+}

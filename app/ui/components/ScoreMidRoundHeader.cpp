@@ -1,0 +1,34 @@
+#include "app/ui/components/ScoreMidRoundHeader.h"
+#include "app/controllers/match/RoundStrip.h"
+#include "app/ui/components/ScoreMidRoundHeaderLabel.h"
+#include "engine/SceneTree.h"
+
+ScoreMidRoundHeader::ScoreMidRoundHeader(QQuickItem* parent) : Node(parent) { add_to_group(QStringLiteral("RoundRows")); }
+
+void ScoreMidRoundHeader::set_round_count(int v) {
+    _round_count = v;
+    if (is_inside_tree()) _build();
+    emit changed();
+}
+
+void ScoreMidRoundHeader::set_current_round(int v) {
+    _current_round = v;
+    if (is_inside_tree()) RoundStrip::show_round(this, _current_round);
+    emit changed();
+}
+
+void ScoreMidRoundHeader::set_scroll_x(double x) { RoundStrip::set_scroll_x(this, x); }
+
+void ScoreMidRoundHeader::_ready() { _build(); }
+
+void ScoreMidRoundHeader::_build() {
+    RoundStrip::reset(this, SPACER_HEIGHT);
+    for (int i = 0; i < _round_count; ++i) {
+        auto* label = qobject_cast<ScoreMidRoundHeaderLabel*>(tree()->instantiate(QLatin1String(ScoreMidRoundHeaderLabel::SCENE_PATH)));
+        if (!label) return;
+        label->set_name(QStringLiteral("Round%1").arg(i + 1));
+        label->set_round_num(i + 1);
+        RoundStrip::append(this, label);
+    }
+    RoundStrip::show_round(this, _current_round);
+}

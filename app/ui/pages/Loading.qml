@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+LoadingPage {
+    id: root
+    width: 1920
+    height: 1080
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#1B2027" }
+            GradientStop { position: 1.0; color: "#0B0D10" }
+        }
+    }
+
+    Text {
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: name.top; bottomMargin: 24 }
+        text: "NEXT SHOOTER"
+        color: "#F2A33A"
+        font.pixelSize: 40
+        font.bold: true
+        font.letterSpacing: 8
+    }
+
+    Text {
+        id: name
+        objectName: "Name"
+        width: 1600
+        anchors { horizontalCenter: parent.horizontalCenter; verticalCenter: parent.verticalCenter; verticalCenterOffset: -80 }
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        color: "#F4F1EA"
+        font.pixelSize: 132
+        font.bold: true
+    }
+
+    Text {
+        anchors { horizontalCenter: parent.horizontalCenter; top: name.bottom; topMargin: 28 }
+        text: "Get ready"
+        color: "#A9B0BA"
+        font.pixelSize: 44
+    }
+
+    ProgressBar {
+        id: bar
+        objectName: "ProgressBar"
+        from: 0
+        to: 100
+        width: 1100
+        height: 14
+        anchors { horizontalCenter: parent.horizontalCenter; top: name.bottom; topMargin: 150 }
+        background: Rectangle { radius: 7; color: "#2A3038" }
+        contentItem: Item {
+            Rectangle {
+                width: bar.visualPosition * parent.width
+                height: parent.height
+                radius: 7
+                color: "#F2A33A"
+            }
+        }
+    }
+
+    Item {
+        objectName: "Credit"
+        visible: false
+        width: 1100
+        height: 160
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 90 }
+
+        Image {
+            objectName: "Logo"
+            property real logo_scale_x: 1.0
+            property real logo_scale_y: 1.0
+            visible: false
+            width: implicitWidth * logo_scale_x
+            height: implicitHeight * logo_scale_y
+            fillMode: Image.Stretch
+            smooth: true
+        }
+
+        Text {
+            objectName: "Text"
+            visible: false
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            color: "#A9B0BA"
+            font.pixelSize: 34
+            font.italic: true
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The page that opens every turn of a match: the shooter's name, the credit
+// of the scene to come and a countdown of "shotLoadingTime" with a progress
+// bar. The match runner acts on the countdown's time-out. Pause and quit work
+// from every peer.
+#include "engine/Node.h"
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class Timer;
+
+class LoadingPage : public Node {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString shooter_name READ shooter_name WRITE set_shooter_name NOTIFY shooter_name_changed)
+    Q_PROPERTY(QVariantMap credit READ credit WRITE set_credit NOTIFY credit_changed)
+    Q_PROPERTY(double progress_value READ progress_value WRITE set_progress_value NOTIFY progress_value_changed)
+public:
+    explicit LoadingPage(QQuickItem* parent = nullptr);
+    static constexpr double _DEFAULT_SHOT_LOADING_TIME = 5.0;
+    static constexpr double MIN_SHOT_LOADING_TIME = 0.1;
+    static constexpr const char* PLAYER_BUTTONS_SCENE = "app/ui/components/PlayerButtons";
+
+    QString shooter_name() const { return _shooter_name; }
+    void set_shooter_name(const QString& v);
+    QVariantMap credit() const { return _credit; }
+    void set_credit(const QVariantMap& v);
+    double progress_value() const { return _progress_value; }
+    void set_progress_value(double v);
+
+    Timer* timer() const { return _timer; }
+    Q_INVOKABLE bool is_paused() const;
+    double _get_shot_loading_time() const;
+
+    Q_INVOKABLE void _on_player_buttons_pause_pressed();
+    Q_INVOKABLE void _on_quit_pressed();
+    // RPCs, any peer, also run locally. The pause carries the state wanted,
+    // so two taps crossing on the wire cannot leave the peers inverted.
+    Q_INVOKABLE void _rpc_set_paused(bool paused);
+    Q_INVOKABLE void _rpc_request_pause_state();
+    Q_INVOKABLE void _rpc_quit();
+
+    void _enter_tree() override;
+    void _ready() override;
+    void _process(double delta) override;
+
+signals:
+    void shooter_name_changed();
+    void credit_changed();
+    void progress_value_changed();
+
+private:
+    void _setup_credit();
+    void _sync_pause_icon();
+    void _add_player_buttons();
+    Timer* _timer;
+    QString _shooter_name;
+    QVariantMap _credit;
+    double _progress_value = 0.0;
+    bool _quitting = false;
+};

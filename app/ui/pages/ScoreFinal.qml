@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+ScoreFinalPage {
+    id: root
+    width: 1920
+    height: 1080
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#1B2027" }
+            GradientStop { position: 1.0; color: "#0B0D10" }
+        }
+    }
+
+    Text {
+        x: 60; y: 44
+        text: "FINAL SCORES"
+        color: "#F2A33A"
+        font.pixelSize: 36
+        font.bold: true
+        font.letterSpacing: 8
+    }
+    Text {
+        objectName: "ModuleName"
+        x: 60; y: 92
+        width: 1100
+        elide: Text.ElideRight
+        color: "#F4F1EA"
+        font.pixelSize: 60
+        font.bold: true
+    }
+
+    Rectangle {
+        objectName: "Leaderboard"
+        x: 60; y: 200
+        width: 660
+        height: 72
+        radius: 20
+        clip: true
+        color: "#242A32"
+
+        Text {
+            x: 24; height: 72
+            verticalAlignment: Text.AlignVCenter
+            text: "LEADERBOARD"
+            color: "#A9B0BA"
+            font.pixelSize: 28
+            font.bold: true
+            font.letterSpacing: 6
+        }
+        Column {
+            objectName: "List"
+            x: 20; y: 72
+            width: 620
+        }
+    }
+
+    Item {
+        objectName: "Stats"
+        x: 760; y: 200
+        width: 1140
+        height: 680
+
+        Scroll_Container {
+            objectName: "Scroll"
+            width: 1120
+            height: parent.height
+            Column {
+                objectName: "List"
+                width: 1120
+                spacing: 8
+            }
+        }
+        ScrollBar {
+            objectName: "RightScrollBar"
+            orientation: Qt.Vertical
+            x: 1124
+            width: 14
+            height: parent.height
+            policy: ScrollBar.AlwaysOn
+            visible: false
+        }
+    }
+
+    Row {
+        anchors { right: parent.right; rightMargin: 60; bottom: parent.bottom; bottomMargin: 56 }
+        spacing: 24
+        Button {
+            id: redo
+            objectName: "RedoButton"
+            width: 280; height: 88
+            contentItem: Text {
+                text: "Play Again"; color: "#F4F1EA"; font.pixelSize: 32
+                horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle { radius: 16; color: redo.pressed ? "#4A525E" : "#343A43" }
+            onReleased: root._on_redo_button_up()
+        }
+        Button {
+            id: cont
+            objectName: "ContinueButton"
+            width: 260; height: 88
+            contentItem: Text {
+                text: "Done"; color: "#14171B"; font.pixelSize: 32; font.bold: true
+                horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle { radius: 16; color: cont.pressed ? "#D98A22" : "#F2A33A" }
+            onReleased: root._on_continue_button_up()
+        }
+    }
+}

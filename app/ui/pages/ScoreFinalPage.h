@@ -1,0 +1,73 @@
+#pragma once
+// The final score page: the module's name, a leaderboard of the shooters in
+// ranking order and a statistics card per shooter. Continue ends the match;
+// Redo plays it again from the first turn.
+#include "app/controllers/match/ScorePage.h"
+#include <QtQml/qqmlregistration.h>
+
+class ScoreFinalPage : public ScorePage {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList shooters READ shooters WRITE set_shooters NOTIFY changed)
+    Q_PROPERTY(QString module_name READ module_name WRITE set_module_name NOTIFY changed)
+    Q_PROPERTY(bool use_display_score READ use_display_score WRITE set_use_display_score NOTIFY changed)
+    Q_PROPERTY(bool lower_score_is_better READ lower_score_is_better WRITE set_lower_score_is_better NOTIFY changed)
+    Q_PROPERTY(bool show_totals READ show_totals WRITE set_show_totals NOTIFY changed)
+    Q_PROPERTY(bool show_criticals READ show_criticals WRITE set_show_criticals NOTIFY changed)
+    Q_PROPERTY(QVariantList stats_shooters READ stats_shooters WRITE set_stats_shooters NOTIFY changed)
+public:
+    explicit ScoreFinalPage(QQuickItem* parent = nullptr);
+    static constexpr const char* ROW_SCENE = "app/ui/components/ScoreFinalRow";
+    static constexpr double LEADERBOARD_DELAY = 2.5;
+    static constexpr double LEADERBOARD_HEIGHT = 576.0;
+
+    QVariantList shooters() const { return _shooters; }
+    void set_shooters(const QVariantList& v) { _shooters = v; leaderboard(); }
+    QString module_name() const { return _module_name; }
+    void set_module_name(const QString& v);
+    bool use_display_score() const { return _use_display_score; }
+    void set_use_display_score(bool v) { _use_display_score = v; leaderboard(); }
+    bool lower_score_is_better() const { return _lower_score_is_better; }
+    void set_lower_score_is_better(bool v) { _lower_score_is_better = v; leaderboard(); }
+    bool show_totals() const { return _show_totals; }
+    void set_show_totals(bool v) { _show_totals = v; leaderboard(); }
+    bool show_criticals() const { return _show_criticals; }
+    void set_show_criticals(bool v) { _show_criticals = v; cards(); }
+    QVariantList stats_shooters() const { return _stats_shooters; }
+    void set_stats_shooters(const QVariantList& v) { _stats_shooters = v; cards(); }
+
+    struct CardStats { int hits = 0; int misses = 0; int criticals = 0; double avg_shot_time = 0.0; };
+    // Every shot is a hit (above 0) or a miss; no-score shots count as misses here.
+    static CardStats count_card(const QVariantList& shots, bool show_criticals);
+
+    Q_INVOKABLE void _on_redo_button_up();
+    // RPC, any peer, also run locally: emits `redo_requested` and frees the page.
+    Q_INVOKABLE void _rpc_redo();
+
+    void _ready() override;
+    void _process(double delta) override;
+
+signals:
+    void redo_requested();
+    void changed();
+
+private slots:
+    void _on_right_bar_moved();
+
+private:
+    void leaderboard();
+    void cards();
+    void _build_leaderboard();
+    void _build_cards();
+    void _show_module_name();
+    void _setup_scroll_bar();
+    QQuickItem* _card_area() const;
+    QVariantList _shooters;
+    QString _module_name;
+    bool _use_display_score = false;
+    bool _lower_score_is_better = false;
+    bool _show_totals = true;
+    bool _show_criticals = true;
+    QVariantList _stats_shooters;
+    bool _copying_bar = false;
+};

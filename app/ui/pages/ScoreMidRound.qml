@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+ScoreMidRoundPage {
+    id: root
+    width: 1920
+    height: 1080
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#1B2027" }
+            GradientStop { position: 1.0; color: "#0B0D10" }
+        }
+    }
+
+    Text {
+        x: 60; y: 56
+        text: "SCOREBOARD"
+        color: "#F2A33A"
+        font.pixelSize: 40
+        font.bold: true
+        font.letterSpacing: 8
+    }
+
+    Item {
+        objectName: "Scoreboard"
+        x: 60; y: 140
+        width: 1800
+        height: 48
+        clip: true
+
+        ScoreMidRoundHeader { objectName: "Headers" }
+        Column {
+            objectName: "List"
+            y: 48
+            width: parent.width
+        }
+    }
+
+    Item {
+        objectName: "Footer"
+        x: 60; y: 880
+        width: 1800
+        height: 120
+
+        Text {
+            objectName: "NextShooter"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "NEXT UP"
+            color: "#A9B0BA"
+            font.pixelSize: 30
+            font.bold: true
+            font.letterSpacing: 4
+        }
+        Text {
+            objectName: "GT"
+            x: 190
+            anchors.verticalCenter: parent.verticalCenter
+            text: "›"
+            color: "#F2A33A"
+            font.pixelSize: 56
+        }
+        Text {
+            objectName: "NameGetReady"
+            x: 240
+            width: 700
+            anchors.verticalCenter: parent.verticalCenter
+            color: "#F4F1EA"
+            font.pixelSize: 48
+            font.bold: true
+        }
+        Text {
+            objectName: "NextShotIn"
+            x: 980
+            anchors.verticalCenter: parent.verticalCenter
+            text: "NEXT SHOT IN"
+            color: "#A9B0BA"
+            font.pixelSize: 30
+            font.bold: true
+            font.letterSpacing: 4
+        }
+        Text {
+            objectName: "Time"
+            x: 1250
+            anchors.verticalCenter: parent.verticalCenter
+            color: "#F2A33A"
+            font.pixelSize: 64
+            font.bold: true
+        }
+
+        Row {
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            spacing: 24
+            Button {
+                id: redo
+                objectName: "RedoButton"
+                width: 220; height: 88
+                contentItem: Text {
+                    text: "Redo"; color: "#F4F1EA"; font.pixelSize: 32
+                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle { radius: 16; color: redo.pressed ? "#4A525E" : "#343A43" }
+                onReleased: root._on_redo_button_up()
+            }
+            Button {
+                id: cont
+                objectName: "ContinueButton"
+                width: 260; height: 88
+                contentItem: Text {
+                    text: "Continue"; color: "#14171B"; font.pixelSize: 32; font.bold: true
+                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle { radius: 16; color: cont.pressed ? "#D98A22" : "#F2A33A" }
+                onReleased: root._on_continue_button_up()
+            }
+        }
+    }
+}
