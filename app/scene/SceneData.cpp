@@ -57,12 +57,7 @@ QList<SceneEvent> events(const QJsonValue& v) {
 
 bool is_set_active(const SceneEvent& e) { return e.method == QLatin1String("_set_active"); }
 
-// "_set_active" with [] or [true] activates, [false] deactivates.
-bool activates(const SceneEvent& e) {
-    if (e.args.isEmpty()) return true;
-    const QVariant& a = e.args.first();
-    return a.typeId() == QMetaType::Bool ? a.toBool() : true;
-}
+bool is_scene_end(const SceneEvent& e) { return e.method == QLatin1String("_set_scene_end"); }
 
 void zone_common(SceneZone& z, const QJsonObject& o) {
     z.score_index = whole(o.value(QLatin1String("score_index")));
@@ -113,7 +108,7 @@ std::optional<SceneZone> video_zone(const QJsonObject& o, const QString& file) {
     z.methods = events(methods);
     for (const SceneEvent& e : std::as_const(z.methods))
         if (is_set_active(e) && e.time == 0.0) {
-            z.initially_active = activates(e);
+            z.initially_active = e.active_value();
             break;
         }
     return z;
@@ -137,13 +132,21 @@ std::optional<SceneZone> photo_zone(const QJsonObject& o, const QString& file) {
 
 } // namespace
 
+bool SceneEvent::active_value() const {
+    if (args.isEmpty()) return true;
+    const QVariant& a = args.first();
+    if (a.typeId() == QMetaType::Bool) return a.toBool();
+    if (a.typeId() == QMetaType::Double || a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Int) return a.toDouble() != 0.0;
+    return true;
+}
+
 int SceneZone::points() const { return SceneData::points_for_score_index(score_index.value_or(0)); }
 
 bool SceneZone::active_at(double t) const {
     const SceneEvent* decider = nullptr;
     for (const SceneEvent& e : methods)
         if (is_set_active(e) && e.time <= t && (!decider || e.time >= decider->time)) decider = &e;
-    return decider ? activates(*decider) : false;
+    return decider ? decider->active_value() : false;
 }
 
 SceneCredit::Shows SceneCredit::shows(bool logo_loaded) const {
@@ -187,7 +190,7 @@ SceneData SceneData::from_object(const QJsonObject& object, const QString& scene
     s._fps = (fps && *fps > 0.0) ? *fps : DEFAULT_FPS;
     s._methods = events(object.value(QLatin1String("methods")));
     for (const SceneEvent& e : std::as_const(s._methods))
-        if (e.method == QLatin1String("_set_scene_end")) s._end_time = e.time;
+        if (is_scene_end(e)) s._end_time = e.time;
     return s;
 }
 
@@ -224,7 +227,12 @@ QString SceneData::video_path(bool remote_edition) const {
 QString SceneData::photo_path() const { return checked(_object.value(QLatin1String("photo")).toString(), "photo"); }
 
 QList<SceneEvent> SceneData::scene_methods_by_time() const {
-    QList<SceneEvent> out = _methods;
+    QList<SceneEvent> out;
+    qsizetype last_end = -1;
+    for (qsizetype i = 0; i < _methods.size(); ++i)
+        if (is_scene_end(_methods[i])) last_end = i;
+    for (qsizetype i = 0; i < _methods.size(); ++i)
+        if (!is_scene_end(_methods[i]) || i == last_end) out.append(_methods[i]);
     std::stable_sort(out.begin(), out.end(), [](const SceneEvent& a, const SceneEvent& b) { return a.time < b.time; });
     return out;
 }

@@ -28,6 +28,10 @@ struct SceneEvent {
     double time = 0.0;
     QString method;
     QVariantList args;
+
+    // For "_set_active": [] and [true] activate, [false] deactivates (a
+    // number counts as its truth, anything else as []).
+    bool active_value() const;
 };
 
 // One target zone, read in the video or the photo form.
@@ -101,8 +105,11 @@ public:
     // "duration", or the time of the last "_set_scene_end" in file order.
     double end_time() const { return _end_time; }
     double fps() const { return _fps; }
-    // The scene's own methods in file order, and sorted by time (stable).
+    // The scene's own methods in file order.
     const QList<SceneEvent>& scene_methods() const { return _methods; }
+    // The methods for the timeline, sorted by time (stable): of the
+    // "_set_scene_end" entries only the one that sets end_time() is kept, so
+    // the scene ends once, at its end time.
     QList<SceneEvent> scene_methods_by_time() const;
 
     // Zones of each form, with their layer ranks; a zone with more than

@@ -86,12 +86,16 @@ private slots:
     }
 
     void scene_methods_sorted_by_time() {
-        const SceneData s = scene(J("{'methods': ["
-            "            {'time': 8, 'value': {'method': 'b'}}, {'time': 2, 'value': {'method': 'a'}}, {'time': 8, 'value': {'method': 'c'}}]}"));
+        const SceneData s = scene(J("{'methods': [{'time': 8, 'value': {'method': 'b'}}, {'time': 2, 'value': {'method': 'a'}},"
+                                    " {'time': 20, 'value': {'method': '_set_scene_end'}}, {'time': 8, 'value': {'method': 'c'}},"
+                                    " {'time': 25, 'value': {'method': '_set_scene_end'}}, {'time': 1, 'value': {'method': '_set_scene_end'}},"
+                                    " {'time': 12, 'value': {'method': '_set_scene_end'}}]}"));
         QStringList order;
-        for (const SceneEvent& e : s.scene_methods_by_time()) order << e.method;
-        QCOMPARE(order, (QStringList{"a", "b", "c"}));
-        QCOMPARE(s.scene_methods().first().method, QStringLiteral("b"));
+        for (const SceneEvent& e : s.scene_methods_by_time()) order << QStringLiteral("%1@%2").arg(e.method).arg(e.time);
+        // One scene end, the one that sets the end time: no other ends the scene earlier.
+        QCOMPARE(order, (QStringList{"a@2", "b@8", "c@8", "_set_scene_end@12"}));
+        QCOMPARE(s.end_time(), 12.0);
+        QCOMPARE(s.scene_methods().size(), 7);
     }
 
     void zone_ranks_and_points() {
@@ -130,6 +134,8 @@ private slots:
                                                   << QList<double>{0.5, 2, 4} << QList<bool>{false, true, false};
         QTest::newRow("other methods do not count") << QByteArray(J("[{'time': 0, 'value': {'method': '_other', 'args': [true]}}]")) << false
                                                     << QList<double>{1} << QList<bool>{false};
+        QTest::newRow("numbers count as their truth") << ("[" + ev(0, "[1]") + "," + ev(1, "[0]") + "," + ev(2, "[\"no\"]") + "]").toUtf8() << true
+                                                      << QList<double>{0.5, 1.5, 2} << QList<bool>{true, false, true};
         QTest::newRow("no methods") << QByteArray("[]") << false << QList<double>{0} << QList<bool>{false};
     }
     void video_activity() {
