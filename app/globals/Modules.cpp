@@ -72,8 +72,10 @@ void Modules::_mount_installed_packs() {
         if (peek) res->unmount(dir + pack);
         return video;
     };
+    // A pack the platform cannot mount is passed over; one mounted before
+    // (the remote re-creates its services) stays where it is.
     for (const QString& name : ModulePackPlan::mountable(names, needed, manifest_keys(m), is_video))
-        res->mount(dir + name);   // a pack the platform cannot mount is passed over
+        if (!res->is_mounted(dir + name)) res->mount(dir + name);
 }
 
 void Modules::_load_local_modules() {
