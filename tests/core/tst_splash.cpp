@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 #include "app/globals/Flags.h"
+#include "app/globals/Network.h"
 #include "app/ui/pages/SplashPage.h"
 #include "engine/PackBuilder.h"
 #include "engine/Resources.h"
