@@ -99,28 +99,27 @@ namespace {
 // g = γ·e + δ·f. Any solution (u, v) has u = α − uv·γ and v = β − uv·δ, so
 // one that lies at most T outside the unit cell needs α and β within
 // T + (1 + T)²·max(|γ|, |δ|) of [0, 1]. That rules cells out without a solve;
-// the results are those of solving every cell.
+// the results are those of solving every cell. All four are kept multiplied
+// by the frame's |determinant|, so the test needs no division.
 struct CellFrame {
-    double alpha, beta, skew;
+    double alpha, beta, skew, det;
     bool valid;   // false for a collapsed parallelogram: always solve
 
     static CellFrame of(const QPointF& p, const QPointF& p00, const QPointF& p10, const QPointF& p01, const QPointF& p11) {
         const QPointF d = p - p00, e = p10 - p00, f = p01 - p00, g = p11 - p10 - p01 + p00;
         const double det = e.x() * f.y() - e.y() * f.x();
-        CellFrame c{0, 0, 0, false};
-        if (qAbs(det) < DET_EPS) return c;
-        const double inv = 1.0 / det;
-        c.alpha = (d.x() * f.y() - d.y() * f.x()) * inv;
-        c.beta = (e.x() * d.y() - e.y() * d.x()) * inv;
-        c.skew = qMax(qAbs((g.x() * f.y() - g.y() * f.x()) * inv), qAbs((e.x() * g.y() - e.y() * g.x()) * inv));
-        c.valid = true;
-        return c;
+        if (qAbs(det) < DET_EPS) return {0, 0, 0, 0, false};
+        const double sign = det > 0 ? 1.0 : -1.0;
+        return {(d.x() * f.y() - d.y() * f.x()) * sign, (e.x() * d.y() - e.y() * d.x()) * sign,
+                qMax(qAbs(g.x() * f.y() - g.y() * f.x()), qAbs(e.x() * g.y() - e.y() * g.x())), qAbs(det), true};
     }
     bool beyond(double t) const {
         if (!valid) return false;
-        const double m = t + (1 + t) * (1 + t) * skew + 1e-9;
-        return alpha < -m || alpha > 1 + m || beta < -m || beta > 1 + m;
+        const double m = (t + 1e-9) * det + (1 + t) * (1 + t) * skew;
+        return alpha < -m || alpha > det + m || beta < -m || beta > det + m;
     }
+    // How far the parallelogram alone would put the touch outside the cell.
+    double guess() const { return outside_distance({alpha / det, beta / det}); }
 };
 
 }  // namespace
@@ -154,7 +153,7 @@ QPointF get_calibrated_position_grid(int rows, int cols, const QList<QPointF>& s
     double guess_dist = 0;
     for (int k = 0; k < cells; ++k) {
         if (!frames[k].valid) continue;
-        const double d = outside_distance({frames[k].alpha, frames[k].beta});
+        const double d = frames[k].guess();
         if (guess < 0 || d < guess_dist) {
             guess = k;
             guess_dist = d;
