@@ -1,18 +1,97 @@
 #pragma once
+// The network service, in both editions. On the simulator: the WebSocket
+// server (peer 1, the authority) with the greeting of each remote, the LAN
+// announcement and the file server child. On a remote: the listener for
+// announcements and the client connection, which sends the remote back to
+// its lobby when it fails or drops. In both: the port settings, pack
+// mounting, the internet check and the machine's LAN addresses.
+#include "app/globals/network/NetworkConfig.h"
 #include "engine/Node.h"
+#include <QMap>
+#include <QPointer>
 
-// Placeholder until the network service lands; not registered, so Main skips it.
-// The signatures here are the ones the rest of the program calls.
+class FileServer;
+class NetworkDiscovery;
+class QNetworkAccessManager;
+
 class Network : public Node {
     Q_OBJECT
 public:
-    using Node::Node;
-    void apply_settings(const QVariantMap&) {}
-    Q_INVOKABLE void remote_packs_loaded() {}
-    void update_user_files_manifest() {}
-    engine::Task<bool> check_internet() { co_return false; }
+    explicit Network(QQuickItem* parent = nullptr);
+    ~Network() override;
+
+    static constexpr const char* SCREENSHOT_PATH = "files/exports/screenshot.jpg";
+    // The internet probe's address is the settings key below (in
+    // "settings.json"); without it the public probe is asked.
+    static constexpr const char* PROBE_URL_KEY = "internetProbeUrl";
+    static constexpr const char* DEFAULT_PROBE_URL = "http://connectivitycheck.gstatic.com/generate_204";
+    static constexpr int PROBE_TIMEOUT_MSEC = 10000;
+    static constexpr const char* PORT_IN_USE_TEXT = "Communication port %1 is in use. Change it in Settings > Remote.";
+
+    NetworkConfig config;
+    QPointer<NetworkDiscovery> discovery;
+    QPointer<FileServer> http_server;
+    QVariantMap main_version;
     QVariantMap module_files;
     QVariantList user_files;
+    QString remote_version = QStringLiteral("0.0.0");
+    // Simulator: whether each connected remote has reported its packs loaded.
+    QMap<int, bool> remote_packs_ready;
+    QString server_ip;
+    bool remote_is_connected_to_host = false;
+    // Simulator: set by the two preparations of what remotes download; the
+    // announcement starts once both are in (_run_announcement_gate).
+    bool main_prepared = false;
+    bool modules_prepared = false;
+    bool announcement_started = false;
+
+    QVariantMap get_settings() const { return config.to_dict(); }
+    void apply_settings(const QVariantMap& new_settings);
+    void start_host_services();
+    void start_discovery();
+    void connect_to_server(const QString& address, int port);
+    QString get_files_url() const;
+    bool load_resource_pack(const QString& path);
+    void load_resource_packs(const QVariantList& paths);
+    void store_remote_manifest(const QVariantMap& main, const QVariantMap& modules);
+    engine::Task<bool> check_internet();
+    QStringList get_local_ips() const;
+    QString get_local_ip() const;
+    // Simulator: rewrites "exports/userFiles.json".
+    void update_user_files_manifest();
+    // The shared user files with path, MD5 and size, as remotes download them.
+    QVariantList build_user_files_manifest() const;
+    bool is_remote() const;
+
+    // RPCs.
+    Q_INVOKABLE void set_remote_data(const QVariant& main, const QVariant& modules,
+                                     const QVariant& users = QVariantList(), const QVariant& catalogue = QVariantList());
+    Q_INVOKABLE void set_remote_version(const QString& version);
+    Q_INVOKABLE void remote_packs_loaded();
+
+    // Run after each preparation result.
+    void _run_announcement_gate();
+
+    void _enter_tree() override;
+    void _exit_tree() override;
+
 signals:
+    void discovery_server_found(const QVariantMap& info);
+    void remote_manifest_received(const QVariantMap& main_version, const QVariantMap& module_files, const QVariantList& user_files);
     void remote_disconnected();
+    void remote_packs_ready_received(int peer);
+
+private:
+    void _start_server();
+    void _start_preparations();
+    void _on_peer_connected(int peer);
+    void _on_peer_disconnected(int peer);
+    void _on_connected_to_server();
+    void _on_connection_failed();
+    void _go_to_lobby();
+    void _set_replication_visibility(int peer, bool visible);
+    void _copy_settings_to_discovery();
+    QVariantList _catalogue_list() const;
+    QString _probe_url() const;
+    QNetworkAccessManager* _http = nullptr;
 };

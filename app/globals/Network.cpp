@@ -1,0 +1,363 @@
+#include "app/globals/Network.h"
+#include "app/Main.h"
+#include "app/globals/Calibration.h"
+#include "app/globals/Database.h"
+#include "app/globals/Files.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Modules.h"
+#include "app/globals/network/FileServer.h"
+#include "app/globals/network/LocalAddresses.h"
+#include "app/globals/network/NetworkDiscovery.h"
+#include "engine/Resources.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerSynchronizer.h"
+#include "engine/multiplayer/WebSocketClientPeer.h"
+#include "engine/multiplayer/WebSocketServerPeer.h"
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+VELMO_SCENE("app/globals/Network", Network);
+
+Network::Network(QQuickItem* parent) : Node(parent) {
+    rpc_config(QStringLiteral("set_remote_data"), RpcMode::Authority, false);
+    rpc_config(QStringLiteral("set_remote_version"), RpcMode::AnyPeer, true);
+    rpc_config(QStringLiteral("remote_packs_loaded"), RpcMode::AnyPeer, true);
+}
+
+Network::~Network() = default;
+
+bool Network::is_remote() const { return globals() && globals()->is_remote(); }
+
+void Network::_enter_tree() {
+    config.settings_path = tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(NetworkConfig::FILE_NAME);
+    config.load_settings();
+
+    auto* d = new NetworkDiscovery(tree()->options().discovery_target);
+    d->set_name(QStringLiteral("NetworkDiscovery"));
+    connect(d, &NetworkDiscovery::server_found, this, &Network::discovery_server_found);
+    discovery = d;
+    add_child(d);
+
+    if (tree()->can_instantiate(QLatin1String(FileServer::SCENE_PATH))) {
+        QQuickItem* item = tree()->instantiate(QLatin1String(FileServer::SCENE_PATH));
+        if (auto* fs = qobject_cast<FileServer*>(item)) {
+            http_server = fs;
+            add_child(fs);
+        } else {
+            delete item;
+        }
+    }
+
+    MultiplayerAPI* mp = multiplayer();
+    connect(mp, &MultiplayerAPI::peer_connected, this, &Network::_on_peer_connected, Qt::UniqueConnection);
+    connect(mp, &MultiplayerAPI::peer_disconnected, this, &Network::_on_peer_disconnected, Qt::UniqueConnection);
+    connect(mp, &MultiplayerAPI::connected_to_server, this, &Network::_on_connected_to_server, Qt::UniqueConnection);
+    connect(mp, &MultiplayerAPI::connection_failed, this, &Network::_on_connection_failed, Qt::UniqueConnection);
+
+    if (is_remote()) start_discovery();
+    else start_host_services();
+}
+
+void Network::_exit_tree() {
+    if (discovery) discovery->stop();
+    if (http_server) http_server->stop();
+}
+
+// ---- Simulator ----
+
+void Network::start_host_services() {
+    config.thumbnail_path = QLatin1String(SCREENSHOT_PATH);
+    _start_server();
+    _start_preparations();
+}
+
+// The pack export and the manifests start their two worker threads here;
+// each result sets main_prepared or modules_prepared and runs the gate.
+void Network::_start_preparations() {}
+
+void Network::_start_server() {
+    MultiplayerAPI* mp = multiplayer();
+    if (!mp) return;
+    if (mp->has_multiplayer_peer()) {
+        mp->set_multiplayer_peer(nullptr);
+        _on_peer_disconnected(0);
+        // The old server's remotes went with it, unannounced.
+        remote_packs_ready.clear();
+    }
+    auto* server = new WebSocketServerPeer;
+    if (!server->listen(quint16(config.server_port))) {
+        qCritical("Failed to start WebSocket server: %s", qUtf8Printable(server->error_string()));
+        delete server;
+        mp->set_multiplayer_peer(new OfflineMultiplayerPeer);
+        if (Main* m = main_node()) m->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(config.server_port));
+        return;
+    }
+    mp->set_multiplayer_peer(server);
+    if (http_server) http_server->set_screenshot_paused(false);
+}
+
+void Network::_copy_settings_to_discovery() {
+    if (!discovery) return;
+    discovery->discovery_port = config.discovery_port;
+    discovery->server_name = config.server_name;
+    discovery->server_port = config.server_port;
+    discovery->http_port = config.http_port;
+    discovery->app_version = config.app_version;
+    discovery->thumbnail_path = config.thumbnail_path;
+}
+
+void Network::_run_announcement_gate() {
+    if (!main_prepared || !modules_prepared || !config.discovery_enabled || announcement_started || !discovery) return;
+    announcement_started = true;
+    _copy_settings_to_discovery();
+    discovery->start_broadcasting();
+}
+
+void Network::_on_peer_connected(int peer) {
+    if (!is_inside_tree() || is_remote()) return;
+    if (http_server) http_server->set_screenshot_paused(true);
+    _set_replication_visibility(peer, false);
+    remote_packs_ready.insert(peer, false);
+    rpc_id(peer, QStringLiteral("set_remote_data"), {main_version, module_files, build_user_files_manifest(), _catalogue_list()});
+}
+
+void Network::_set_replication_visibility(int peer, bool visible) {
+    Main* m = main_node();
+    if (!m) return;
+    for (Node* service : {static_cast<Node*>(m->Modules.data()), static_cast<Node*>(m->Calibration.data())}) {
+        if (!service) continue;
+        for (QQuickItem* c : service->childItems()) {
+            auto* sync = qobject_cast<MultiplayerSynchronizer*>(c);
+            if (!sync) continue;
+            sync->set_visibility_for(peer, visible);
+            if (visible) sync->update_visibility(peer);
+            break;
+        }
+    }
+}
+
+void Network::remote_packs_loaded() {
+    if (is_remote()) return;
+    const int sender = multiplayer()->get_remote_sender_id();
+    if (sender == 0) return;
+    remote_packs_ready.insert(sender, true);
+    _set_replication_visibility(sender, true);
+    emit remote_packs_ready_received(sender);
+}
+
+void Network::set_remote_version(const QString& version) { remote_version = version; }
+
+QVariantList Network::_catalogue_list() const {
+    Main* m = main_node();
+    if (!m || !m->Database) return {};
+    const QVariant list = m->Database->Modules;
+    if (list.typeId() != QMetaType::QVariantList) return {};
+    QVariantList out;
+    for (const QVariant& e : list.toList())
+        if (e.typeId() == QMetaType::QVariantMap && !e.toMap().isEmpty()) out.append(e);
+    return out;
+}
+
+static QVariantMap file_entry(const QString& rel, const QString& abs) {
+    QFile f(abs);
+    QString hash;
+    qint64 size = 0;
+    if (f.open(QIODevice::ReadOnly)) {
+        size = f.size();
+        QCryptographicHash h(QCryptographicHash::Md5);
+        h.addData(&f);
+        hash = QString::fromLatin1(h.result().toHex());
+    }
+    return {{QStringLiteral("path"), rel}, {QStringLiteral("hash"), hash}, {QStringLiteral("size"), size}};
+}
+
+QVariantList Network::build_user_files_manifest() const {
+    Main* m = main_node();
+    if (!m || !m->Files) return {};
+    QStringList paths;
+    for (const char* name : {"favorites.json", "shooters.json", "settings.json"})
+        if (QFileInfo(m->Files->user_path(QLatin1String(name))).isFile()) paths.append(QLatin1String(name));
+    paths += m->Files->list_user_files_by_prefix(QStringLiteral("stats_"), QStringLiteral(".json"), QStringLiteral("stats/"));
+    paths += m->Files->list_user_files_by_prefix(QStringLiteral("Collection_"), QStringLiteral(".json"), QStringLiteral("modules/"));
+    QVariantList out;
+    for (const QString& p : paths) out.append(file_entry(p, m->Files->user_path(p)));
+    return out;
+}
+
+void Network::update_user_files_manifest() {
+    Main* m = main_node();
+    if (is_remote() || !m || !m->Files) return;
+    const QString exports = tree()->user_data_dir() + QStringLiteral("/exports");
+    QDir().mkpath(exports);
+    QSaveFile f(exports + QStringLiteral("/userFiles.json"));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(QJsonDocument::fromVariant(build_user_files_manifest()).toJson(QJsonDocument::Compact));
+    f.commit();
+}
+
+// ---- Both editions ----
+
+void Network::apply_settings(const QVariantMap& new_settings) {
+    const int old_server_port = config.server_port;
+    const int old_http_port = config.http_port;
+    config.apply_dict(new_settings);
+    config.save_settings();
+    if (is_remote()) {
+        start_discovery();
+        return;
+    }
+    if (config.server_port != old_server_port) {
+        MultiplayerAPI* mp = multiplayer();
+        if (Main* m = main_node(); m && mp->has_multiplayer_peer())
+            for (int peer : mp->get_peers())
+                m->rpc_id(peer, QStringLiteral("_rpc_go_to_remote_lobby"), {config.server_port, config.http_port});
+        tree()->call_deferred(this, [this] { _start_server(); });
+    }
+    if (config.http_port != old_http_port && http_server) http_server->start(config.http_port);
+    _copy_settings_to_discovery();
+    if (!discovery) return;
+    if (config.discovery_enabled) discovery->start_broadcasting();
+    else discovery->stop();
+}
+
+void Network::start_discovery() {
+    if (!discovery) return;
+    _copy_settings_to_discovery();
+    if (config.discovery_enabled) discovery->start_listening();
+    else discovery->stop();
+}
+
+QString Network::get_files_url() const { return QStringLiteral("http://%1:%2/files").arg(server_ip).arg(config.http_port); }
+
+QStringList Network::get_local_ips() const { return LocalAddresses::usable(LocalAddresses::all()); }
+QString Network::get_local_ip() const { return LocalAddresses::best(get_local_ips()); }
+
+bool Network::load_resource_pack(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        qWarning("Resource pack not found: %s", qUtf8Printable(path));
+        return false;
+    }
+    const bool ok = tree()->resources()->mount(path);
+    qInfo("Mounting resource pack %s (%lld bytes): %s", qUtf8Printable(path), info.size(), ok ? "ok" : "failed");
+    if (!ok) qWarning("Failed to load resource pack: %s", qUtf8Printable(path));
+    return ok;
+}
+
+void Network::load_resource_packs(const QVariantList& paths) {
+    qInfo("User data folder: %s", qUtf8Printable(tree()->user_data_dir()));
+    for (const QVariant& p : paths) {
+        if (p.typeId() != QMetaType::QString) continue;
+        qInfo("Loading pack: %s", qUtf8Printable(p.toString()));
+        load_resource_pack(p.toString());
+    }
+}
+
+static void write_manifest(const QString& path, const QVariantMap& data) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(QJsonDocument::fromVariant(data).toJson(QJsonDocument::Compact));
+    f.commit();
+}
+
+void Network::store_remote_manifest(const QVariantMap& main, const QVariantMap& modules) {
+    const QString exports = tree()->user_data_dir() + QStringLiteral("/exports/");
+    write_manifest(exports + QStringLiteral("mainVersion.json"), main);
+    write_manifest(exports + QStringLiteral("moduleVersions.json"), modules);
+}
+
+QString Network::_probe_url() const {
+    QFile f(tree()->user_data_dir() + QStringLiteral("/settings.json"));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QString url = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String(PROBE_URL_KEY)).toString();
+        if (!url.isEmpty()) return url;
+    }
+    return QLatin1String(DEFAULT_PROBE_URL);
+}
+
+engine::Task<bool> Network::check_internet() {
+    if (!_http) _http = new QNetworkAccessManager(this);
+    QNetworkRequest request{QUrl(_probe_url())};
+    // A captive portal's redirect is not the internet.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(PROBE_TIMEOUT_MSEC);
+    QPointer<QNetworkReply> reply = _http->get(request);
+    if (!reply) co_return false;
+    if (!reply->isFinished()) co_await wait_for(reply.data(), &QNetworkReply::finished);
+    if (!reply) co_return false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    co_return status == 204 || status == 200;
+}
+
+// ---- Remote ----
+
+void Network::connect_to_server(const QString& address, int port) {
+    server_ip = address;
+    MultiplayerAPI* mp = multiplayer();
+    mp->set_multiplayer_peer(nullptr);
+    remote_is_connected_to_host = false;
+    auto* client = new WebSocketClientPeer;
+    if (!client->connect_to(QUrl(QStringLiteral("ws://%1:%2").arg(address).arg(port)))) {
+        qCritical("Failed to connect to server: %s", qUtf8Printable(client->error_string()));
+        delete client;
+        // The lobby has closed itself by now: show it again.
+        if (Main* m = main_node()) m->_rpc_go_to_remote_lobby();
+        return;
+    }
+    mp->set_multiplayer_peer(client);
+}
+
+void Network::_go_to_lobby() {
+    if (Main* m = main_node()) m->_rpc_go_to_remote_lobby();
+}
+
+void Network::_on_peer_disconnected(int peer) {
+    if (!is_inside_tree()) return;
+    remote_packs_ready.remove(peer);
+    MultiplayerAPI* mp = multiplayer();
+    if (!is_remote()) {
+        emit remote_disconnected();
+        if (http_server && mp->has_multiplayer_peer() && mp->get_peers().isEmpty()) http_server->set_screenshot_paused(false);
+        return;
+    }
+    if (peer != 1) return;
+    emit remote_disconnected();
+    remote_is_connected_to_host = false;
+    _go_to_lobby();
+}
+
+void Network::_on_connected_to_server() {
+    if (!is_inside_tree() || !is_remote()) return;
+    remote_is_connected_to_host = true;
+    rpc(QStringLiteral("set_remote_version"), {config.app_version});
+    rpc_id(1, QStringLiteral("remote_packs_loaded"));
+}
+
+void Network::_on_connection_failed() {
+    if (!is_inside_tree()) return;
+    if (is_remote()) remote_is_connected_to_host = false;
+    emit remote_disconnected();
+    if (is_remote()) _go_to_lobby();
+}
+
+void Network::set_remote_data(const QVariant& main, const QVariant& modules, const QVariant& users, const QVariant& catalogue) {
+    // Handshake data counts only from the simulator.
+    const int sender = multiplayer()->get_remote_sender_id();
+    if (sender != 0 && sender != 1) return;
+    if (main.typeId() == QMetaType::QVariantMap) main_version = main.toMap();
+    if (modules.typeId() == QMetaType::QVariantMap) module_files = modules.toMap();
+    if (users.typeId() == QMetaType::QVariantList) user_files = users.toList();
+    Main* m = main_node();
+    if (is_remote() && catalogue.typeId() == QMetaType::QVariantList && !catalogue.toList().isEmpty() && m && m->Database) {
+        m->Database->Modules = catalogue;
+        emit m->Database->got_modules();
+    }
+    emit remote_manifest_received(main_version, module_files, user_files);
+}

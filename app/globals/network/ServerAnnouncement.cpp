@@ -1,0 +1,49 @@
+#include "app/globals/network/ServerAnnouncement.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+static QByteArray ascii_json_text(const QString& s) {
+    QByteArray out = "\"";
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') { out += '\\'; out += char(u); }
+        else if (u >= 0x20 && u < 0x7f) out += char(u);
+        else out += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
+    }
+    return out + '"';
+}
+
+QByteArray ServerAnnouncement::encode() const {
+    QByteArray out = "{\"name\":" + ascii_json_text(name);
+    out += ",\"serverPort\":" + QByteArray::number(server_port);
+    out += ",\"httpPort\":" + QByteArray::number(http_port);
+    out += ",\"version\":" + ascii_json_text(version);
+    if (!thumbnail_path.isEmpty()) out += ",\"thumbnailPath\":" + ascii_json_text(thumbnail_path);
+    return out + '}';
+}
+
+std::optional<QVariantMap> ServerAnnouncement::decode(const QByteArray& datagram) {
+    const QJsonDocument doc = QJsonDocument::fromJson(datagram);
+    if (!doc.isObject()) return std::nullopt;
+    return doc.object().toVariantMap();
+}
+
+static int port_or(const QVariantMap& m, const char* key, int fallback) {
+    bool ok = false;
+    const double v = m.value(QLatin1String(key)).toDouble(&ok);
+    return ok && v >= 1 && v <= 65535 && v == std::floor(v) ? int(v) : fallback;
+}
+
+QVariantMap ServerAnnouncement::server_info(const QVariantMap& announced, const QString& ip, int default_server_port, int default_http_port) {
+    QVariantMap info{
+        {QStringLiteral("name"), announced.value(QStringLiteral("name")).toString()},
+        {QStringLiteral("serverPort"), port_or(announced, "serverPort", default_server_port)},
+        {QStringLiteral("httpPort"), port_or(announced, "httpPort", default_http_port)},
+        {QStringLiteral("version"), announced.value(QStringLiteral("version"), QStringLiteral("0.0.0")).toString()},
+        {QStringLiteral("ip"), ip},
+    };
+    const QString thumb = announced.value(QStringLiteral("thumbnailPath")).toString().trimmed();
+    if (!thumb.isEmpty()) info.insert(QStringLiteral("thumbnailPath"), thumb);
+    return info;
+}

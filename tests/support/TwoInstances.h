@@ -1,0 +1,75 @@
+#pragma once
+// A simulator and one or more remotes in one test process, each a complete
+// TestInstance with its own root and user data folder, talking over loopback
+// WebSocket on free ports. Typical use:
+//
+//     TwoInstances two;                      // both started, not connected
+//     QVERIFY(two.connect_remote());         // as after the remote lobby
+//     node_on_remote->rpc_id(1, "_rpc_x", {42});
+//     QVERIFY(two.run_until([&] { return sim_node->got == 42; }));
+//
+// Every wait pumps Qt events and advances each tree's scene clock by one
+// 1/60 s frame per step; a wait gives up after `seconds` of scene time.
+#include "TestInstance.h"
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Network;
+
+class TwoInstances {
+public:
+    // Makes the simulator and `remotes` remotes, with free ports written to
+    // their "portSettings.json", and starts their root nodes.
+    explicit TwoInstances(int remotes = 1);
+    ~TwoInstances();
+
+    TestInstance& sim() { return *_sim; }
+    TestInstance& remote(int i = 0) { return *_remotes.at(size_t(i)); }
+    int remote_count() const { return int(_remotes.size()); }
+    // Makes and starts one more remote (not connected); returns its index.
+    int add_remote();
+
+    Network* sim_network() const;
+    Network* remote_network(int i = 0) const;
+    int server_port() const { return _server_port; }
+    int http_port() const { return _http_port; }
+    int discovery_port() const { return _discovery_port; }
+    // The remote's peer id (0 until connected).
+    int remote_id(int i = 0) const;
+
+    // Does what the remote lobby does once its downloads are in: reloads the
+    // remote's services (unless reload_services already did), connects its
+    // Network to the simulator on 127.0.0.1 and frees the lobby page. Then waits until the simulator has had the
+    // remote's remote_packs_loaded. False when that did not happen in time.
+    bool connect_remote(int i = 0, double seconds = 5.0);
+
+    // The remote's reload_globals_keep_network, run as the lobby runs it.
+    bool reload_services(int i = 0, double seconds = 5.0);
+
+    // One step: Qt events (waiting up to 1 ms for them), then one frame of
+    // `dt` on every tree.
+    void step(double dt = 1.0 / 60.0);
+    bool run_until(const std::function<bool()>& pred, double seconds = 5.0);
+    void run(double seconds);
+
+    // Takes Qt events, waiting up to 1 ms for them (loopback traffic may
+    // need a moment of real time in the kernel's queue).
+    static void pump_events();
+
+    // A port nobody listens on right now (TCP, then UDP) on 127.0.0.1.
+    static int free_tcp_port();
+    static int free_udp_port();
+    // Writes "portSettings.json" with these ports into a user data folder
+    // (made if missing), and a "settings.json" whose internet probe is a
+    // closed loopback port, so no test reaches beyond this machine.
+    static void write_test_settings(const QString& user_dir, int server_port, int http_port, int discovery_port);
+
+private:
+    std::unique_ptr<TestInstance> make(bool remote);
+    std::unique_ptr<TestInstance> _sim;
+    std::vector<std::unique_ptr<TestInstance>> _remotes;
+    int _server_port;
+    int _http_port;
+    int _discovery_port;
+};
