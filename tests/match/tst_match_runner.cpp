@@ -2,6 +2,7 @@
 // directly, a stand-in player reports each shot on command, and the score
 // pages run their countdowns on the driven scene clock.
 #include "TestInstance.h"
+#include "TwoInstances.h"
 #include "app/controllers/MatchRunner.h"
 #include "app/globals/Files.h"
 #include "app/globals/Modules.h"
@@ -159,7 +160,11 @@ private slots:
     }
 
     void init() {
-        app = std::make_unique<TestInstance>();
+        // A server of its own on free ports: the simulator is the authority.
+        app = std::make_unique<TestInstance>(false, false);
+        TwoInstances::write_test_settings(app->data_root() + "/VelmoArcherySimulator", TwoInstances::free_tcp_port(),
+                                          TwoInstances::free_tcp_port(), TwoInstances::free_udp_port());
+        app->start();
         // The start-up pages would change pages on their own timers.
         if (auto* splash = main()->get<Node>("Splash")) splash->queue_free();
         app->tree()->set_unix_time_source([this] { return now; });

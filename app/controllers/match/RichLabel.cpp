@@ -20,11 +20,14 @@ QQuickItem* RichLabel::ensure(SceneTree* tree, QQuickItem* container, const Styl
     if (!label) return nullptr;
     QQmlEngine::setObjectOwnership(label, QQmlEngine::CppOwnership);
     label->setProperty("color", style.color);
-    if (style.pixel_size > 0) {
-        QFont f = label->property("font").value<QFont>();
-        f.setPixelSize(style.pixel_size);
-        label->setProperty("font", f);
-    }
+    // The plain label's font carries over, so the layout sets the size.
+    QQuickItem* plain = nullptr;
+    for (QQuickItem* c : container->childItems())
+        if (c->objectName() == QLatin1String("Label")) plain = c;
+    QFont f = (plain ? plain : label)->property("font").value<QFont>();
+    f.setBold(false);
+    if (style.pixel_size > 0) f.setPixelSize(style.pixel_size);
+    label->setProperty("font", f);
     label->setPosition(QPointF(style.left_margin, 0));
     label->setSize(QSizeF(std::max(0.0, container->width() - style.left_margin - style.right_margin), container->height()));
     QObject::connect(container, &QQuickItem::widthChanged, label, [label, container, style] {
@@ -32,8 +35,7 @@ QQuickItem* RichLabel::ensure(SceneTree* tree, QQuickItem* container, const Styl
     });
     QObject::connect(container, &QQuickItem::heightChanged, label, [label, container] { label->setHeight(container->height()); });
     tree_add_child(container, label);
-    for (QQuickItem* c : container->childItems())
-        if (c->objectName() == QLatin1String("Label")) c->setVisible(false);
+    if (plain) plain->setVisible(false);
     return label;
 }
 

@@ -27,9 +27,14 @@ void RoundStrip::reset(const Node* owner, double spacer_height) {
 void RoundStrip::append(const Node* owner, QQuickItem* column) {
     QQuickItem* strip = strip_of(owner);
     if (!strip) return;
-    column->setPosition(QPointF(strip->width(), 0));
+    double end = 0;
+    for (QQuickItem* c : strip->childItems()) end = std::max(end, c->x() + c->width());
+    column->setPosition(QPointF(end, 0));
     tree_add_child(strip, column);
-    strip->setSize(QSizeF(strip->width() + column->width(), std::max(strip->height(), column->height())));
+    // Room after the last column, so the spacer can always be scrolled out of view.
+    const Scroll_Container* scroll = scroll_of(owner);
+    const double least = SPACER_WIDTH + (scroll ? scroll->width() : 0.0);
+    strip->setSize(QSizeF(std::max(end + column->width(), least), std::max(strip->height(), column->height())));
 }
 
 double RoundStrip::offset_for_round(double scroll_step, int current_round) {

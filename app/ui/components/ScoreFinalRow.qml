@@ -3,7 +3,7 @@ import Velmo
 
 // The leaderboard's ranked row on the final score page.
 ScorePostRoundRow {
-    width: 620
+    width: 520
     height: 72
 
     Rectangle {
@@ -32,7 +32,7 @@ ScorePostRoundRow {
         Item {
             objectName: "Shooter"
             x: 96
-            width: 380
+            width: 290
             height: parent.height
             Text {
                 objectName: "Label"
@@ -45,8 +45,8 @@ ScorePostRoundRow {
         }
         Item {
             objectName: "Total"
-            x: 480
-            width: 128
+            x: 390
+            width: 118
             height: parent.height
             Text {
                 objectName: "Label"

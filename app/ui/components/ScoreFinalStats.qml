@@ -3,13 +3,13 @@ import Velmo
 
 ScoreFinalStats {
     id: card
-    width: 1120
+    width: 1200
     height: 96 + statsRow.height + 20
     clip: true
 
     Item {
         objectName: "StatsBoard"
-        width: 1120
+        width: 1200
         height: 96 + statsRow.height
 
         Rectangle {
@@ -39,7 +39,7 @@ ScoreFinalStats {
         Item {
             objectName: "Name"
             x: 250
-            width: 560
+            width: 620
             height: 96
             Text {
                 objectName: "Label"
@@ -51,8 +51,8 @@ ScoreFinalStats {
         }
         Item {
             objectName: "Score"
-            x: 810
-            width: 290
+            x: 870
+            width: 306
             height: 96
             Text {
                 objectName: "Label"
@@ -77,8 +77,8 @@ ScoreFinalStats {
 
             Row {
                 objectName: "Stats"
-                anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
-                spacing: 56
+                anchors { left: parent.left; leftMargin: 28; verticalCenter: parent.verticalCenter }
+                spacing: 30
                 Text { objectName: "Hits"; textFormat: Text.RichText; font.pixelSize: 36 }
                 Text { objectName: "Misses"; textFormat: Text.RichText; font.pixelSize: 36 }
                 Text { objectName: "Criticals"; textFormat: Text.RichText; font.pixelSize: 36 }

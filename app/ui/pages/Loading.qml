@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import "../components" as C
 
 LoadingPage {
     id: root
@@ -91,5 +92,10 @@ LoadingPage {
             font.pixelSize: 34
             font.italic: true
         }
+    }
+
+    C.PlayerButtons {
+        objectName: "PlayerButtons"
+        onPause_pressed: root._on_player_buttons_pause_pressed()
     }
 }

@@ -43,18 +43,6 @@ double LoadingPage::_get_shot_loading_time() const {
     return std::max(ok ? t : _DEFAULT_SHOT_LOADING_TIME, MIN_SHOT_LOADING_TIME);
 }
 
-void LoadingPage::_enter_tree() { _add_player_buttons(); }
-
-// The in-scene buttons come from their own scene when this build has it.
-void LoadingPage::_add_player_buttons() {
-    if (get_node_or_null(QStringLiteral("PlayerButtons")) || !tree()->can_instantiate(QLatin1String(PLAYER_BUTTONS_SCENE))) return;
-    QQuickItem* buttons = tree()->instantiate(QLatin1String(PLAYER_BUTTONS_SCENE));
-    if (!buttons) return;
-    buttons->setObjectName(QStringLiteral("PlayerButtons"));
-    connect(buttons, SIGNAL(pause_pressed()), this, SLOT(_on_player_buttons_pause_pressed()));
-    add_child(buttons);
-}
-
 void LoadingPage::_ready() {
     _timer->wait_time = _get_shot_loading_time();
     _timer->start();

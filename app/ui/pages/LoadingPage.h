@@ -19,7 +19,6 @@ public:
     explicit LoadingPage(QQuickItem* parent = nullptr);
     static constexpr double _DEFAULT_SHOT_LOADING_TIME = 5.0;
     static constexpr double MIN_SHOT_LOADING_TIME = 0.1;
-    static constexpr const char* PLAYER_BUTTONS_SCENE = "app/ui/components/PlayerButtons";
 
     QString shooter_name() const { return _shooter_name; }
     void set_shooter_name(const QString& v);
@@ -40,7 +39,6 @@ public:
     Q_INVOKABLE void _rpc_request_pause_state();
     Q_INVOKABLE void _rpc_quit();
 
-    void _enter_tree() override;
     void _ready() override;
     void _process(double delta) override;
 
@@ -52,7 +50,6 @@ signals:
 private:
     void _setup_credit();
     void _sync_pause_icon();
-    void _add_player_buttons();
     Timer* _timer;
     QString _shooter_name;
     QVariantMap _credit;

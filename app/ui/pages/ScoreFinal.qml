@@ -36,7 +36,7 @@ ScoreFinalPage {
     Rectangle {
         objectName: "Leaderboard"
         x: 60; y: 200
-        width: 660
+        width: 560
         height: 72
         radius: 20
         clip: true
@@ -54,34 +54,37 @@ ScoreFinalPage {
         Column {
             objectName: "List"
             x: 20; y: 72
-            width: 620
+            width: 520
         }
     }
 
     Item {
         objectName: "Stats"
-        x: 760; y: 200
-        width: 1140
+        x: 660; y: 200
+        width: 1240
         height: 680
 
         Scroll_Container {
             objectName: "Scroll"
-            width: 1120
+            width: 1200
             height: parent.height
             Column {
                 objectName: "List"
-                width: 1120
+                width: 1200
                 spacing: 8
             }
         }
         ScrollBar {
+            id: bar
             objectName: "RightScrollBar"
             orientation: Qt.Vertical
-            x: 1124
-            width: 14
+            x: 1214
+            width: 18
             height: parent.height
             policy: ScrollBar.AlwaysOn
             visible: false
+            background: Rectangle { radius: 9; color: "#242A32" }
+            contentItem: Rectangle { implicitWidth: 18; radius: 9; color: bar.pressed ? "#F2A33A" : "#A9B0BA" }
         }
     }
 

@@ -103,7 +103,7 @@ void ScoreFinalPage::_build_cards() {
 
 void ScoreFinalPage::_setup_scroll_bar() {
     if (auto* area = qobject_cast<Scroll_Container*>(_card_area())) area->set_hide_bars(true);
-    if (QQuickItem* bar = get_node_or_null(QStringLiteral("RightScrollBar")))
+    if (QQuickItem* bar = get_node_or_null(QStringLiteral("Stats/RightScrollBar")))
         connect(bar, SIGNAL(positionChanged()), this, SLOT(_on_right_bar_moved()));
     set_process(true);
 }
@@ -111,7 +111,7 @@ void ScoreFinalPage::_setup_scroll_bar() {
 // The bar copies the card area every frame unless the user holds it.
 void ScoreFinalPage::_process(double) {
     auto* area = qobject_cast<Scroll_Container*>(_card_area());
-    QQuickItem* bar = get_node_or_null(QStringLiteral("RightScrollBar"));
+    QQuickItem* bar = get_node_or_null(QStringLiteral("Stats/RightScrollBar"));
     if (!area || !bar) return;
     const double page = area->height();
     const double max = area->content() ? area->content()->height() : 0.0;
@@ -125,7 +125,7 @@ void ScoreFinalPage::_process(double) {
 
 void ScoreFinalPage::_on_right_bar_moved() {
     auto* area = qobject_cast<Scroll_Container*>(_card_area());
-    QQuickItem* bar = get_node_or_null(QStringLiteral("RightScrollBar"));
+    QQuickItem* bar = get_node_or_null(QStringLiteral("Stats/RightScrollBar"));
     if (_copying_bar || !area || !bar || !area->content()) return;
     area->set_scroll_vertical(bar->property("position").toDouble() * area->content()->height());
 }

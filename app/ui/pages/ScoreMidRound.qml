@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import "../components" as C
 
 ScoreMidRoundPage {
     id: root
@@ -31,7 +32,7 @@ ScoreMidRoundPage {
         height: 48
         clip: true
 
-        ScoreMidRoundHeader { objectName: "Headers" }
+        C.ScoreMidRoundHeader { objectName: "Headers" }
         Column {
             objectName: "List"
             y: 48
@@ -41,57 +42,53 @@ ScoreMidRoundPage {
 
     Item {
         objectName: "Footer"
-        x: 60; y: 880
+        x: 60; y: 860
         width: 1800
-        height: 120
+        height: 140
 
         Text {
             objectName: "NextShooter"
-            anchors.verticalCenter: parent.verticalCenter
             text: "NEXT UP"
             color: "#A9B0BA"
-            font.pixelSize: 30
+            font.pixelSize: 28
             font.bold: true
             font.letterSpacing: 4
         }
         Text {
             objectName: "GT"
-            x: 190
-            anchors.verticalCenter: parent.verticalCenter
+            y: 40
             text: "›"
             color: "#F2A33A"
             font.pixelSize: 56
+            font.bold: true
         }
         Text {
             objectName: "NameGetReady"
-            x: 240
-            width: 700
-            anchors.verticalCenter: parent.verticalCenter
+            x: 44; y: 48
+            width: 760
             color: "#F4F1EA"
             font.pixelSize: 48
             font.bold: true
         }
         Text {
             objectName: "NextShotIn"
-            x: 980
-            anchors.verticalCenter: parent.verticalCenter
+            x: 880
             text: "NEXT SHOT IN"
             color: "#A9B0BA"
-            font.pixelSize: 30
+            font.pixelSize: 28
             font.bold: true
             font.letterSpacing: 4
         }
         Text {
             objectName: "Time"
-            x: 1250
-            anchors.verticalCenter: parent.verticalCenter
+            x: 880; y: 36
             color: "#F2A33A"
-            font.pixelSize: 64
+            font.pixelSize: 72
             font.bold: true
         }
 
         Row {
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; bottom: parent.bottom; bottomMargin: 12 }
             spacing: 24
             Button {
                 id: redo
