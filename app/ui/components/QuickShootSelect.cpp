@@ -1,0 +1,148 @@
+#include "app/ui/components/QuickShootSelect.h"
+#include "app/Main.h"
+#include "app/controllers/match/ScoreValue.h"
+#include "app/controllers/setup/ModuleShooterLimits.h"
+#include "app/controllers/setup/SetupShooterRecords.h"
+#include "app/globals/Modules.h"
+#include "app/globals/Shooters.h"
+#include "app/ui/components/IconButton.h"
+#include "engine/SceneTree.h"
+#include <algorithm>
+
+static const QString K_ID = QStringLiteral("id");
+static const QString K_NAME = QStringLiteral("name");
+static const char* LOOK_OFF = "ButtonIconReverse";
+static const char* LOOK_ON = "ButtonIcon";
+
+QuickShootSelect::QuickShootSelect(QQuickItem* parent) : PopupPanel(parent) {
+    for (const char* m : {"_rpc_toggle_shooter", "_rpc_start_pressed", "_rpc_cancel_pressed"})
+        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true);
+}
+
+QQuickItem* QuickShootSelect::grid() const { return get_node_or_null(QStringLiteral("Panel/Scroll/Grid")); }
+QQuickItem* QuickShootSelect::start_button() const { return get_node_or_null(QStringLiteral("Panel/Buttons/StartButton")); }
+
+void QuickShootSelect::_enter_tree() {
+    if (QQuickItem* b = start_button()) connect(b, SIGNAL(released()), this, SLOT(_on_start_button_up()), Qt::UniqueConnection);
+    if (QQuickItem* b = get_node_or_null(QStringLiteral("Panel/Buttons/CancelButton")))
+        connect(b, SIGNAL(released()), this, SLOT(_on_cancel_button_up()), Qt::UniqueConnection);
+}
+
+// Covers its parent, as a popup of the page it belongs to.
+void QuickShootSelect::_ready() {
+    PopupPanel::_ready();
+    if (QQuickItem* p = parentItem()) {
+        setSize(p->size());
+        connect(p, &QQuickItem::widthChanged, this, [this, p] { setWidth(p->width()); });
+        connect(p, &QQuickItem::heightChanged, this, [this, p] { setHeight(p->height()); });
+    }
+    setZ(700);
+}
+
+void QuickShootSelect::open() {
+    _selected_ids.clear();
+    _button_by_id.clear();
+    _get_module_limits();
+    _populate_grid();
+    if (_button_by_id.isEmpty()) {
+        if (Main* m = main_node()) m->show_alert(QLatin1String(NONE_ENABLED_TEXT));
+        return;
+    }
+    _update_start_button();
+    popup_centered();
+}
+
+void QuickShootSelect::_get_module_limits() {
+    Main* m = main_node();
+    const QVariantMap record = m && m->Modules ? m->Modules->selected_module_data : QVariantMap();
+    _min_shooters = ModuleShooterLimits::min_of(record);
+    _max_shooters = ModuleShooterLimits::max_of(record);
+}
+
+QVariantList QuickShootSelect::quick_shoot_roster() const {
+    Main* m = main_node();
+    return m && m->Shooters ? m->Shooters->shooters : QVariantList();
+}
+
+void QuickShootSelect::_populate_grid() {
+    QQuickItem* g = grid();
+    if (!g) return;
+    for (QQuickItem* old : g->childItems()) {
+        old->setVisible(false);
+        if (auto* n = qobject_cast<Node*>(old)) n->queue_free();
+        else old->deleteLater();
+    }
+    QList<QVariantMap> offered;
+    for (const QVariant& v : quick_shoot_roster())
+        if (ScoreValue::is_record(v) && v.toMap().value(QStringLiteral("quick_shoot"), false).toBool()) offered.append(v.toMap());
+    std::stable_sort(offered.begin(), offered.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        return a.value(K_NAME).toString().toLower() < b.value(K_NAME).toString().toLower();
+    });
+    const double cell = g->property("cell_width").toDouble();
+    for (const QVariantMap& r : std::as_const(offered)) {
+        const QString id = SetupShooterRecords::id_of(r);
+        if (id.isEmpty() || _button_by_id.contains(id)) continue;
+        auto* b = qobject_cast<IconButton*>(tree()->instantiate(QStringLiteral("app/ui/components/IconButton")));
+        if (!b) continue;
+        b->set_name(id);
+        b->set_label_text(r.value(K_NAME, QLatin1String(SetupShooterRecords::DEFAULT_NAME)).toString());
+        b->set_icon_path(QStringLiteral("assets/images/icons/square"));
+        b->set_show_initial(true);
+        b->set_radio_button(true);
+        b->setProperty("shooter_data", r);
+        b->set_theme_type_variation(QLatin1String(LOOK_OFF));
+        if (cell > 0) b->setWidth(cell);
+        connect(b, &BaseButton::button_up, this, [this, b] { _on_shooter_button_up(b); });
+        tree_add_child(g, b);
+        _button_by_id.insert(id, b);
+    }
+}
+
+void QuickShootSelect::_on_shooter_button_up(IconButton* button) {
+    const QString id = SetupShooterRecords::id_of(button->property("shooter_data").toMap());
+    if (id.isEmpty()) return;
+    rpc(QStringLiteral("_rpc_toggle_shooter"), {id});
+}
+
+void QuickShootSelect::_rpc_toggle_shooter(const QString& shooter_id) {
+    const QString id = shooter_id.trimmed();
+    IconButton* b = _button_by_id.value(id);
+    if (id.isEmpty() || !b) return;
+    if (_selected_ids.contains(id)) {
+        _selected_ids.remove(id);
+        b->set_theme_type_variation(QLatin1String(LOOK_OFF));
+    } else if (_max_shooters <= 0 || _selected_ids.size() < _max_shooters) {
+        _selected_ids.insert(id);
+        b->set_theme_type_variation(QLatin1String(LOOK_ON));
+    }
+    _update_start_button();
+}
+
+bool QuickShootSelect::fits_limits(int count) const {
+    return count >= _min_shooters && (_max_shooters <= 0 || count <= _max_shooters);
+}
+
+void QuickShootSelect::_update_start_button() {
+    if (QQuickItem* b = start_button()) b->setEnabled(fits_limits(int(_selected_ids.size())));
+}
+
+QVariantList QuickShootSelect::_get_selected_shooters() const {
+    QVariantList out;
+    for (const QVariant& v : quick_shoot_roster())
+        if (ScoreValue::is_record(v) && _selected_ids.contains(SetupShooterRecords::id_of(v.toMap()))) out.append(v.toMap());
+    return out;
+}
+
+void QuickShootSelect::_on_start_button_up() { rpc(QStringLiteral("_rpc_start_pressed")); }
+void QuickShootSelect::_on_cancel_button_up() { rpc(QStringLiteral("_rpc_cancel_pressed")); }
+
+void QuickShootSelect::_rpc_start_pressed() {
+    if (!is_open()) return;   // a Start that arrives after Cancel starts nothing
+    const QVariantList chosen = _get_selected_shooters();
+    if (!fits_limits(int(chosen.size()))) return;
+    hide_popup();
+    emit start_requested(chosen);
+}
+
+void QuickShootSelect::_rpc_cancel_pressed() { hide_popup(); }
+
