@@ -2,11 +2,16 @@
 #include "engine/SceneTree.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSurfaceFormat>
 #include <QTouchEvent>
 
 AppWindow::AppWindow(SceneTree* tree) : _tree(tree) {
     setTitle(QStringLiteral("Velmo Archery Simulator"));
     setColor(Qt::black);
+    // Zone fills and marks are polygons: smooth their edges on the GPU too.
+    QSurfaceFormat fmt = format();
+    fmt.setSamples(4);
+    setFormat(fmt);
     resize(1280, 720);
     QQuickItem* root = tree->root();
     root->setSize(QSizeF(DESIGN_WIDTH, DESIGN_HEIGHT));
@@ -56,12 +61,17 @@ bool AppWindow::event(QEvent* e) {
     case QEvent::TouchEnd: {
         auto* te = static_cast<QTouchEvent*>(e);
         for (const QEventPoint& p : te->points()) {
-            if (p.state() != QEventPoint::Pressed && p.state() != QEventPoint::Released) continue;
             InputEvent ev;
-            ev.type = InputEvent::ScreenTouch;
             ev.index = p.id();
             ev.position = to_design(p.position());
-            ev.pressed = p.state() == QEventPoint::Pressed;
+            if (p.state() == QEventPoint::Updated) {
+                ev.type = InputEvent::ScreenDrag;
+            } else if (p.state() == QEventPoint::Pressed || p.state() == QEventPoint::Released) {
+                ev.type = InputEvent::ScreenTouch;
+                ev.pressed = p.state() == QEventPoint::Pressed;
+            } else {
+                continue;
+            }
             _tree->dispatch_input(ev);
         }
         break;
@@ -75,6 +85,18 @@ bool AppWindow::event(QEvent* e) {
         ev.index = 0;
         ev.position = to_design(me->position());
         ev.pressed = e->type() == QEvent::MouseButtonPress;
+        ev.from_mouse = true;
+        _tree->dispatch_input(ev);
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (!(me->buttons() & Qt::LeftButton) || me->source() != Qt::MouseEventNotSynthesized) break;
+        InputEvent ev;
+        ev.type = InputEvent::ScreenDrag;
+        ev.index = 0;
+        ev.position = to_design(me->position());
+        ev.from_mouse = true;
         _tree->dispatch_input(ev);
         break;
     }

@@ -174,8 +174,13 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
     const bool peer_set = mp->has_multiplayer_peer();
     const bool reuse = _current_scene && get_current_scene_path() == new_scene && !peer_set;
     if (_current_scene && !reuse) {
-        if (auto* n = qobject_cast<Node*>(_current_scene.data())) n->queue_free();
-        else _current_scene->deleteLater();
+        // Out of the tree at once, so the new page takes the same name.
+        if (auto* n = qobject_cast<Node*>(_current_scene.data())) {
+            remove_child(n);
+            n->queue_free();
+        } else {
+            _current_scene->deleteLater();
+        }
         _current_scene = nullptr;
     }
     if (reuse) {

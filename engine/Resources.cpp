@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 #include <QAtomicInt>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,7 +21,12 @@ bool Resources::mount(const QString& pack_file) {
     const QString file = QFileInfo(pack_file).absoluteFilePath();
     const QString root = QStringLiteral("/mnt/%1/%2").arg(_instance).arg(_next++);
     if (!QResource::registerResource(file, root)) return false;
-    _mounts.append({file, root});
+    Mount m{file, root, {}};
+    const QString top = QLatin1Char(':') + root + QLatin1Char('/');
+    QDirIterator it(top, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) m.paths.insert(it.next().mid(top.size()));
+    _mounts.append(std::move(m));
+    _resolved.clear();
     return true;
 }
 
@@ -30,6 +36,7 @@ bool Resources::unmount(const QString& pack_file) {
         if (_mounts[i].file != file) continue;
         QResource::unregisterResource(_mounts[i].file, _mounts[i].root);
         _mounts.removeAt(i);
+        _resolved.clear();
         return true;
     }
     return false;
@@ -58,11 +65,13 @@ QString Resources::normalize(const QString& path) {
 QString Resources::resolve(const QString& path) const {
     const QString p = normalize(path);
     if (p.isEmpty() || p.split('/').contains(QStringLiteral(".."))) return {};
-    for (int i = _mounts.size() - 1; i >= 0; --i) {
-        const QString q = QLatin1Char(':') + _mounts[i].root + QLatin1Char('/') + p;
-        if (QFileInfo::exists(q)) return q;
-    }
-    return {};
+    auto hit = _resolved.constFind(p);
+    if (hit != _resolved.constEnd()) return hit.value();
+    QString found;
+    for (int i = _mounts.size() - 1; i >= 0 && found.isEmpty(); --i)
+        if (_mounts[i].paths.contains(p)) found = QLatin1Char(':') + _mounts[i].root + QLatin1Char('/') + p;
+    _resolved.insert(p, found);
+    return found;
 }
 
 QByteArray Resources::read(const QString& path) const {

@@ -4,6 +4,8 @@
 // ("modules/demo/scenes/s1.json") is looked up latest mount first. Roots are
 // unique per instance, so two instances in one process never see each
 // other's packs.
+#include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QStringList>
 #include <QUrl>
@@ -32,8 +34,11 @@ public:
     QStringList list_dir(const QString& dir) const;
 
 private:
-    struct Mount { QString file; QString root; };
+    struct Mount { QString file; QString root; QSet<QString> paths; };   // paths: its files and folders
     QList<Mount> _mounts;   // latest last
+    // Resolved paths, cleared whenever the mounts change: registries read
+    // hundreds of files and would otherwise probe every mount for each.
+    mutable QHash<QString, QString> _resolved;
     int _instance;
     int _next = 0;
 };

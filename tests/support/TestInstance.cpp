@@ -1,6 +1,24 @@
 #include "TestInstance.h"
 #include "app/globals/Globals.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QUdpSocket>
+
+// A port nobody listens on now, so parallel test processes never collide.
+static int free_tcp_port() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+static int free_udp_port() {
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
+}
 
 QString TestInstance::pack_path() { return QStringLiteral(VELMO_TEST_BUILD_DIR "/VelmoArcherySimulator.pck"); }
 
@@ -18,6 +36,17 @@ TestInstance::TestInstance(bool remote, bool start_main, const QString& data_roo
     o.own_pack_path = pack_path();
     o.discovery_target = QStringLiteral("127.0.0.1");
     _tree = std::make_unique<SceneTree>(o);
+    // Each instance gets ports of its own unless the test wrote them.
+    const QString dir = _data_root + (remote ? QStringLiteral("/VelmoArcheryRemote") : QStringLiteral("/VelmoArcherySimulator"));
+    const QString ports = dir + QStringLiteral("/portSettings.json");
+    if (!QFile::exists(ports)) {
+        QDir().mkpath(dir);
+        QFile f(ports);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QJsonDocument(QJsonObject{{"serverPort", free_tcp_port()}, {"httpPort", free_tcp_port()},
+                                              {"broadcastPort", free_udp_port()}, {"discoveryEnabled", true}})
+                        .toJson());
+    }
     if (start_main) start();
 }
 

@@ -113,11 +113,14 @@ bool CalibrationPage::_press_is_for_controls(const QPointF& design_position) con
 }
 
 void CalibrationPage::_input(const InputEvent& ev) {
-    if (ev.type != InputEvent::ScreenTouch || !ev.pressed) return;
     if (sampling.active) {
-        if (ev.index == sampling.touch_index) sampling.pointer = ev.position;
+        // The pointer follows drags and presses of the sampled touch, and
+        // every left-button event of the mouse; a release does not end sampling.
+        const bool follows = ev.type == InputEvent::ScreenDrag || (ev.type == InputEvent::ScreenTouch && (ev.pressed || ev.from_mouse));
+        if (follows && ev.index == sampling.touch_index) sampling.pointer = ev.position;
         return;
     }
+    if (ev.type != InputEvent::ScreenTouch || !ev.pressed) return;
     if (!waiting_for_press || _press_is_for_controls(ev.position)) return;
     _begin_sampling(ev.position, ev.index);
 }
