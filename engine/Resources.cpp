@@ -95,6 +95,13 @@ QUrl Resources::url(const QString& path) const {
     return QUrl(QStringLiteral("qrc") + q);
 }
 
+QString Resources::source_pack(const QString& path) const {
+    const QString q = resolve(path);
+    for (const Mount& m : _mounts)
+        if (!q.isEmpty() && q.startsWith(QLatin1Char(':') + m.root + QLatin1Char('/'))) return m.file;
+    return {};
+}
+
 QStringList Resources::list_dir(const QString& dir) const {
     const QString p = normalize(dir);
     QSet<QString> seen;

@@ -30,6 +30,8 @@ public:
     QByteArray read(const QString& path) const;
     QImage load_image(const QString& path) const;
     QUrl url(const QString& path) const;
+    // The pack file that serves `path`, or "".
+    QString source_pack(const QString& path) const;
     // Names in a folder across all mounts (files and folders), sorted, unique.
     QStringList list_dir(const QString& dir) const;
 

@@ -86,7 +86,10 @@ void Modules::_load_local_modules() {
     const QStringList allowed = manifest_keys(m);
     for (const QString& name : names) {
         const QString key = name.left(name.size() - 5);
-        if (!allowed.isEmpty() && !allowed.contains(key)) continue;
+        // The manifest lists installed packs; modules shipped inside the
+        // program's own pack have none and are always there.
+        const bool shipped = QFileInfo(tree()->resources()->source_pack(RES_MODULES + name)).fileName() == QLatin1String("VelmoArcherySimulator.pck");
+        if (!allowed.isEmpty() && !allowed.contains(key) && !shipped) continue;
         register_module(key, m->Files->read_json(RES_MODULES + name));
     }
 }

@@ -183,6 +183,15 @@ private slots:
         QCOMPARE(mods->modules.value(VIDEO_DEMO).value("type").toString(), QString("video"));
     }
 
+    void shipped_modules_stay_on_a_remote_whatever_the_manifest() {
+        QTemporaryDir root;
+        auto t = start(true, root.path(), {"some_installed_pack"});
+        Modules* mods = modules_of(*t);
+        QVERIFY(mods);
+        QVERIFY(mods->modules.contains("demo_moving_targets"));
+        QVERIFY(mods->modules.contains("demo_still_targets"));
+    }
+
     void favorites_at_start_data() {
         QTest::addColumn<QByteArray>("content");   // null: no file
         QTest::addColumn<QStringList>("expected"); // {"*"}: every registered key
