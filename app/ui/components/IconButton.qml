@@ -14,7 +14,6 @@ IconButton {
         color: root.background_color
         border.width: root.theme_type_variation === "ButtonIconReverse" && !root.disabled ? 2 : 0
         border.color: "#3A414B"
-        Behavior on color { ColorAnimation { duration: 90 } }
     }
 
     Image {

@@ -6,9 +6,8 @@ NumberField::NumberField(QQuickItem* parent) : Node(parent) {}
 double NumberField::fit(double v) const {
     if (_step > 0) {
         v = std::round((v - _min) / _step) * _step + _min;
-        // Steps such as 0.1 leave binary noise; keep what the step can show.
-        const double scale = std::pow(10.0, step_decimals(_step));
-        v = std::round(v * scale) / scale;
+        // Steps such as 0.1 leave binary noise (0.30000000000000004).
+        v = QString::number(v, 'g', 15).toDouble();
     }
     return qBound(_min, v, qMax(_min, _max));
 }

@@ -7,8 +7,9 @@
 
 VELMO_SCENE("app/ui/components/Scroll_Container", Scroll_Container);
 
-Scroll_Container::Scroll_Container(QQuickItem* parent)
-    : Node(parent), _hbar(new ScrollBarItem(this)), _vbar(new ScrollBarItem(this)) {
+Scroll_Container::Scroll_Container(QQuickItem* parent) : Node(parent) {
+    _hbar = new ScrollBarItem(this);
+    _vbar = new ScrollBarItem(this);
     setClip(true);
     setFiltersChildMouseEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
@@ -67,6 +68,7 @@ void Scroll_Container::layout_content() {
 }
 
 void Scroll_Container::update_bars() {
+    if (!_hbar || !_vbar) return;   // still being made
     QQuickItem* c = content();
     const double t = ScrollBarItem::THICKNESS;
     const bool h = !_hide_bars && c && max_horizontal() > 0;

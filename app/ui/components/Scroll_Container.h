@@ -76,6 +76,6 @@ private:
     bool _take_grab = false;
     bool _touch_active = false;
     QPointer<QQuickItem> _watched;
-    ScrollBarItem* _hbar;
-    ScrollBarItem* _vbar;
+    ScrollBarItem* _hbar = nullptr;
+    ScrollBarItem* _vbar = nullptr;
 };
