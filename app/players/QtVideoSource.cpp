@@ -14,6 +14,11 @@ QtVideoSource::QtVideoSource(const Resources* resources, QObject* video_output, 
     });
 }
 
+QtVideoSource::~QtVideoSource() {
+    _player.stop();
+    _player.setVideoOutput(nullptr);
+}
+
 void QtVideoSource::load(const QString& resource_path) {
     _pending_seek.reset();
     const QUrl url = resource_path.isEmpty() || !_resources ? QUrl() : _resources->url(resource_path);

@@ -12,6 +12,7 @@ class QtVideoSource : public VideoSource {
 public:
     // `video_output` is the VideoOutput item (or a QVideoSink) that shows the film.
     QtVideoSource(const Resources* resources, QObject* video_output, QObject* parent = nullptr);
+    ~QtVideoSource() override;
 
     void load(const QString& resource_path) override;
     void set_halted(bool halted) override;

@@ -387,7 +387,7 @@ void ScenePlayerPage::_rpc_redo() {
 }
 
 void ScenePlayerPage::_rpc_edit() {
-    if (!_scene_running || !_shot_taken) return;
+    if (!_scene_running || !_decided_shot_stands()) return;
     _on_edit();
 }
 

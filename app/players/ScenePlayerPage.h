@@ -128,6 +128,8 @@ protected:
     // The paused-state answer the authority sends a late remote page.
     virtual QVariantList paused_state_args() const = 0;
     virtual void _on_scene_ended() {}
+    // A shot the authority decided stands here (not a remote's own preview).
+    virtual bool _decided_shot_stands() const { return _shot_taken; }
 
     // Entering the tree, the steps both pages share.
     void _enter_common();

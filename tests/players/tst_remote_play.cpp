@@ -97,6 +97,8 @@ private slots:
         QVERIFY(p.remote->video_source()->is_halted());
         QCOMPARE(p.remote->desat(), ScenePlayerPage::SHOT_PAUSE_DESAT);
         QVERIFY(!p.remote->get_node_or_null(QStringLiteral("Overlay"))->isVisible());
+        p.remote->_rpc_edit();   // a preview is no shot to edit
+        QVERIFY(p.remote->is_preview_standing() && !p.remote->is_editing());
         QVERIFY(!p.sim->is_shot_taken());
         QVERIFY(two->run_until([&] { return p.sim->is_shot_taken() && !p.remote->is_preview_standing(); }));
         two->run(0.1);

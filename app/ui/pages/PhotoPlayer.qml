@@ -26,7 +26,9 @@ PhotoPlayerPage {
             anchors.fill: parent
             fillMode: Image.Stretch
             asynchronous: false
-            layer.enabled: true
+            // Only while desaturated, and only where the renderer runs shaders
+            // (Qt Quick's software renderer does not).
+            layer.enabled: page.desat > 0 && GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: ShaderEffect {
                 property real desat: page.desat
                 fragmentShader: "qrc:/velmo/shaders/app/players/desaturate.frag.qsb"

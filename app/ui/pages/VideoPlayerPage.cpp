@@ -14,7 +14,8 @@ VideoPlayerPage::VideoPlayerPage(QQuickItem* parent) : ScenePlayerPage(parent) {
     rpc_config(QStringLiteral("_rpc_shot_dropped"), RpcMode::Authority, false);
 }
 
-VideoPlayerPage::~VideoPlayerPage() = default;
+// The film stops before the layout's picture it draws into goes.
+VideoPlayerPage::~VideoPlayerPage() { delete _video.data(); }
 
 void VideoPlayerPage::set_video_source(VideoSource* source) {
     if (_video == source) return;

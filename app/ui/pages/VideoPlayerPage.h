@@ -61,6 +61,7 @@ protected:
     QString content_path() const override { return QStringLiteral("VideoContent"); }
     QVariantList paused_state_args() const override { return {true, scene_time()}; }
     void _on_scene_ended() override;
+    bool _decided_shot_stands() const override { return _shot_taken && !_preview_standing; }
 
 private:
     void _apply_media();

@@ -1,0 +1,133 @@
+// The players on the real media backend and renderer, in the program's own
+// window offscreen on its real-time frame loop: a demo scene of the
+// program's pack plays through GStreamer and its zones follow the video; a
+// demo photo scene shows its picture. With VELMO_SCREENSHOT_DIR set, both
+// pages are saved there after a shot.
+#include "PlayerFixture.h"
+#include "app/AppWindow.h"
+#include "app/globals/Files.h"
+#include "app/players/QtVideoSource.h"
+#include "app/ui/components/PolygonOverlay.h"
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QtTest>
+
+using namespace players_test;
+
+static const char* DEMO_VIDEO_SCENE = "res://modules/demo_moving_targets/scenes/deer_crossing.json";
+static const char* DEMO_PHOTO_SCENE = "res://modules/demo_still_targets/scenes/boar_meadow.json";
+
+// A corner's position at t along its keyframes, as the scene file gives them.
+static QPointF keyed(const SceneVertex& v, double t) {
+    SceneTimeline line;
+    const int track = line.add_point_track({});
+    for (const SceneKeyframe& k : v.keyframes) line.add_point_key(track, k.time, k.value);
+    return line.value_at(track, t);
+}
+
+class TestVideoBackend : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstance> t;
+    std::unique_ptr<AppWindow> window;
+
+    template <typename Page>
+    Page* open(const char* scene_file) {
+        t = std::make_unique<TestInstance>(false, false);
+        window = std::make_unique<AppWindow>(t->tree());
+        if (!window->start(true)) return nullptr;
+        // The splash page and what follows it run on the real clock.
+        if (!QTest::qWaitFor([&] { return t->tree()->time() > 4.0 && t->main()->_current_scene; }, 20000)) return nullptr;
+        clear_page(*t);
+        run_scene(0.05);
+        auto* page = qobject_cast<Page*>(t->tree()->instantiate(QLatin1String(std::is_same_v<Page, VideoPlayerPage> ? "app/ui/pages/VideoPlayer" : "app/ui/pages/PhotoPlayer")));
+        if (!page) return nullptr;
+        page->set_scene_file(QLatin1String(scene_file));
+        page->set_shooter_name(QStringLiteral("Robin Archer"));
+        page->set_score(22);
+        page->set_current_shot(2);
+        page->set_total_shots(5);
+        t->main()->add_child(page);
+        return page;
+    }
+    // Lets the program's frame loop run `seconds` of scene time.
+    bool run_scene(double seconds) {
+        const double until = t->tree()->time() + seconds;
+        return QTest::qWaitFor([&] { return t->tree()->time() >= until; }, int(seconds * 1000) + 10000);
+    }
+    void tap(const QPointF& p) {
+        t->tree()->dispatch_input(touch(p, true));
+        t->tree()->dispatch_input(touch(p, false));
+    }
+    // The centre of the first active zone on the page.
+    static std::optional<QPointF> active_zone_centre(ScenePlayerPage* page) {
+        for (PolygonOverlay* z : page->zones())
+            if (z->is_active() && z->points().size() >= 3) {
+                const QRectF box = QPolygonF(QList<QPointF>(z->points())).boundingRect();
+                return z->mapToItem(page, box.center());
+            }
+        return std::nullopt;
+    }
+    void save(const char* name) {
+        const QByteArray dir = qgetenv("VELMO_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        const QImage shot = window->grabWindow();
+        QVERIFY(shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name)));
+    }
+
+private slots:
+    void cleanup() {
+        window.reset();
+        t.reset();
+    }
+
+    void demo_scene_plays_and_zones_follow_the_video() {
+        auto* page = open<VideoPlayerPage>(DEMO_VIDEO_SCENE);
+        QVERIFY(page);
+        QVERIFY(qobject_cast<QtVideoSource*>(page->video_source()));
+        QVERIFY(QTest::qWaitFor([&] { return page->scene_time() > 1.5; }, 20000));
+        // Frames reach the picture at the scene's size.
+        auto* sink = page->get_node_or_null(QLatin1String(VideoPlayerPage::VIDEO_PATH))->property("videoSink").value<QVideoSink*>();
+        QVERIFY(sink);
+        QVERIFY(QTest::qWaitFor([&] { return sink->videoFrame().isValid(); }, 5000));
+        QCOMPARE(sink->videoFrame().size(), QSize(1920, 1080));
+        // Every corner stands where its keyframes put it at the timeline's time,
+        // and the timeline keeps within a frame or two of the film.
+        const SceneData scene = SceneData::from_variant(t->main()->Files->read_json(QLatin1String(DEMO_VIDEO_SCENE)));
+        const QList<SceneZone> zones = scene.video_zones();
+        QCOMPARE(page->zones().size(), zones.size());
+        for (int sample = 0; sample < 3; ++sample) {
+            QVERIFY(run_scene(0.3));
+            const double at = page->timeline().position();
+            QVERIFY(qAbs(page->video_source()->position() - at) < 0.1);
+            for (int i = 0; i < zones.size(); ++i)
+                for (const SceneVertex& v : zones[i].vertices)
+                    QCOMPARE(page->zones()[i]->vertex(v.index), keyed(v, at));
+        }
+        const std::optional<QPointF> aim = active_zone_centre(page);
+        QVERIFY(aim);
+        tap(*aim);
+        QVERIFY(page->is_shot_taken());
+        QVERIFY(QTest::qWaitFor([&] { return page->video_source()->is_halted(); }, 1000));
+        QVERIFY(run_scene(2.0));   // the mark's wipe and the bar's panel
+        save("video_scene.png");
+    }
+
+    void demo_photo_scene_shows_its_picture() {
+        auto* page = open<PhotoPlayerPage>(DEMO_PHOTO_SCENE);
+        QVERIFY(page);
+        QQuickItem* picture = page->get_node_or_null(QStringLiteral("PhotoContent/PhotoRect"));
+        QVERIFY(QTest::qWaitFor([&] { return picture->property("status").toInt() == 1; }, 5000));   // Image.Ready
+        QVERIFY(picture->property("sourceSize").toSize().width() > 0);
+        QVERIFY(run_scene(0.5));
+        const std::optional<QPointF> aim = active_zone_centre(page);
+        QVERIFY(aim);
+        tap(*aim);
+        QVERIFY(page->is_shot_taken());
+        QVERIFY(run_scene(2.0));
+        save("photo_scene.png");
+    }
+};
+
+QTEST_MAIN(TestVideoBackend)
+#include "tst_video_backend.moc"
