@@ -102,8 +102,9 @@ QQuickItem* MultiplayerSpawner::_apply_remote_spawn(const QString& name, const Q
 }
 
 bool MultiplayerSpawner::_apply_remote_despawn(const QString& name) {
+    if (!_copies.contains(name)) return false;
     QPointer<QQuickItem> node = _copies.take(name);
-    if (!node) return false;
+    if (!node) return true;   // this peer freed its copy already (a page change)
     emit despawned(node);
     if (!node) return true;
     if (auto* n = qobject_cast<Node*>(node.data())) n->queue_free();

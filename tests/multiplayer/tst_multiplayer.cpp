@@ -261,6 +261,12 @@ private slots:
         // A remote that joins after the free is never told of A.
         QVERIFY(two.connect_remote(1));
         QCOMPARE(item_names(rem[1].world), QStringList{"B"});
+        // A copy the remote freed itself (as a page change does) goes quietly.
+        rem[0].world->get<Item>("B")->queue_free();
+        two.run(0.1);
+        QTest::failOnWarning(QRegularExpression("Dropped"));
+        qobject_cast<Node*>(sim.world->get_node_or_null("B"))->queue_free();
+        QVERIFY(two.run_until([&] { return item_names(rem[1].world).isEmpty(); }));
     }
 
     void losing_the_server_frees_the_copies() {
