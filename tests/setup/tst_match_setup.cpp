@@ -1,0 +1,440 @@
+// The match setup page on the simulator alone: the checks of Done, what it
+// hands over and saves, the picker and Add New within the module's limits,
+// the arrows rule, the form, deletion, the scroll bar, and the inputs a
+// peer may send that the page refuses or repairs.
+#include "SetupFixture.h"
+#include "app/controllers/setup/SetupShooterRecords.h"
+#include "app/globals/Files.h"
+#include "app/globals/Flags.h"
+#include "app/ui/components/Confirm.h"
+#include "app/ui/components/ToggleButton.h"
+#include <QFile>
+#include <QJsonDocument>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+using namespace setup_test;
+
+static const QString ID_A = "0a6f3c2e-5b1d-4c8e-9f00-00000000000a";
+static const QString ID_B = "0a6f3c2e-5b1d-4c8e-9f00-00000000000b";
+static const QString ID_C = "0a6f3c2e-5b1d-4c8e-9f00-00000000000c";
+
+class TestMatchSetup : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestInstance> t;
+    MatchSetupPage* page = nullptr;
+
+    Main* main() const { return t->main(); }
+    Shooters* roster() const { return main()->Shooters; }
+    QString roster_file() const { return t->user_dir() + "/shooters.json"; }
+
+    void open(const QVariantMap& module = module_record(), const QVariantList& shooters = {}) {
+        t = std::make_unique<TestInstance>();
+        t->run(4.0);   // start-up is over
+        roster()->shooters = shooters;
+        select_module(main(), module);
+        auto task = main()->change_scene(MatchSetup::SCENE_PATH, false);
+        QVERIFY(t->run_until([&] { return task.is_done(); }));
+        t->frames(2);
+        page = page_of(main());
+        QVERIFY(page);
+    }
+    void choose(const QString& name) {
+        page->_on_add_shooter_button_up();
+        IconButton* entry = entry_named(page, name);
+        QVERIFY2(entry, qPrintable(name));
+        page->_on_shooter_select_button_up(entry);
+        page->shooter_select()->hide_popup();
+    }
+    IconButton* add_new() {
+        page->_on_add_shooter_button_up();
+        page->_on_shooter_select_add_new_button_up();
+        t->frames(2);
+        return page->selected_button();
+    }
+    void type_name(const QString& text) {
+        QQuickItem* field = page->form().name_field();
+        field->setProperty("text", text);
+        QMetaObject::invokeMethod(field, "textEdited");
+    }
+    QVariantList file_roster() const {
+        QFile f(roster_file());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(f.readAll()).toVariant().toList();
+    }
+    QStringList match_names() const {
+        QStringList out;
+        for (const QVariant& v : roster()->match_shooters) out << v.toMap().value("name").toString();
+        return out;
+    }
+    Confirm* dialog() const { return page->get<Confirm>("ConfirmDeleteShooter"); }
+    // A call as it arrives from peer 7.
+    bool from_peer(const QString& method, const QVariantList& args) {
+        return t->tree()->multiplayer()->deliver_rpc(7, page->get_path(), method, args);
+    }
+
+private slots:
+    void cleanup() {
+        page = nullptr;
+        t.reset();
+    }
+
+    void opens_empty_with_the_module_defaults() {
+        open();
+        QCOMPARE(page->shooter_count(), 0);
+        QVERIFY(!visible(page, "ShooterSettings/ShooterProfile"));
+        QVERIFY(visible(page, "ShooterSettings/NoShootersLabel"));
+        QVERIFY(!page->is_picker_open());
+        QCOMPARE(page->module_title(), QString("Meadow Range"));
+        QCOMPARE(page->max_arrows_value(), 3);
+        QCOMPARE(page->max_arrows_limit(), 3);
+        QCOMPARE(page->arrows_per_round_value(), 5);
+        QVERIFY(page->get<ModulePicture>("Panel/Image")->has_texture());
+    }
+
+    void done_checks_data() {
+        QTest::addColumn<int>("minimum");       // -1: the module has no "shooters"
+        QTest::addColumn<QStringList>("names");  // typed into new shooters, in order
+        QTest::addColumn<QString>("alert");      // empty: Done goes through
+        QTest::addColumn<QStringList>("match");
+        QTest::newRow("no shooters") << -1 << QStringList{} << "Add a shooter to continue" << QStringList{};
+        QTest::newRow("below the module's minimum") << 2 << QStringList{"Ann"} << "At least 2 shooters required" << QStringList{};
+        QTest::newRow("no shooters object: one is enough") << -1 << QStringList{"Ann"} << "" << QStringList{"Ann"};
+        QTest::newRow("minimum met") << 2 << QStringList{"Ann", "Bob"} << "" << QStringList{"Ann", "Bob"};
+        QTest::newRow("duplicate names") << -1 << QStringList{"Robin", "Robin"} << "" << QStringList{"Robin", "Robin"};
+        QTest::newRow("blank name") << -1 << QStringList{"   "} << "" << QStringList{"Shooter"};
+        QTest::newRow("blanks around a name") << -1 << QStringList{"  Ann  "} << "" << QStringList{"Ann"};
+    }
+    void done_checks() {
+        QFETCH(int, minimum);
+        QFETCH(QStringList, names);
+        QFETCH(QString, alert);
+        QFETCH(QStringList, match);
+        open(module_record(minimum));
+        for (const QString& name : names) {
+            add_new();
+            type_name(name);
+        }
+        QSignalSpy start(page, &MatchSetupPage::request_start);
+        page->_on_done_button_up();
+        if (!alert.isEmpty()) {
+            QCOMPARE(alerts(main()).value(0), alert);
+            QCOMPARE(start.size(), 0);
+            QVERIFY(roster()->match_shooters.isEmpty());
+            QVERIFY(!QFile::exists(roster_file()));
+            t->run(0.5);
+            QCOMPARE(main()->get_current_scene_path(), QString(MatchSetup::SCENE_PATH));
+            return;
+        }
+        QCOMPARE(start.size(), 1);
+        QCOMPARE(match_names(), match);
+        QSet<QString> ids;
+        for (const QVariant& v : roster()->match_shooters) ids.insert(v.toMap().value("id").toString());
+        QCOMPARE(ids.size(), match.size());
+        QCOMPARE(file_roster().size(), match.size());
+    }
+
+    void match_settings_stay_in_range_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("arrows");
+        QTest::addColumn<int>("max_arrows");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("arrows per round") << "arrows_per_round" << 7 << 7 << 3 << 0;
+        QTest::newRow("no round without an arrow") << "arrows_per_round" << 0 << 1 << 3 << 0;
+        QTest::newRow("arrows above the range") << "arrows_per_round" << 99 << 20 << 3 << 0;
+        QTest::newRow("match arrows") << "max_arrows" << 2 << 5 << 2 << 0;
+        QTest::newRow("match arrows above the scenes") << "max_arrows" << 9 << 5 << 3 << 0;
+        QTest::newRow("match arrows below none") << "max_arrows" << -1 << 5 << 0 << 0;
+        QTest::newRow("time limit") << "max_time" << 30 << 5 << 3 << 30;
+        QTest::newRow("time limit above the range") << "max_time" << 999 << 5 << 3 << 180;
+        QTest::newRow("time limit below none") << "max_time" << -5 << 5 << 3 << 0;
+        QTest::newRow("unknown setting") << "rounds" << 4 << 5 << 3 << 0;
+    }
+    void match_settings_stay_in_range() {
+        QFETCH(QString, key);
+        QFETCH(int, value);
+        QFETCH(int, arrows);
+        QFETCH(int, max_arrows);
+        QFETCH(int, minutes);
+        open();
+        add_new();
+        QVERIFY(from_peer("_rpc_set_match_setting", {key, value}));
+        page->_on_done_button_up();
+        QCOMPARE(roster()->arrows_per_round, arrows);
+        QCOMPARE(roster()->max_arrows, max_arrows);
+        QCOMPARE(roster()->shooting_time, minutes);
+    }
+
+    void new_shooters_saved_unless_marked_not_to() {
+        open(module_record(), {shooter(ID_A, "Ann")});
+        choose("Ann");
+        add_new();
+        add_new();
+        page->_rpc_set_shooter_field(SetupShooterRecords::id_of(record_of(page->selected_button())), "save_shooter", false);
+        page->_on_done_button_up();
+        QCOMPARE(match_names(), (QStringList{"Ann", "Shooter 1", "Shooter 2"}));
+        for (const QVariant& v : roster()->match_shooters) {
+            QVERIFY(v.toMap().value("selected").toBool());
+            QVERIFY(v.toMap().contains("save_shooter"));
+        }
+        const QVariantList saved = file_roster();
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved[0].toMap(), roster()->shooters[0].toMap());
+        const QVariantMap added = saved[1].toMap();
+        QCOMPARE(added.value("name").toString(), QString("Shooter 1"));
+        QStringList keys = added.keys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"default_arrow_count", "id", "name", "pause_on_best", "scores", "vitals", "zoom"}));
+        QVERIFY(SetupShooterRecords::is_uuid_v4(added.value("id").toString()));
+        QCOMPARE(added.value("scores").toList().size(), 0);
+        QCOMPARE(roster()->shooters.size(), 2);
+    }
+
+    void roster_shooters_change_only_for_the_match() {
+        open(module_record(), {shooter(ID_A, "Ann")});
+        choose("Ann");
+        type_name("Annie");
+        page->_rpc_set_shooter_field(ID_A, "vitals", int(Shooters::NEVER));
+        page->_rpc_set_shooter_field(ID_A, "pause_on_best", false);
+        page->_on_done_button_up();
+        const QVariantMap played = roster()->match_shooters.value(0).toMap();
+        QCOMPARE(played.value("name").toString(), QString("Annie"));
+        QCOMPARE(played.value("vitals").toInt(), int(Shooters::NEVER));
+        QCOMPARE(played.value("quick_shoot").toBool(), true);   // other roster keys ride along
+        QCOMPARE(roster()->shooters.value(0).toMap(), shooter(ID_A, "Ann"));
+        QVERIFY(!QFile::exists(roster_file()));
+    }
+
+    void module_maximum_limits_adding() {
+        open(module_record(-1, 2), {shooter(ID_A, "Ann"), shooter(ID_B, "Bob"), shooter(ID_C, "Cid")});
+        choose("Ann");
+        choose("Bob");
+        page->_on_add_shooter_button_up();
+        QCOMPARE(alerts(main()).value(0), QString("Maximum shooters reached"));
+        QVERIFY(!page->is_picker_open());
+        page->_rpc_open_shooter_select();   // as from a peer that still had room
+        QVERIFY(!page->is_picker_open());
+        // With the picker open (a shooter was removed, then put back).
+        page->_rpc_confirm_delete_shooter();
+        dialog()->_okay();
+        page->_on_add_shooter_button_up();
+        QVERIFY(page->is_picker_open());
+        page->_on_shooter_select_button_up(entry_named(page, "Cid"));
+        QCOMPARE(page->shooter_count(), 2);
+        const int before = int(alerts(main()).size());
+        page->_on_shooter_select_button_up(entry_named(page, "Bob"));
+        QCOMPARE(int(alerts(main()).size()), before + 1);
+        QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Ann", "Cid"}));
+        page->_on_shooter_select_add_new_button_up();
+        QVERIFY(!page->is_picker_open());
+        QCOMPARE(page->shooter_count(), 2);
+        QCOMPARE(int(alerts(main()).size()), before + 2);
+    }
+
+    void listed_roster_shooter_is_selected_not_added() {
+        open(module_record(), {shooter(ID_A, "Ann"), shooter(ID_B, "Bob")});
+        choose("Ann");
+        choose("Bob");
+        page->_on_add_shooter_button_up();
+        page->_on_shooter_select_button_up(entry_named(page, "Ann"));
+        QCOMPARE(page->shooter_count(), 2);
+        QCOMPARE(page->selected_button()->label_text(), QString("Ann"));
+        QVERIFY(!visible(page, "ShooterSettings/ShooterProfile"));   // the picker is still open
+        QCOMPARE(labels(page->picker_entries()), (QStringList{"Ann", "Bob"}));
+    }
+
+    void new_shooters_are_numbered_on() {
+        open();
+        add_new();
+        IconButton* second = add_new();
+        QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Shooter 1", "Shooter 2"}));
+        QCOMPARE(page->selected_button(), second);
+        page->_rpc_confirm_delete_shooter();
+        dialog()->_okay();
+        t->frames(1);
+        add_new();
+        QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Shooter 1", "Shooter 3"}));
+        QVERIFY(page->selected_button()->disabled());
+        QVERIFY(visible(page, "ShooterSettings/ShooterProfile/SaveShooter"));
+    }
+
+    void arrows_follow_roster_shooters_until_set_by_hand() {
+        open(module_record(), {shooter(ID_A, "Ann", 3), shooter(ID_B, "Bob", 2)});
+        QCOMPARE(page->arrows_per_round_value(), 5);
+        choose("Ann");
+        QCOMPARE(page->arrows_per_round_value(), 3);
+        QVERIFY(!visible(page, "ShooterSettings/ShooterProfile/SaveShooter"));
+        add_new();
+        QCOMPARE(page->arrows_per_round_value(), 3);
+        page->_rpc_set_match_setting("arrows_per_round", 6);
+        choose("Bob");
+        QCOMPARE(page->arrows_per_round_value(), 6);
+        page->_rpc_confirm_delete_shooter();
+        dialog()->_okay();
+        QCOMPARE(page->arrows_per_round_value(), 6);
+    }
+
+    void deleting_asks_once_and_only_ok_removes() {
+        open();
+        page->_on_delete_button_up();
+        QVERIFY(!dialog());
+        add_new();
+        page->_on_delete_button_up();
+        QPointer<Confirm> first = dialog();
+        QVERIFY(first);
+        QCOMPARE(first->confirm_text(), QString("Are you sure you want to delete this shooter?"));
+        page->_on_delete_button_up();
+        int dialogs = 0;
+        for (QQuickItem* c : page->childItems()) dialogs += qobject_cast<Confirm*>(c) ? 1 : 0;
+        QCOMPARE(dialogs, 1);
+        first->_on_cancel_button_up();
+        t->frames(1);
+        QCOMPARE(page->shooter_count(), 1);
+        page->_on_delete_button_up();
+        dialog()->_on_ok_button_up();
+        t->frames(1);
+        QCOMPARE(page->shooter_count(), 0);
+        QVERIFY(!page->selected_button());
+        QVERIFY(!visible(page, "ShooterSettings/ShooterProfile"));
+        QVERIFY(visible(page, "ShooterSettings/NoShootersLabel"));
+        QVERIFY(!QFile::exists(roster_file()));
+    }
+
+    void scroll_bar_shows_from_seven_shooters() {
+        open();
+        for (int i = 0; i < 6; ++i) add_new();
+        QQuickItem* bar = page->get_node_or_null("Panel/Menu/LeftScrollBar");
+        QCOMPARE(bar->opacity(), 0.0);
+        add_new();
+        QCOMPARE(bar->opacity(), 1.0);
+    }
+
+    void releases_during_a_list_drag_select_nothing() {
+        open();
+        IconButton* first = add_new();
+        add_new();
+        page->_on_scroll_container_scroll_started();
+        QVERIFY(main()->Flags->scrolling);
+        const QPointF at(20, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, {}, {});
+        QCoreApplication::sendEvent(first, &press);
+        QCoreApplication::sendEvent(first, &release);
+        QVERIFY(page->selected_button() != first);
+        page->_on_scroll_container_scroll_ended();
+        QVERIFY(!main()->Flags->scrolling);
+        QCoreApplication::sendEvent(first, &press);
+        QCoreApplication::sendEvent(first, &release);
+        QCOMPARE(page->selected_button(), first);
+    }
+
+    void selecting_another_shooter_stores_the_form() {
+        open();
+        IconButton* first = add_new();
+        type_name("  Ann  ");
+        auto* pause = qobject_cast<ToggleButton*>(page->get_node_or_null("ShooterSettings/ShooterProfile/PauseBestShot/Text"));
+        pause->set_button_pressed(true);
+        QCOMPARE(first->label_text(), QString("  Ann  "));
+        add_new();
+        QCOMPARE(record_of(first).value("name").toString(), QString("Ann"));
+        QCOMPARE(first->label_text(), QString("Ann"));
+        QCOMPARE(record_of(first).value("pause_on_best").toBool(), true);
+        QCOMPARE(page->form().name_text(), QString("Shooter 2"));
+        QVERIFY(!pause->button_pressed());
+        page->_on_shooter_button_up(first);
+        QCOMPARE(page->form().name_text(), QString("Ann"));
+        QVERIFY(pause->button_pressed());
+    }
+
+    // Calls as they arrive from another peer, which the page checks itself.
+    void refused_peer_inputs_data() {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("a roster id this roster does not have") << "unknown_roster_id";
+        QTest::newRow("a button path outside the list") << "path_outside_list";
+        QTest::newRow("a new shooter's id that is no version 4 UUID") << "malformed_new_id";
+        QTest::newRow("a new shooter's id already listed") << "duplicate_new_id";
+        QTest::newRow("names with controls, blanks and no end") << "unclean_names";
+        QTest::newRow("a choice outside the option table") << "vitals_out_of_range";
+        QTest::newRow("a flag that is no flag") << "flag_of_wrong_type";
+        QTest::newRow("an edit of a shooter not selected here") << "edit_of_other_shooter";
+        QTest::newRow("an edit of a shooter not listed") << "edit_of_unknown_shooter";
+    }
+    void refused_peer_inputs() {
+        QFETCH(QString, input);
+        open(module_record(), {shooter(ID_A, "Ann"), shooter(ID_B, "Bob")});
+        choose("Ann");
+        choose("Bob");
+        IconButton* ann = listed_named(page, "Ann");
+        IconButton* bob = listed_named(page, "Bob");
+        QCOMPARE(page->selected_button(), bob);
+        const QString long_name = "\u202E" + QString(" Zed\n\t ") + QString(200, QChar('x'));
+        if (input == "unknown_roster_id") {
+            QVERIFY(from_peer("_rpc_select_shooter_option", {"1b9d6bcd-bbfd-4b2d-9b5d-ab8dfbbd4bed"}));
+            QCOMPARE(page->shooter_count(), 2);
+        } else if (input == "path_outside_list") {
+            for (const QString& path : {page->get_path() + "/Panel/Menu/AddShooter", QString("/root/Main"),
+                                        page->get_path() + "/" + MatchSetupPage::PICKER_GRID_PATH + "/" + ID_A})
+                QVERIFY(from_peer("_rpc_select_shooter", {path}));
+            QCOMPARE(page->selected_button(), bob);
+            QVERIFY(from_peer("_rpc_select_shooter", {ann->get_path()}));
+            QCOMPARE(page->selected_button(), ann);
+        } else if (input == "malformed_new_id" || input == "duplicate_new_id") {
+            const QString sent = input == "duplicate_new_id" ? ID_A : QString("../../Panel");
+            QVERIFY(from_peer("_rpc_select_add_new_shooter", {"Cid", sent}));
+            QCOMPARE(page->shooter_count(), 3);
+            const QString made = SetupShooterRecords::id_of(record_of(page->selected_button()));
+            QVERIFY(made != sent);
+            QVERIFY(SetupShooterRecords::is_uuid_v4(made));
+            QCOMPARE(page->selected_button()->name(), made);
+        } else if (input == "unclean_names") {
+            QVERIFY(from_peer("_rpc_select_add_new_shooter", {long_name, SetupShooterRecords::generate_uuid()}));
+            const QString made = page->selected_button()->label_text();
+            QVERIFY(made.startsWith("Zed xxx"));
+            QCOMPARE(made.size(), qsizetype(SetupShooterRecords::MAX_NAME_LENGTH - 1));   // cut, then trimmed
+            QVERIFY(from_peer("_rpc_set_shooter_name", {ID_A, long_name, 3}));
+            QCOMPARE(ann->label_text(), QString(" Zed ") + QString(59, QChar('x')));
+            QCOMPARE(ann->label_text().size(), qsizetype(SetupShooterRecords::MAX_NAME_LENGTH));
+        } else if (input == "vitals_out_of_range") {
+            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "vitals", 9}));
+            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "zoom", -1}));
+            QCOMPARE(record_of(bob).value("vitals").toInt(), 1);
+            QCOMPARE(record_of(bob).value("zoom").toInt(), 2);
+            QCOMPARE(ShooterFormView::selected_id(page->form().vitals()), 1);
+        } else if (input == "flag_of_wrong_type") {
+            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "pause_on_best", "no"}));
+            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "save_shooter", 0}));
+            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "default_arrow_count", 1}));
+            QCOMPARE(record_of(bob).value("pause_on_best").toBool(), true);
+            QCOMPARE(record_of(bob).value("save_shooter").toBool(), true);
+            QCOMPARE(record_of(bob).value("default_arrow_count").toInt(), 5);
+        } else if (input == "edit_of_other_shooter") {
+            QVERIFY(from_peer("_rpc_set_shooter_name", {ID_A, "Anna", 4}));
+            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_A, "vitals", int(Shooters::NEVER)}));
+            QCOMPARE(ann->label_text(), QString("Anna"));
+            QCOMPARE(record_of(ann).value("vitals").toInt(), int(Shooters::NEVER));
+            QCOMPARE(bob->label_text(), QString("Bob"));
+            QCOMPARE(page->form().name_text(), QString("Bob"));
+            QCOMPARE(ShooterFormView::selected_id(page->form().vitals()), 1);
+            QVERIFY(from_peer("_rpc_finalize_shooter_name", {ID_A}));
+            QCOMPARE(ann->label_text(), QString("Shooter"));
+            QCOMPARE(page->form().name_text(), QString("Bob"));
+        } else if (input == "edit_of_unknown_shooter") {
+            QVERIFY(from_peer("_rpc_set_shooter_name", {ID_C, "Eve", 1}));
+            QVERIFY(from_peer("_rpc_finalize_shooter_name", {""}));
+            QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Ann", "Bob"}));
+        }
+    }
+
+    void roster_fill_offered_on_request() {
+        open();
+        QVERIFY(!page->_load_shooters_from_globals());
+        roster()->shooters = {shooter(ID_A, "Ann"), QVariant(42), shooter(ID_B, "Bob")};
+        QVERIFY(page->_load_shooters_from_globals());
+        QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Ann", "Bob"}));
+        QCOMPARE(page->selected_button()->label_text(), QString("Ann"));
+    }
+};
+
+QTEST_MAIN(TestMatchSetup)
+#include "tst_match_setup.moc"

@@ -1,0 +1,221 @@
+// The match setup page mirrored between the simulator and remotes over
+// loopback: shooters added and edited from a remote, the delete
+// confirmation, a remote that joins late, Done and Home from a remote, and
+// what the simulator refuses from one.
+#include "SetupFixture.h"
+#include "TwoInstances.h"
+#include "app/controllers/setup/SetupShooterRecords.h"
+#include "app/ui/components/Confirm.h"
+#include <QFile>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+using namespace setup_test;
+
+static const QString ID_A = "3c1b8f52-7d0e-4e61-a2b4-00000000000a";
+static const QString ID_R = "3c1b8f52-7d0e-4e61-a2b4-0000000000ff";
+
+class TestMatchSetupRemote : public QObject {
+    Q_OBJECT
+
+    // Sets the same roster and module on every instance, opens the page on
+    // the simulator and waits until each connected remote has its copy.
+    MatchSetupPage* open(TwoInstances& two, const QVariantMap& module = module_record()) {
+        for (TestInstance* i : instances(two)) {
+            if (!i->main()->Shooters) continue;   // a remote that has not loaded the simulator's files yet
+            i->main()->Shooters->shooters = {shooter(ID_A, "Ann", 4)};
+            select_module(i->main(), module);
+        }
+        auto task = two.sim().main()->change_scene(MatchSetup::SCENE_PATH, false);
+        if (!two.run_until([&] { return task.is_done(); })) return nullptr;
+        MatchSetupPage* page = page_of(two.sim().main());
+        for (int i = 0; i < two.remote_count(); ++i)
+            if (two.remote_id(i) > 1 && !two.run_until([&] { return copy(two, page, i) && copy(two, page, i)->is_node_ready(); })) return nullptr;
+        two.run(0.1);   // the remotes' late-join answers
+        return page;
+    }
+    static QList<TestInstance*> instances(TwoInstances& two) {
+        QList<TestInstance*> out{&two.sim()};
+        for (int i = 0; i < two.remote_count(); ++i) out << &two.remote(i);
+        return out;
+    }
+    static MatchSetupPage* copy(TwoInstances& two, MatchSetupPage* page, int remote = 0) {
+        return page ? qobject_cast<MatchSetupPage*>(two.remote(remote).tree()->root()->get_node_or_null(page->get_path())) : nullptr;
+    }
+    static void type(MatchSetupPage* page, const QString& text) {
+        QQuickItem* field = page->form().name_field();
+        field->setProperty("text", text);
+        field->setProperty("cursorPosition", text.size());
+        QMetaObject::invokeMethod(field, "textEdited");
+    }
+    static QStringList names_of(MatchSetupPage* page) { return labels(page->shooter_buttons()); }
+
+private slots:
+    void add_new_and_typing_on_a_remote() {
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        QQuickWindow window;
+        window.resize(1920, 1080);
+        two.sim().tree()->root()->setParentItem(window.contentItem());
+        window.show();
+        MatchSetupPage* sim = open(two);
+        QVERIFY(sim);
+        MatchSetupPage* remote = copy(two, sim);
+        remote->_on_add_shooter_button_up();
+        QVERIFY(two.run_until([&] { return sim->is_picker_open(); }));
+        QVERIFY(remote->is_picker_open());
+        remote->_on_shooter_select_add_new_button_up();
+        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1 && remote->selected_button(); }));
+        QCOMPARE(names_of(sim), QStringList{"Shooter 1"});
+        QCOMPARE(remote->selected_button()->name(), sim->selected_button()->name());
+        QVERIFY(!sim->is_picker_open());
+        QVERIFY(visible(sim, "ShooterSettings/ShooterProfile") && visible(remote, "ShooterSettings/ShooterProfile"));
+        QVERIFY(visible(remote, "ShooterSettings/ShooterProfile/SaveShooter"));
+
+        QQuickItem* sim_field = sim->form().name_field();
+        sim_field->forceActiveFocus();
+        QVERIFY(sim_field->hasActiveFocus());
+        type(remote, "R");
+        type(remote, "Ro");
+        QVERIFY(two.run_until([&] { return sim->selected_button()->label_text() == "Ro"; }));
+        QCOMPARE(remote->selected_button()->label_text(), QString("Ro"));
+        QCOMPARE(sim->form().name_text(), QString("Ro"));
+        QCOMPARE(sim->form().caret(), 2);
+
+        // Cleared and left on the remote: "Shooter" everywhere.
+        type(remote, "");
+        QMetaObject::invokeMethod(remote->form().name_field(), "activeFocusChanged", Q_ARG(bool, false));
+        QVERIFY(two.run_until([&] { return sim->selected_button()->label_text() == "Shooter"; }));
+        QCOMPARE(remote->selected_button()->label_text(), QString("Shooter"));
+        QCOMPARE(remote->form().name_text(), QString("Shooter"));
+        two.sim().tree()->root()->setParentItem(nullptr);
+    }
+
+    void field_changed_on_a_remote() {
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        MatchSetupPage* sim = open(two);
+        MatchSetupPage* remote = copy(two, sim);
+        remote->_on_add_shooter_button_up();
+        QVERIFY(two.run_until([&] { return remote->picker_entries().size() == 1; }));
+        remote->_on_shooter_select_button_up(entry_named(remote, "Ann"));
+        QVERIFY(two.run_until([&] { return remote->selected_button(); }));
+        QVERIFY(!visible(remote, "ShooterSettings/ShooterProfile/SaveShooter"));
+        QQuickItem* vitals = remote->form().vitals();
+        vitals->setProperty("currentIndex", 2);
+        QMetaObject::invokeMethod(vitals, "activated", Q_ARG(int, 2));
+        QVERIFY(two.run_until([&] { return ShooterFormView::selected_id(sim->form().vitals()) == Shooters::NEVER; }));
+        QCOMPARE(record_of(sim->selected_button()).value("vitals").toInt(), int(Shooters::NEVER));
+        QCOMPARE(record_of(remote->selected_button()).value("vitals").toInt(), int(Shooters::NEVER));
+        QCOMPARE(sim->form().vitals()->property("displayText").toString(), QString("Never"));
+    }
+
+    void delete_confirmed_on_a_remote() {
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        MatchSetupPage* sim = open(two);
+        MatchSetupPage* remote = copy(two, sim);
+        two.sim().main()->Shooters->set_shooters(two.sim().main()->Shooters->shooters);
+        QFile file(two.sim().user_dir() + "/shooters.json");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        remote->_on_add_shooter_button_up();
+        QVERIFY(two.run_until([&] { return remote->picker_entries().size() == 1; }));
+        remote->_on_shooter_select_add_new_button_up();
+        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1 && remote->selected_button(); }));
+        remote->_on_delete_button_up();
+        QVERIFY(two.run_until([&] { return remote->get<Confirm>("ConfirmDeleteShooter"); }));
+        QVERIFY(sim->get<Confirm>("ConfirmDeleteShooter"));
+        remote->get<Confirm>("ConfirmDeleteShooter")->_on_ok_button_up();
+        QVERIFY(two.run_until([&] { return sim->shooter_count() == 0 && remote->shooter_count() == 0; }));
+        two.run(0.2);   // the despawn reaches the remote
+        QVERIFY(remote->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems().isEmpty());
+        QVERIFY(visible(sim, "ShooterSettings/NoShootersLabel") && visible(remote, "ShooterSettings/NoShootersLabel"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    void late_joiner_sees_the_current_state() {
+        TwoInstances two(2);
+        QVERIFY(two.connect_remote(0));
+        MatchSetupPage* sim = open(two);
+        QVERIFY(sim);
+        sim->_on_shooter_select_add_new_button_up();
+        sim->_on_shooter_select_add_new_button_up();
+        two.run(0.1);
+        IconButton* first = sim->shooter_buttons().value(0);
+        sim->_on_shooter_button_up(first);
+        type(sim, "Archer One");
+        sim->_rpc_set_match_setting("max_time", 30);
+        two.run(0.1);
+        QVERIFY(two.connect_remote(1));
+        MatchSetupPage* late = nullptr;
+        QVERIFY(two.run_until([&] {
+            late = copy(two, sim, 1);
+            return late && late->shooter_count() == 2 && late->selected_button() &&
+                   late->selected_button()->name() == first->name();
+        }));
+        QCOMPARE(names_of(late), (QStringList{"Archer One", "Shooter 2"}));
+        QCOMPARE(late->form().name_text(), QString("Archer One"));
+        QCOMPARE(late->module_title(), QString("Meadow Range"));
+        QCOMPARE(late->max_arrows_limit(), 3);
+        QCOMPARE(late->max_time_value(), 30);
+        QVERIFY(two.run_until([&] { return late->get<ModulePicture>("Panel/Image")->has_texture(); }));
+        // The remote that was there all along agrees.
+        QCOMPARE(names_of(copy(two, sim, 0)), (QStringList{"Archer One", "Shooter 2"}));
+    }
+
+    void done_and_home_on_a_remote_data() {
+        QTest::addColumn<bool>("done");
+        QTest::newRow("Done") << true;
+        QTest::newRow("Home") << false;
+    }
+    void done_and_home_on_a_remote() {
+        QFETCH(bool, done);
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        MatchSetupPage* sim = open(two);
+        MatchSetupPage* remote = copy(two, sim);
+        remote->_rpc_open_shooter_select();
+        QVERIFY(two.run_until([&] { return remote->picker_entries().size() == 1; }));
+        remote->_on_shooter_select_button_up(entry_named(remote, "Ann"));
+        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1; }));
+        const char* signal = done ? SIGNAL(request_start()) : SIGNAL(request_back());
+        QSignalSpy sim_spy(sim, signal), remote_spy(remote, signal);
+        QVariantList sim_match, remote_match;
+        connect(sim, &MatchSetupPage::request_start, this, [&] { sim_match = two.sim().main()->Shooters->match_shooters; });
+        connect(remote, &MatchSetupPage::request_start, this, [&] { remote_match = two.remote().main()->Shooters->match_shooters; });
+        if (done) remote->_on_done_button_up();
+        else remote->_on_home_button_up();
+        QVERIFY(two.run_until([&] { return sim_spy.size() == 1 && remote_spy.size() == 1; }));
+        if (done) {
+            QCOMPARE(sim_match.size(), 1);
+            QCOMPARE(sim_match, remote_match);
+            QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == MatchSetup::RUNNER_SCENE; }));
+        } else {
+            QVERIFY(two.run_until([&] { return !page_of(two.sim().main()); }));
+        }
+    }
+
+    void inputs_the_simulator_refuses_from_a_remote() {
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        MatchSetupPage* sim = open(two);
+        MatchSetupPage* remote = copy(two, sim);
+        // A record the remote's roster has and the simulator's does not.
+        two.remote().main()->Shooters->shooters.append(shooter(ID_R, "Rogue"));
+        remote->_rpc_open_shooter_select();
+        QVERIFY(two.run_until([&] { return remote->picker_entries().size() == 2; }));
+        remote->_on_shooter_select_button_up(entry_named(remote, "Rogue"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("may only be called by the authority"));
+        remote->rpc_id(1, "_rpc_apply_shooter_button_state", {QVariant(QVariantList{QVariantMap{{"id", ID_A}, {"name", "Hacked"}, {"selected", true}}})});
+        remote->rpc(QStringLiteral("_rpc_select_shooter_option"), {ID_A});   // sent after: arrives after
+        QVERIFY(two.run_until([&] { return sim->shooter_count() == 1 && remote->shooter_count() == 1; }));
+        QCOMPARE(names_of(sim), QStringList{"Ann"});
+        QCOMPARE(names_of(remote), QStringList{"Ann"});
+    }
+};
+
+QTEST_MAIN(TestMatchSetupRemote)
+#include "tst_match_setup_remote.moc"

@@ -1,0 +1,174 @@
+// The quick-shoot picker on its own under a stand-in page: what it offers,
+// the module's limits on the choice, what Start hands over, and a tap on a
+// remote that picks on the simulator too.
+#include "SetupFixture.h"
+#include "TwoInstances.h"
+#include "app/ui/components/QuickShootSelect.h"
+#include <QSignalSpy>
+
+using namespace setup_test;
+
+static const QString ID_A = "6d2a4a8e-0c1f-4b7e-8a11-00000000000a";
+static const QString ID_B = "6d2a4a8e-0c1f-4b7e-8a11-00000000000b";
+static const QString ID_C = "6d2a4a8e-0c1f-4b7e-8a11-00000000000c";
+
+// Roster order c, A, b, plus shooters the picker leaves out.
+static QVariantList roster() {
+    return {shooter(ID_C, "c"), shooter(ID_A, "A"), shooter("", "No id"), shooter("6d2a4a8e-0c1f-4b7e-8a11-00000000000d", "Off", 5, false),
+            QVariant("not a record"), shooter(ID_B, "b")};
+}
+
+static QStringList names(const QVariantList& records) {
+    QStringList out;
+    for (const QVariant& v : records) out << v.toMap().value("name").toString();
+    return out;
+}
+
+static QuickShootSelect* add_picker(TestInstance& t, const QVariantList& shooters, const QVariantMap& module) {
+    t.main()->Shooters->shooters = shooters;
+    t.main()->Modules->selected_module_data = module;
+    auto* host = new StubPage;
+    host->set_name("PickerHost");
+    host->setSize({1920, 1080});
+    t.main()->add_child(host);
+    auto* picker = qobject_cast<QuickShootSelect*>(t.tree()->instantiate(QuickShootSelect::SCENE_PATH));
+    picker->set_name("QuickShootSelect");
+    host->add_child(picker);
+    return picker;
+}
+
+static bool start_enabled(QuickShootSelect* p) { return p->start_button()->isEnabled(); }
+
+class TestQuickShootSelect : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestInstance> t;
+    QuickShootSelect* picker = nullptr;
+
+    void make(const QVariantMap& module = module_record(), const QVariantList& shooters = roster()) {
+        t = std::make_unique<TestInstance>();
+        picker = add_picker(*t, shooters, module);
+    }
+    void tap(const QString& id) {
+        IconButton* b = picker->_button_by_id.value(id);
+        QVERIFY(b);
+        QMetaObject::invokeMethod(b, "button_up");
+    }
+
+private slots:
+    void cleanup() { t.reset(); }
+
+    void offers_quick_shoot_shooters_by_name() {
+        make();
+        QVERIFY(!picker->is_open());
+        picker->open();
+        QVERIFY(picker->is_open());
+        QCOMPARE(picker->size(), QSizeF(1920, 1080));
+        QStringList shown;
+        for (QQuickItem* c : picker->grid()->childItems()) shown << qobject_cast<IconButton*>(c)->label_text();
+        QCOMPARE(shown, (QStringList{"A", "b", "c"}));
+        IconButton* a = picker->_button_by_id.value(ID_A);
+        QCOMPARE(a->name(), ID_A);
+        QVERIFY(a->show_initial());
+        QVERIFY(a->radio_button());
+        QCOMPARE(a->theme_type_variation(), QString("ButtonIconReverse"));
+        tap(ID_A);
+        QCOMPARE(a->theme_type_variation(), QString("ButtonIcon"));
+    }
+
+    void nobody_enabled_keeps_it_closed() {
+        make(module_record(), {shooter(ID_A, "A", 5, false), shooter("  ", "Blank id")});
+        picker->open();
+        QVERIFY(!picker->is_open());
+        QCOMPARE(alerts(t->main()), QStringList{"No shooters enabled for Quick Shoot. Enable them in Shooters."});
+    }
+
+    void module_limits_data() {
+        QTest::addColumn<int>("min");   // -1: no "shooters" object
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("start");
+        QTest::newRow("no limits given: one needed") << -1 << -1 << QStringList{} << 0 << false;
+        QTest::newRow("no limits given: no maximum") << -1 << -1 << QStringList{ID_A, ID_B, ID_C} << 3 << true;
+        QTest::newRow("maximum 2: a third is refused") << -1 << 2 << QStringList{ID_A, ID_B, ID_C} << 2 << true;
+        QTest::newRow("maximum 2: deselecting frees a slot") << -1 << 2 << QStringList{ID_A, ID_B, ID_A, ID_C} << 2 << true;
+        QTest::newRow("minimum 2 with one") << 2 << -1 << QStringList{ID_A} << 1 << false;
+        QTest::newRow("minimum 2 with two") << 2 << -1 << QStringList{ID_A, ID_B} << 2 << true;
+        QTest::newRow("minimum 0 with none") << 0 << -1 << QStringList{} << 0 << true;
+        QTest::newRow("unknown and blank ids") << -1 << -1 << QStringList{"nobody", "  "} << 0 << false;
+    }
+    void module_limits() {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(QStringList, taps);
+        QFETCH(int, selected);
+        QFETCH(bool, start);
+        make(module_record(min, max));
+        picker->open();
+        for (const QString& id : taps) picker->_rpc_toggle_shooter(id);
+        QCOMPARE(int(picker->_selected_ids.size()), selected);
+        QCOMPARE(start_enabled(picker), start);
+        QSignalSpy started(picker, &QuickShootSelect::start_requested);
+        picker->_rpc_start_pressed();
+        QCOMPARE(started.size(), start ? 1 : 0);
+        QCOMPARE(picker->is_open(), !start);
+    }
+
+    void start_hands_over_copies_in_roster_order() {
+        make();
+        picker->open();
+        tap(ID_A);
+        tap(ID_C);
+        QSignalSpy started(picker, &QuickShootSelect::start_requested);
+        QMetaObject::invokeMethod(picker->start_button(), "released");
+        QCOMPARE(started.size(), 1);
+        QVariantList chosen = started.first().first().toList();
+        QCOMPARE(names(chosen), (QStringList{"c", "A"}));
+        QCOMPARE(chosen[0].toMap(), shooter(ID_C, "c"));
+        QVERIFY(!picker->is_open());
+        // The records are copies: the roster keeps its own.
+        chosen[0] = QVariantMap{{"name", "changed"}};
+        QCOMPARE(t->main()->Shooters->shooters[0].toMap(), shooter(ID_C, "c"));
+        // The next open starts with nothing chosen.
+        picker->open();
+        QVERIFY(picker->_selected_ids.isEmpty());
+        QCOMPARE(picker->_button_by_id.value(ID_A)->theme_type_variation(), QString("ButtonIconReverse"));
+    }
+
+    void start_after_cancel_starts_nothing() {
+        make(module_record(0));
+        picker->open();
+        QSignalSpy started(picker, &QuickShootSelect::start_requested);
+        QMetaObject::invokeMethod(picker->get_node_or_null("Panel/Buttons/CancelButton"), "released");
+        QVERIFY(!picker->is_open());
+        picker->_rpc_start_pressed();
+        QCOMPARE(started.size(), 0);
+        picker->open();
+        picker->_rpc_start_pressed();
+        QCOMPARE(started.size(), 1);
+        QVERIFY(started.first().first().toList().isEmpty());
+    }
+
+    void tap_on_a_remote_picks_everywhere() {
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        QuickShootSelect* sim = add_picker(two.sim(), roster(), module_record(-1, 2));
+        QuickShootSelect* remote = add_picker(two.remote(), roster(), module_record(-1, 2));
+        sim->open();
+        remote->open();
+        QSignalSpy sim_started(sim, &QuickShootSelect::start_requested);
+        QSignalSpy remote_started(remote, &QuickShootSelect::start_requested);
+        QMetaObject::invokeMethod(remote->_button_by_id.value(ID_B), "button_up");
+        QMetaObject::invokeMethod(sim->_button_by_id.value(ID_A), "button_up");
+        QVERIFY(two.run_until([&] { return sim->_selected_ids.size() == 2 && remote->_selected_ids.size() == 2; }));
+        QCOMPARE(sim->_button_by_id.value(ID_B)->theme_type_variation(), QString("ButtonIcon"));
+        QMetaObject::invokeMethod(remote->start_button(), "released");
+        QVERIFY(two.run_until([&] { return sim_started.size() == 1 && remote_started.size() == 1; }));
+        QCOMPARE(names(sim_started.first().first().toList()), (QStringList{"A", "b"}));
+        QCOMPARE(names(remote_started.first().first().toList()), (QStringList{"A", "b"}));
+        QVERIFY(!sim->is_open());
+    }
+};
+
+QTEST_MAIN(TestQuickShootSelect)
+#include "tst_quick_shoot_select.moc"
