@@ -14,42 +14,11 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Timer.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
+#include "MatchFixture.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QtTest>
-
-// Reports end_scene when told to; stands in for the video and photo players.
-class FakePlayer : public Node {
-    Q_OBJECT
-    Q_PROPERTY(QString scene_file MEMBER scene_file)
-    Q_PROPERTY(QString shooter_name MEMBER shooter_name)
-    Q_PROPERTY(int shooter_vitals MEMBER shooter_vitals)
-    Q_PROPERTY(int shooter_zoom MEMBER shooter_zoom)
-    Q_PROPERTY(int score MEMBER score)
-    Q_PROPERTY(int current_shot MEMBER current_shot)
-    Q_PROPERTY(int total_shots MEMBER total_shots)
-    Q_PROPERTY(bool pause_on_best MEMBER pause_on_best)
-public:
-    QString scene_file, shooter_name;
-    int shooter_vitals = -1, shooter_zoom = -1, score = -1, current_shot = -1, total_shots = -1;
-    bool pause_on_best = false;
-    bool reported = false;
-    void shoot(int best, int possible, double t = 1.5, const QVariant& pos = QPointF(100, 200)) {
-        reported = true;
-        emit end_scene(best, possible, t, pos);
-    }
-signals:
-    void end_scene(int best, int possible, double shot_time, const QVariant& shot_pos);
-    void redo_scene();
-    void edit_pressed();
-    void quit_pressed();
-};
-class FakePhotoPlayer : public FakePlayer {
-    Q_OBJECT
-};
-VELMO_SCENE("tests/match/FakePlayer", FakePlayer);
-VELMO_SCENE("tests/match/FakePhotoPlayer", FakePhotoPlayer);
 
 // The page a match returns to, where the build has none yet.
 class FakeHome : public Node {
@@ -64,9 +33,6 @@ template <typename T> static T* live_child(QQuickItem* parent) {
     return nullptr;
 }
 
-static QVariantMap shooter(const QString& name) {
-    return {{"id", name.toLower()}, {"name", name}, {"vitals", 1}, {"zoom", 2}, {"pause_on_best", true}};
-}
 
 class TestMatchRunner : public QObject {
     Q_OBJECT
@@ -81,21 +47,7 @@ class TestMatchRunner : public QObject {
     template <typename T> T* child() const { return live_child<T>(runner()); }
     FakePlayer* player() const { return child<FakePlayer>(); }
 
-    // Scene files in the user folder, so the runner reads them with read_json.
-    QVariantList write_scenes(int n, const QVariantMap& extra = {}) {
-        QVariantList entries;
-        QDir().mkpath(app->user_dir() + "/scenes");
-        for (int i = 0; i < n; ++i) {
-            const QString file = QStringLiteral("scenes/s%1.json").arg(i);
-            QVariantMap scene = extra;
-            scene.insert("credit", QVariantMap{{"text", QStringLiteral("Credit %1").arg(i)}});
-            QFile f(app->user_dir() + "/" + file);
-            f.open(QIODevice::WriteOnly);
-            f.write(QJsonDocument::fromVariant(scene).toJson());
-            entries.append(QVariantMap{{"file", file}, {"name", QStringLiteral("Scene %1").arg(i)}});
-        }
-        return entries;
-    }
+    QVariantList write_scenes(int n, const QVariantMap& extra = {}) { return write_scene_files(app->user_dir(), n, extra); }
 
     void select_module(const QString& key, const QVariantMap& record) {
         main()->Modules->register_module(key, record);
@@ -480,3 +432,4 @@ private slots:
 
 QTEST_MAIN(TestMatchRunner)
 #include "tst_match_runner.moc"
+#include "moc_MatchFixture.cpp"
