@@ -1,0 +1,264 @@
+#include "app/ui/components/HomeModuleRow.h"
+#include "app/Main.h"
+#include "app/globals/Files.h"
+#include "app/globals/Flags.h"
+#include "app/globals/Modules.h"
+#include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/ui/components/HorizontalScrollContainer.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTree.h"
+#include "engine/Tween.h"
+#include <algorithm>
+
+VELMO_SCENE("app/ui/components/HomeModuleRow", HomeModuleRow);
+
+HomeModuleRow::HomeModuleRow(QQuickItem* parent) : Node(parent) {
+    add_to_group(QLatin1String(GROUP));
+    rpc_config(QStringLiteral("_rpc_set_row_scroll"), RpcMode::AnyPeer, false, false);
+}
+
+HorizontalScrollContainer* HomeModuleRow::scroller() const { return get<HorizontalScrollContainer>(QStringLiteral("Scroll")); }
+QQuickItem* HomeModuleRow::card_strip() const { return get_node_or_null(QStringLiteral("Scroll/Cards")); }
+
+QList<HomeModuleThumbnail*> HomeModuleRow::cards() const {
+    QList<HomeModuleThumbnail*> out;
+    if (QQuickItem* strip = card_strip())
+        for (QQuickItem* c : strip->childItems())
+            if (auto* card = qobject_cast<HomeModuleThumbnail*>(c); card && !card->is_queued_for_deletion()) out.append(card);
+    return out;
+}
+
+void HomeModuleRow::_ready() {
+    _outer = nullptr;
+    for (QQuickItem* p = parentItem(); p; p = p->parentItem())
+        if (auto* s = qobject_cast<Scroll_Container*>(p)) { _outer = s; break; }
+    if (!_scroll_connected) {
+        if (HorizontalScrollContainer* sc = scroller()) {
+            connect(sc, &Scroll_Container::scrolled, this, &HomeModuleRow::_on_scrolled);
+            connect(sc, &Scroll_Container::scroll_ended, this, &HomeModuleRow::_on_scroll_ended);
+            _scroll_connected = true;
+        }
+    }
+    if (QQuickItem* strip = card_strip())
+        connect(strip, &QQuickItem::childrenChanged, this, &HomeModuleRow::_set_next_visibility, Qt::UniqueConnection);
+    engine::detach(_fill());
+}
+
+engine::Task<> HomeModuleRow::refresh_modules() {
+    if (show_test_modules) co_return;
+    co_await _fill();
+}
+
+engine::Task<> HomeModuleRow::_fill() {
+    if (!show_test_modules) {
+        const int generation = ++_generation;
+        QList<QPointer<HomeModuleThumbnail>> old;
+        for (HomeModuleThumbnail* c : cards()) {
+            old.append(c);
+            c->queue_free();
+        }
+        auto any_left = [&old] {
+            return std::any_of(old.begin(), old.end(), [](const auto& c) { return c && c->is_inside_tree(); });
+        };
+        while (any_left()) co_await next_frame();
+        if (generation != _generation) co_return;
+        const QMap<QString, QVariantMap> chosen = _choose_modules();
+        if (!chosen.isEmpty()) {
+            _add_cards(chosen);
+            if (generation != _generation) co_return;
+        }
+    }
+    co_await next_frame();
+    _set_next_visibility();
+    _set_row_visibility();
+    tree()->call_deferred(this, [this] { _scroll_to_selected_module(); });
+}
+
+QMap<QString, QVariantMap> HomeModuleRow::filter_modules(const QMap<QString, QVariantMap>& modules) const {
+    if (filter_type == QLatin1String("none")) return modules;
+    if (filter_type == QLatin1String("favorite")) return filter_favorites(modules);
+    static const QStringList types{QStringLiteral("photo"), QStringLiteral("video"), QStringLiteral("game"), QStringLiteral("collection")};
+    QMap<QString, QVariantMap> out;
+    if (!types.contains(filter_type)) return out;
+    for (auto it = modules.cbegin(); it != modules.cend(); ++it)
+        if (it->value(QStringLiteral("type")).toString() == filter_type) out.insert(it.key(), *it);
+    return out;
+}
+
+QMap<QString, QVariantMap> HomeModuleRow::filter_favorites(const QMap<QString, QVariantMap>& modules) const {
+    QMap<QString, QVariantMap> out;
+    for (auto it = modules.cbegin(); it != modules.cend(); ++it)
+        if (it->value(QStringLiteral("favorite")).toBool()) out.insert(it.key(), *it);
+    return out;
+}
+
+QMap<QString, QVariantMap> HomeModuleRow::_choose_modules() const {
+    Main* m = main_node();
+    if (!m || !m->Modules) return {};
+    return filter_modules(m->Modules->modules);
+}
+
+QStringList HomeModuleRow::sorted_keys(const QMap<QString, QVariantMap>& modules) {
+    QStringList keys = modules.keys();
+    std::stable_sort(keys.begin(), keys.end(), [&modules](const QString& a, const QString& b) {
+        return modules[a].value(QStringLiteral("name")).toString().toLower() < modules[b].value(QStringLiteral("name")).toString().toLower();
+    });
+    return keys;
+}
+
+bool HomeModuleRow::_inside_modules_page() const {
+    for (Node* p : tree()->get_nodes_in_group(QStringLiteral("ModulesPage")))
+        if (p->is_ancestor_of(this)) return true;
+    return false;
+}
+
+static bool any_card_selected(SceneTree* tree) {
+    for (Node* n : tree->get_nodes_in_group(QLatin1String(HomeModuleThumbnail::GROUP)))
+        if (n->property("selected").toBool()) return true;
+    return false;
+}
+
+void HomeModuleRow::_add_cards(const QMap<QString, QVariantMap>& modules) {
+    QQuickItem* strip = card_strip();
+    Main* m = main_node();
+    if (!strip || !m) return;
+    const bool global = !_inside_modules_page();
+    for (const QString& key : sorted_keys(modules)) {
+        const QVariantMap& record = modules[key];
+        auto* card = qobject_cast<HomeModuleThumbnail*>(tree()->instantiate(QLatin1String(HomeModuleThumbnail::SCENE_PATH)));
+        if (!card) return;
+        // Named before it enters, so its path is the same on every peer from the start.
+        card->set_name(key);
+        tree_add_child(strip, card);
+        card->sync_global_selection = global;
+        card->set_module_data(record);
+        card->module_key = key;
+        card->set_title(record.value(QStringLiteral("name")).toString());
+        if (global && m->Modules) {
+            const bool at_stored_path = key == m->Modules->selected_module_key() && m->Flags
+                                        && m->Flags->last_selected_module_path == card->get_path();
+            if (at_stored_path) {
+                card->set_selected(true);
+            } else if (!m->Modules->selected_module_data.isEmpty() && record == m->Modules->selected_module_data) {
+                // Looked at once every row of the page has built its cards, so
+                // the card at the stored path wins over a twin built earlier.
+                QPointer<HomeModuleThumbnail> twin(card);
+                tree()->call_deferred(card, [twin, this] {
+                    if (twin && !any_card_selected(tree())) twin->set_selected(true);
+                });
+            }
+        }
+        card->set_module_type(record.value(QStringLiteral("type")).toString());
+        card->description = record.value(QStringLiteral("description")).toString();
+        const QString thumb = record.value(QStringLiteral("thumbnail")).toString();
+        if (!thumb.isEmpty() && m->Files) card->set_art_tex(m->Files->load_image_as_texture(thumb));
+        card->set_show_favorite(show_favorite_toggle);
+        card->set_show_edit(show_edit_icons);
+        card->set_show_remove(show_remove_icons);
+        connect(card, &HomeModuleThumbnail::remove_pressed, this, &HomeModuleRow::remove_requested);
+        connect(card, &HomeModuleThumbnail::edit_pressed, this, &HomeModuleRow::edit_requested);
+    }
+}
+
+bool HomeModuleRow::next_visible() const {
+    QQuickItem* next = get_node_or_null(QStringLiteral("Next"));
+    return next && next->isVisible();
+}
+
+void HomeModuleRow::_set_next_visibility() {
+    if (QQuickItem* next = get_node_or_null(QStringLiteral("Next"))) next->setVisible(cards().size() > NEXT_THRESHOLD);
+}
+
+void HomeModuleRow::_set_row_visibility() {
+    const int n = int(cards().size());
+    setVisible(!(filter_type == QLatin1String("favorite") && n == 0));
+    if (filter_type != QLatin1String("collection") || !parentItem()) return;
+    QQuickItem* parent = parentItem();
+    if (n == 0) {
+        move_item_child(parent, this, -1);
+        return;
+    }
+    const QList<QQuickItem*> siblings = parent->childItems();
+    for (int i = 0; i < siblings.size(); ++i) {
+        auto* row = qobject_cast<HomeModuleRow*>(siblings[i]);
+        if (row && row != this && row->filter_type == QLatin1String("favorite")) {
+            const int mine = int(siblings.indexOf(this));
+            move_item_child(parent, this, mine < i ? i : i + 1);
+            return;
+        }
+    }
+    move_item_child(parent, this, 0);
+}
+
+void HomeModuleRow::_on_next_pressed() {
+    HorizontalScrollContainer* sc = scroller();
+    if (!sc) return;
+    const double end = sc->max_horizontal();
+    const double pos = sc->scroll_horizontal();
+    const double target = pos < end - NEXT_END_MARGIN ? pos + sc->width() : 0.0;
+    tree()->create_tween(sc)->tween_property(sc, "scroll_horizontal", target, NEXT_ANIMATION);
+}
+
+void HomeModuleRow::scroll_card_into_view(QQuickItem* card) {
+    HorizontalScrollContainer* sc = scroller();
+    QQuickItem* strip = card_strip();
+    if (!sc || !strip || !card) return;
+    const double left = card->mapToItem(strip, QPointF(0, 0)).x();
+    const double pos = sc->scroll_horizontal();
+    if (left < pos) sc->set_scroll_horizontal(left);
+    else if (left + card->width() > pos + sc->width()) sc->set_scroll_horizontal(left + card->width() - sc->width());
+}
+
+void HomeModuleRow::scroll_item_into_view(Scroll_Container* list, QQuickItem* item) {
+    QQuickItem* content = list ? list->content() : nullptr;
+    if (!content || !item) return;
+    const double top = item->mapToItem(content, QPointF(0, 0)).y();
+    const double pos = list->scroll_vertical();
+    if (top < pos) list->set_scroll_vertical(top);
+    else if (top + item->height() > pos + list->height()) list->set_scroll_vertical(top + item->height() - list->height());
+}
+
+void HomeModuleRow::_scroll_to_selected_module() {
+    Main* m = main_node();
+    if (!m || !m->Modules) return;
+    const QString key = m->Modules->selected_module_key();
+    if (key.isEmpty()) return;
+    for (HomeModuleThumbnail* card : cards()) {
+        if (card->module_key != key) continue;
+        scroll_card_into_view(card);
+        if (filter_type == QLatin1String("favorite") || !m->Modules->is_favorite(key)) scroll_item_into_view(_outer, this);
+        return;
+    }
+}
+
+// A drag or coast has ended: taps stay blocked a moment longer, so the
+// release that ended it never selects a card.
+void HomeModuleRow::_on_scroll_ended() {
+    Main* m = main_node();
+    if (!m || !m->Flags) return;
+    m->Flags->scrolling = true;
+    QPointer<HorizontalScrollContainer> sc = scroller();
+    QPointer<::Flags> flags = m->Flags;
+    connect(tree()->create_timer(_SCROLL_END_DELAY), &SceneTreeTimer::timeout, this, [sc, flags] {
+        if (flags && sc && !sc->is_dragging() && !sc->is_scrolling()) flags->scrolling = false;
+    });
+}
+
+void HomeModuleRow::_on_scrolled() {
+    HorizontalScrollContainer* sc = scroller();
+    if (!sc) return;
+    const double value = sc->scroll_horizontal();
+    if (value == _last_sent) return;
+    _last_sent = value;
+    if (_mirroring || tree()->ticks_msec() < _quiet_until || !multiplayer()->has_multiplayer_peer()) return;
+    rpc(QStringLiteral("_rpc_set_row_scroll"), {value});
+}
+
+void HomeModuleRow::_rpc_set_row_scroll(double value) {
+    HorizontalScrollContainer* sc = scroller();
+    if (!sc || !std::isfinite(value)) return;
+    _mirroring = true;
+    _quiet_until = tree()->ticks_msec() + MIRROR_QUIET_MSEC;
+    sc->set_scroll_horizontal(value);
+    _mirroring = false;
+}

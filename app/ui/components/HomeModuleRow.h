@@ -1,0 +1,90 @@
+#pragma once
+// A titled sideways strip of module cards. A row that fills itself takes
+// the registry's modules that pass its filter, sorted by name, one card per
+// module named by its key, and brings back the selected card. Drags scroll
+// the strip sideways and the page's list up and down with momentum
+// (HorizontalScrollContainer); "Next" pages forward; the sideways position
+// is mirrored to the other peers.
+//
+// Children the layout gives: "Label" (title), "Scroll" (the strip's scroll
+// area, whose content "Cards" holds the cards) and "Next".
+#include "engine/Node.h"
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class HorizontalScrollContainer;
+class HomeModuleThumbnail;
+class Scroll_Container;
+class SceneTreeTimer;
+
+class HomeModuleRow : public Node {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString filter_type MEMBER filter_type)
+    Q_PROPERTY(bool show_test_modules MEMBER show_test_modules)
+    Q_PROPERTY(bool show_favorite_toggle MEMBER show_favorite_toggle)
+    Q_PROPERTY(bool show_edit_icons MEMBER show_edit_icons)
+    Q_PROPERTY(bool show_remove_icons MEMBER show_remove_icons)
+public:
+    explicit HomeModuleRow(QQuickItem* parent = nullptr);
+    static constexpr const char* SCENE_PATH = "app/ui/components/HomeModuleRow";
+    static constexpr const char* GROUP = "HomeModuleRow";
+    static constexpr double _SCROLL_END_DELAY = 0.15;
+    static constexpr double NEXT_END_MARGIN = 25.0;
+    static constexpr double NEXT_ANIMATION = 0.25;
+    static constexpr int NEXT_THRESHOLD = 5;
+    static constexpr int MIRROR_QUIET_MSEC = 120;
+
+    QString filter_type = QStringLiteral("none");
+    bool show_test_modules = false;
+    bool show_favorite_toggle = false;
+    bool show_edit_icons = false;
+    bool show_remove_icons = false;
+
+    HorizontalScrollContainer* scroller() const;
+    QQuickItem* card_strip() const;
+    QList<HomeModuleThumbnail*> cards() const;
+    Scroll_Container* outer_list() const { return _outer; }
+    bool next_visible() const;
+
+    // Refills the row; ends when the new cards are in place.
+    engine::Task<> refresh_modules();
+    QMap<QString, QVariantMap> filter_modules(const QMap<QString, QVariantMap>& modules) const;
+    QMap<QString, QVariantMap> filter_favorites(const QMap<QString, QVariantMap>& modules) const;
+    // Keys ordered by lower-cased name.
+    static QStringList sorted_keys(const QMap<QString, QVariantMap>& modules);
+
+    Q_INVOKABLE void _set_next_visibility();
+    Q_INVOKABLE void _set_row_visibility();
+    Q_INVOKABLE void _on_next_pressed();
+    void _scroll_to_selected_module();
+    // Scrolls the strip so that `card` is in view.
+    void scroll_card_into_view(QQuickItem* card);
+    // Scrolls a vertical list so that `item`, inside its content, is in view.
+    static void scroll_item_into_view(Scroll_Container* list, QQuickItem* item);
+
+    // Any peer; runs only on the others; unreliable.
+    Q_INVOKABLE void _rpc_set_row_scroll(double value);
+
+    void _ready() override;
+
+signals:
+    void remove_requested(const QString& module_key, const QVariantMap& module_data);
+    void edit_requested(const QString& module_key, const QVariantMap& module_data);
+
+private:
+    engine::Task<> _fill();
+    QMap<QString, QVariantMap> _choose_modules() const;
+    void _add_cards(const QMap<QString, QVariantMap>& modules);
+    bool _inside_modules_page() const;
+    void _on_scrolled();
+    void _on_scroll_ended();
+
+    QPointer<Scroll_Container> _outer;
+    int _generation = 0;
+    bool _mirroring = false;
+    qint64 _quiet_until = 0;
+    double _last_sent = 0.0;
+    bool _scroll_connected = false;
+};

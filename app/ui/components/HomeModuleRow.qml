@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+// A titled strip of cards, "Next" at the right end of the title line.
+HomeModuleRow {
+    id: root
+    width: 1180
+    height: 330
+    property string title
+
+
+    Label {
+        objectName: "Label"
+        text: root.title
+        x: 0
+        y: 0
+        height: 52
+        verticalAlignment: Text.AlignVCenter
+        color: "#F4F1EA"
+        font.pixelSize: 30
+        font.bold: true
+        font.letterSpacing: 2
+    }
+
+    BaseButton {
+        objectName: "Next"
+        visible: false
+        width: 150
+        height: 48
+        anchors { right: parent.right; top: parent.top; topMargin: 2 }
+        onButton_up: root._on_next_pressed()
+        Rectangle {
+            anchors.fill: parent
+            radius: 24
+            color: parent.down ? "#4A525E" : "#2A3038"
+            Label {
+                anchors.centerIn: parent
+                text: "Next \u203A"
+                color: "#F2A33A"
+                font.pixelSize: 24
+                font.bold: true
+            }
+        }
+    }
+
+    HorizontalScrollContainer {
+        objectName: "Scroll"
+        y: 64
+        width: parent.width
+        height: 252
+        Row {
+            id: cards
+            objectName: "Cards"
+            spacing: 28
+        }
+    }
+
+    Label {
+        y: 64
+        height: 192
+        visible: cards.children.length === 0
+        verticalAlignment: Text.AlignVCenter
+        text: "Nothing here yet"
+        color: "#6B7380"
+        font.pixelSize: 26
+    }
+}

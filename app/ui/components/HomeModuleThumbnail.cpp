@@ -1,0 +1,317 @@
+#include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/Main.h"
+#include "app/controllers/setup/ModulePicture.h"
+#include "app/globals/Flags.h"
+#include "app/globals/Modules.h"
+#include "app/ui/components/BaseButton.h"
+#include "app/ui/components/ToggleButton.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTree.h"
+#include <QFileInfo>
+
+VELMO_SCENE("app/ui/components/HomeModuleThumbnail", HomeModuleThumbnail);
+
+HomeModuleThumbnail::HomeModuleThumbnail(QQuickItem* parent) : Node(parent) {
+    add_to_group(QLatin1String(GROUP));
+    for (const char* m : {"_rpc_select_button", "_rpc_select_module", "_rpc_favorite_toggled", "_rpc_remove_button_up",
+                          "_rpc_edit_button_up"})
+        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
+}
+
+void HomeModuleThumbnail::_ready() {
+    _shooters_text = shooters_label(module_record());
+    connect(this, &HomeModuleThumbnail::selected_changed, this, &HomeModuleThumbnail::_handle_selected_changed, Qt::UniqueConnection);
+    if (_show_favorite) _connect_favorite(get<ToggleButton>(QStringLiteral("Favorite")));
+    if (auto* b = get<BaseButton>(QStringLiteral("Button")))
+        connect(b, &BaseButton::button_up, this, &HomeModuleThumbnail::_on_button_up, Qt::UniqueConnection);
+    if (auto* b = get<BaseButton>(QStringLiteral("Remove")))
+        connect(b, &BaseButton::button_up, this, &HomeModuleThumbnail::_on_remove_button_up, Qt::UniqueConnection);
+    if (auto* b = get<BaseButton>(QStringLiteral("Edit")))
+        connect(b, &BaseButton::button_up, this, &HomeModuleThumbnail::_on_edit_button_up, Qt::UniqueConnection);
+    _show_child("Edit", _show_edit);
+    _show_child("Remove", _show_remove);
+    _show_child("Checked", _show_favorite);
+    _sync_selected_visual();
+    emit look_changed();
+}
+
+void HomeModuleThumbnail::_show_child(const char* path, bool on) {
+    if (QQuickItem* c = get_node_or_null(QLatin1String(path))) c->setVisible(on);
+}
+
+bool HomeModuleThumbnail::scrolling() const {
+    Main* m = main_node();
+    return m && m->Flags && m->Flags->scrolling;
+}
+
+// ---- display ----
+
+void HomeModuleThumbnail::set_title(const QString& t) {
+    _title = t;
+    if (QQuickItem* l = get_node_or_null(QStringLiteral("Thumbnail/Selected/Label"))) l->setProperty("text", t);
+    emit look_changed();
+}
+
+QString HomeModuleThumbnail::initials() const {
+    QString out;
+    for (const QString& w : _title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!w.at(0).isLetterOrNumber()) continue;
+        out += w.at(0).toUpper();
+        if (out.size() == 2) break;
+    }
+    return out;
+}
+
+void HomeModuleThumbnail::set_module_type(const QString& t) {
+    if (t == _module_type) return;
+    _module_type = t;
+    _update_type_icons();
+    emit look_changed();
+}
+
+void HomeModuleThumbnail::_update_type_icons() {
+    static const std::pair<const char*, const char*> icons[] = {
+        {"photo", "Thumbnail/PhotoIcon"}, {"video", "Thumbnail/VideoIcon"},
+        {"game", "Thumbnail/SkillIcon"}, {"collection", "Thumbnail/CollectionIcon"}};
+    for (const auto& [type, path] : icons) _show_child(path, _module_type == QLatin1String(type));
+}
+
+void HomeModuleThumbnail::set_art_tex(const QImage& image) {
+    _art = image;
+    // Each card holds its own picture item, so no two cards share an image.
+    if (auto* art = get<ModulePicture>(QStringLiteral("Thumbnail/Art"))) art->set_texture(image);
+    emit look_changed();
+}
+
+void HomeModuleThumbnail::set_show_favorite(bool on) {
+    _show_favorite = on;
+    _show_child("Checked", on);
+    if (on) {
+        _connect_favorite(get<ToggleButton>(QStringLiteral("Checked")));
+        _apply_favorite_state();
+    }
+    emit look_changed();
+}
+
+void HomeModuleThumbnail::set_show_edit(bool on) {
+    _show_edit = on;
+    _show_child("Edit", on);
+    emit look_changed();
+}
+
+void HomeModuleThumbnail::set_show_remove(bool on) {
+    _show_remove = on;
+    _show_child("Remove", on);
+    emit look_changed();
+}
+
+void HomeModuleThumbnail::set_module_data(const QVariant& data) {
+    _module_data = data;
+    _shooters_text = shooters_label(module_record());
+    if (QQuickItem* l = get_node_or_null(QStringLiteral("Thumbnail/Players/Label"))) l->setProperty("text", _shooters_text);
+    emit look_changed();
+}
+
+QVariant HomeModuleThumbnail::_module_data_get(const QString& key, const QVariant& fallback) const {
+    if (_module_data.typeId() != QMetaType::QVariantMap) return fallback;
+    const QVariantMap m = _module_data.toMap();
+    const auto it = m.constFind(key);
+    return it == m.constEnd() || !it->isValid() ? fallback : *it;
+}
+
+QVariantMap HomeModuleThumbnail::module_record() const {
+    return _module_data.typeId() == QMetaType::QVariantMap ? _module_data.toMap() : QVariantMap();
+}
+
+QString HomeModuleThumbnail::shooters_label(const QVariantMap& record) {
+    int lo = record.value(QStringLiteral("shooterMin")).toInt();
+    int hi = record.value(QStringLiteral("shooterMax")).toInt();
+    const QVariant shooters = record.value(QStringLiteral("shooters"), QVariantMap());
+    if ((lo <= 0 || hi <= 0) && shooters.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap s = shooters.toMap();
+        lo = s.value(QStringLiteral("min"), 1).toInt();
+        hi = s.value(QStringLiteral("max"), 0).toInt();
+    }
+    if (lo == hi || hi <= 0) return QString::number(lo);
+    return QStringLiteral("%1-%2").arg(lo).arg(hi);
+}
+
+// ---- tap and selection ----
+
+void HomeModuleThumbnail::_on_button_up() {
+    if (scrolling()) return;
+    rpc(QStringLiteral("_rpc_select_button"));
+}
+
+void HomeModuleThumbnail::_rpc_select_button() {
+    if (!_selected) set_selected(true);
+}
+
+void HomeModuleThumbnail::set_selected(bool on) {
+    if (_selected == on) return;
+    _selected = on;
+    emit selected_changed(on);
+}
+
+void HomeModuleThumbnail::_handle_selected_changed(bool is_selected) { engine::detach(_on_selected_changed(is_selected)); }
+
+engine::Task<> HomeModuleThumbnail::_on_selected_changed(bool is_selected) {
+    if (!is_selected) co_return;
+    if (!is_inside_tree()) co_await wait_for(this, &Node::ready);
+    if (_selecting) co_return;
+    if (!sync_global_selection) {
+        _local_selection();
+    } else if (multiplayer()->has_multiplayer_peer()) {
+        rpc(QStringLiteral("_rpc_select_module"), {get_path()});
+    } else {
+        _apply_module_selection(get_path());
+    }
+}
+
+void HomeModuleThumbnail::_rpc_select_module(const QString& path) { _apply_module_selection(path); }
+
+static bool takes_part_globally(Node* n) {
+    const QVariant v = n->property("sync_global_selection");
+    return !v.isValid() || v.toBool();
+}
+
+void HomeModuleThumbnail::_apply_module_selection(const QString& path) {
+    if (!sync_global_selection || !is_inside_tree()) return;
+    auto* target = qobject_cast<HomeModuleThumbnail*>(get_node_or_null(path));
+    if (!target) return;
+    const QVariantMap record = target->module_record();
+    _selecting = true;
+    for (Node* n : tree()->get_nodes_in_group(QLatin1String(GROUP))) {
+        if (!takes_part_globally(n)) continue;
+        if (n == target) {
+            if (!n->property("selected").toBool()) n->setProperty("selected", true);
+        } else if (n->property("selected").toBool()) {
+            n->setProperty("selected", false);
+        }
+        QMetaObject::invokeMethod(n, "_sync_selected_visual");
+    }
+    if (Main* m = main_node()) {
+        if (m->Modules) m->Modules->set_selected_module(path);
+        if (m->Flags) m->Flags->last_selected_module_path = path;
+        if (m->Modules) {
+            if (!target->module_key.isEmpty()) m->Modules->set_selected_module_key(target->module_key);
+            m->Modules->selected_module_data = record;
+        }
+    }
+    _update_preview(record);
+    _selecting = false;
+}
+
+void HomeModuleThumbnail::_local_selection() {
+    QQuickItem* scope = parentItem();
+    const QList<Node*> pages = tree()->get_nodes_in_group(QStringLiteral("ModulesPage"));
+    if (!pages.isEmpty() && pages.first()->is_ancestor_of(this)) {
+        for (QQuickItem* p = parentItem(); p && p != pages.first(); p = p->parentItem()) {
+            const QString n = p->objectName();
+            if (n == QLatin1String("Favorite") || n == QLatin1String("Collections") || n == QLatin1String("Download")) {
+                scope = p;
+                break;
+            }
+        }
+    }
+    _selecting = true;
+    for (Node* n : tree()->get_nodes_in_group(QLatin1String(GROUP))) {
+        if (!scope || !scope->isAncestorOf(n)) continue;
+        n->setProperty("selected", n == this);
+        QMetaObject::invokeMethod(n, "_sync_selected_visual");
+    }
+    _update_preview(module_record());
+    _selecting = false;
+}
+
+void HomeModuleThumbnail::_sync_selected_visual() { _show_child("Thumbnail/Selected", _selected); }
+
+QString HomeModuleThumbnail::preview_picture(const QVariantMap& record, const QString& user_dir) {
+    QString base = record.value(QStringLiteral("fileName")).toString();
+    base.replace(QLatin1String(".pck"), QString());
+    base = base.trimmed();
+    // A plain file name only: the cache never reaches outside its folder.
+    if (!base.isEmpty() && !base.contains(QLatin1Char('/')) && !base.contains(QLatin1Char('\\'))) {
+        const QString cached = user_dir + QLatin1String(COVER_CACHE_DIR) + base + QStringLiteral(".png");
+        if (QFileInfo::exists(cached)) return cached;
+    }
+    return record.value(QStringLiteral("cover")).toString();
+}
+
+static void send_preview(Node* page, const QString& text, const QString& picture) {
+    QMetaObject::invokeMethod(page, "apply_description", Q_ARG(QString, text));
+    if (picture.isEmpty()) QMetaObject::invokeMethod(page, "apply_texture", Q_ARG(QString, QString()));
+    else QMetaObject::invokeMethod(page, "apply_texture", Q_ARG(QString, picture));
+}
+
+void HomeModuleThumbnail::_update_preview(const QVariantMap& record) {
+    const QString text = record.value(QStringLiteral("description")).toString();
+    const QString picture = preview_picture(record, tree()->user_data_dir() + QLatin1Char('/'));
+    const QList<Node*> homes = tree()->get_nodes_in_group(QStringLiteral("Home"));
+    if (!homes.isEmpty()) {
+        Node* home = homes.first();
+        if (QQuickItem* d = home->get_node_or_null(QStringLiteral("Panel/Description"))) {
+            if (home->metaObject()->indexOfMethod("apply_description(QString)") >= 0) send_preview(home, text, picture);
+            else d->setProperty("text", text);
+        }
+    }
+    const QList<Node*> pages = tree()->get_nodes_in_group(QStringLiteral("ModulesPage"));
+    if (!pages.isEmpty() && pages.first()->metaObject()->indexOfMethod("apply_description(QString)") >= 0)
+        send_preview(pages.first(), text, picture);
+}
+
+// ---- favourites ----
+
+void HomeModuleThumbnail::_connect_favorite(ToggleButton* toggle) {
+    if (!toggle || _favorite_connected.contains(toggle)) return;
+    _favorite_connected.append(toggle);
+    connect(toggle, &BaseButton::toggled, this, &HomeModuleThumbnail::_on_favorite_toggled);
+    _apply_favorite_state();
+}
+
+void HomeModuleThumbnail::_apply_favorite_state() {
+    const bool on = _module_data_get(QStringLiteral("favorite"), false).toBool();
+    for (const char* name : {"Checked", "Favorite"})
+        if (auto* t = get<ToggleButton>(QLatin1String(name))) {
+            t->set_pressed_no_signal(on);
+            t->_apply_icon(on);
+        }
+}
+
+void HomeModuleThumbnail::_on_favorite_toggled(bool pressed) {
+    if (_favorite_syncing) return;
+    rpc(QStringLiteral("_rpc_favorite_toggled"), {pressed});
+}
+
+void HomeModuleThumbnail::_rpc_favorite_toggled(bool pressed) {
+    _favorite_syncing = true;
+    for (const char* name : {"Checked", "Favorite"})
+        if (auto* t = get<ToggleButton>(QLatin1String(name))) {
+            t->set_pressed_no_signal(pressed);
+            t->_apply_icon(pressed);
+        }
+    if (!module_key.isEmpty()) {
+        if (Main* m = main_node(); m && m->Modules) m->Modules->set_favorite(module_key, pressed);
+        if (_module_data.typeId() == QMetaType::QVariantMap) {
+            QVariantMap record = _module_data.toMap();
+            record.insert(QStringLiteral("favorite"), pressed);
+            _module_data = record;
+        }
+    }
+    _favorite_syncing = false;
+}
+
+// ---- library buttons ----
+
+void HomeModuleThumbnail::_on_remove_button_up() { rpc(QStringLiteral("_rpc_remove_button_up")); }
+void HomeModuleThumbnail::_on_edit_button_up() { rpc(QStringLiteral("_rpc_edit_button_up")); }
+
+void HomeModuleThumbnail::_rpc_remove_button_up() {
+    if (scrolling() || module_key.isEmpty()) return;
+    emit remove_pressed(module_key, module_record());
+}
+
+void HomeModuleThumbnail::_rpc_edit_button_up() {
+    if (scrolling() || module_key.isEmpty()) return;
+    emit edit_pressed(module_key, module_record());
+}

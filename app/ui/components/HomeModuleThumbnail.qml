@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+// One module: its picture with the type badge and the shooters it takes,
+// the name underneath; selected, the picture gets an amber frame and the
+// name bar.
+HomeModuleThumbnail {
+    id: root
+    width: 340
+    height: 252
+
+    component Badge: Rectangle {
+        property alias text: label.text
+        height: 34
+        width: label.implicitWidth + 24
+        radius: 17
+        color: "#CC14171B"
+        Label {
+            id: label
+            anchors.centerIn: parent
+            color: "#F4F1EA"
+            font.pixelSize: 18
+            font.bold: true
+            font.letterSpacing: 2
+        }
+    }
+
+    BaseButton {
+        objectName: "Button"
+        anchors.fill: parent
+    }
+
+    Item {
+        objectName: "Thumbnail"
+        width: parent.width
+        height: 192
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#3A4350" }
+                GradientStop { position: 1.0; color: "#232830" }
+            }
+            Label {
+                anchors.centerIn: parent
+                visible: !root.has_art
+                text: root.initials
+                color: "#F2A33A"
+                font.pixelSize: 72
+                font.bold: true
+            }
+        }
+
+        ModulePicture {
+            objectName: "Art"
+            anchors.fill: parent
+            radius: 14
+        }
+
+        Badge { objectName: "PhotoIcon"; text: "PHOTO"; x: 12; y: 12 }
+        Badge { objectName: "VideoIcon"; text: "VIDEO"; x: 12; y: 12; visible: false }
+        Badge { objectName: "SkillIcon"; text: "GAME"; x: 12; y: 12; visible: false }
+        Badge { objectName: "CollectionIcon"; text: "COLLECTION"; x: 12; y: 12; visible: false }
+
+        Badge {
+            objectName: "Players"
+            anchors { right: parent.right; top: parent.top; margins: 12 }
+            text: "\u263A " + root.shooters_text
+            Label { objectName: "Label"; visible: false; text: root.shooters_text }
+        }
+
+        Rectangle {
+            objectName: "Selected"
+            anchors.fill: parent
+            visible: false
+            radius: 14
+            color: "transparent"
+            border.width: 5
+            border.color: "#F2A33A"
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 5 }
+                height: 44
+                color: "#F2A33A"
+                radius: 8
+                Label {
+                    objectName: "Label"
+                    anchors.fill: parent
+                    anchors.leftMargin: 14
+                    anchors.rightMargin: 14
+                    verticalAlignment: Text.AlignVCenter
+                    text: root.title
+                    elide: Text.ElideRight
+                    color: "#14171B"
+                    font.pixelSize: 22
+                    font.bold: true
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "Title"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 52
+        verticalAlignment: Text.AlignVCenter
+        text: root.title
+        elide: Text.ElideRight
+        color: root.selected ? "#F2A33A" : "#D5D9DE"
+        font.pixelSize: 26
+        font.weight: Font.DemiBold
+    }
+
+    ToggleButton {
+        objectName: "Checked"
+        visible: false
+        toggle_mode: true
+        width: 56
+        height: 56
+        anchors { right: parent.right; top: parent.top; topMargin: 128; rightMargin: 8 }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: "#CC14171B"
+            Label {
+                anchors.centerIn: parent
+                text: parent.parent.button_pressed ? "\u2605" : "\u2606"
+                color: "#F2C230"
+                font.pixelSize: 34
+            }
+        }
+    }
+
+    BaseButton {
+        objectName: "Edit"
+        visible: false
+        width: 56
+        height: 56
+        anchors { left: parent.left; top: parent.top; topMargin: 128; leftMargin: 8 }
+        Rectangle { anchors.fill: parent; radius: 28; color: "#CC14171B"
+            Label { anchors.centerIn: parent; text: "\u270E"; color: "#F4F1EA"; font.pixelSize: 30 } }
+    }
+
+    BaseButton {
+        objectName: "Remove"
+        visible: false
+        width: 56
+        height: 56
+        anchors { left: parent.left; top: parent.top; topMargin: 128; leftMargin: 72 }
+        Rectangle { anchors.fill: parent; radius: 28; color: "#CC14171B"
+            Label { anchors.centerIn: parent; text: "\u2715"; color: "#FF8A7A"; font.pixelSize: 28 } }
+    }
+}

@@ -1,0 +1,278 @@
+#include "app/ui/pages/HomePage.h"
+#include "app/Main.h"
+#include "app/controllers/setup/ModulePicture.h"
+#include "app/globals/Constants.h"
+#include "app/globals/Database.h"
+#include "app/globals/Files.h"
+#include "app/globals/Flags.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Modules.h"
+#include "app/globals/Shooters.h"
+#include "app/home/DownloadsCheck.h"
+#include "app/ui/components/BaseButton.h"
+#include "app/ui/components/Confirm.h"
+#include "app/ui/components/ConfirmSpawner.h"
+#include "app/ui/components/HomeModuleRow.h"
+#include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/ui/components/QuickShootSelect.h"
+#include "app/ui/components/Scroll_Container.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTree.h"
+
+VELMO_SCENE("app/ui/pages/Home", HomePage);
+
+HomePage::HomePage(QQuickItem* parent) : Node(parent) {
+    add_to_group(QLatin1String(GROUP));
+    for (const char* m : {"_go_to_modules", "_go_to_shooters", "_go_to_stats", "_go_to_settings", "_go_to_account",
+                          "_rpc_show_alert", "_rpc_start_button_up", "_rpc_quick_shoot_button_up"})
+        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
+    rpc_config(QStringLiteral("_rpc_set_modules_scroll"), RpcMode::AnyPeer, false, false);
+}
+
+Scroll_Container* HomePage::row_list() const { return get<Scroll_Container>(QStringLiteral("Panel/Modules/Scroll")); }
+BaseButton* HomePage::quick_shoot_button() const { return get<BaseButton>(QStringLiteral("Panel/QuickShoot")); }
+bool HomePage::has_page(const QString& path) const { return tree() && tree()->can_instantiate(path); }
+
+double HomePage::fade_time() const {
+    Main* m = main_node();
+    const double change = m && m->Constants ? m->Constants->SCENE_CHANGE_TIME : Main::_DEFAULT_SCENE_CHANGE_TIME;
+    return qMax(0.0, 2.0 * change);
+}
+
+void HomePage::_ready() {
+    qInfo("Home scene loaded");
+    Main* m = main_node();
+    if (globals()->is_remote()) {
+        MultiplayerAPI* mp = multiplayer();
+        if (!mp->has_multiplayer_peer() || mp->get_unique_id() == 0) {
+            if (m) m->_rpc_go_to_remote_lobby();
+            return;
+        }
+    }
+    if (auto* image = get<ModulePicture>(QStringLiteral("Panel/Image"))) _default_picture = image->texture();
+    if (m && m->Flags) m->Flags->booted = true;
+    if (Scroll_Container* list = row_list()) {
+        connect(list, &Scroll_Container::scrolled, this, &HomePage::_on_row_list_scrolled, Qt::UniqueConnection);
+        connect(list, &Scroll_Container::scroll_started, this, &HomePage::_on_scroll_container_scroll_started, Qt::UniqueConnection);
+        connect(list, &Scroll_Container::scroll_ended, this, &HomePage::_on_scroll_container_scroll_ended, Qt::UniqueConnection);
+    }
+    if (auto* popup = get<QuickShootSelect>(QStringLiteral("QuickShootSelect")))
+        connect(popup, &QuickShootSelect::start_requested, this, &HomePage::_on_quick_shoot_start_requested, Qt::UniqueConnection);
+    _update_quick_shoot_button();
+    if (m && m->Flags && !m->Flags->last_saved_collection_key.isEmpty()) engine::detach(refresh_module_rows());
+    if (m && m->Flags && !m->Flags->downloads_prompt_shown && !globals()->is_remote()) _start_downloads_check();
+}
+
+// ---- preview ----
+
+void HomePage::apply_texture(const QString& image_path) {
+    auto* image = get<ModulePicture>(QStringLiteral("Panel/Image"));
+    if (!image) return;
+    QImage picture;
+    Main* m = main_node();
+    if (!image_path.isEmpty() && m && m->Files) picture = m->Files->load_image_as_texture(image_path);
+    if (picture.isNull()) picture = _default_picture;
+    const bool same = image->texture().cacheKey() == picture.cacheKey();
+    QPointer<ModulePicture> target(image);
+    _picture_fade.run(tree(), image, fade_time(), same, [target, picture] {
+        if (target) target->set_texture(picture);
+    });
+}
+
+void HomePage::apply_description(const QString& text) {
+    QQuickItem* label = get_node_or_null(QStringLiteral("Panel/Description"));
+    if (label) {
+        const bool same = label->property("text").toString() == text;
+        QPointer<QQuickItem> target(label);
+        _text_fade.run(tree(), label, fade_time(), same, [target, text] {
+            if (target) target->setProperty("text", text);
+        });
+    }
+    _update_quick_shoot_button();
+}
+
+QVariantMap HomePage::selected_record() const {
+    Main* m = main_node();
+    return m && m->Modules ? m->Modules->selected_module_data : QVariantMap();
+}
+
+bool HomePage::has_selection() const {
+    Main* m = main_node();
+    return m && m->Modules && !m->Modules->selected_module_key().isEmpty();
+}
+
+void HomePage::_update_quick_shoot_button() {
+    if (BaseButton* b = quick_shoot_button()) b->set_disabled(!selected_record().value(QStringLiteral("quick_start")).toBool());
+}
+
+// ---- buttons ----
+
+void HomePage::_on_start_button_up() {
+    if (!has_selection()) rpc(QStringLiteral("_rpc_show_alert"), {QLatin1String(SELECT_MODULE_TEXT)});
+    else rpc(QStringLiteral("_rpc_start_button_up"));
+}
+
+void HomePage::_on_quick_shoot_button_up() {
+    if (!has_selection()) rpc(QStringLiteral("_rpc_show_alert"), {QLatin1String(SELECT_MODULE_TEXT)});
+    else rpc(QStringLiteral("_rpc_quick_shoot_button_up"));
+}
+
+void HomePage::_on_modules_button_up() { rpc(QStringLiteral("_go_to_modules")); }
+void HomePage::_on_shooters_button_up() { rpc(QStringLiteral("_go_to_shooters")); }
+void HomePage::_on_stats_button_up() { rpc(QStringLiteral("_go_to_stats")); }
+void HomePage::_on_settings_button_up() { rpc(QStringLiteral("_go_to_settings")); }
+void HomePage::_on_account_button_up() { rpc(QStringLiteral("_go_to_account")); }
+
+void HomePage::_on_scroll_container_scroll_started() {
+    if (Main* m = main_node(); m && m->Flags) m->Flags->scrolling = true;
+}
+
+void HomePage::_on_scroll_container_scroll_ended() {
+    if (Main* m = main_node(); m && m->Flags) m->Flags->scrolling = false;
+}
+
+void HomePage::_change_scene(const QString& path) {
+    if (Main* m = main_node()) engine::detach(m->change_scene(path));
+}
+
+void HomePage::_go_to_modules() { _change_scene(QLatin1String(MODULES_PAGE)); }
+void HomePage::_go_to_shooters() { _change_scene(QLatin1String(SHOOTERS_PAGE)); }
+void HomePage::_go_to_stats() { _change_scene(QLatin1String(STATS_PAGE)); }
+void HomePage::_go_to_settings() { _change_scene(QLatin1String(SETTINGS_PAGE)); }
+void HomePage::_go_to_account() { _change_scene(QLatin1String(ACCOUNT_PAGE)); }
+
+void HomePage::_rpc_show_alert(const QString& message) {
+    if (Main* m = main_node()) m->show_alert(message);
+}
+
+void HomePage::_rpc_start_button_up() {
+    const QVariantMap record = selected_record();
+    if (record.value(QStringLiteral("type")).toString() != QLatin1String("game")) {
+        _change_scene(QLatin1String(MATCH_SETUP));
+        return;
+    }
+    const QString setup = record.value(QStringLiteral("setup_scene")).toString().trimmed();
+    const QString start = record.value(QStringLiteral("start_scene")).toString().trimmed();
+    if (setup.isEmpty() && start.isEmpty()) {
+        _rpc_show_alert(QLatin1String(GAME_MISSING_SCENES_TEXT));
+        return;
+    }
+    _change_scene(setup.isEmpty() ? start : setup);
+}
+
+void HomePage::_rpc_quick_shoot_button_up() {
+    if (auto* popup = get<QuickShootSelect>(QStringLiteral("QuickShootSelect"))) popup->open();
+}
+
+void HomePage::_on_quick_shoot_start_requested(const QVariantList& shooters) {
+    const QVariantMap record = selected_record();
+    Main* m = main_node();
+    if (m && m->Shooters) m->Shooters->quick_shoot_setup_with_list(shooters);
+    if (record.value(QStringLiteral("type")).toString() != QLatin1String("game")) {
+        _change_scene(QLatin1String(MATCH_RUNNER));
+        return;
+    }
+    const QString start = record.value(QStringLiteral("start_scene")).toString().trimmed();
+    if (start.isEmpty()) _rpc_show_alert(QLatin1String(GAME_MISSING_START_TEXT));
+    else _change_scene(start);
+}
+
+// ---- downloads-available check ----
+
+void HomePage::_start_downloads_check() {
+    Main* m = main_node();
+    if (!m || !m->Database) return;
+    _got_modules = connect(m->Database, &Database::got_modules, this, &HomePage::_on_got_modules_for_download_check);
+    m->Database->get_modules();
+}
+
+void HomePage::_on_got_modules_for_download_check() {
+    disconnect(_got_modules);
+    Main* m = main_node();
+    if (!m || !m->Flags || !m->Database) return;
+    m->Flags->downloads_prompt_shown = true;
+    const QVariant catalogue = m->Database->Modules;
+    if (!catalogue.isValid() || catalogue.isNull()) return;
+    const QString dir = tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(Modules::MODULES_DIR);
+    if (DownloadsCheck::downloads_available(catalogue.toList(), dir)) _show_downloads_prompt();
+}
+
+void HomePage::_show_downloads_prompt() {
+    Main* m = main_node();
+    if (m && m->Flags) m->Flags->downloads_prompt_shown = true;
+    if (auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+        spawner->ask(QLatin1String(DOWNLOADS_TEXT), QLatin1String(DOWNLOADS_ACTION));
+        return;
+    }
+    if (Confirm* dialog = Confirm::create(tree(), QLatin1String(DOWNLOADS_TEXT))) {
+        connect(dialog, &Confirm::confirmed, this, [this] { _on_confirm_action(QLatin1String(DOWNLOADS_ACTION)); });
+        add_child(dialog);
+    }
+}
+
+void HomePage::_on_confirm_action(const QString& action) {
+    if (action != QLatin1String(DOWNLOADS_ACTION)) return;
+    Main* m = main_node();
+    if (m && m->Flags) m->Flags->modules_tab = QStringLiteral("Download");
+    _change_scene(QLatin1String(MODULES_PAGE));
+}
+
+// ---- rows ----
+
+engine::Task<> HomePage::refresh_module_rows() {
+    Scroll_Container* list = row_list();
+    QQuickItem* rows = list ? list->content() : nullptr;
+    if (rows) {
+        QList<QPointer<HomeModuleRow>> all;
+        for (QQuickItem* c : rows->childItems())
+            if (auto* row = qobject_cast<HomeModuleRow*>(c)) all.append(row);
+        for (const QPointer<HomeModuleRow>& row : all)
+            if (row) co_await row->refresh_modules();
+    }
+    co_await next_frame();
+    co_await _restore_saved_collection();
+}
+
+engine::Task<> HomePage::_restore_saved_collection() {
+    Main* m = main_node();
+    if (!m || !m->Flags) co_return;
+    const QString key = m->Flags->last_saved_collection_key;
+    if (key.isEmpty()) co_return;
+    m->Flags->last_saved_collection_key.clear();
+    Scroll_Container* list = row_list();
+    auto* row = list && list->content() ? list->content()->findChild<HomeModuleRow*>(QStringLiteral("Collections"), Qt::FindDirectChildrenOnly)
+                                        : nullptr;
+    if (!row || !row->card_strip()) co_return;
+    HomeModuleThumbnail* card = nullptr;
+    for (HomeModuleThumbnail* c : row->cards())
+        if (c->module_key == key) { card = c; break; }
+    if (!card) co_return;
+    QPointer<HomeModuleThumbnail> guard(card);
+    QPointer<HomeModuleRow> row_guard(row);
+    card->set_selected(true);
+    co_await next_frame();
+    if (!guard || !row_guard) co_return;
+    row->scroll_card_into_view(card);
+    HomeModuleRow::scroll_item_into_view(row_list(), row);
+}
+
+// ---- scroll mirroring ----
+
+void HomePage::_on_row_list_scrolled() {
+    Scroll_Container* list = row_list();
+    if (!list) return;
+    const double value = list->scroll_vertical();
+    if (value == _last_scroll) return;
+    _last_scroll = value;
+    if (_applying_scroll || tree()->ticks_msec() < _scroll_quiet_until || !multiplayer()->has_multiplayer_peer()) return;
+    rpc(QStringLiteral("_rpc_set_modules_scroll"), {value});
+}
+
+void HomePage::_rpc_set_modules_scroll(double value) {
+    Scroll_Container* list = row_list();
+    if (!list || !std::isfinite(value)) return;
+    _applying_scroll = true;
+    _scroll_quiet_until = tree()->ticks_msec() + MIRROR_QUIET_MSEC;
+    list->set_scroll_vertical(value);
+    _applying_scroll = false;
+}

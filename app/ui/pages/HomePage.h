@@ -1,0 +1,99 @@
+#pragma once
+// The home page: rows of module cards, the preview of the selected module
+// (cover and description, cross-faded), Start and Quick Shoot, and the way
+// to every other page. It exists on every peer at once; every button runs
+// on every peer through the page's RPCs, and the offset of the row list is
+// mirrored. On the simulator its first opening in a run compares the cloud
+// catalogue with the installed packs and offers the Download tab.
+//
+// Children the layout gives: "Panel/Image" (a ModulePicture),
+// "Panel/Description", "Panel/QuickShoot", "Panel/Modules/Scroll" (the row
+// list, content "Rows"), "QuickShootSelect" and "ConfirmSpawner".
+#include "app/home/PreviewFade.h"
+#include "engine/Node.h"
+#include <QImage>
+#include <QtQml/qqmlregistration.h>
+
+class BaseButton;
+class Scroll_Container;
+
+class HomePage : public Node {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit HomePage(QQuickItem* parent = nullptr);
+    static constexpr const char* SCENE_PATH = "app/ui/pages/Home";
+    static constexpr const char* GROUP = "Home";
+    static constexpr const char* MODULES_PAGE = "app/ui/pages/Modules";
+    static constexpr const char* SHOOTERS_PAGE = "app/ui/pages/Shooters";
+    static constexpr const char* STATS_PAGE = "app/ui/pages/Statistics";
+    static constexpr const char* SETTINGS_PAGE = "app/ui/pages/Settings";
+    static constexpr const char* ACCOUNT_PAGE = "app/ui/pages/Account";
+    static constexpr const char* MATCH_SETUP = "app/controllers/MatchSetup";
+    static constexpr const char* MATCH_RUNNER = "app/controllers/MatchRunner";
+    static constexpr const char* SELECT_MODULE_TEXT = "Select a module to continue";
+    static constexpr const char* GAME_MISSING_SCENES_TEXT = "Game module missing setup or start scene";
+    static constexpr const char* GAME_MISSING_START_TEXT = "Game module missing start scene";
+    static constexpr const char* DOWNLOADS_TEXT = "Modules or updates are available for download. Do you want to do this now?";
+    static constexpr const char* DOWNLOADS_ACTION = "go_to_downloads";
+    static constexpr int MIRROR_QUIET_MSEC = 120;
+
+    Scroll_Container* row_list() const;
+    BaseButton* quick_shoot_button() const;
+    double fade_time() const;
+    QImage default_picture() const { return _default_picture; }
+    // Whether a page of this build exists, so its button is shown.
+    Q_INVOKABLE bool has_page(const QString& path) const;
+
+    Q_INVOKABLE void apply_texture(const QString& image_path = {});
+    Q_INVOKABLE void apply_description(const QString& text);
+    engine::Task<> refresh_module_rows();
+    void _update_quick_shoot_button();
+
+    // Button handlers (on release).
+    Q_INVOKABLE void _on_start_button_up();
+    Q_INVOKABLE void _on_quick_shoot_button_up();
+    Q_INVOKABLE void _on_modules_button_up();
+    Q_INVOKABLE void _on_shooters_button_up();
+    Q_INVOKABLE void _on_stats_button_up();
+    Q_INVOKABLE void _on_settings_button_up();
+    Q_INVOKABLE void _on_account_button_up();
+    Q_INVOKABLE void _on_scroll_container_scroll_started();
+    Q_INVOKABLE void _on_scroll_container_scroll_ended();
+
+    // RPCs: any peer, also run on the caller, reliable; the scroll offset
+    // runs only on the others, unreliable.
+    Q_INVOKABLE void _go_to_modules();
+    Q_INVOKABLE void _go_to_shooters();
+    Q_INVOKABLE void _go_to_stats();
+    Q_INVOKABLE void _go_to_settings();
+    Q_INVOKABLE void _go_to_account();
+    Q_INVOKABLE void _rpc_show_alert(const QString& message);
+    Q_INVOKABLE void _rpc_start_button_up();
+    Q_INVOKABLE void _rpc_quick_shoot_button_up();
+    Q_INVOKABLE void _rpc_set_modules_scroll(double value);
+
+    Q_INVOKABLE void _on_quick_shoot_start_requested(const QVariantList& shooters);
+    // The confirmation's OK, on every peer.
+    Q_INVOKABLE void _on_confirm_action(const QString& action);
+
+    void _ready() override;
+
+private:
+    void _start_downloads_check();
+    void _on_got_modules_for_download_check();
+    void _show_downloads_prompt();
+    void _on_row_list_scrolled();
+    engine::Task<> _restore_saved_collection();
+    void _change_scene(const QString& path);
+    bool has_selection() const;
+    QVariantMap selected_record() const;
+
+    QImage _default_picture;
+    PreviewFade _picture_fade;
+    PreviewFade _text_fade;
+    bool _applying_scroll = false;
+    qint64 _scroll_quiet_until = 0;
+    double _last_scroll = 0.0;
+    QMetaObject::Connection _got_modules;
+};

@@ -1,0 +1,321 @@
+// The home page on one instance: Start and Quick Shoot over module types,
+// the preview's cross-fade, the rows' filters, sort, visibility and fills,
+// and the card's shooters label.
+#include "HomeTestSupport.h"
+#include "app/globals/Flags.h"
+#include "app/globals/Modules.h"
+#include "app/globals/Shooters.h"
+#include "app/controllers/setup/ModulePicture.h"
+#include "app/ui/components/BaseButton.h"
+#include "app/ui/components/HorizontalScrollContainer.h"
+#include "engine/SceneRegistry.h"
+#include <QtTest>
+
+using namespace home_test;
+
+// Stands in for the pages a game module brings in its pack.
+class GameSetup : public Node {
+    Q_OBJECT
+};
+class GameStart : public Node {
+    Q_OBJECT
+};
+VELMO_SCENE("tests/home/GameSetup", GameSetup);
+VELMO_SCENE("tests/home/GameStart", GameStart);
+
+class TestHome : public QObject {
+    Q_OBJECT
+    std::unique_ptr<WindowedInstance> shown;
+    TestInstance* app = nullptr;
+    HomePage* home = nullptr;
+    Main* main() const { return app->main(); }
+    Modules* modules() const { return main()->Modules; }
+
+    void select(const QString& key, const QVariantMap& record) {
+        modules()->register_module(key, record);
+        modules()->set_selected_module_key(key);
+        modules()->selected_module_data = modules()->modules.value(key);
+    }
+
+private slots:
+    void init() {
+        shown = std::make_unique<WindowedInstance>();
+        app = &shown->instance;
+        home = open_home(*app);
+        QVERIFY(home);
+    }
+    void cleanup() { shown.reset(); }
+
+    void opening_marks_the_run_booted() {
+        QVERIFY(main()->Flags->booted);
+        QCOMPARE(main()->Home.data(), static_cast<QQuickItem*>(home));
+        QVERIFY(home->is_in_group("Home"));
+        QVERIFY(home->get_node_or_null("QuickShootSelect"));
+        QVERIFY(home->get_node_or_null("ConfirmSpawner"));
+    }
+
+    void start_and_quick_shoot_data() {
+        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<bool>("quick");
+        QTest::addColumn<QString>("page");    // "" = stays home
+        QTest::addColumn<QString>("alert");
+        const QString setup = HomePage::MATCH_SETUP, runner = HomePage::MATCH_RUNNER;
+        const QVariantMap video{{"name", "V"}, {"type", "video"}}, game_both{{"type", "game"}, {"setup_scene", " tests/home/GameSetup "}, {"start_scene", "tests/home/GameStart"}};
+        const QVariantMap game_start{{"type", "game"}, {"start_scene", "tests/home/GameStart"}}, game_setup{{"type", "game"}, {"setup_scene", "tests/home/GameSetup"}};
+        const QVariantMap game_none{{"type", "game"}, {"setup_scene", "  "}};
+        QTest::newRow("start video") << video << false << setup << "";
+        QTest::newRow("start photo") << QVariantMap{{"type", "photo"}} << false << setup << "";
+        QTest::newRow("start collection") << QVariantMap{{"type", "collection"}} << false << setup << "";
+        QTest::newRow("start without type") << QVariantMap{{"name", "x"}} << false << setup << "";
+        QTest::newRow("start game, setup wins") << game_both << false << "tests/home/GameSetup" << "";
+        QTest::newRow("start game, start only") << game_start << false << "tests/home/GameStart" << "";
+        QTest::newRow("start game, neither") << game_none << false << "" << HomePage::GAME_MISSING_SCENES_TEXT;
+        QTest::newRow("quick video") << video << true << runner << "";
+        QTest::newRow("quick game, start scene") << game_both << true << "tests/home/GameStart" << "";
+        QTest::newRow("quick game, setup only") << game_setup << true << "" << HomePage::GAME_MISSING_START_TEXT;
+    }
+
+    void start_and_quick_shoot() {
+        QFETCH(QVariantMap, record);
+        QFETCH(bool, quick);
+        QFETCH(QString, page);
+        QFETCH(QString, alert);
+        select("m", record);
+        const QVariantList shooters{QVariantMap{{"id", "a"}, {"name", "Ann"}, {"default_arrow_count", 3}}};
+        QStringList visited;
+        connect(main(), &Main::scene_changed, this, [&] { visited << main()->get_current_scene_path(); });
+        if (quick) {
+            home->_on_quick_shoot_start_requested(shooters);
+            // The quick-shoot hand-over is made before any page opens or fails.
+            QVERIFY(main()->Shooters->quick_shoot);
+            QCOMPARE(main()->Shooters->arrows_per_round, 3);
+        } else {
+            home->_on_start_button_up();
+        }
+        app->run(0.6);
+        if (page.isEmpty()) QCOMPARE(visited, QStringList());
+        else QCOMPARE(visited.value(0), page);
+        if (!alert.isEmpty()) QVERIFY(alerts(main()).contains(alert));
+    }
+
+    void start_and_quick_shoot_need_a_module() {
+        home->_on_start_button_up();
+        home->_on_quick_shoot_button_up();
+        app->run(0.3);
+        QCOMPARE(alerts(main()).count(HomePage::SELECT_MODULE_TEXT), 2);
+        QCOMPARE(main()->get_current_scene_path(), QString(HomePage::SCENE_PATH));
+    }
+
+    void quick_shoot_follows_quick_start() {
+        BaseButton* quick = home->quick_shoot_button();
+        QVERIFY(quick->disabled());
+        select("a", {{"name", "A"}, {"type", "photo"}});
+        home->apply_description("a");
+        QVERIFY(quick->disabled());
+        select("b", {{"name", "B"}, {"type", "photo"}, {"quick_start", true}});
+        home->apply_description("b");
+        QVERIFY(!quick->disabled());
+    }
+
+    void cross_fade_of_the_text() {
+        QQuickItem* text = home->get_node_or_null("Panel/Description");
+        QCOMPARE(home->fade_time(), 0.4);
+        home->apply_description("First");
+        app->run(0.1);
+        QVERIFY(text->opacity() < 0.9);
+        QCOMPARE(text->property("text").toString(), QString());   // still fading out
+        app->run(0.15);
+        QCOMPARE(text->property("text").toString(), QString("First"));
+        app->run(0.3);
+        QCOMPARE(text->opacity(), 1.0);
+        // The text it already shows at full opacity: no fade.
+        home->apply_description("First");
+        app->frames(3);
+        QCOMPARE(text->opacity(), 1.0);
+        // A new fade stops the running one: only the last text lands.
+        home->apply_description("Second");
+        app->run(0.1);
+        home->apply_description("Third");
+        app->run(0.6);
+        QCOMPARE(text->property("text").toString(), QString("Third"));
+        QCOMPARE(text->opacity(), 1.0);
+    }
+
+    void picture_falls_back_to_the_default() {
+        auto* image = home->get<ModulePicture>("Panel/Image");
+        const QString cover = modules()->modules.value("demo_still_targets").value("cover").toString();
+        QVERIFY(!cover.isEmpty());
+        home->apply_texture(cover);
+        app->run(0.5);
+        QVERIFY(image->has_texture());
+        home->apply_texture("res://no/such/picture.png");
+        app->run(0.5);
+        QCOMPARE(image->texture().cacheKey(), home->default_picture().cacheKey());
+        QCOMPARE(image->opacity(), 1.0);
+    }
+
+    void demo_modules_fill_their_rows() {
+        QVERIFY(card(home, "Video", "demo_moving_targets"));
+        QVERIFY(card(home, "Photo", "demo_still_targets"));
+        QCOMPARE(row(home, "Photo")->cards().size(), 1);
+        // At first start every module is a favourite.
+        QCOMPARE(row(home, "Favorites")->cards().size(), 2);
+        QVERIFY(row(home, "Game")->isVisible());
+        modules()->clear_favorites();
+        engine::detach(row(home, "Favorites")->refresh_modules());
+        app->run(0.1);
+        QVERIFY(!row(home, "Favorites")->isVisible());
+        // The card is named by its key, so its path is the same on every peer.
+        QVERIFY(card(home, "Photo", "demo_still_targets")->get_path().endsWith("/Photo/Scroll/Cards/demo_still_targets"));
+    }
+
+    void selecting_a_card_sets_the_selection() {
+        HomeModuleThumbnail* c = card(home, "Photo", "demo_still_targets");
+        c->_on_button_up();
+        app->run(0.5);
+        QVERIFY(c->selected());
+        QCOMPARE(modules()->selected_module_key(), QString("demo_still_targets"));
+        QCOMPARE(modules()->selected_module(), c->get_path());
+        QCOMPARE(main()->Flags->last_selected_module_path, c->get_path());
+        QCOMPARE(modules()->selected_module_data.value("name").toString(), QString("Still Targets (Demo)"));
+        QVERIFY(c->get_node_or_null("Thumbnail/Selected")->isVisible());
+        QCOMPARE(home->get_node_or_null("Panel/Description")->property("text").toString(),
+                 modules()->selected_module_data.value("description").toString());
+        QVERIFY(!home->quick_shoot_button()->disabled());
+        // Another card takes the selection over.
+        HomeModuleThumbnail* v = card(home, "Video", "demo_moving_targets");
+        v->_on_button_up();
+        app->run(0.1);
+        QVERIFY(v->selected());
+        QVERIFY(!c->selected());
+        QVERIFY(!c->get_node_or_null("Thumbnail/Selected")->isVisible());
+        // A release while a list scrolls selects nothing.
+        main()->Flags->scrolling = true;
+        c->_on_button_up();
+        app->run(0.1);
+        QVERIFY(!c->selected());
+    }
+
+    void selection_comes_back_after_the_page_is_rebuilt() {
+        card(home, "Photo", "demo_still_targets")->_on_button_up();
+        app->run(0.2);
+        modules()->set_favorite("demo_still_targets", true);
+        engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+        QVERIFY(app->run_until([&] { return home_of(*app) && home_of(*app) != home; }));
+        home = home_of(*app);
+        app->run(0.2);
+        // The stored path names the card in the photo row, not its twin among the favourites.
+        QVERIFY(card(home, "Photo", "demo_still_targets")->selected());
+        QVERIFY(!card(home, "Favorites", "demo_still_targets")->selected());
+        QVERIFY(row(home, "Favorites")->isVisible());
+    }
+
+    void filters_and_sort_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("none") << "none" << QStringList{"b", "c", "d", "e", "a"};
+        QTest::newRow("favorite") << "favorite" << QStringList{"c", "e"};
+        QTest::newRow("photo") << "photo" << QStringList{"b", "a"};
+        QTest::newRow("video") << "video" << QStringList{"d"};
+        QTest::newRow("collection") << "collection" << QStringList{"e"};
+        QTest::newRow("game") << "game" << QStringList{};
+        QTest::newRow("unknown") << "Photo" << QStringList{};
+    }
+
+    void filters_and_sort() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, keys);
+        const QMap<QString, QVariantMap> all{
+            {"a", {{"name", "zebra"}, {"type", "photo"}}},
+            {"b", {{"name", "Apple"}, {"type", "photo"}}},
+            {"c", {{"name", "banana"}, {"favorite", true}}},          // no type: only "none" and favourites
+            {"d", {{"name", "Cherry"}, {"type", "video"}}},
+            {"e", {{"name", "date"}, {"type", "collection"}, {"favorite", true}}}};
+        HomeModuleRow r;
+        r.filter_type = filter;
+        QCOMPARE(HomeModuleRow::sorted_keys(r.filter_modules(all)), keys);
+    }
+
+    void the_last_fill_wins() {
+        HomeModuleRow* photo = row(home, "Photo");
+        engine::detach(photo->refresh_modules());
+        engine::detach(photo->refresh_modules());
+        engine::detach(photo->refresh_modules());
+        app->run(0.3);
+        QCOMPARE(photo->cards().size(), 1);
+        QCOMPARE(photo->card_strip()->childItems().size(), 1);
+    }
+
+    void next_shows_with_more_than_five_cards() {
+        HomeModuleRow* games = row(home, "Game");
+        for (int i = 0; i < 5; ++i) modules()->register_module(QString("g%1").arg(i), {{"name", QString("G%1").arg(i)}, {"type", "game"}});
+        engine::detach(games->refresh_modules());
+        app->run(0.2);
+        QCOMPARE(games->cards().size(), 5);
+        QVERIFY(!games->next_visible());
+        modules()->register_module("g5", {{"name", "G5"}, {"type", "game"}});
+        engine::detach(games->refresh_modules());
+        app->run(0.2);
+        QVERIFY(games->next_visible());
+        // Next pages forward, and back to the start near the end.
+        Scroll_Container* sc = games->scroller();
+        games->_on_next_pressed();
+        app->run(0.3);
+        QVERIFY(sc->scroll_horizontal() > 0);
+        sc->set_scroll_horizontal(sc->max_horizontal() - 10);
+        games->_on_next_pressed();
+        app->run(0.3);
+        QCOMPARE(sc->scroll_horizontal(), 0.0);
+    }
+
+    void collections_row_places_itself() {
+        QQuickItem* rows = home->get_node_or_null("Panel/Modules/Scroll/Rows");
+        HomeModuleRow* collections = row(home, "Collections");
+        QCOMPARE(rows->childItems().last(), static_cast<QQuickItem*>(collections));   // empty: last
+        modules()->register_module("Collection_1", {{"name", "Mine"}, {"type", "collection"}});
+        engine::detach(collections->refresh_modules());
+        app->run(0.2);
+        QCOMPARE(rows->childItems().indexOf(collections), 1);   // right after the favourites
+    }
+
+    void shooters_label_data() {
+        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2-4") << QVariantMap{{"shooterMin", 2}, {"shooterMax", 4}} << "2-4";
+        QTest::newRow("3-3") << QVariantMap{{"shooterMin", 3}, {"shooterMax", 3}} << "3";
+        QTest::newRow("registry range") << QVariantMap{{"shooters", QVariantMap{{"min", 1}, {"max", 6}}}} << "1-6";
+        QTest::newRow("neither") << QVariantMap{} << "1";
+        QTest::newRow("min 0 uses shooters") << QVariantMap{{"shooterMin", 0}, {"shooterMax", 4}} << "1";
+        QTest::newRow("open maximum") << QVariantMap{{"shooters", QVariantMap{{"min", 2}}}} << "2";
+    }
+
+    void shooters_label() {
+        QFETCH(QVariantMap, record);
+        QFETCH(QString, text);
+        QCOMPARE(HomeModuleThumbnail::shooters_label(record), text);
+    }
+
+    void cached_cover_wins_over_the_record_cover() {
+        const QString dir = app->user_dir() + "/";
+        QCOMPARE(HomeModuleThumbnail::preview_picture({{"cover", "res://c.png"}}, dir), QString("res://c.png"));
+        QDir().mkpath(dir + HomeModuleThumbnail::COVER_CACHE_DIR);
+        QFile f(dir + HomeModuleThumbnail::COVER_CACHE_DIR + "deer.png");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(HomeModuleThumbnail::preview_picture({{"fileName", " deer.pck"}, {"cover", "res://c.png"}}, dir), f.fileName());
+    }
+
+    void a_new_card_keeps_the_photo_look() {
+        auto* c = qobject_cast<HomeModuleThumbnail*>(app->tree()->instantiate(HomeModuleThumbnail::SCENE_PATH));
+        tree_add_child(home, c);
+        QVERIFY(c->get_node_or_null("Thumbnail/PhotoIcon")->isVisible());
+        c->set_module_type("photo");
+        QVERIFY(c->get_node_or_null("Thumbnail/PhotoIcon")->isVisible());
+        c->set_module_type("game");
+        QVERIFY(!c->get_node_or_null("Thumbnail/PhotoIcon")->isVisible());
+        QVERIFY(c->get_node_or_null("Thumbnail/SkillIcon")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestHome)
+#include "tst_home.moc"
