@@ -4,6 +4,7 @@
 #include "TestInstance.h"
 #include "app/AppWindow.h"
 #include "app/ui/components/HomeModuleRow.h"
+#include "app/ui/components/Scroll_Container.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/pages/HomePage.h"
 #include "engine/SceneTree.h"

@@ -118,7 +118,7 @@ HomeModuleThumbnail {
         toggle_mode: true
         width: 56
         height: 56
-        anchors { right: parent.right; top: parent.top; topMargin: 128; rightMargin: 8 }
+        anchors { right: parent.right; top: parent.top; topMargin: 56; rightMargin: 10 }
         Rectangle {
             anchors.fill: parent
             radius: width / 2

@@ -190,8 +190,8 @@ HomePage {
                     spacing: 24
                     C.HomeModuleRow { objectName: "Favorites"; title: "Favourites"; width: 1120; filter_type: "favorite"; show_favorite_toggle: true }
                     C.HomeModuleRow { objectName: "Collections"; title: "Collections"; width: 1120; filter_type: "collection"; show_favorite_toggle: true }
-                    C.HomeModuleRow { objectName: "Video"; title: "Moving Targets"; width: 1120; filter_type: "video"; show_favorite_toggle: true }
-                    C.HomeModuleRow { objectName: "Photo"; title: "Still Targets"; width: 1120; filter_type: "photo"; show_favorite_toggle: true }
+                    C.HomeModuleRow { objectName: "Video"; title: "Video"; width: 1120; filter_type: "video"; show_favorite_toggle: true }
+                    C.HomeModuleRow { objectName: "Photo"; title: "Photo"; width: 1120; filter_type: "photo"; show_favorite_toggle: true }
                     C.HomeModuleRow { objectName: "Game"; title: "Games"; width: 1120; filter_type: "game"; show_favorite_toggle: true }
                 }
             }
