@@ -40,7 +40,9 @@ static void zone_evaluation() {
     VideoPlayerPage* page = open_page<VideoPlayerPage>(t, [](VideoPlayerPage* p) { p->set_scene(busy_scene()); }, 20.0);
     FakeVideoSource* video = fake_video(page);
     QElapsedTimer clock;
-    qint64 total = 0, worst = 0;
+    // The timeline's step alone, then whole frames (the zones' outlines
+    // rebuilt for drawing at the frame's end, and everything else in the tree).
+    qint64 total = 0, worst = 0, frame_total = 0, frame_worst = 0;
     const int frames = 1000;
     for (int i = 0; i < frames; ++i) {
         video->seek(i * 0.019);
@@ -49,9 +51,16 @@ static void zone_evaluation() {
         const qint64 ns = clock.nsecsElapsed();
         total += ns;
         worst = std::max(worst, ns);
+        clock.start();
+        t.tree()->advance(FRAME_MS / 1000.0);
+        const qint64 fns = clock.nsecsElapsed();
+        frame_total += fns;
+        frame_worst = std::max(frame_worst, fns);
     }
-    std::printf("zone evaluation, 20 zones of 32 corners: %.3f ms a frame on average, %.3f ms at worst (budget 0.2 ms)\n",
-                total / 1e6 / frames, worst / 1e6);
+    std::printf("zone evaluation, 20 zones of 32 corners: %.3f ms a frame on average, %.3f ms at worst (budget 0.2 ms); "
+                "whole frame with the outlines rebuilt: %.3f ms on average, %.3f ms at worst\n",
+                total / 1e6 / frames, worst / 1e6, frame_total / 1e6 / frames, frame_worst / 1e6);
+    std::fflush(stdout);
 }
 
 static void touch_to_mark() {
@@ -82,6 +91,7 @@ static void touch_to_mark() {
     }
     std::printf("touch to mark drawn: %.2f ms on average, %.2f ms at worst over %d shots (budget %.1f ms, one frame at 60 Hz)\n",
                 total / 1e6 / shots, worst / 1e6, shots, FRAME_MS);
+    std::fflush(stdout);
 }
 
 static void frames_dropped() {
@@ -98,16 +108,17 @@ static void frames_dropped() {
     t.main()->add_child(page);
     auto* sink = page->get_node_or_null(QLatin1String(VideoPlayerPage::VIDEO_PATH))->property("videoSink").value<QVideoSink*>();
     QSet<qint64> shown;
-    QObject::connect(sink, &QVideoSink::videoFrameChanged, [&](const QVideoFrame& f) { shown.insert(f.startTime()); });
     int ticks = 0, late_ticks = 0;
+    bool ended = false;
+    QObject scope;   // ends the counting before the counters go
+    QObject::connect(sink, &QVideoSink::videoFrameChanged, &scope, [&](const QVideoFrame& f) { shown.insert(f.startTime()); });
     double last = t.tree()->time();
-    QObject::connect(t.tree(), &SceneTree::process_frame, [&] {
+    QObject::connect(t.tree(), &SceneTree::process_frame, &scope, [&] {
         ++ticks;
         if (t.tree()->time() - last > 2 * FRAME_MS / 1000.0) ++late_ticks;
         last = t.tree()->time();
     });
-    bool ended = false;
-    QObject::connect(page, &ScenePlayerPage::end_scene, [&] { ended = true; });
+    QObject::connect(page, &ScenePlayerPage::end_scene, &scope, [&] { ended = true; });
     wall.restart();
     while (!ended && wall.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const double played = page->scene_end_time();
@@ -116,6 +127,7 @@ static void frames_dropped() {
                 "%d of %d frame-loop ticks came late (budget: none; %s)\n",
                 played, (long long)shown.size(), expected, std::max(0, expected - int(shown.size())), late_ticks, ticks,
                 ended ? "the scene ended" : "the scene did not end in 30 s");
+    std::fflush(stdout);
 }
 
 int main(int argc, char** argv) {
