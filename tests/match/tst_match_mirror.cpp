@@ -87,11 +87,14 @@ private slots:
         // Every page of the turn shows on the remote, which decides nothing.
         QVERIFY(two->run_until([&] { return live_child<LoadingPage>(mirror) != nullptr; }));
         QCOMPARE(live_child<LoadingPage>(mirror)->shooter_name(), QStringLiteral("Ann"));
+        // The remote's bar follows the simulator's countdown.
+        QVERIFY(two->run_until([&] { auto* l = live_child<LoadingPage>(mirror); return l && l->progress_value() > 10; }, 0.2));
         QVERIFY(two->run_until([&] { return live_child<FakePlayer>(mirror) != nullptr; }));
         QCOMPARE(live_child<FakePlayer>(mirror)->scene_file, live_child<FakePlayer>(sim_runner())->scene_file);
         live_child<FakePlayer>(sim_runner())->shoot(12, 12);
         QVERIFY(two->run_until([&] { return live_child<ScoreMidRoundPage>(mirror) != nullptr; }));
         const QVariantList shown = live_child<ScoreMidRoundPage>(mirror)->shooters();
+        QVERIFY(two->run_until([&] { auto* m = live_child<ScoreMidRoundPage>(mirror); return m && m->remaining_seconds() == 1; }, 0.1));
         QCOMPARE(shown[0].toMap().value("scores").toList().value(0).toMap().value("score").toInt(), 12);
 
         // Continue on the remote moves the simulator's match on.
@@ -143,6 +146,18 @@ private slots:
         QCOMPARE(remote_runner()->_match_data_attempts, MatchRunner::_MATCH_DATA_MAX_ATTEMPTS);
         // The pages still arrive: by now the player of the first turn.
         QVERIFY(two->run_until([&] { return live_child<FakePlayer>(remote_runner()) != nullptr; }));
+    }
+
+    void a_module_registered_late_is_adopted() {
+        two = std::make_unique<TwoInstances>();
+        two->run(4.0);
+        QVERIFY(two->connect_remote());
+        start_match({shooter("Ann")}, 1, 2);
+        QVERIFY(two->run_until([&] { return remote_runner() && remote_runner()->_match_data_attempts >= 10; }));
+        module_on(remote(), two->remote(), 2);
+        QVERIFY(two->run_until([&] { return remote_runner()->_match_initialized; }, 1.0));
+        QCOMPARE(remote_runner()->_match_data_attempts, 0);
+        QCOMPARE(remote_runner()->match_id, sim_runner()->match_id);
     }
 
     void payloads_are_checked() {

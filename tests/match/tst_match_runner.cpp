@@ -15,6 +15,7 @@
 #include "engine/Timer.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include "MatchFixture.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -320,6 +321,22 @@ private slots:
         QCOMPARE(entries[0].toMap().value("shots").toList().size(), 1);
         QCOMPARE(entries[1].toMap().value("shots").toList().size(), 0);   // quit before Bob's first turn
         QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(MatchRunner::HOME_SCENE); }));
+    }
+
+    void a_match_over_midnight_is_filed_in_its_start_month() {
+        now = QDateTime(QDate(2024, 1, 31), QTime(23, 59), Qt::UTC).toSecsSinceEpoch();
+        select_module("m", {{"name", "Meadow"}, {"type", "video"}, {"scenes", write_scenes(2)}});
+        hand_over({shooter("Ann")}, 2);
+        start_match();
+        QVERIFY(app->run_until([&] { return player() != nullptr; }));
+        now += 120;   // 00:01 on the first of February
+        emit player()->quit_pressed();
+        const QStringList files = QDir(app->user_dir() + "/stats").entryList({"stats_*.json"});
+        QCOMPARE(files, QStringList{"stats_2024-01.json"});
+        const QVariantMap rec = stats_records().value(0).toMap();
+        QCOMPARE(rec.value("started_at").toLongLong(), qint64(now) - 120);
+        QCOMPARE(rec.value("ended_at").toDouble(), now);
+        QVERIFY(QDateTime::fromSecsSinceEpoch(qint64(now), Qt::UTC).date() == QDate(2024, 2, 1));
     }
 
     void final_page_continue_and_redo() {

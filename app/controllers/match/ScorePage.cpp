@@ -5,6 +5,7 @@
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/Tween.h"
+#include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QFont>
 #include <QFontMetricsF>
 #include <algorithm>
@@ -19,6 +20,10 @@ void ScorePage::make_countdown() {
     _timer->set_name(QStringLiteral("CountdownTimer"));
     _timer->one_shot = true;
     connect(_timer, &Timer::timeout, this, &ScorePage::_on_timer_timeout);
+    // Only the simulator counts down; the remotes' seconds follow it.
+    auto* sync = new MultiplayerSynchronizer(this);
+    sync->set_name(QStringLiteral("MultiplayerSynchronizer"));
+    sync->properties = {QStringLiteral("remaining_seconds")};
 }
 
 void ScorePage::set_remaining_seconds(int s) {

@@ -5,12 +5,17 @@
 #include "engine/Resources.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
+#include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QUrl>
 #include <algorithm>
 
 LoadingPage::LoadingPage(QQuickItem* parent) : Node(parent), _timer(new Timer(this)) {
     _timer->set_name(QStringLiteral("Timer"));
     _timer->one_shot = true;
+    // Only the simulator counts; the remotes' bars follow it.
+    auto* sync = new MultiplayerSynchronizer(this);
+    sync->set_name(QStringLiteral("MultiplayerSynchronizer"));
+    sync->properties = {QStringLiteral("progress_value")};
     rpc_config(QStringLiteral("_rpc_set_paused"), RpcMode::AnyPeer, true);
     rpc_config(QStringLiteral("_rpc_request_pause_state"), RpcMode::AnyPeer, false);
     rpc_config(QStringLiteral("_rpc_quit"), RpcMode::AnyPeer, true);
