@@ -98,7 +98,8 @@ QVariantMap SetupShooterRecords::make(const QString& name, int arrows) {
 QVariantMap SetupShooterRecords::for_match(const QVariantMap& record, int arrows) {
     QVariantMap r = record;
     if (blank(r, K_ID)) r.insert(K_ID, generate_uuid());
-    if (blank(r, K_NAME)) r.insert(K_NAME, QLatin1String(DEFAULT_NAME));
+    // Trimmed on every peer alike, also where a mirrored name was never stored from the form.
+    r.insert(K_NAME, shown_name(r.value(K_NAME).toString()));
     r.insert(K_PAUSE, r.value(K_PAUSE, false).toBool());
     r.insert(K_SAVE, r.value(K_SAVE, true).toBool());
     r.remove(K_NEW);

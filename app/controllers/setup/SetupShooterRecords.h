@@ -28,7 +28,7 @@ public:
     static QVariantMap normalize(const QVariantMap& record, int arrows);
     // A shooter made on the page, marked new and to be saved.
     static QVariantMap make(const QString& name, int arrows);
-    // The record as the match list takes it at Done.
+    // The record as the match list takes it at Done (its name shown_name).
     static QVariantMap for_match(const QVariantMap& record, int arrows);
     // A match record as the roster keeps it (no page marks).
     static QVariantMap for_roster(const QVariantMap& match_record);

@@ -107,7 +107,6 @@ MatchSetupPage {
             anchors.fill: parent
             radius: height / 2
             color: toggle.button_pressed ? "#F2A33A" : "#343A43"
-            Behavior on color { ColorAnimation { duration: 120 } }
             Rectangle {
                 width: parent.height - 12
                 height: width
@@ -115,7 +114,6 @@ MatchSetupPage {
                 y: 6
                 x: toggle.button_pressed ? parent.width - width - 6 : 6
                 color: toggle.button_pressed ? "#14171B" : "#A9B0BA"
-                Behavior on x { NumberAnimation { duration: 120 } }
             }
         }
     }
@@ -258,50 +256,40 @@ MatchSetupPage {
         x: 728
         y: 56
         width: 1128
-        height: 232
+        height: 262
 
         SectionTitle {
             anchors { left: parent.left; top: parent.top; leftMargin: 44; topMargin: 30 }
             text: "MATCH"
         }
 
-        Row {
-            anchors { left: parent.left; top: parent.top; leftMargin: 44; topMargin: 76 }
-            spacing: 44
-
-            Column {
-                spacing: 14
-                MatchInput { title: "Arrows per round"; hint: "Each shooter, each round" }
-                C.NumberInput {
-                    objectName: "ArrowCount"
-                    Component.onCompleted: root.set_range(this, 1, 20, 1, 5)
-                }
-            }
-            Column {
-                spacing: 14
-                MatchInput { title: "Arrows in the match"; hint: "0 plays every scene" }
-                C.NumberInput {
-                    objectName: "MaxArrows"
-                    Component.onCompleted: root.set_range(this, 0, 100, 1, 0)
-                }
-            }
-            Column {
-                spacing: 14
-                MatchInput { title: "Time limit (minutes)"; hint: "0 means no limit" }
-                C.NumberInput {
-                    objectName: "Maxtime"
-                    Component.onCompleted: root.set_range(this, 0, 180, 5, 0)
-                }
-            }
+        // The inputs are the card's own children: the page finds them as "MatchSettings/<name>".
+        MatchInput { id: arrowsCaption; x: 44; y: 76; title: "Arrows per round"; hint: "Each shooter, each round" }
+        C.NumberInput {
+            objectName: "ArrowCount"
+            anchors { left: arrowsCaption.left; top: arrowsCaption.bottom; topMargin: 14 }
+            Component.onCompleted: root.set_range(this, 1, 20, 1, 5)
+        }
+        MatchInput { id: maxCaption; x: 418; y: 76; title: "Arrows in the match"; hint: "0 plays every scene" }
+        C.NumberInput {
+            objectName: "MaxArrows"
+            anchors { left: maxCaption.left; top: maxCaption.bottom; topMargin: 14 }
+            Component.onCompleted: root.set_range(this, 0, 100, 1, 0)
+        }
+        MatchInput { id: timeCaption; x: 792; y: 76; title: "Time limit (minutes)"; hint: "0 means no limit" }
+        C.NumberInput {
+            objectName: "Maxtime"
+            anchors { left: timeCaption.left; top: timeCaption.bottom; topMargin: 14 }
+            Component.onCompleted: root.set_range(this, 0, 180, 5, 0)
         }
     }
 
     Item {
         objectName: "ShooterSettings"
         x: 728
-        y: 320
+        y: 342
         width: 1128
-        height: 568
+        height: 546
         z: 5
 
         Card {
@@ -392,8 +380,8 @@ MatchSetupPage {
 
             PageButton {
                 objectName: "DeleteButton"
-                anchors { right: parent.right; top: parent.top }
-                width: 280
+                anchors { right: parent.right; bottom: parent.bottom }
+                width: 310
                 height: 72
                 danger: true
                 text: "Remove Shooter"

@@ -183,6 +183,10 @@ void MatchSetupPage::_enter_tree() {
         cs->page = this;
         if (!cs->spawn_function) cs->spawn_function = [cs](const QVariant& data) { return cs->_spawn_confirm(data); };
     }
+    // What the authority sets by its own rules, without an RPC.
+    if (auto* sync = get<MultiplayerSynchronizer>(QStringLiteral("MultiplayerSynchronizer")); sync && sync->properties.isEmpty())
+        sync->properties = {QStringLiteral("module_title"), QStringLiteral("max_arrows_limit"), QStringLiteral("arrows_per_round_value"),
+                            QStringLiteral("max_arrows_value"), QStringLiteral("max_time_value")};
     _form.attach(this, QLatin1String(SHOOTER_FORM_PATH));
 }
 
@@ -546,6 +550,8 @@ void MatchSetupPage::_create_new_shooter(const QString& name, const QString& sho
 
 engine::Task<> MatchSetupPage::_focus_new_shooter() {
     co_await next_frame();
+    // The list places its new button only when it is next polished.
+    if (QQuickItem* list = shooter_list()) list->ensurePolished();
     if (Scroll_Container* s = list_scroller()) s->set_scroll_vertical(s->max_vertical());
     _form.focus_name();
 }
@@ -776,7 +782,7 @@ void MatchSetupPage::_rpc_request_shooter_button_state() {
                                   {K_NAME, record.value(K_NAME).toString()},
                                   {K_SELECTED, b == _selected}});
     }
-    rpc_id(sender, QStringLiteral("_rpc_apply_shooter_button_state"), {states});
+    rpc_id(sender, QStringLiteral("_rpc_apply_shooter_button_state"), {QVariant(states)});
 }
 
 void MatchSetupPage::_rpc_apply_shooter_button_state(const QVariantList& states) {
