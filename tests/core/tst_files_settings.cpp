@@ -1,6 +1,8 @@
 #include "CoreFixture.h"
 #include "app/globals/Files.h"
+#include "app/globals/Network.h"
 #include "app/globals/Settings.h"
+#include <QCryptographicHash>
 #include "engine/PackBuilder.h"
 #include "engine/Resources.h"
 #include <QImage>
@@ -212,6 +214,38 @@ private slots:
         const QImage got = files()->load_image_as_texture("cache/" + name);
         QCOMPARE(got.size(), QSize(64, 32));
         QVERIFY(qAbs(QColor(got.pixel(10, 10)).red() - 200) < 12);
+    }
+
+    void manifest_follows_user_json_writes_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("refreshed");
+        QTest::newRow("settings") << "settings.json" << true;
+        QTest::newRow("statistics") << "stats/stats_2024_05.json" << true;
+        QTest::newRow("exports") << "exports/served.json" << false;
+        QTest::newRow("not json") << "notes.txt" << false;
+    }
+    void manifest_follows_user_json_writes() {
+        QFETCH(QString, path);
+        QFETCH(bool, refreshed);
+        QVERIFY(t->main()->Network);
+        const QString manifest = user("exports/userFiles.json");
+        QFile::remove(manifest);
+        QVERIFY(files()->write_json(path, QVariantMap{{"postShotTime", 1}}));
+        QCOMPARE(QFile::exists(manifest), refreshed);
+        if (!refreshed) return;
+        const QByteArray md5 = QCryptographicHash::hash(read_file(user(path)), QCryptographicHash::Md5).toHex();
+        bool listed = false;
+        for (const QVariant& e : QJsonDocument::fromJson(read_file(manifest)).toVariant().toList())
+            listed |= e.toMap().value("path").toString() == path && e.toMap().value("hash").toByteArray() == md5;
+        QVERIFY(listed);
+    }
+
+    void remote_writes_refresh_no_manifest() {
+        auto remote = instance({}, true);
+        engine::detach(remote->main()->reload_globals_keep_network());
+        QVERIFY(remote->run_until([&] { return remote->main()->Files; }, 1.0));
+        QVERIFY(remote->main()->Files->write_json("shooters.json", QVariantList{}));
+        QVERIFY(!QFile::exists(remote->user_dir() + "/exports/userFiles.json"));
     }
 
     void broken_images_give_nothing() {
