@@ -339,6 +339,18 @@ private slots:
         QVERIFY(QDateTime::fromSecsSinceEpoch(qint64(now), Qt::UTC).date() == QDate(2024, 2, 1));
     }
 
+    void quit_from_the_loading_page_leaves_no_record() {
+        select_module("m", {{"name", "Meadow"}, {"type", "video"}, {"scenes", write_scenes(2)}});
+        hand_over({shooter("Ann")}, 2);
+        start_match();
+        QVERIFY(app->run_until([&] { return player() != nullptr; }));
+        player()->shoot(10, 12);
+        QVERIFY(app->run_until([&] { return child<LoadingPage>() != nullptr; }));
+        child<LoadingPage>()->_on_quit_pressed();
+        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(MatchRunner::HOME_SCENE); }));
+        QVERIFY(stats_records().isEmpty());
+    }
+
     void final_page_continue_and_redo() {
         select_module("m", {{"name", "Meadow"}, {"type", "video"}, {"scenes", write_scenes(2)}});
         hand_over({shooter("Ann"), shooter("Bob")}, 2);

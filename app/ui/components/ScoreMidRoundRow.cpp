@@ -14,7 +14,15 @@ void ScoreMidRoundRow::rebuild() {
 }
 
 void ScoreMidRoundRow::restyle() {
-    if (is_inside_tree()) _style();
+    if (is_inside_tree()) {
+        if (QQuickItem* strip = RoundStrip::strip_of(this))
+            for (QQuickItem* c : strip->childItems())
+                if (auto* cell = qobject_cast<ScoreMidRoundRowLabel*>(c)) {
+                    cell->set_selected(_selected);
+                    cell->set_highlight_enabled(_highlight_enabled);
+                }
+        _style();
+    }
     emit changed();
 }
 
