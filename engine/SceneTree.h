@@ -28,6 +28,7 @@ struct AppOptions {
     QString user_data_root;           // parent of the per-edition data folder; "" = the platform's
     QString own_pack_path;            // "" = beside the executable
     QString discovery_target = QStringLiteral("255.255.255.255");
+    QString internet_probe_url;       // "" = the public probe; the settings may name another
     bool skip_instance_lock = false;  // two simulators in one test process
 };
 

@@ -18,7 +18,8 @@ status=0
 
 for fuzz in "$here"/tests/fuzz/*/run.sh; do
   [ -f "$fuzz" ] || continue
+  name=$(basename "$(dirname "$fuzz")")
   echo "== fuzz: ${fuzz#$here/}"
-  bash "$fuzz" || status=1
+  FUZZ_BUILD_DIR="$here/build/fuzz/$name" bash "$fuzz" || status=1
 done
 exit $status

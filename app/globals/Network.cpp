@@ -278,7 +278,8 @@ QString Network::_probe_url() const {
         const QString url = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String(PROBE_URL_KEY)).toString();
         if (!url.isEmpty()) return url;
     }
-    return QLatin1String(DEFAULT_PROBE_URL);
+    const QString given = tree()->options().internet_probe_url;
+    return given.isEmpty() ? QLatin1String(DEFAULT_PROBE_URL) : given;
 }
 
 engine::Task<bool> Network::check_internet() {

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     o.arguments = QStringList{QStringLiteral("VelmoArcherySimulator")};
     o.user_data_root = data.path();
     o.discovery_target = QStringLiteral("127.0.0.1");
+    o.internet_probe_url = QStringLiteral("http://127.0.0.1:9/generate_204");
     SceneTree tree(o);
     AppWindow window(&tree);
     qint64 first_frame_ms = -1;

@@ -35,6 +35,8 @@ TestInstance::TestInstance(bool remote, bool start_main, const QString& data_roo
     o.user_data_root = _data_root;
     o.own_pack_path = pack_path();
     o.discovery_target = QStringLiteral("127.0.0.1");
+    // Nothing a test runs may leave the machine: the probe asks a closed loopback port.
+    o.internet_probe_url = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(free_tcp_port());
     _tree = std::make_unique<SceneTree>(o);
     // Each instance gets ports of its own unless the test wrote them.
     const QString dir = _data_root + (remote ? QStringLiteral("/VelmoArcheryRemote") : QStringLiteral("/VelmoArcherySimulator"));
