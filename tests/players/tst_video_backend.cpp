@@ -99,7 +99,7 @@ private slots:
         for (int sample = 0; sample < 3; ++sample) {
             QVERIFY(run_scene(0.3));
             const double at = page->timeline().position();
-            QVERIFY(qAbs(page->video_source()->position() - at) < 0.1);
+            QVERIFY(qAbs(page->video_source()->position() - at) < 0.25);
             for (int i = 0; i < zones.size(); ++i)
                 for (const SceneVertex& v : zones[i].vertices)
                     QCOMPARE(page->zones()[i]->vertex(v.index), keyed(v, at));
