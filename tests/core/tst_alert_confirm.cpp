@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "TwoInstances.h"
 #include "app/ui/components/Alert.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
@@ -122,6 +123,29 @@ private slots:
         QCOMPARE(a->name(), QString("Confirm"));
         QCOMPARE(b->name(), QString("Confirm_2"));
         QCOMPARE(dialogs(p).size(), 3);
+    }
+
+    void ok_on_a_remote_acts_once_on_every_peer() {
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        auto* on_sim = new AskingPage(false);
+        two.sim().main()->add_child(on_sim);
+        auto* on_remote = new AskingPage(false);
+        two.remote().main()->add_child(on_remote);
+        QVERIFY(!on_remote->spawner->ask("Not here", "x"));   // only the authority spawns
+        Confirm* d = on_sim->spawner->ask("Delete the shooter?", "delete_shooter");
+        QVERIFY(d);
+        QVERIFY(two.run_until([&] { return !dialogs(on_remote).isEmpty(); }));
+        Confirm* copy = dialogs(on_remote).first();
+        QCOMPARE(copy->name(), d->name());
+        QCOMPARE(copy->confirm_text(), QString("Delete the shooter?"));
+        copy->_on_ok_button_up();
+        QVERIFY(two.run_until([&] { return !on_sim->log.isEmpty(); }));
+        two.run(0.3);
+        QCOMPARE(on_sim->log, QStringList{"ok:delete_shooter"});
+        QCOMPARE(on_remote->log, QStringList{"ok:delete_shooter"});
+        QVERIFY(dialogs(on_sim).isEmpty());
+        QVERIFY(dialogs(on_remote).isEmpty());
     }
 
     void spawn_data_that_is_no_object() {
