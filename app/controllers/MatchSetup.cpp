@@ -58,7 +58,8 @@ void MatchSetup::_rpc_request_match_setup() {
 void MatchSetup::_on_spawner_spawned(QQuickItem* node) { _wire_match_setup(node); }
 
 bool MatchSetup::_wire_match_setup(QQuickItem* node) {
-    if (!node || node == _match_setup) return node && node == _match_setup;
+    if (!node) return false;
+    if (node == _match_setup) return true;
     const QMetaObject* mo = node->metaObject();
     if (mo->indexOfSignal("request_start()") < 0 || mo->indexOfSignal("request_back()") < 0) return false;
     _match_setup = node;

@@ -244,6 +244,29 @@ private slots:
         QCOMPARE(labels(page->picker_entries()), (QStringList{"Ann", "Bob"}));
     }
 
+    void picker_closes_on_a_press_outside_its_panel() {
+        open(module_record(), {shooter(ID_A, "Ann")});
+        choose("Ann");
+        add_new();
+        page->_rpc_confirm_delete_shooter();
+        dialog()->_okay();
+        QVERIFY(!page->selected_button());
+        page->_on_add_shooter_button_up();
+        PopupPanel* picker = page->shooter_select();
+        QCOMPARE(picker->mapRectToItem(page, QRectF(QPointF(), picker->size())), QRectF(QPointF(), page->size()));
+        auto press = [&](const QPointF& at) {
+            QMouseEvent e(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(picker, &e);
+        };
+        press(QPointF(page->width() / 2, page->height() / 2));   // on the panel
+        QVERIFY(picker->is_open());
+        press(QPointF(10, 10));
+        QVERIFY(!picker->is_open());
+        QCOMPARE(page->selected_button(), listed_named(page, "Ann"));
+        QVERIFY(visible(page, "ShooterSettings/ShooterProfile"));
+        QVERIFY(!visible(page, "ShooterSettings/NoShootersLabel"));
+    }
+
     void new_shooters_are_numbered_on() {
         open();
         add_new();

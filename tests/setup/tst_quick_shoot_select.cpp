@@ -4,6 +4,7 @@
 #include "SetupFixture.h"
 #include "TwoInstances.h"
 #include "app/ui/components/QuickShootSelect.h"
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 using namespace setup_test;
@@ -73,6 +74,10 @@ private slots:
         QCOMPARE(a->theme_type_variation(), QString("ButtonIconReverse"));
         tap(ID_A);
         QCOMPARE(a->theme_type_variation(), QString("ButtonIcon"));
+        // Only Start and Cancel close it: a press beside the panel is swallowed.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(picker, &press);
+        QVERIFY(picker->is_open());
     }
 
     void nobody_enabled_keeps_it_closed() {

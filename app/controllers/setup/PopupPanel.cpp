@@ -8,19 +8,27 @@ PopupPanel::PopupPanel(QQuickItem* parent) : Node(parent) {
     setVisible(false);
 }
 
-void PopupPanel::_ready() { setVisible(false); }
+Node* PopupPanel::page() const { return parentItem() ? owning_node(parentItem()) : nullptr; }
+
+void PopupPanel::_ready() {
+    setVisible(false);
+    if (Node* p = page()) {
+        connect(p, &QQuickItem::widthChanged, this, &PopupPanel::cover_page);
+        connect(p, &QQuickItem::heightChanged, this, &PopupPanel::cover_page);
+    }
+}
 
 // A popup placed inside a part of the page still covers the whole page.
 void PopupPanel::cover_page() {
-    Node* page = parentItem() ? owning_node(parentItem()) : nullptr;
-    if (!page || !parentItem()) return;
-    setPosition(parentItem()->mapFromItem(page, QPointF(0, 0)));
-    setSize(page->size());
+    Node* p = page();
+    if (!p || !isVisible()) return;
+    setPosition(parentItem()->mapFromItem(p, QPointF(0, 0)));
+    setSize(p->size());
 }
 
 void PopupPanel::popup_centered() {
-    cover_page();
     setVisible(true);
+    cover_page();
 }
 
 void PopupPanel::hide_popup() {

@@ -30,6 +30,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    Node* page() const;
     void cover_page();
     void outside_press(const QPointF& at);
 };

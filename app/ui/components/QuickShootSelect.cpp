@@ -28,14 +28,9 @@ void QuickShootSelect::_enter_tree() {
         connect(b, SIGNAL(released()), this, SLOT(_on_cancel_button_up()), Qt::UniqueConnection);
 }
 
-// Covers its parent, as a popup of the page it belongs to.
+// Above the rest of its page.
 void QuickShootSelect::_ready() {
     PopupPanel::_ready();
-    if (QQuickItem* p = parentItem()) {
-        setSize(p->size());
-        connect(p, &QQuickItem::widthChanged, this, [this, p] { setWidth(p->width()); });
-        connect(p, &QQuickItem::heightChanged, this, [this, p] { setHeight(p->height()); });
-    }
     setZ(700);
 }
 

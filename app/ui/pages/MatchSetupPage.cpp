@@ -176,12 +176,7 @@ void MatchSetupPage::_enter_tree() {
     // Set before anything arrives: a remote may be sent buttons right after this page.
     if (MultiplayerSpawner* sp = shooters_spawner()) {
         if (!sp->spawn_function) sp->spawn_function = [this](const QVariant& data) { return _spawn_shooter_button(data); };
-        sp->spawn_path = get_path() + QLatin1Char('/') + QLatin1String(SHOOTER_LIST_PATH);
-    }
-    if (auto* cs = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
-        cs->use_name = true;
-        cs->page = this;
-        if (!cs->spawn_function) cs->spawn_function = [cs](const QVariant& data) { return cs->_spawn_confirm(data); };
+        _point_spawner_at_list(sp);
     }
     // What the authority sets by its own rules, without an RPC.
     if (auto* sync = get<MultiplayerSynchronizer>(QStringLiteral("MultiplayerSynchronizer")); sync && sync->properties.isEmpty())
@@ -331,12 +326,16 @@ void MatchSetupPage::_update_match_arrows_per_round_from_shooters() {
     set_arrows_per_round_value(smallest);
 }
 
+void MatchSetupPage::_point_spawner_at_list(MultiplayerSpawner* spawner) const {
+    spawner->spawn_path = get_path() + QLatin1Char('/') + QLatin1String(SHOOTER_LIST_PATH);
+}
+
 QQuickItem* MatchSetupPage::_create_shooter_button(const QVariantMap& record) {
     const QVariantMap data = Records::normalize(record, arrows_input());
     if (is_remote()) return nullptr;   // the authority's spawn brings it
     QQuickItem* button = nullptr;
     if (MultiplayerSpawner* sp = shooters_spawner()) {
-        sp->spawn_path = get_path() + QLatin1Char('/') + QLatin1String(SHOOTER_LIST_PATH);
+        _point_spawner_at_list(sp);
         button = sp->spawn(data);
     }
     if (!button) {

@@ -164,6 +164,7 @@ private:
     void _after_shooter_added(IconButton* button);
     void _set_form_visible(bool on);
     void _remove_button(IconButton* button);
+    void _point_spawner_at_list(MultiplayerSpawner* spawner) const;
     void _show_module_picture(const QString& path);
     void _add_own_confirm();
     void _alert(const QString& text) const;
