@@ -331,6 +331,9 @@ private slots:
         QCOMPARE(bar->opacity(), 0.0);
         add_new();
         QCOMPARE(bar->opacity(), 1.0);
+        page->_rpc_confirm_delete_shooter();
+        dialog()->_okay();
+        QCOMPARE(bar->opacity(), 0.0);
     }
 
     void releases_during_a_list_drag_select_nothing() {

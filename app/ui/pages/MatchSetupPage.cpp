@@ -364,6 +364,7 @@ QQuickItem* MatchSetupPage::_spawn_shooter_button(const QVariant& data) {
     tree()->call_deferred(b, [this, b, select] {
         if (select && _selected != b) _set_selected_shooter(b);
         b->refresh_initial_color();
+        _update_scrollbar_visibility();   // also where the button arrived from the authority
     });
     connect(b, &BaseButton::button_up, this, [this, b] { _on_shooter_button_up(b); });
     return b;
@@ -656,6 +657,7 @@ void MatchSetupPage::_delete_shooter() {
     _remove_button(button);
     _set_form_visible(false);
     _update_no_shooters_label();
+    _update_scrollbar_visibility();
     _update_match_arrows_per_round_from_shooters();
 }
 
