@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtqml qml6-module-qtqml-workerscript
   qml6-module-qtmultimedia libqrencode-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
-  clang libclang-rt-14-dev imagemagick fonts-dejavu-core
+  clang libclang-rt-14-dev imagemagick fonts-dejavu-core iproute2 util-linux
 )
 if [ -f tools/extra_packages.txt ]; then
   while read -r p; do [ -n "$p" ] && packages+=("$p"); done < tools/extra_packages.txt

@@ -4,22 +4,12 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
-export QT_QPA_PLATFORM=offscreen
-
 # The cloud authentication tests run against the vendor's local emulator.
 (cd "$here/tools/test_peers" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-auth_port=19099
-auth_pid=$(bash "$here/tools/test_peers/start_auth_emulator.sh" "$auth_port")
-export VELMO_AUTH_EMULATOR="127.0.0.1:$auth_port"
-trap 'bash "$here/tools/test_peers/stop_auth_emulator.sh" "$auth_pid" || true' EXIT
 
-status=0
-(cd "$here/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=1
-
-for fuzz in "$here"/tests/fuzz/*/run.sh; do
-  [ -f "$fuzz" ] || continue
-  name=$(basename "$(dirname "$fuzz")")
-  echo "== fuzz: ${fuzz#$here/}"
-  FUZZ_BUILD_DIR="$here/build/fuzz/$name" bash "$fuzz" || status=1
-done
-exit $status
+# The tests talk to loopback only; where we may, they run in a network
+# namespace of their own, so nothing they send can leave the machine.
+if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null && unshare -n true 2>/dev/null; then
+  exec unshare -n bash -c 'ip link set lo up && exec bash "$0"' "$here/tools/test_suite.sh"
+fi
+exec bash "$here/tools/test_suite.sh"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The test suite itself, on an already built tree (tools/test.sh runs it).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+export QT_QPA_PLATFORM=offscreen
+
+auth_port=19099
+auth_pid=$(bash "$here/tools/test_peers/start_auth_emulator.sh" "$auth_port")
+export VELMO_AUTH_EMULATOR="127.0.0.1:$auth_port"
+trap 'bash "$here/tools/test_peers/stop_auth_emulator.sh" "$auth_pid" || true' EXIT
+
+status=0
+(cd "$here/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=1
+
+for fuzz in "$here"/tests/fuzz/*/run.sh; do
+  [ -f "$fuzz" ] || continue
+  name=$(basename "$(dirname "$fuzz")")
+  echo "== fuzz: ${fuzz#$here/}"
+  FUZZ_BUILD_DIR="$here/build/fuzz/$name" bash "$fuzz" || status=1
+done
+exit $status
