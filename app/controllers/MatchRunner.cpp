@@ -10,7 +10,6 @@
 #include "app/ui/pages/ScoreFinalPage.h"
 #include "app/ui/pages/ScoreMidRoundPage.h"
 #include "app/ui/pages/ScorePostRoundPage.h"
-#include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
@@ -49,7 +48,7 @@ void MatchRunner::_ready() {
         max_arrows = m->Shooters->max_arrows;
         shooting_time = m->Shooters->shooting_time;
     }
-    // The first page is spawned once this runner's own spawn has gone out.
+    // The match starts at the end of the frame, once the page change that made this runner is done.
     tree()->call_deferred(this, [this] { _begin_match(); });
 }
 
