@@ -1,0 +1,161 @@
+// The home page on a simulator and a remote over loopback: a tap on either
+// side selects on both, Quick Shoot follows the selection on both, Start and
+// its alert run on both, favourites are stored on both, and the row and list
+// positions are mirrored.
+#include "HomeTestSupport.h"
+#include "TwoInstances.h"
+#include "app/controllers/MatchSetup.h"
+#include "app/globals/Files.h"
+#include "app/globals/Flags.h"
+#include "app/globals/Modules.h"
+#include "app/ui/components/BaseButton.h"
+#include "app/ui/components/HorizontalScrollContainer.h"
+#include <QtTest>
+
+using namespace home_test;
+
+static HomePage* live_home(TestInstance& t) {
+    for (Node* n : t.tree()->get_nodes_in_group(HomePage::GROUP))
+        if (auto* h = qobject_cast<HomePage*>(n); h && !h->is_queued_for_deletion() && h->is_node_ready()) return h;
+    return nullptr;
+}
+
+class TestHomePeers : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TwoInstances> two;
+    std::unique_ptr<AppWindow> sim_window, remote_window;
+    HomePage* sim_home = nullptr;
+    HomePage* remote_home = nullptr;
+
+    Modules* modules(TestInstance& t) { return t.main()->Modules; }
+
+private slots:
+    void init() {
+        two = std::make_unique<TwoInstances>();
+        sim_window = std::make_unique<AppWindow>(two->sim().tree());
+        remote_window = std::make_unique<AppWindow>(two->remote().tree());
+        sim_window->resize(1920, 1080);
+        remote_window->resize(1920, 1080);
+        sim_window->show();
+        remote_window->show();
+        QVERIFY(two->connect_remote());
+        QVERIFY(two->run_until([&] { return two->sim().main()->get_current_scene_path().contains("Calibration"); }));
+        engine::detach(two->sim().main()->change_scene(HomePage::SCENE_PATH, false));
+        QVERIFY(two->run_until([&] { return (sim_home = live_home(two->sim())) && (remote_home = live_home(two->remote())); }));
+        two->run(0.3);
+    }
+    void cleanup() {
+        sim_window.reset();
+        remote_window.reset();
+        two.reset();
+    }
+
+    void a_tap_on_either_side_selects_on_both_data() {
+        QTest::addColumn<bool>("from_remote");
+        QTest::newRow("remote taps") << true;
+        QTest::newRow("simulator taps") << false;
+    }
+
+    void a_tap_on_either_side_selects_on_both() {
+        QFETCH(bool, from_remote);
+        HomePage* tapper = from_remote ? remote_home : sim_home;
+        card(tapper, "Video", "demo_moving_targets")->_on_button_up();
+        QVERIFY(two->run_until([&] { return card(sim_home, "Video", "demo_moving_targets")->selected()
+                                            && card(remote_home, "Video", "demo_moving_targets")->selected(); }));
+        card(tapper, "Photo", "demo_still_targets")->_on_button_up();
+        QVERIFY(two->run_until([&] { return card(sim_home, "Photo", "demo_still_targets")->selected()
+                                            && card(remote_home, "Photo", "demo_still_targets")->selected(); }));
+        two->run(0.2);
+        for (HomePage* home : {sim_home, remote_home}) {
+            QVERIFY(!card(home, "Video", "demo_moving_targets")->selected());
+            QVERIFY(!card(home, "Favorites", "demo_still_targets")->selected());
+        }
+        for (TestInstance* t : {&two->sim(), &two->remote()}) {
+            QCOMPARE(modules(*t)->selected_module_key(), QString("demo_still_targets"));
+            QCOMPARE(modules(*t)->selected_module(), card(sim_home, "Photo", "demo_still_targets")->get_path());
+            QCOMPARE(t->main()->Flags->last_selected_module_path, modules(*t)->selected_module());
+            QCOMPARE(modules(*t)->selected_module_data.value("name").toString(), QString("Still Targets (Demo)"));
+        }
+        // A tap on the selected card changes nothing anywhere.
+        card(tapper, "Photo", "demo_still_targets")->_on_button_up();
+        two->run(0.3);
+        QVERIFY(card(sim_home, "Photo", "demo_still_targets")->selected());
+        QVERIFY(card(remote_home, "Photo", "demo_still_targets")->selected());
+    }
+
+    void quick_shoot_is_enabled_on_every_peer() {
+        QVERIFY(sim_home->quick_shoot_button()->disabled());
+        QVERIFY(remote_home->quick_shoot_button()->disabled());
+        card(remote_home, "Photo", "demo_still_targets")->_on_button_up();   // "quick_start" true
+        QVERIFY(two->run_until([&] { return !sim_home->quick_shoot_button()->disabled() && !remote_home->quick_shoot_button()->disabled(); }));
+    }
+
+    void start_without_a_module_alerts_both_sides() {
+        remote_home->_on_start_button_up();
+        QVERIFY(two->run_until([&] { return alerts(two->sim().main()).contains(HomePage::SELECT_MODULE_TEXT)
+                                            && alerts(two->remote().main()).contains(HomePage::SELECT_MODULE_TEXT); }));
+        QVERIFY(live_home(two->sim()));
+    }
+
+    void start_from_the_remote_opens_the_match_setup_on_both() {
+        card(remote_home, "Photo", "demo_still_targets")->_on_button_up();
+        QVERIFY(two->run_until([&] { return !modules(two->sim())->selected_module_key().isEmpty(); }));
+        remote_home->_on_start_button_up();
+        QVERIFY(two->run_until([&] {
+            return two->sim().main()->get_current_scene_path() == HomePage::MATCH_SETUP
+                   && two->remote().main()->findChild<MatchSetup*>() && !live_home(two->remote());
+        }));
+    }
+
+    void a_favourite_toggled_on_the_remote_is_stored_on_both() {
+        HomeModuleThumbnail* remote_card = card(remote_home, "Video", "demo_moving_targets");
+        auto* toggle = remote_card->get<BaseButton>("Checked");
+        QVERIFY(toggle->isVisible());
+        QVERIFY(toggle->button_pressed());   // every module is a favourite at first start
+        toggle->set_button_pressed(false);   // as a tap on it does
+        QVERIFY(two->run_until([&] { return !modules(two->sim())->is_favorite("demo_moving_targets")
+                                            && !modules(two->remote())->is_favorite("demo_moving_targets"); }));
+        QVERIFY(!card(sim_home, "Video", "demo_moving_targets")->get<BaseButton>("Checked")->button_pressed());
+        for (TestInstance* t : {&two->sim(), &two->remote()}) {
+            const QVariantList stored = t->main()->Files->read_json_array("favorites.json");
+            QVERIFY(!stored.contains(QVariant("demo_moving_targets")));
+            QVERIFY(stored.contains(QVariant("demo_still_targets")));
+        }
+    }
+
+    void positions_are_mirrored() {
+        HomeModuleRow* games_sim = row(sim_home, "Game");
+        for (int i = 0; i < 8; ++i) {
+            const QString key = QString("g%1").arg(i);
+            const QVariantMap record{{"name", key}, {"type", "game"}};
+            modules(two->sim())->register_module(key, record);
+            modules(two->remote())->register_module(key, record);
+        }
+        engine::detach(games_sim->refresh_modules());
+        engine::detach(row(remote_home, "Game")->refresh_modules());
+        two->run(0.3);
+        games_sim->scroller()->set_scroll_horizontal(300);
+        QVERIFY(two->run_until([&] { return row(remote_home, "Game")->scroller()->scroll_horizontal() == 300; }));
+        sim_home->row_list()->set_scroll_vertical(120);
+        QVERIFY(two->run_until([&] { return remote_home->row_list()->scroll_vertical() == 120; }));
+        // The received position is not sent back: the simulator keeps its own next move.
+        games_sim->scroller()->set_scroll_horizontal(200);
+        QVERIFY(two->run_until([&] { return row(remote_home, "Game")->scroller()->scroll_horizontal() == 200; }));
+        two->run(0.3);
+        QCOMPARE(games_sim->scroller()->scroll_horizontal(), 200.0);
+    }
+
+    void a_remote_without_a_connection_goes_to_its_lobby() {
+        TestInstance lone(true);
+        const bool booted_before = lone.main()->Flags && lone.main()->Flags->booted;
+        QVERIFY(!booted_before);
+        auto* page = qobject_cast<HomePage*>(lone.tree()->instantiate(HomePage::SCENE_PATH));
+        lone.main()->add_child(page);
+        lone.run(0.5);
+        QVERIFY(lone.main()->get_current_scene_path().contains("RemoteLobby"));
+        QVERIFY(!lone.main()->Flags || !lone.main()->Flags->booted);
+    }
+};
+
+QTEST_MAIN(TestHomePeers)
+#include "tst_home_peers.moc"
