@@ -9,6 +9,7 @@
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
 #include <QDebug>
+#include <QFile>
 #include <cmath>
 
 ScenePlayerPage::ScenePlayerPage(QQuickItem* parent)
@@ -87,6 +88,15 @@ void ScenePlayerPage::set_desat(double d) {
     if (d == _desat) return;
     _desat = d;
     emit desat_changed();
+}
+
+QUrl ScenePlayerPage::desat_shader() {
+    static const QUrl url = [] {
+        if (QFile::exists(QLatin1String(DESAT_SHADER_RESOURCE))) return QUrl(QStringLiteral("qrc") + QLatin1String(DESAT_SHADER_RESOURCE));
+        qWarning("The desaturation shader %s is not in this build: shots leave the picture in full colour", DESAT_SHADER_RESOURCE);
+        return QUrl();
+    }();
+    return url;
 }
 
 QList<PolygonOverlay*> ScenePlayerPage::zones() const {

@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "engine/Node.h"
 #include <QPointer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -30,6 +31,9 @@ class ScenePlayerPage : public Node {
     Q_PROPERTY(bool show_overlays READ show_overlays WRITE set_show_overlays)
     // Strength of the picture's desaturation, bound by the layout's shader.
     Q_PROPERTY(double desat READ desat NOTIFY desat_changed)
+    // The compiled shader, or an empty URL when the build lacks it (the
+    // picture then stays in full colour rather than vanishing).
+    Q_PROPERTY(QUrl desat_shader READ desat_shader CONSTANT)
 public:
     static constexpr double _DEFAULT_POST_SHOT_TIME = 10.0;
     static constexpr double MIN_POST_SHOT_TIME = 0.1;
@@ -46,6 +50,7 @@ public:
     static constexpr const char* CRITICAL_HIT_TEXT = "Critical Hit";
     static constexpr const char* NO_SHOT_TEXT = "No Shot";
     static constexpr int MARK_Z = 1000;
+    static constexpr const char* DESAT_SHADER_RESOURCE = ":/velmo/shaders/app/players/desaturate.frag.qsb";
 
     explicit ScenePlayerPage(QQuickItem* parent = nullptr);
     ~ScenePlayerPage() override;
@@ -69,6 +74,7 @@ public:
     bool show_overlays() const { return _show_overlays; }
     void set_show_overlays(bool on);
     double desat() const { return _desat; }
+    static QUrl desat_shader();
 
     Q_INVOKABLE bool is_paused() const { return paused; }
     // Whether the bar's clock stands.

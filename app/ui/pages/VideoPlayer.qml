@@ -28,10 +28,10 @@ VideoPlayerPage {
             fillMode: VideoOutput.Stretch
             // Only while desaturated, and only where the renderer runs shaders
             // (Qt Quick's software renderer does not).
-            layer.enabled: page.desat > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+            layer.enabled: page.desat > 0 && page.desat_shader.toString() !== "" && GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: ShaderEffect {
                 property real desat: page.desat
-                fragmentShader: "qrc:/velmo/shaders/app/players/desaturate.frag.qsb"
+                fragmentShader: page.desat_shader
             }
         }
 
