@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the core tests: an instance whose internet probe stays on
-// loopback, and small file helpers.
+// Shared by the core tests: an instance started after its files are in
+// place, and small file helpers.
 #include "TestInstance.h"
 #include <QDir>
 #include <QFile>
@@ -23,15 +23,7 @@ inline QByteArray read_file(const QString& path) {
 // `before_start` may put files into the user data folder before Main loads them.
 inline std::unique_ptr<TestInstance> instance(const std::function<void(const QString& user_dir)>& before_start = {}, bool remote = false) {
     auto t = std::make_unique<TestInstance>(remote, false);
-    const QString dir = t->user_dir();
-    if (before_start) before_start(dir);
-    // The splash asks for the internet: keep that question on this machine.
-    const QString settings = dir + QStringLiteral("/settings.json");
-    QVariantMap s = QJsonDocument::fromJson(read_file(settings)).toVariant().toMap();
-    if (!QFile::exists(settings) || QJsonDocument::fromJson(read_file(settings)).isObject()) {
-        s.insert(QStringLiteral("internetProbeUrl"), QStringLiteral("http://127.0.0.1:9/"));
-        write_file(settings, QJsonDocument::fromVariant(s).toJson(QJsonDocument::Compact));
-    }
+    if (before_start) before_start(t->user_dir());
     t->start();
     return t;
 }

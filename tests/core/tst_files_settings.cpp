@@ -82,7 +82,7 @@ private slots:
         settings()->set_values({{"a", 1}, {"b", 2}});
         QVERIFY(settings()->erase_value("a"));
         QVERIFY(settings()->erase_value("never-there"));
-        QCOMPARE(file_object("settings.json").keys(), QStringList{"b"} << "internetProbeUrl");
+        QCOMPARE(file_object("settings.json").keys(), QStringList{"b"});
     }
 
     void unwritable_folder_keeps_old_file_and_alerts() {
@@ -164,6 +164,7 @@ private slots:
         QCOMPARE(files()->list_user_files_by_prefix("stats_", ".json", "stats/"),
                  (QStringList{"stats/stats_2024_01.json", "stats/stats_2024_02.json"}));
         QCOMPARE(files()->list_user_files_by_prefix("", "2024.json", "stats/"), QStringList{"stats/other_2024.json"});
+        settings()->save();
         QCOMPARE(files()->list_user_files_by_prefix("settings").size(), 1);
         QVERIFY(files()->list_user_files_by_prefix("settings").first().endsWith("/settings.json"));
         QVERIFY(files()->list_user_files_by_prefix("x", "", "no/such/dir/").isEmpty());

@@ -79,13 +79,9 @@ private slots:
 
     void internet_check_fills_the_flags() {
         Flags* flags = t->main()->Flags;
-        if (!t->main()->Network) {
-            t->run(1.0);
-            QVERIFY(!flags->internet_checked);   // no network service, no check
-        } else {
-            // The probe on 127.0.0.1:9 refuses: the check answers "offline".
-            QVERIFY(t->run_until([&] { return flags->internet_checked; }, 5.0));
-        }
+        QVERIFY(t->main()->Network);
+        // The test instance's probe asks a closed loopback port: "offline".
+        QVERIFY(t->run_until([&] { return flags->internet_checked; }, 5.0));
         QVERIFY(!flags->internet_online);
     }
 };
