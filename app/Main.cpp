@@ -278,8 +278,12 @@ void Main::_rpc_clear_alert(const QString& message) {
 }
 
 void Main::_free_services(bool keep_network) {
-    auto drop = [](auto& member) {
-        if (member) member->queue_free();
+    // Out of the tree at once, so the new services take the same names.
+    auto drop = [this](auto& member) {
+        if (member) {
+            remove_child(member);
+            member->queue_free();
+        }
         member = nullptr;
     };
     drop(Constants); drop(Helpers); drop(Account); drop(Database); drop(Files);

@@ -1,4 +1,5 @@
 #include "app/globals/Network.h"
+#include "engine/FileHash.h"
 #include "app/Main.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Database.h"
@@ -14,7 +15,6 @@
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include "engine/multiplayer/WebSocketClientPeer.h"
 #include "engine/multiplayer/WebSocketServerPeer.h"
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,19 +164,6 @@ QVariantList Network::_catalogue_list() const {
     return out;
 }
 
-static QVariantMap file_entry(const QString& rel, const QString& abs) {
-    QFile f(abs);
-    QString hash;
-    qint64 size = 0;
-    if (f.open(QIODevice::ReadOnly)) {
-        size = f.size();
-        QCryptographicHash h(QCryptographicHash::Md5);
-        h.addData(&f);
-        hash = QString::fromLatin1(h.result().toHex());
-    }
-    return {{QStringLiteral("path"), rel}, {QStringLiteral("hash"), hash}, {QStringLiteral("size"), size}};
-}
-
 QVariantList Network::build_user_files_manifest() const {
     Main* m = main_node();
     if (!m || !m->Files) return {};
@@ -186,7 +173,11 @@ QVariantList Network::build_user_files_manifest() const {
     paths += m->Files->list_user_files_by_prefix(QStringLiteral("stats_"), QStringLiteral(".json"), QStringLiteral("stats/"));
     paths += m->Files->list_user_files_by_prefix(QStringLiteral("Collection_"), QStringLiteral(".json"), QStringLiteral("modules/"));
     QVariantList out;
-    for (const QString& p : paths) out.append(file_entry(p, m->Files->user_path(p)));
+    for (const QString& p : paths) {
+        const QString abs = m->Files->user_path(p);
+        out.append(QVariantMap{{QStringLiteral("path"), p}, {QStringLiteral("hash"), _user_file_hashes.md5_hex(abs)},
+                               {QStringLiteral("size"), QFileInfo(abs).size()}});
+    }
     return out;
 }
 

@@ -6,6 +6,7 @@
 // its lobby when it fails or drops. In both: the port settings, pack
 // mounting, the internet check and the machine's LAN addresses.
 #include "app/globals/network/NetworkConfig.h"
+#include "engine/FileHash.h"
 #include "engine/Node.h"
 #include <QMap>
 #include <QPointer>
@@ -61,6 +62,8 @@ public:
     void update_user_files_manifest();
     // The shared user files with path, MD5 and size, as remotes download them.
     QVariantList build_user_files_manifest() const;
+    // Month statistics files grow large; unchanged ones are not hashed again.
+    mutable FileHashCache _user_file_hashes;
     bool is_remote() const;
 
     // RPCs.

@@ -1,4 +1,5 @@
 #include "app/ui/pages/SplashPage.h"
+#include "engine/FileHash.h"
 #include "app/Main.h"
 #include "app/globals/Constants.h"
 #include "app/globals/Flags.h"
@@ -8,7 +9,6 @@
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/Tween.h"
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,14 +36,6 @@ void SplashPage::_start_internet_check() {
     engine::detach(check_internet_into_flags(m->Network, m));
 }
 
-static QByteArray md5_of(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash h(QCryptographicHash::Md5);
-    h.addData(&f);
-    return h.result();
-}
-
 QStringList SplashPage::_copy_served_files(const QString& exports_dir) const {
     QStringList copied;
     if (!tree()) return copied;
@@ -53,7 +45,7 @@ QStringList SplashPage::_copy_served_files(const QString& exports_dir) const {
         const QString source = res->resolve(QLatin1String(SERVED_FILES_DIR) + '/' + name);
         if (!QFileInfo(source).isFile()) continue;
         const QString dest = exports_dir + '/' + name;
-        if (QFileInfo(dest).isFile() && md5_of(dest) == md5_of(source)) continue;
+        if (QFileInfo(dest).isFile() && FileHash::md5_hex(dest) == FileHash::md5_hex(source)) continue;
         qInfo("Splash: copying served file: %s", qUtf8Printable(name));
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly)) {

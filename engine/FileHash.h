@@ -1,0 +1,20 @@
+#pragma once
+// File identity: the lower-case hexadecimal MD5 of a file's whole content.
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+namespace FileHash {
+// "" when the file cannot be read.
+QString md5_hex(const QString& path);
+}
+
+// Remembers hashes by path, size and modification time, so a list of large
+// files that mostly did not change is not read again in full.
+class FileHashCache {
+public:
+    QString md5_hex(const QString& path);
+private:
+    struct Entry { qint64 size; QDateTime modified; QString hash; };
+    QHash<QString, Entry> _entries;
+};
