@@ -37,6 +37,20 @@ class TestHome : public QObject {
         modules()->selected_module_data = modules()->modules.value(key);
     }
 
+    QPoint window_point(const QPointF& design) const {
+        QQuickItem* root = app->tree()->root();
+        return (root->position() + design * root->scale()).toPoint();
+    }
+    QPointF centre(QQuickItem* item) const {
+        return item->mapToItem(app->tree()->root(), QPointF(item->width() / 2, item->height() / 2));
+    }
+    void tap(const QPointF& design) {
+        QTest::mousePress(&shown->window, Qt::LeftButton, {}, window_point(design));
+        app->frames(2);
+        QTest::mouseRelease(&shown->window, Qt::LeftButton, {}, window_point(design));
+        app->frames(1);
+    }
+
 private slots:
     void init() {
         shown = std::make_unique<WindowedInstance>();
@@ -208,6 +222,47 @@ private slots:
         QVERIFY(card(home, "Photo", "demo_still_targets")->selected());
         QVERIFY(!card(home, "Favorites", "demo_still_targets")->selected());
         QVERIFY(row(home, "Favorites")->isVisible());
+    }
+
+    void drag_coasts_on_the_driven_clock() {
+        HomeModuleRow* favourites = row(home, "Favorites");
+        for (int i = 0; i < 8; ++i) {
+            const QString key = QString("g%1").arg(i);
+            modules()->register_module(key, {{"name", key}, {"type", "game"}});
+            modules()->set_favorite(key, true);
+        }
+        engine::detach(favourites->refresh_modules());
+        app->run(0.3);
+        HorizontalScrollContainer* sc = favourites->scroller();
+        QVERIFY(sc->max_horizontal() > 0);
+        HomeModuleThumbnail* first = favourites->cards().first();
+        QPointF at = centre(first);
+        QTest::mousePress(&shown->window, Qt::LeftButton, {}, window_point(at));
+        app->frames(1);
+        for (int i = 0; i < 8; ++i) {
+            at.rx() -= 30;
+            QTest::mouseMove(&shown->window, window_point(at));
+            app->frames(1);
+        }
+        QTest::mouseRelease(&shown->window, Qt::LeftButton, {}, window_point(at));
+        QVERIFY(main()->Flags->scrolling);
+        QVERIFY(!first->selected());   // the release that ends a drag is no tap
+        const double released_at = sc->scroll_horizontal();
+        QVERIFY(released_at > 0);
+        app->run(0.1);
+        QVERIFY(sc->scroll_horizontal() > released_at);   // coasting
+        // A tap while the row still coasts selects nothing.
+        HomeModuleThumbnail* other = favourites->cards().at(3);
+        tap(centre(other));
+        QVERIFY(!other->selected());
+        // Friction brings it to rest; 0.15 s later taps count again.
+        QVERIFY(app->run_until([&] { return !sc->is_scrolling(); }, 5.0));
+        QVERIFY(main()->Flags->scrolling);
+        app->run(0.2);
+        QVERIFY(!main()->Flags->scrolling);
+        tap(centre(other));
+        app->frames(2);
+        QVERIFY(other->selected());
     }
 
     void filters_and_sort_data() {
