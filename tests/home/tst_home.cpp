@@ -2,7 +2,9 @@
 // the preview's cross-fade, the rows' filters, sort, visibility and fills,
 // and the card's shooters label.
 #include "HomeTestSupport.h"
+#include "app/globals/Database.h"
 #include "app/globals/Flags.h"
+#include "app/ui/components/Confirm.h"
 #include "app/globals/Modules.h"
 #include "app/globals/Shooters.h"
 #include "app/controllers/setup/ModulePicture.h"
@@ -263,6 +265,48 @@ private slots:
         tap(centre(other));
         app->frames(2);
         QVERIFY(other->selected());
+    }
+
+    void downloads_prompt_once_a_run() {
+        // A catalogue entry whose pack is not installed.
+        main()->Database->Modules = QVariantList{QVariantMap{{"fileName", "deer.pck"}, {"type", "photo"}}};
+        main()->Flags->downloads_prompt_shown = false;
+        auto reopen = [&] {
+            engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+            app->run_until([&] { return home_of(*app) && home_of(*app) != home; });
+            home = home_of(*app);
+            app->run(0.2);
+        };
+        auto open_prompts = [&] {
+            QList<Confirm*> out;
+            for (Confirm* c : main()->findChildren<Confirm*>())
+                if (!c->is_decided() && !c->is_queued_for_deletion() && c->confirm_text() == HomePage::DOWNLOADS_TEXT) out << c;
+            return out;
+        };
+        reopen();
+        QVERIFY(main()->Flags->downloads_prompt_shown);
+        QCOMPARE(open_prompts().size(), 1);
+        open_prompts().first()->_on_cancel_button_up();
+        app->run(0.3);
+        QVERIFY(open_prompts().isEmpty());
+        QCOMPARE(main()->get_current_scene_path(), QString(HomePage::SCENE_PATH));
+        reopen();
+        QVERIFY(open_prompts().isEmpty());
+        // Accepting goes to the Download tab of the modules page.
+        home->_on_confirm_action(HomePage::DOWNLOADS_ACTION);
+        QCOMPARE(main()->Flags->modules_tab, QString("Download"));
+    }
+
+    void a_saved_collection_is_selected_on_return() {
+        const QString key = "Collection_00000000-0000-4000-8000-000000000001";
+        modules()->register_module(key, {{"name", "My Round"}, {"type", "collection"}});
+        main()->Flags->last_saved_collection_key = key;
+        engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+        QVERIFY(app->run_until([&] { return home_of(*app) && home_of(*app) != home; }));
+        home = home_of(*app);
+        QVERIFY(app->run_until([&] { return card(home, "Collections", key) && card(home, "Collections", key)->selected(); }, 2.0));
+        QCOMPARE(modules()->selected_module_key(), key);
+        QVERIFY(main()->Flags->last_saved_collection_key.isEmpty());
     }
 
     void filters_and_sort_data() {
