@@ -1,14 +1,4 @@
 #!/bin/sh
-# Builds the catalogue listing reader's fuzz target with clang and runs it for
-# a fixed time (seconds, 20 unless given) from a small seed corpus.
-set -eu
+# Fuzzes the catalogue listing reader for a fixed time (seconds, 20 unless given).
 here=$(cd "$(dirname "$0")" && pwd)
-seconds=${1:-20}
-build=${FUZZ_BUILD_DIR:-${TMPDIR:-/tmp}/fuzz-firestore-build}
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" >/dev/null
-corpus="$build/corpus"
-mkdir -p "$corpus"
-cp "$here"/seeds/*.json "$corpus"/
-"$build/fuzz_firestore_listing" -max_total_time="$seconds" -max_len=65536 \
-    -timeout=10 -print_final_stats=1 "$corpus"
+exec sh "$here/../run_target.sh" "$here" fuzz_firestore_listing "$@"
