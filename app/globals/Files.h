@@ -31,7 +31,8 @@ public:
     Q_INVOKABLE QVariantMap read_json(const QString& path) const;
     Q_INVOKABLE QVariantList read_json_array(const QString& path) const;
     // Atomic: the old file stays when anything fails. Gives whether the new
-    // content is on disk.
+    // content is on disk. A JSON file of the user's (not in "exports") also
+    // refreshes the user-file manifest of the network service.
     Q_INVOKABLE bool write_json(const QString& path, const QVariant& data);
 
     // Match records whose "started_at" lies in [start_unix, end_unix].
