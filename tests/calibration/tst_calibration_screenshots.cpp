@@ -1,6 +1,7 @@
 // Renders the calibration page with a target and the calibration test page
 // with a mark, saves them under <build>/screenshots/ for a person to look at,
 // and checks what a picture can show.
+#include "ScreenshotWindow.h"
 #include "TestInstance.h"
 #include "app/ui/components/HitMark.h"
 #include "app/ui/pages/CalibrationPage.h"
@@ -19,7 +20,7 @@ static const bool registered = [] {
 class TestCalibrationScreenshots : public QObject {
     Q_OBJECT
     std::unique_ptr<TestInstance> app;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<ScreenshotWindow> shots;
 
     template <typename Page> Page* open(const char* path) {
         app->run(4.0);
@@ -29,13 +30,7 @@ class TestCalibrationScreenshots : public QObject {
         app->run_until([&] { return task.is_done(); });
         return qobject_cast<Page*>(app->main()->_current_scene.data());
     }
-    QImage grab(const QString& name) {
-        const QImage img = window->grabWindow();
-        const QString dir = QStringLiteral(VELMO_TEST_BUILD_DIR "/screenshots");
-        QDir().mkpath(dir);
-        img.save(dir + QStringLiteral("/calibration_%1.png").arg(name));
-        return img;
-    }
+    QImage grab(const QString& name) { return shots->grab(QStringLiteral("calibration_") + name); }
     void press(const QPointF& p) {
         InputEvent ev;
         ev.position = p;
@@ -54,14 +49,10 @@ class TestCalibrationScreenshots : public QObject {
 private slots:
     void init() {
         app = std::make_unique<TestInstance>();
-        window = std::make_unique<QQuickWindow>();
-        window->resize(1920, 1080);
-        app->tree()->root()->setSize({1920, 1080});
-        app->tree()->root()->setParentItem(window->contentItem());
+        shots = std::make_unique<ScreenshotWindow>(*app);
     }
     void cleanup() {
-        app->tree()->root()->setParentItem(nullptr);
-        window.reset();
+        shots.reset();
         app.reset();
     }
 

@@ -1,6 +1,7 @@
 // Renders the in-scene elements over a range-like backdrop at the design
 // size, saves the pictures under <build>/screenshots/ for a person to look
 // at, and checks the few things a picture can prove.
+#include "ScreenshotWindow.h"
 #include "TestInstance.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/BottomBar.h"
@@ -30,7 +31,7 @@ static const char* BACKDROP =
 class TestSceneScreenshots : public QObject {
     Q_OBJECT
     std::unique_ptr<TestInstance> app;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<ScreenshotWindow> shots;
     QQuickItem* layer = nullptr;
     int made = 0;
 
@@ -40,13 +41,7 @@ class TestSceneScreenshots : public QObject {
         item->setObjectName(item->objectName() + QString::number(++made));
         return item;
     }
-    QImage grab(const QString& name) {
-        const QImage img = window->grabWindow();
-        const QString dir = QStringLiteral(VELMO_TEST_BUILD_DIR "/screenshots");
-        QDir().mkpath(dir);
-        img.save(dir + QStringLiteral("/scene_%1.png").arg(name));
-        return img;
-    }
+    QImage grab(const QString& name) { return shots->grab(QStringLiteral("scene_") + name); }
     PolygonOverlay* ring(double radius, int rank, int score_index) {
         auto* z = make<PolygonOverlay>("app/ui/components/PolygonOverlay");
         z->set_is_active(true);
@@ -64,10 +59,7 @@ class TestSceneScreenshots : public QObject {
 private slots:
     void init() {
         app = std::make_unique<TestInstance>();
-        window = std::make_unique<QQuickWindow>();
-        window->resize(1920, 1080);
-        app->tree()->root()->setSize({1920, 1080});
-        app->tree()->root()->setParentItem(window->contentItem());
+        shots = std::make_unique<ScreenshotWindow>(*app);
         QQmlComponent c(app->tree()->qml_engine());
         c.setData(BACKDROP, QUrl());
         layer = qobject_cast<QQuickItem*>(c.create());
@@ -77,8 +69,7 @@ private slots:
         if (app->main() && app->main()->Shooters) app->main()->Shooters->arrows_per_round = 5;
     }
     void cleanup() {
-        app->tree()->root()->setParentItem(nullptr);
-        window.reset();
+        shots.reset();
         app.reset();
     }
 
