@@ -11,6 +11,7 @@
 #include <coroutine>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -54,26 +55,34 @@ struct FinalAwaiter {
     void await_resume() noexcept {}
 };
 
-template <typename Derived>
+template <typename Derived, typename T>
 struct PromiseCommon : PromiseBase {
+    Task<T> get_return_object() {
+        auto h = std::coroutine_handle<Derived>::from_promise(static_cast<Derived&>(*this));
+        self = h;
+        return Task<T>(h);
+    }
     std::suspend_never initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void unhandled_exception() { std::terminate(); }
+};
+
+template <typename T>
+struct TaskPromise : PromiseCommon<TaskPromise<T>, T> {
+    std::optional<T> value;
+    void return_value(T v) { value = std::move(v); }
+};
+
+template <>
+struct TaskPromise<void> : PromiseCommon<TaskPromise<void>, void> {
+    void return_void() {}
 };
 } // namespace detail
 
 template <typename T = void>
 class [[nodiscard("keep or discard explicitly")]] Task {
 public:
-    struct promise_type : detail::PromiseCommon<promise_type> {
-        std::optional<T> value;
-        Task get_return_object() {
-            auto h = std::coroutine_handle<promise_type>::from_promise(*this);
-            this->self = h;
-            return Task(h);
-        }
-        void return_value(T v) { value = std::move(v); }
-    };
+    using promise_type = detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
     Task() = default;
@@ -84,7 +93,7 @@ public:
 
     bool is_done() const { return !_h || _h.promise().done; }
     // Result of a finished task (default value when it has none).
-    T result() const { return (_h && _h.promise().value) ? *_h.promise().value : T{}; }
+    T result() const requires(!std::is_void_v<T>) { return (_h && _h.promise().value) ? *_h.promise().value : T{}; }
 
     bool await_ready() const noexcept { return is_done(); }
     template <typename P>
@@ -92,7 +101,9 @@ public:
         _h.promise().continuation = awaiting;
         _h.promise().parent = &awaiting.promise();
     }
-    T await_resume() { return result(); }
+    T await_resume() {
+        if constexpr (!std::is_void_v<T>) return result();
+    }
 
 private:
     void release() {
@@ -100,45 +111,6 @@ private:
         auto& p = _h.promise();
         if (p.done || p.continuation) _h.destroy();   // finished, or its awaiter is being destroyed
         else p.detached = true;                        // runs on by itself
-        _h = {};
-    }
-    Handle _h;
-};
-
-template <>
-class [[nodiscard("keep or discard explicitly")]] Task<void> {
-public:
-    struct promise_type : detail::PromiseCommon<promise_type> {
-        Task get_return_object() {
-            auto h = std::coroutine_handle<promise_type>::from_promise(*this);
-            this->self = h;
-            return Task(h);
-        }
-        void return_void() {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Task() = default;
-    explicit Task(Handle h) : _h(h) {}
-    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
-    Task& operator=(Task&& o) noexcept { if (this != &o) { release(); _h = std::exchange(o._h, {}); } return *this; }
-    ~Task() { release(); }
-
-    bool is_done() const { return !_h || _h.promise().done; }
-    bool await_ready() const noexcept { return is_done(); }
-    template <typename P>
-    void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
-        _h.promise().continuation = awaiting;
-        _h.promise().parent = &awaiting.promise();
-    }
-    void await_resume() {}
-
-private:
-    void release() {
-        if (!_h) return;
-        auto& p = _h.promise();
-        if (p.done || p.continuation) _h.destroy();
-        else p.detached = true;
         _h = {};
     }
     Handle _h;
