@@ -229,17 +229,12 @@ void ScenePlayerPage::_input(const InputEvent& event) {
         return;
     }
     if (_is_on_control(event.position)) return;
-    if (!_latch.press(event.index, tree()->ticks_msec(), _latch_timeout_msec())) return;
+    if (!_latch.press(event.index, tree()->ticks_msec(), Constants::TOUCH_LATCH_TIMEOUT_MSEC)) return;
     if (paused || !_scene_running || _shot_taken) return;
     QPointF screen = event.position;
     Main* m = main_node();
     if (m && m->Calibration && m->Calibration->has_calibration()) screen = m->Calibration->get_calibrated_position(screen);
     _take_shot(mapFromItem(tree()->root(), screen), _get_shot_timer_elapsed());
-}
-
-int ScenePlayerPage::_latch_timeout_msec() const {
-    Main* m = main_node();
-    return m && m->Constants ? Constants::TOUCH_LATCH_TIMEOUT_MSEC : DEFAULT_TOUCH_LATCH_TIMEOUT_MSEC;
 }
 
 // A press on a button (or a dialog over the page) belongs to that control.

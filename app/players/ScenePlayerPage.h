@@ -40,7 +40,6 @@ public:
     static constexpr double SHOT_PAUSE_DESAT = 0.2;
     static constexpr double FLASH_SECONDS = 0.7;
     static constexpr double HIT_PANEL_DELAY = 1.27;
-    static constexpr int DEFAULT_TOUCH_LATCH_TIMEOUT_MSEC = 400;
     static constexpr const char* SHOT_MARKS_GROUP = "shot_marks";
     static constexpr const char* HIT_MARK_SCENE = "app/ui/components/HitMark";
     static constexpr const char* MISS_MARK_SCENE = "app/ui/components/MissMark";
@@ -204,7 +203,6 @@ protected:
 
 private:
     double _read_post_shot_time() const;
-    int _latch_timeout_msec() const;
     bool _is_on_control(const QPointF& root_position) const;
     bool _read_scene_file();
     void _flash();
