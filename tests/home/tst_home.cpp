@@ -358,6 +358,8 @@ private slots:
         QVERIFY(games->next_visible());
         // Next pages forward, and back to the start near the end.
         Scroll_Container* sc = games->scroller();
+        // The cards' row is laid out when the window next renders.
+        QVERIFY(QTest::qWaitFor([&] { return sc->max_horizontal() > 0; }, 5000));
         games->_on_next_pressed();
         app->run(0.3);
         QVERIFY(sc->scroll_horizontal() > 0);
