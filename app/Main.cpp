@@ -25,7 +25,7 @@ Main::Main(QQuickItem* parent) : Node(parent) {
 }
 
 Main::~Main() {
-    if (globals() && globals()->Main == this) globals()->Main = nullptr;
+    if (globals_of(this) && globals_of(this)->Main == this) globals_of(this)->Main = nullptr;
 }
 
 MultiplayerSpawner* Main::page_spawner() const { return get<MultiplayerSpawner>(QStringLiteral("MultiplayerSpawner")); }
@@ -37,7 +37,7 @@ double Main::scene_change_time() const {
 }
 
 void Main::_enter_tree() {
-    Globals* g = globals();
+    Globals* g = globals_of(this);
     const bool remote = g->is_remote();
     if (remote) tree()->set_user_data_name(QStringLiteral("VelmoArcheryRemote"));
     g->Main = this;
@@ -49,7 +49,7 @@ void Main::_enter_tree() {
 }
 
 void Main::_ready() {
-    const bool remote = globals()->is_remote();
+    const bool remote = globals_of(this)->is_remote();
     if (remote) {
         if (auto* n = qobject_cast<::Network*>(tree()->instantiate(QStringLiteral("app/globals/Network")))) {
             Network = n;
@@ -297,7 +297,7 @@ engine::Task<> Main::reload_globals_keep_network() {
     open_globals(false, true);
     _setup_spawner();
     services_ready = true;
-    if (globals()->is_remote()) {
+    if (globals_of(this)->is_remote()) {
         _remote_packs_loaded = true;
         MultiplayerAPI* mp = multiplayer();
         if (mp->has_multiplayer_peer() && !mp->is_server() && Network) Network->rpc_id(1, QStringLiteral("remote_packs_loaded"));
@@ -324,7 +324,7 @@ void Main::_go_on_from_account() {
 }
 
 void Main::_on_remote_disconnected() {
-    if (globals()->is_main() || get_current_scene_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH)) return;
+    if (globals_of(this)->is_main() || get_current_scene_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH)) return;
     multiplayer()->set_multiplayer_peer(nullptr);
     engine::detach(change_scene(QLatin1String(_REMOTE_LOBBY_SCENE_PATH), false));
 }
@@ -333,7 +333,7 @@ void Main::_rpc_go_to_remote_lobby(int server_port, int http_port) {
     // Only the simulator, or this program itself, sends a remote to its lobby.
     const int sender = multiplayer()->get_remote_sender_id();
     if (sender != 0 && sender != 1) return;
-    if (globals()->is_main() || get_current_scene_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH)) return;
+    if (globals_of(this)->is_main() || get_current_scene_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH)) return;
     if (Network) {
         QVariantMap s;
         if (server_port > 0 && server_port <= 65535) s.insert(QStringLiteral("serverPort"), server_port);
@@ -350,7 +350,7 @@ void Main::_on_input(const InputEvent& ev) {
             w->setVisibility(w->visibility() == QWindow::FullScreen ? QWindow::Windowed : QWindow::FullScreen);
         return;
     }
-    if (globals()->is_remote() && ev.type == InputEvent::Key && ev.pressed && !ev.echo && ev.key == Qt::Key_F3)
+    if (globals_of(this)->is_remote() && ev.type == InputEvent::Key && ev.pressed && !ev.echo && ev.key == Qt::Key_F3)
         _reload_root_scene();
 }
 
@@ -372,7 +372,7 @@ void Main::_reload_root_scene() {
 void Main::_restart_exe() {
     const QStringList args = tree()->options().arguments;
     // The new process must not find the lock still held by this one.
-    globals()->release_instance_lock();
+    globals_of(this)->release_instance_lock();
     QProcess::startDetached(QCoreApplication::applicationFilePath(), args.mid(1));
     QCoreApplication::quit();
 }

@@ -18,7 +18,7 @@ Main {
         Rectangle {
             objectName: "FadeRect"
             anchors.fill: parent
-            color: "#00000000"
+            color: Theme.transparent_black
         }
     }
 

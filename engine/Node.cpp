@@ -103,6 +103,14 @@ QQuickItem* Node::get_node_or_null(const QString& path) const {
     return const_cast<QQuickItem*>(cur);
 }
 
+QQuickItem* Node::required_node(const QString& path) const {
+    QQuickItem* item = get_node_or_null(path);
+    if (!item && _tree && _tree->_note_missing_path(_scene_file_path + QLatin1Char(':') + path))
+        qWarning("Layout %s has no node %s", qPrintable(_scene_file_path.isEmpty() ? name() : _scene_file_path),
+                 qPrintable(path));
+    return item;
+}
+
 QString Node::get_path() const {
     if (!_tree) return {};
     QStringList parts;

@@ -41,6 +41,10 @@ public:
     // "Panel/Label" relative, "/root/Main/..." absolute, ".." goes up.
     QQuickItem* get_node_or_null(const QString& path) const;
     template <typename T> T* get(const QString& path) const { return qobject_cast<T*>(get_node_or_null(path)); }
+    // A node the C++ relies on (declared with VELMO_LAYOUT_PATHS): null with
+    // one warning per instance when the layout lost it.
+    QQuickItem* required_node(const QString& path) const;
+    template <typename T> T* required(const QString& path) const { return qobject_cast<T*>(required_node(path)); }
     QString get_path() const;
     bool is_ancestor_of(const QQuickItem* item) const;
 

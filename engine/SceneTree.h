@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QTimer>
 #include <QRandomGenerator>
@@ -86,6 +87,12 @@ public:
     void _queue_free(QQuickItem* n);
     void _register_tween(Tween* t);
     void _register_timer(QObject* t, bool on);
+    // True the first time a missing layout path is noted.
+    bool _note_missing_path(const QString& key) {
+        if (_missing_paths.contains(key)) return false;
+        _missing_paths.insert(key);
+        return true;
+    }
 
 signals:
     void process_frame();
@@ -113,6 +120,7 @@ private:
     QList<QPointer<Tween>> _tweens;
     QList<QPair<QPointer<QObject>, std::function<void()>>> _deferred;
     QList<QPointer<QQuickItem>> _free_queue;
+    QSet<QString> _missing_paths;
     QTimer _frame_timer;
     QElapsedTimer _frame_clock;
     friend class Node;

@@ -1,4 +1,5 @@
 #include "app/controllers/MatchRunner.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/controllers/match/MatchStats.h"
 #include "app/controllers/match/SceneDealer.h"
@@ -42,7 +43,7 @@ void MatchRunner::_ready() {
         rpc_id(1, QStringLiteral("_rpc_request_match_data"));
         return;
     }
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Shooters) {
         arrows_per_round = std::max(1, m->Shooters->arrows_per_round);
         max_arrows = m->Shooters->max_arrows;
@@ -53,14 +54,14 @@ void MatchRunner::_ready() {
 }
 
 void MatchRunner::_go_home(const char* alert) {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m) return;
     if (alert) m->show_alert(QLatin1String(alert));
     engine::detach(m->change_scene(QLatin1String(HOME_SCENE)));
 }
 
 void MatchRunner::_begin_match() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     const QString key = _module_key();
     if (key.isEmpty()) return _go_home();
     if (m && m->Shooters) {
@@ -88,12 +89,12 @@ void MatchRunner::_begin_match() {
 }
 
 QString MatchRunner::_module_key() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     return m && m->Modules ? m->Modules->selected_module_key() : QString();
 }
 
 QVariantMap MatchRunner::_module_record(const QString& key) const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Modules || key.isEmpty()) return {};
     return m->Modules->modules.value(key);
 }
@@ -112,7 +113,7 @@ bool MatchRunner::_is_max_time_exceeded() const {
 
 void MatchRunner::_load_scene_data(bool deal) {
     scenes.clear();
-    Main* m = main_node();
+    Main* m = main_of(this);
     const QVariantList list = module_data.value(K_SCENES).toList();
     for (const QVariant& entry : list) {
         const QString file = entry.toMap().value(QStringLiteral("file")).toString();
@@ -343,7 +344,7 @@ bool MatchRunner::_save_match_stats() {
         rec.shooters = shooters;
         _pending_stats = rec.to_map();
     }
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!MatchStats::append(m ? m->Files.data() : nullptr, _pending_stats, match_started_at)) {
         if (m) m->show_alert(QLatin1String(STATS_NOT_SAVED_TEXT));
         return false;
@@ -432,7 +433,7 @@ void MatchRunner::_adopt_match_data(const QVariantList& payload) {
     if (_match_initialized) return;
     QString key = payload[0].toString();
     if (key.isEmpty()) key = _module_key();
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (key.isEmpty() || !m || !m->Modules || !m->Modules->modules.contains(key)) {
         if (_match_data_attempts >= _MATCH_DATA_MAX_ATTEMPTS) return;
         ++_match_data_attempts;

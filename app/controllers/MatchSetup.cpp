@@ -1,4 +1,5 @@
 #include "app/controllers/MatchSetup.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
@@ -69,7 +70,7 @@ bool MatchSetup::_wire_match_setup(QQuickItem* node) {
 }
 
 void MatchSetup::_leave(const char* scene) {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || _leaving) return;
     _leaving = true;
     engine::detach(m->change_scene(QLatin1String(scene)));

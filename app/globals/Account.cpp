@@ -18,7 +18,7 @@ static void print_error(const QString& code, const QString& message) {
 Account::Account(QQuickItem* parent) : Node(parent) {}
 
 void Account::_ready() {
-    if (_client || globals()->is_remote()) return;
+    if (_client || globals_of(this)->is_remote()) return;
     const auto config = CloudConfig::load(tree());
     if (!config) return;
     _client = new FirebaseAuth(*config);
@@ -75,7 +75,7 @@ void Account::save_sign_in() {
 }
 
 void Account::_write_auth_user() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Files) m->Files->write_auth_user();
 }
 

@@ -55,12 +55,12 @@ void Calibration::_set_calibration(const calibration::Matrix& x, const calibrati
 }
 
 void Calibration::_load_from_settings() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Settings) return;
     const QVariantMap s = m->Settings->get_values();
     if (!s.value(QLatin1String(REMEMBER_KEY)).toBool()) return;
     // A remote's settings are the simulator's copy; it maps nothing.
-    if (globals()->is_remote()) return;
+    if (globals_of(this)->is_remote()) return;
     if (const auto stored = CalibrationGrid::from_settings(s)) {
         data = *stored;
         set_calibrated(true);
@@ -68,8 +68,8 @@ void Calibration::_load_from_settings() {
 }
 
 void Calibration::_persist_if_enabled() {
-    Main* m = main_node();
-    if (!m || !m->Settings || globals()->is_remote()) return;
+    Main* m = main_of(this);
+    if (!m || !m->Settings || globals_of(this)->is_remote()) return;
     QVariantMap set;
     QStringList erase;
     if (!data.to_settings(&set, &erase)) return;

@@ -1,4 +1,5 @@
 #include "app/globals/Database.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Account.h"
 #include "app/globals/cloud/FirebaseAuth.h"
@@ -15,14 +16,14 @@ Database::Database(QQuickItem* parent) : Node(parent) {}
 void Database::_ready() {
     // The cloud client is the account's: without an account there is no
     // token to list with, on the remote edition no client at all.
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (_rest || !m || !m->Account || !m->Account->client()) return;
     _config = m->Account->client()->config();
     _rest = new RestClient(this);
 }
 
 void Database::get_modules() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     const QVariant user = (m && m->Account) ? m->Account->User : QVariant();
     const QString id_token = user.toMap().value(QStringLiteral("idtoken")).toString();
     if (!_rest || user.typeId() != QMetaType::QVariantMap || id_token.isEmpty()) {

@@ -142,7 +142,7 @@ void Files::set_aside_if_corrupt(const QString& abs_path, bool want_array) const
 }
 
 bool Files::refreshes_manifest(const QString& abs_path) const {
-    if (!globals() || !globals()->is_main()) return false;
+    if (!globals_of(this) || !globals_of(this)->is_main()) return false;
     const QString lower = abs_path.toLower();
     const QString base = user_dir().toLower();
     if (base.isEmpty() || !lower.startsWith(base) || !lower.endsWith(QLatin1String(".json"))) return false;
@@ -169,7 +169,7 @@ bool Files::write_json(const QString& path, const QVariant& data) {
         return false;
     }
     if (refreshes_manifest(abs))
-        if (auto* m = main_node(); m && m->Network) m->Network->update_user_files_manifest();
+        if (auto* m = main_of(this); m && m->Network) m->Network->update_user_files_manifest();
     return true;
 }
 
@@ -201,8 +201,8 @@ QImage Files::load_image_as_texture(const QString& path) const {
 }
 
 void Files::ask_account(const char* method) {
-    if (!globals() || globals()->is_remote()) return;
-    Main* m = main_node();
+    if (!globals_of(this) || globals_of(this)->is_remote()) return;
+    Main* m = main_of(this);
     QObject* account = m ? m->Account.data() : nullptr;
     if (!account) return;
     const QByteArray sig = QByteArray(method) + "()";

@@ -1,5 +1,6 @@
 #include "app/globals/Globals.h"
 #include "engine/SceneTree.h"
+#include "app/Main.h"
 #include <QDir>
 #include <QRegularExpression>
 #include <fcntl.h>
@@ -78,4 +79,21 @@ void Globals::_on_node_added(Node* node) {
     if (!is_auto_named(node)) return;
     qWarning("Auto-named scene root added to tree: %s (%s). Set node.name before add_child().",
              qPrintable(node->name()), qPrintable(node->get_path()));
+}
+
+Globals* globals_of(const SceneTree* tree) { return tree ? tree->globals() : nullptr; }
+
+Globals* globals_of(const QQuickItem* item) {
+    const Node* n = owning_node(item);
+    return n ? globals_of(n->tree()) : nullptr;
+}
+
+::Main* main_of(const SceneTree* tree) {
+    Globals* g = globals_of(tree);
+    return g ? g->Main.data() : nullptr;
+}
+
+::Main* main_of(const QQuickItem* item) {
+    Globals* g = globals_of(item);
+    return g ? g->Main.data() : nullptr;
 }

@@ -8,6 +8,7 @@
 class SceneTree;
 class Main;
 class Node;
+class QQuickItem;
 
 class Globals : public QObject {
     Q_OBJECT
@@ -39,3 +40,10 @@ private:
     SceneTree* _tree;
     int _lock_fd = -1;
 };
+
+// The program's services as seen from a node or a tree of this instance
+// (null outside a tree).
+Globals* globals_of(const SceneTree* tree);
+Globals* globals_of(const QQuickItem* item);
+::Main* main_of(const SceneTree* tree);
+::Main* main_of(const QQuickItem* item);

@@ -40,7 +40,7 @@ bool Modules::is_collection_key(const QString& key) {
 }
 
 void Modules::_ready() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return;
     m->Files->make_directory(QLatin1String(MODULES_DIR));
     _mount_installed_packs();
@@ -55,13 +55,13 @@ static QStringList manifest_keys(Main* m) {
 }
 
 void Modules::_mount_installed_packs() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return;
     Files* files = m->Files;
     Resources* res = tree()->resources();
     const QString dir = files->user_path(QLatin1String(MODULES_DIR)) + QLatin1Char('/');
     const QStringList names = files->list_files_by_ext(QLatin1String(MODULES_DIR), {QStringLiteral("pck")});
-    const QStringList needed = globals()->is_remote() ? QStringList{QStringLiteral("720p")}
+    const QStringList needed = globals_of(this)->is_remote() ? QStringList{QStringLiteral("720p")}
                                                       : QStringList{QStringLiteral("720p"), QStringLiteral("1080p")};
     // A base pack may carry its own definition, so it is looked at as it
     // would be once mounted.
@@ -79,7 +79,7 @@ void Modules::_mount_installed_packs() {
 }
 
 void Modules::_load_local_modules() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return;
     const QStringList names = m->Files->list_files_by_ext(QLatin1String("res://modules"), {QStringLiteral("json")});
     qInfo("Module definitions: %s", qUtf8Printable(names.join(QStringLiteral(", "))));
@@ -110,7 +110,7 @@ static QStringList listed_collections(Main* m) {
 }
 
 void Modules::_load_user_collections() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return;
     const QStringList listed = listed_collections(m);
     const QString dir = QLatin1String(MODULES_DIR) + QLatin1Char('/');
@@ -125,7 +125,7 @@ void Modules::_load_user_collections() {
 }
 
 void Modules::_load_favorites() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return;
     favorite_keys.clear();
     if (QFileInfo(m->Files->user_path(QLatin1String(FAVORITES_PATH))).isFile()) {
@@ -168,7 +168,7 @@ void Modules::clear_favorites() {
 }
 
 void Modules::_save_favorites() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Files) m->Files->write_json(QLatin1String(FAVORITES_PATH), favorite_keys);
 }
 
@@ -195,14 +195,14 @@ bool Modules::delete_collection(const QString& key) {
     const QVariantMap removed = modules.take(key);
     favorite_keys.removeAll(key);
     _save_favorites();
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Files) {
         // The key's form keeps the name a plain file of the user folder "modules".
         const QString file = m->Files->user_path(QLatin1String(MODULES_DIR) + QLatin1Char('/') + key + QStringLiteral(".json"));
         if (QFileInfo(file).isFile()) QFile::remove(file);
     }
     if (was_registered && selection_names(key, removed)) clear_selection();
-    if (globals()->is_main()) {
+    if (globals_of(this)->is_main()) {
         if (m && m->Network) m->Network->update_user_files_manifest();
         if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_remove_collection"), {key});
     }
@@ -237,7 +237,7 @@ void Modules::set_selected_module(const QString& path) {
     if (path == _selected_module) return;
     _selected_module = path;
     emit selected_module_changed();
-    if (!globals() || !globals()->is_remote() || path.isEmpty() || !tree()) return;
+    if (!globals_of(this) || !globals_of(this)->is_remote() || path.isEmpty() || !tree()) return;
     const QList<Node*> cards = tree()->get_nodes_in_group(QLatin1String(THUMBNAIL_GROUP));
     if (cards.isEmpty()) return;
     Node* first = cards.first();

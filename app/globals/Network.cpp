@@ -32,7 +32,7 @@ Network::Network(QQuickItem* parent) : Node(parent) {
 
 Network::~Network() = default;
 
-bool Network::is_remote() const { return globals() && globals()->is_remote(); }
+bool Network::is_remote() const { return globals_of(this) && globals_of(this)->is_remote(); }
 
 void Network::_enter_tree() {
     config.settings_path = tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(NetworkConfig::FILE_NAME);
@@ -95,7 +95,7 @@ void Network::_start_server() {
         qCritical("Failed to start WebSocket server: %s", qUtf8Printable(server->error_string()));
         delete server;
         mp->set_multiplayer_peer(new OfflineMultiplayerPeer);
-        if (Main* m = main_node()) m->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(config.server_port));
+        if (Main* m = main_of(this)) m->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(config.server_port));
         return;
     }
     mp->set_multiplayer_peer(server);
@@ -128,7 +128,7 @@ void Network::_on_peer_connected(int peer) {
 }
 
 void Network::_set_replication_visibility(int peer, bool visible) {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m) return;
     for (Node* service : {static_cast<Node*>(m->Modules.data()), static_cast<Node*>(m->Calibration.data())}) {
         if (!service) continue;
@@ -154,7 +154,7 @@ void Network::remote_packs_loaded() {
 void Network::set_remote_version(const QString& version) { remote_version = version; }
 
 QVariantList Network::_catalogue_list() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Database) return {};
     const QVariant list = m->Database->Modules;
     if (list.typeId() != QMetaType::QVariantList) return {};
@@ -165,7 +165,7 @@ QVariantList Network::_catalogue_list() const {
 }
 
 QVariantList Network::build_user_files_manifest() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return {};
     QStringList paths;
     for (const char* name : {"favorites.json", "shooters.json", "settings.json"})
@@ -182,7 +182,7 @@ QVariantList Network::build_user_files_manifest() const {
 }
 
 void Network::update_user_files_manifest() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (is_remote() || !m || !m->Files) return;
     const QString exports = tree()->user_data_dir() + QStringLiteral("/exports");
     QDir().mkpath(exports);
@@ -205,7 +205,7 @@ void Network::apply_settings(const QVariantMap& new_settings) {
     }
     if (config.server_port != old_server_port) {
         MultiplayerAPI* mp = multiplayer();
-        if (Main* m = main_node(); m && mp->has_multiplayer_peer())
+        if (Main* m = main_of(this); m && mp->has_multiplayer_peer())
             for (int peer : mp->get_peers())
                 m->rpc_id(peer, QStringLiteral("_rpc_go_to_remote_lobby"), {config.server_port, config.http_port});
         tree()->call_deferred(this, [this] { _start_server(); });
@@ -300,14 +300,14 @@ void Network::connect_to_server(const QString& address, int port) {
         qCritical("Failed to connect to server: %s", qUtf8Printable(client->error_string()));
         delete client;
         // The lobby has closed itself by now: show it again.
-        if (Main* m = main_node()) m->_rpc_go_to_remote_lobby();
+        if (Main* m = main_of(this)) m->_rpc_go_to_remote_lobby();
         return;
     }
     mp->set_multiplayer_peer(client);
 }
 
 void Network::_go_to_lobby() {
-    if (Main* m = main_node()) m->_rpc_go_to_remote_lobby();
+    if (Main* m = main_of(this)) m->_rpc_go_to_remote_lobby();
 }
 
 void Network::_on_peer_disconnected(int peer) {
@@ -346,7 +346,7 @@ void Network::set_remote_data(const QVariant& main, const QVariant& modules, con
     if (main.typeId() == QMetaType::QVariantMap) main_version = main.toMap();
     if (modules.typeId() == QMetaType::QVariantMap) module_files = modules.toMap();
     if (users.typeId() == QMetaType::QVariantList) user_files = users.toList();
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (is_remote() && catalogue.typeId() == QMetaType::QVariantList && !catalogue.toList().isEmpty() && m && m->Database) {
         m->Database->Modules = catalogue;
         emit m->Database->got_modules();

@@ -1,4 +1,5 @@
 #include "app/globals/Settings.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
 #include "engine/SceneRegistry.h"
@@ -15,14 +16,14 @@ void Settings::_enter_tree() {
 
 void Settings::load_settings() {
     values.clear();
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return;
     if (!QFileInfo(m->Files->user_path(QLatin1String(SETTINGS_PATH))).isFile()) return;
     values = m->Files->read_json(QLatin1String(SETTINGS_PATH));
 }
 
 bool Settings::save() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) {
         qCritical("Settings.save(): Files global unavailable; settings not written.");
         return false;

@@ -1,4 +1,5 @@
 #include "app/globals/Shooters.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
 #include "engine/SceneRegistry.h"
@@ -34,7 +35,7 @@ void Shooters::drop_selected(QVariantList& list) {
 }
 
 void Shooters::load_shooters() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return;
     if (!QFileInfo(m->Files->user_path(QLatin1String(SHOOTERS_PATH))).isFile()) return;
     shooters = m->Files->read_json_array(QLatin1String(SHOOTERS_PATH));
@@ -44,7 +45,7 @@ void Shooters::load_shooters() {
 bool Shooters::set_shooters(const QVariantList& new_shooters) {
     shooters = new_shooters;
     drop_selected(shooters);
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files) return false;
     return m->Files->write_json(QLatin1String(SHOOTERS_PATH), shooters);
 }

@@ -1,4 +1,5 @@
 #include "app/players/ScenePlayerPage.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Constants.h"
@@ -36,7 +37,7 @@ void ScenePlayerPage::set_scene_file(const QString& path) {
 
 bool ScenePlayerPage::_read_scene_file() {
     _scene_pending_read = false;
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Files || _scene_file.isEmpty()) return false;
     const QVariantMap read = m->Files->read_json(_scene_file);
     if (read.isEmpty()) return false;
@@ -127,7 +128,7 @@ void ScenePlayerPage::_enter_common() {
 }
 
 double ScenePlayerPage::_read_post_shot_time() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Settings) return _DEFAULT_POST_SHOT_TIME;
     bool ok = false;
     const double t = m->Settings->get_value(QStringLiteral("postShotTime"), _DEFAULT_POST_SHOT_TIME).toDouble(&ok);
@@ -232,7 +233,7 @@ void ScenePlayerPage::_input(const InputEvent& event) {
     if (!_latch.press(event.index, tree()->ticks_msec(), Constants::TOUCH_LATCH_TIMEOUT_MSEC)) return;
     if (paused || !_scene_running || _shot_taken) return;
     QPointF screen = event.position;
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Calibration && m->Calibration->has_calibration()) screen = m->Calibration->get_calibrated_position(screen);
     _take_shot(mapFromItem(tree()->root(), screen), _get_shot_timer_elapsed());
 }

@@ -118,7 +118,7 @@ bool MatchStats::append(Files* files, const QVariantMap& record, qint64 started_
         return false;
     }
     // As every JSON write in the user folder does, refresh what remotes download.
-    Main* m = files->main_node();
-    if (files->globals() && files->globals()->is_main() && m && m->Network) m->Network->update_user_files_manifest();
+    Main* m = main_of(files);
+    if (globals_of(files) && globals_of(files)->is_main() && m && m->Network) m->Network->update_user_files_manifest();
     return true;
 }

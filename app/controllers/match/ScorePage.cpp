@@ -1,4 +1,5 @@
 #include "app/controllers/match/ScorePage.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Helpers.h"
 #include "app/globals/Settings.h"
@@ -34,7 +35,7 @@ void ScorePage::set_remaining_seconds(int s) {
 
 double ScorePage::setting_seconds(const char* key, double fallback) const {
     double secs = fallback;
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Settings) {
         bool ok = false;
         const double v = m->Settings->get_value(QLatin1String(key), fallback).toDouble(&ok);

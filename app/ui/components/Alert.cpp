@@ -1,4 +1,5 @@
 #include "app/ui/components/Alert.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "engine/Timer.h"
 
@@ -26,6 +27,6 @@ void Alert::_ready() { show_text(); }
 void Alert::_on_timer_timeout() { queue_free(); }
 
 void Alert::_on_close_button_up() {
-    if (Main* m = main_node()) m->clear_alert(_alert_text);
+    if (Main* m = main_of(this)) m->clear_alert(_alert_text);
     else queue_free();
 }

@@ -11,14 +11,14 @@ Alert {
         objectName: "Strip"
         anchors.fill: parent
         radius: 14
-        color: "#E6242A33"
-        border.color: "#F2A33A"
+        color: Theme.alert_back
+        border.color: Theme.accent
         border.width: 2
 
         Rectangle {
             width: 10
             radius: 5
-            color: "#F2A33A"
+            color: Theme.accent
             anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: 12 }
         }
     }
@@ -26,7 +26,7 @@ Alert {
     Label {
         objectName: "Label"
         anchors { left: parent.left; right: close.left; verticalCenter: parent.verticalCenter; leftMargin: 40; rightMargin: 16 }
-        color: "#F4F1EA"
+        color: Theme.text
         font.pixelSize: 28
         elide: Text.ElideRight
         maximumLineCount: 2
@@ -42,12 +42,12 @@ Alert {
         flat: true
         contentItem: Text {
             text: "\u2715"
-            color: close.pressed ? "#F2A33A" : "#C9C4BA"
+            color: close.pressed ? Theme.accent : Theme.alert_close
             font.pixelSize: 28
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        background: Rectangle { radius: 28; color: close.pressed ? "#33FFFFFF" : "transparent" }
+        background: Rectangle { radius: 28; color: close.pressed ? Theme.press_highlight : "transparent" }
         onReleased: root._on_close_button_up()
     }
 }

@@ -16,8 +16,8 @@ BottomBar {
         width: 1040
         height: parent.height
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#E62E3236" }
-            GradientStop { position: 1.0; color: "#E61B1D20" }
+            GradientStop { position: 0.0; color: Theme.bar_top }
+            GradientStop { position: 1.0; color: Theme.bar_bottom }
         }
         Rectangle {
             objectName: "WhiteGradient"
@@ -26,11 +26,11 @@ BottomBar {
             width: 1028
             height: 96
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#FFFFFDF7" }
-                GradientStop { position: 1.0; color: "#FFE8E2D3" }
+                GradientStop { position: 0.0; color: Theme.bar_paper_top }
+                GradientStop { position: 1.0; color: Theme.bar_paper_bottom }
             }
-            Rectangle { width: 10; height: parent.height; color: "#EF6020" }
-            BottomBarLine { objectName: "NameAndScore"; x: 40; color: "#0D0D0D" }
+            Rectangle { width: 10; height: parent.height; color: Theme.hit_accent }
+            BottomBarLine { objectName: "NameAndScore"; x: 40; color: Theme.ink }
         }
     }
 
@@ -39,13 +39,13 @@ BottomBar {
         anchors.right: parent.right
         width: 872
         height: parent.height
-        color: "#E6101214"
-        Rectangle { width: 6; height: parent.height; color: "#EF6020" }
-        BottomBarLine { objectName: "TargetsRemaining"; x: 44; color: "#F9F6ED" }
-        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 44; color: "#F9F6ED" }
+        color: Theme.bar_back
+        Rectangle { width: 6; height: parent.height; color: Theme.hit_accent }
+        BottomBarLine { objectName: "TargetsRemaining"; x: 44; color: Theme.text_light }
+        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 44; color: Theme.text_light }
     }
 
     // Wait out of sight on the left; a result slides them in to x = 0.
     BottomBarPanel { objectName: "Hit"; x: -width - 40; y: -height - 12; text: "Hit" }
-    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: "#5A5F66"; text: "Miss" }
+    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: Theme.miss_accent; text: "Miss" }
 }

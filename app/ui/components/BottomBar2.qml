@@ -15,15 +15,15 @@ BottomBar2 {
         objectName: "GrayGradient"
         width: 610
         height: parent.height
-        color: "#D92A2D31"
+        color: Theme.bar2_back
         Rectangle {
             objectName: "WhiteGradient"
             y: 12
             width: 598
             height: 96
-            color: "#F9F6ED"
-            Rectangle { width: 10; height: parent.height; color: "#EF6020" }
-            BottomBarLine { objectName: "NameAndScore"; x: 32; color: "#0D0D0D" }
+            color: Theme.text_light
+            Rectangle { width: 10; height: parent.height; color: Theme.hit_accent }
+            BottomBarLine { objectName: "NameAndScore"; x: 32; color: Theme.ink }
         }
     }
 
@@ -32,16 +32,16 @@ BottomBar2 {
         anchors.right: parent.right
         width: 610
         height: parent.height
-        color: "#D92A2D31"
+        color: Theme.bar2_back
         Rectangle {
             objectName: "WhiteGradient"
             anchors.right: parent.right
             y: 12
             width: 598
             height: 96
-            color: "#F9F6ED"
-            Rectangle { anchors.right: parent.right; width: 10; height: parent.height; color: "#3A8DDE" }
-            BottomBarLine { objectName: "NameAndScore"; anchors.right: parent.right; anchors.rightMargin: 32; color: "#0D0D0D" }
+            color: Theme.text_light
+            Rectangle { anchors.right: parent.right; width: 10; height: parent.height; color: Theme.second_accent }
+            BottomBarLine { objectName: "NameAndScore"; anchors.right: parent.right; anchors.rightMargin: 32; color: Theme.ink }
         }
     }
 
@@ -51,14 +51,14 @@ BottomBar2 {
         y: 12
         width: 700
         height: 96
-        color: "#E6101214"
-        BottomBarLine { objectName: "TargetsRemaining"; x: 24; color: "#F9F6ED" }
-        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 24; color: "#F9F6ED" }
+        color: Theme.bar_back
+        BottomBarLine { objectName: "TargetsRemaining"; x: 24; color: Theme.text_light }
+        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 24; color: Theme.text_light }
     }
 
     // Shooter 1's panels wait on the left and slide in to x = 0.
     BottomBarPanel { objectName: "Hit"; x: -width - 40; y: -height - 12; text: "Hit" }
-    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: "#5A5F66"; text: "Miss" }
+    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: Theme.miss_accent; text: "Miss" }
     // Shooter 2's panels are drawn left of their x: they wait past the right
     // side and slide in to x = the bar's width.
     BottomBarPanel {
@@ -66,7 +66,7 @@ BottomBar2 {
         x: bar.width + 500
         y: -height - 12
         transform: Translate { x: -460 }
-        accent: "#3A8DDE"
+        accent: Theme.second_accent
         text: "Hit"
         mirrored: true
     }
@@ -75,7 +75,7 @@ BottomBar2 {
         x: bar.width + 500
         y: -height - 12
         transform: Translate { x: -460 }
-        accent: "#5A5F66"
+        accent: Theme.miss_accent
         text: "Miss"
         mirrored: true
     }

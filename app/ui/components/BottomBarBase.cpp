@@ -1,4 +1,5 @@
 #include "app/ui/components/BottomBarBase.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Helpers.h"
 #include "app/globals/Shooters.h"
@@ -74,13 +75,13 @@ bool BottomBarBase::set_line(const QString& path, const QList<Run>& runs) const 
 }
 
 QString BottomBarBase::fitted_name(const QString& name) const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Helpers) return name;
     return m->Helpers->truncate_to_label(get_node_or_null(QStringLiteral("NameMeasure")), name);
 }
 
 void BottomBarBase::rebuild_tally() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     const Tally t = tally(m && m->Shooters ? m->Shooters->arrows_per_round : 0, _current_shot, _total_shots);
     set_line(QStringLiteral("BlackBar/TargetsRemaining"),
              {{_remaining_text + QStringLiteral("  ")},

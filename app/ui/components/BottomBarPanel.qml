@@ -1,10 +1,11 @@
 import QtQuick
 
+import Velmo
 // A result panel of the in-scene bars ("Hit" or "Miss"): slides in over the
 // bar with the shot's result in its "Label".
 Rectangle {
     id: panel
-    property color accent: "#EF6020"
+    property color accent: Theme.hit_accent
     property alias text: label.text
     // Right-hand panels read from their right edge.
     property bool mirrored: false
@@ -24,12 +25,12 @@ Rectangle {
         objectName: "Label"
         anchors.verticalCenter: parent.verticalCenter
         x: panel.mirrored ? panel.width - width - 40 : 40
-        color: "#FFFFFF"
+        color: Theme.white
         font.family: "Display"
         font.bold: true
         font.pixelSize: 52
         font.capitalization: Font.AllUppercase
         style: Text.Raised
-        styleColor: "#40000000"
+        styleColor: Theme.text_shadow
     }
 }

@@ -10,7 +10,7 @@ Confirm {
     Rectangle {
         objectName: "Dim"
         anchors.fill: parent
-        color: "#B3080A0D"
+        color: Theme.scrim
     }
 
     // Swallows every press so nothing below reacts while the question is open.
@@ -26,8 +26,8 @@ Confirm {
         height: Math.max(360, label.implicitHeight + 220)
         anchors.centerIn: parent
         radius: 24
-        color: "#1E2228"
-        border.color: "#3A414B"
+        color: Theme.surface
+        border.color: Theme.border
         border.width: 2
 
         Label {
@@ -36,7 +36,7 @@ Confirm {
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 56 }
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 36
         }
 
@@ -51,12 +51,12 @@ Confirm {
                 width: 300; height: 88
                 contentItem: Text {
                     text: "Cancel"
-                    color: "#F4F1EA"
+                    color: Theme.text
                     font.pixelSize: 32
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle { radius: 16; color: cancel.pressed ? "#4A525E" : "#343A43" }
+                background: Rectangle { radius: 16; color: cancel.pressed ? Theme.button_pressed : Theme.button }
                 onReleased: root._on_cancel_button_up()
             }
             Button {
@@ -65,13 +65,13 @@ Confirm {
                 width: 300; height: 88
                 contentItem: Text {
                     text: "OK"
-                    color: "#14171B"
+                    color: Theme.on_accent
                     font.pixelSize: 32
                     font.bold: true
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle { radius: 16; color: ok.pressed ? "#D98A22" : "#F2A33A" }
+                background: Rectangle { radius: 16; color: ok.pressed ? Theme.accent_pressed : Theme.accent }
                 onReleased: root._on_ok_button_up()
             }
         }

@@ -1,4 +1,5 @@
 #include "app/ui/components/HomeModuleRow.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
 #include "app/globals/Flags.h"
@@ -93,7 +94,7 @@ QMap<QString, QVariantMap> HomeModuleRow::filter_favorites(const QMap<QString, Q
 }
 
 QMap<QString, QVariantMap> HomeModuleRow::_choose_modules() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Modules) return {};
     return filter_modules(m->Modules->modules);
 }
@@ -120,7 +121,7 @@ static bool any_card_selected(SceneTree* tree) {
 
 void HomeModuleRow::_add_cards(const QMap<QString, QVariantMap>& modules) {
     QQuickItem* strip = card_strip();
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!strip || !m) return;
     const bool global = !_inside_modules_page();
     for (const QString& key : sorted_keys(modules)) {
@@ -219,7 +220,7 @@ void HomeModuleRow::scroll_item_into_view(Scroll_Container* list, QQuickItem* it
 }
 
 void HomeModuleRow::_scroll_to_selected_module() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Modules) return;
     const QString key = m->Modules->selected_module_key();
     if (key.isEmpty()) return;
@@ -234,7 +235,7 @@ void HomeModuleRow::_scroll_to_selected_module() {
 // A drag or coast has ended: taps stay blocked a moment longer, so the
 // release that ended it never selects a card.
 void HomeModuleRow::_on_scroll_ended() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Flags) return;
     m->Flags->scrolling = true;
     QPointer<HorizontalScrollContainer> sc = scroller();

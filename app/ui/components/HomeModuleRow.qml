@@ -17,7 +17,7 @@ HomeModuleRow {
         y: 0
         height: 52
         verticalAlignment: Text.AlignVCenter
-        color: "#F4F1EA"
+        color: Theme.text
         font.pixelSize: 30
         font.bold: true
         font.letterSpacing: 2
@@ -33,11 +33,11 @@ HomeModuleRow {
         Rectangle {
             anchors.fill: parent
             radius: 24
-            color: parent.down ? "#4A525E" : "#2A3038"
+            color: parent.down ? Theme.button_pressed : Theme.surface_raised
             Label {
                 anchors.centerIn: parent
                 text: "Next \u203A"
-                color: "#F2A33A"
+                color: Theme.accent
                 font.pixelSize: 24
                 font.bold: true
             }
@@ -62,7 +62,7 @@ HomeModuleRow {
         visible: cards.children.length === 0
         verticalAlignment: Text.AlignVCenter
         text: "Nothing here yet"
-        color: "#6B7380"
+        color: Theme.text_faint
         font.pixelSize: 26
     }
 }

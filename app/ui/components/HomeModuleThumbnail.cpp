@@ -1,4 +1,5 @@
 #include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/controllers/setup/ModulePicture.h"
 #include "app/globals/Flags.h"
@@ -40,7 +41,7 @@ void HomeModuleThumbnail::_show_child(const char* path, bool on) {
 }
 
 bool HomeModuleThumbnail::scrolling() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     return m && m->Flags && m->Flags->scrolling;
 }
 
@@ -190,7 +191,7 @@ void HomeModuleThumbnail::_apply_module_selection(const QString& path) {
         }
         QMetaObject::invokeMethod(n, "_sync_selected_visual");
     }
-    if (Main* m = main_node()) {
+    if (Main* m = main_of(this)) {
         if (m->Modules) m->Modules->set_selected_module(path);
         if (m->Flags) m->Flags->last_selected_module_path = path;
         if (m->Modules) {
@@ -291,7 +292,7 @@ void HomeModuleThumbnail::_rpc_favorite_toggled(bool pressed) {
             t->_apply_icon(pressed);
         }
     if (!module_key.isEmpty()) {
-        if (Main* m = main_node(); m && m->Modules) m->Modules->set_favorite(module_key, pressed);
+        if (Main* m = main_of(this); m && m->Modules) m->Modules->set_favorite(module_key, pressed);
         if (_module_data.typeId() == QMetaType::QVariantMap) {
             QVariantMap record = _module_data.toMap();
             record.insert(QStringLiteral("favorite"), pressed);

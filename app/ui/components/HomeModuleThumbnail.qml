@@ -15,11 +15,11 @@ HomeModuleThumbnail {
         height: 34
         width: label.implicitWidth + 24
         radius: 17
-        color: "#CC14171B"
+        color: Theme.card_scrim
         Label {
             id: label
             anchors.centerIn: parent
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 18
             font.bold: true
             font.letterSpacing: 2
@@ -40,14 +40,14 @@ HomeModuleThumbnail {
             anchors.fill: parent
             radius: 14
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#3A4350" }
-                GradientStop { position: 1.0; color: "#232830" }
+                GradientStop { position: 0.0; color: Theme.thumb_gradient_top }
+                GradientStop { position: 1.0; color: Theme.thumb_gradient_bottom }
             }
             Label {
                 anchors.centerIn: parent
                 visible: !root.has_art
                 text: root.initials
-                color: "#F2A33A"
+                color: Theme.accent
                 font.pixelSize: 72
                 font.bold: true
             }
@@ -78,11 +78,11 @@ HomeModuleThumbnail {
             radius: 14
             color: "transparent"
             border.width: 5
-            border.color: "#F2A33A"
+            border.color: Theme.accent
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 5 }
                 height: 44
-                color: "#F2A33A"
+                color: Theme.accent
                 radius: 8
                 Label {
                     objectName: "Label"
@@ -92,7 +92,7 @@ HomeModuleThumbnail {
                     verticalAlignment: Text.AlignVCenter
                     text: root.title
                     elide: Text.ElideRight
-                    color: "#14171B"
+                    color: Theme.on_accent
                     font.pixelSize: 22
                     font.bold: true
                 }
@@ -107,7 +107,7 @@ HomeModuleThumbnail {
         verticalAlignment: Text.AlignVCenter
         text: root.title
         elide: Text.ElideRight
-        color: root.selected ? "#F2A33A" : "#D5D9DE"
+        color: root.selected ? Theme.accent : Theme.text_soft
         font.pixelSize: 26
         font.weight: Font.DemiBold
     }
@@ -122,11 +122,11 @@ HomeModuleThumbnail {
         Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: "#CC14171B"
+            color: Theme.card_scrim
             Label {
                 anchors.centerIn: parent
                 text: parent.parent.button_pressed ? "\u2605" : "\u2606"
-                color: "#F2C230"
+                color: Theme.logo_gold
                 font.pixelSize: 34
             }
         }
@@ -138,8 +138,8 @@ HomeModuleThumbnail {
         width: 56
         height: 56
         anchors { left: parent.left; top: parent.top; topMargin: 128; leftMargin: 8 }
-        Rectangle { anchors.fill: parent; radius: 28; color: "#CC14171B"
-            Label { anchors.centerIn: parent; text: "\u270E"; color: "#F4F1EA"; font.pixelSize: 30 } }
+        Rectangle { anchors.fill: parent; radius: 28; color: Theme.card_scrim
+            Label { anchors.centerIn: parent; text: "\u270E"; color: Theme.text; font.pixelSize: 30 } }
     }
 
     BaseButton {
@@ -148,7 +148,7 @@ HomeModuleThumbnail {
         width: 56
         height: 56
         anchors { left: parent.left; top: parent.top; topMargin: 128; leftMargin: 72 }
-        Rectangle { anchors.fill: parent; radius: 28; color: "#CC14171B"
-            Label { anchors.centerIn: parent; text: "\u2715"; color: "#FF8A7A"; font.pixelSize: 28 } }
+        Rectangle { anchors.fill: parent; radius: 28; color: Theme.card_scrim
+            Label { anchors.centerIn: parent; text: "\u2715"; color: Theme.danger_text; font.pixelSize: 28 } }
     }
 }

@@ -1,4 +1,5 @@
 #include "app/ui/components/HorizontalScrollContainer.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Flags.h"
 #include "engine/SceneRegistry.h"
@@ -25,7 +26,7 @@ void HorizontalScrollContainer::_exit_tree() {
 void HorizontalScrollContainer::set_scrolling(bool on) {
     if (_scrolling == on) return;
     _scrolling = on;
-    if (Main* m = main_node(); m && m->Flags) m->Flags->scrolling = on;
+    if (Main* m = main_of(this); m && m->Flags) m->Flags->scrolling = on;
     if (on) emit scroll_started();
     else emit scroll_ended();
 }

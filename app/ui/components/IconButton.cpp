@@ -1,4 +1,5 @@
 #include "app/ui/components/IconButton.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Helpers.h"
@@ -99,7 +100,7 @@ void IconButton::refresh_initial_color() {
 }
 
 void IconButton::refresh_text() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     QQuickItem* label = get_node_or_null(QStringLiteral("Label"));
     if (!m || !m->Helpers || !label) {
         set_text(_label_text);
@@ -113,7 +114,7 @@ void IconButton::refresh_text() {
 // Read at each press and release rather than once a frame: a drag and its
 // release can both fall between two frames.
 bool IconButton::scrolling_now() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     return m && m->Flags && m->Flags->scrolling;
 }
 

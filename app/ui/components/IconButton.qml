@@ -13,7 +13,7 @@ IconButton {
         radius: 16
         color: root.background_color
         border.width: root.theme_type_variation === "ButtonIconReverse" && !root.disabled ? 2 : 0
-        border.color: "#3A414B"
+        border.color: Theme.border
     }
 
     Image {
@@ -37,7 +37,7 @@ IconButton {
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: 30
         font.bold: true
-        background: Rectangle { radius: 28; color: "#59000000" }
+        background: Rectangle { radius: 28; color: Theme.icon_button_back }
     }
 
     Label {

@@ -14,12 +14,12 @@ NumberInput {
         height: 96
         contentItem: Text {
             text: b.label
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 48
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        background: Rectangle { radius: 16; color: b.pressed ? "#4A525E" : "#343A43" }
+        background: Rectangle { radius: 16; color: b.pressed ? Theme.button_pressed : Theme.button }
     }
 
     NumberField {
@@ -32,17 +32,17 @@ NumberInput {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 34
             selectByMouse: !readOnly
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             // A steady caret: no blinking while the field shows a value.
-            cursorDelegate: Rectangle { width: 2; color: "#F2A33A"; visible: parent.activeFocus && !parent.readOnly }
+            cursorDelegate: Rectangle { width: 2; color: Theme.accent; visible: parent.activeFocus && !parent.readOnly }
             background: Rectangle {
                 radius: 14
-                color: "#1E2228"
+                color: Theme.surface
                 border.width: 2
-                border.color: parent.activeFocus ? "#F2A33A" : "#3A414B"
+                border.color: parent.activeFocus ? Theme.accent : Theme.border
             }
         }
     }
@@ -61,7 +61,7 @@ NumberInput {
         height: 330
         padding: 0
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        background: Rectangle { radius: 20; color: "#1E2228"; border.color: "#3A414B"; border.width: 2 }
+        background: Rectangle { radius: 20; color: Theme.surface; border.color: Theme.border; border.width: 2 }
 
         contentItem: Item {
             objectName: "Container"
@@ -74,7 +74,7 @@ NumberInput {
                     objectName: "ValueLabel"
                     width: 264
                     horizontalAlignment: Text.AlignHCenter
-                    color: "#F4F1EA"
+                    color: Theme.text
                     font.pixelSize: 48
                     font.bold: true
                 }
@@ -91,13 +91,13 @@ NumberInput {
                     height: 80
                     contentItem: Text {
                         text: "Done"
-                        color: "#14171B"
+                        color: Theme.on_accent
                         font.pixelSize: 32
                         font.bold: true
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
-                    background: Rectangle { radius: 16; color: done.pressed ? "#D98A22" : "#F2A33A" }
+                    background: Rectangle { radius: 16; color: done.pressed ? Theme.accent_pressed : Theme.accent }
                     onReleased: root._on_done_button_up()
                 }
             }

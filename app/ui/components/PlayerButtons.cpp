@@ -1,4 +1,5 @@
 #include "app/ui/components/PlayerButtons.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
@@ -14,7 +15,7 @@ void PlayerButtons::_enter_tree() {
     if (!spawner) return;
     spawner->page = this;
     spawner->use_name = true;
-    if (Main* m = main_node()) spawner->spawn_path = m->get_path();
+    if (Main* m = main_of(this)) spawner->spawn_path = m->get_path();
 }
 
 void PlayerButtons::_on_pause_button_up() {
@@ -48,7 +49,7 @@ void PlayerButtons::_open_quit_confirm() {
     Confirm* dialog = Confirm::create(tree(), QLatin1String(QUIT_TEXT));
     if (!dialog) return;
     connect(dialog, &Confirm::confirmed, this, &PlayerButtons::_quit);
-    if (Main* m = main_node()) m->add_child(dialog);
+    if (Main* m = main_of(this)) m->add_child(dialog);
     else tree()->root()->add_child(dialog);
 }
 

@@ -14,8 +14,8 @@ BaseButton {
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: button.down ? "#F2EF6020" : "#B3121619"
-        border.color: "#E6F9F6ED"
+        color: button.down ? Theme.player_button_down : Theme.player_button
+        border.color: Theme.player_button_border
         border.width: 3
     }
 
@@ -25,7 +25,7 @@ BaseButton {
         height: 48
         ShapePath {
             strokeColor: "transparent"
-            fillColor: "#F9F6ED"
+            fillColor: Theme.text_light
             PathPolyline {
                 path: button.glyph === "Play" ? [Qt.point(10, 2), Qt.point(44, 24), Qt.point(10, 46), Qt.point(10, 2)]
                     : button.glyph === "Pause" ? [Qt.point(8, 4), Qt.point(19, 4), Qt.point(19, 44), Qt.point(8, 44), Qt.point(8, 4)]
@@ -34,11 +34,11 @@ BaseButton {
         }
         ShapePath {
             strokeColor: "transparent"
-            fillColor: "#F9F6ED"
+            fillColor: Theme.text_light
             PathPolyline { path: button.glyph === "Pause" ? [Qt.point(29, 4), Qt.point(40, 4), Qt.point(40, 44), Qt.point(29, 44), Qt.point(29, 4)] : [] }
         }
         ShapePath {
-            strokeColor: button.glyph === "Close" ? "#F9F6ED" : "transparent"
+            strokeColor: button.glyph === "Close" ? Theme.text_light : "transparent"
             strokeWidth: 7
             capStyle: ShapePath.RoundCap
             fillColor: "transparent"
@@ -46,7 +46,7 @@ BaseButton {
             PathMove { x: 40; y: 8 } PathLine { x: 8; y: 40 }
         }
         ShapePath {
-            strokeColor: button.glyph === "Redo" ? "#F9F6ED" : "transparent"
+            strokeColor: button.glyph === "Redo" ? Theme.text_light : "transparent"
             strokeWidth: 6
             capStyle: ShapePath.RoundCap
             fillColor: "transparent"
@@ -54,14 +54,14 @@ BaseButton {
         }
         ShapePath {
             strokeColor: "transparent"
-            fillColor: button.glyph === "Redo" ? "#F9F6ED" : "transparent"
+            fillColor: button.glyph === "Redo" ? Theme.text_light : "transparent"
             PathPolyline { path: [Qt.point(30, 0), Qt.point(44, 12), Qt.point(27, 19), Qt.point(30, 0)] }
         }
         ShapePath {
-            strokeColor: button.glyph === "Edit" ? "#F9F6ED" : "transparent"
+            strokeColor: button.glyph === "Edit" ? Theme.text_light : "transparent"
             strokeWidth: 4
             joinStyle: ShapePath.RoundJoin
-            fillColor: button.glyph === "Edit" ? "#F9F6ED" : "transparent"
+            fillColor: button.glyph === "Edit" ? Theme.text_light : "transparent"
             PathPolyline { path: [Qt.point(34, 4), Qt.point(44, 14), Qt.point(16, 42), Qt.point(4, 44), Qt.point(6, 32), Qt.point(34, 4)] }
         }
     }

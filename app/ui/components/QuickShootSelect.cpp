@@ -1,4 +1,5 @@
 #include "app/ui/components/QuickShootSelect.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/controllers/match/ScoreValue.h"
 #include "app/controllers/setup/ModuleShooterLimits.h"
@@ -40,7 +41,7 @@ void QuickShootSelect::open() {
     _get_module_limits();
     _populate_grid();
     if (_button_by_id.isEmpty()) {
-        if (Main* m = main_node()) m->show_alert(QLatin1String(NONE_ENABLED_TEXT));
+        if (Main* m = main_of(this)) m->show_alert(QLatin1String(NONE_ENABLED_TEXT));
         return;
     }
     _update_start_button();
@@ -48,14 +49,14 @@ void QuickShootSelect::open() {
 }
 
 void QuickShootSelect::_get_module_limits() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     const QVariantMap record = m && m->Modules ? m->Modules->selected_module_data : QVariantMap();
     _min_shooters = ModuleShooterLimits::min_of(record);
     _max_shooters = ModuleShooterLimits::max_of(record);
 }
 
 QVariantList QuickShootSelect::quick_shoot_roster() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     return m && m->Shooters ? m->Shooters->shooters : QVariantList();
 }
 

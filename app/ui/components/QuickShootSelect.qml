@@ -15,7 +15,7 @@ QuickShootSelect {
         opacity: enabled ? 1.0 : 0.45
         contentItem: Text {
             text: button.text
-            color: button.primary ? "#14171B" : "#F4F1EA"
+            color: button.primary ? Theme.on_accent : Theme.text
             font.pixelSize: 32
             font.bold: button.primary
             horizontalAlignment: Text.AlignHCenter
@@ -23,14 +23,14 @@ QuickShootSelect {
         }
         background: Rectangle {
             radius: 16
-            color: button.primary ? (button.pressed ? "#D98A22" : "#F2A33A") : (button.pressed ? "#4A525E" : "#343A43")
+            color: button.primary ? (button.pressed ? Theme.accent_pressed : Theme.accent) : (button.pressed ? Theme.button_pressed : Theme.button)
         }
     }
 
     Rectangle {
         objectName: "Dim"
         anchors.fill: parent
-        color: "#B3080A0D"
+        color: Theme.scrim
     }
 
     Rectangle {
@@ -39,8 +39,8 @@ QuickShootSelect {
         height: 840
         anchors.centerIn: parent
         radius: 28
-        color: "#1E2228"
-        border.color: "#3A414B"
+        color: Theme.surface
+        border.color: Theme.border
         border.width: 2
 
         Label {
@@ -48,7 +48,7 @@ QuickShootSelect {
             objectName: "Title"
             anchors { left: parent.left; top: parent.top; leftMargin: 48; topMargin: 40 }
             text: "Quick Shoot"
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 52
             font.bold: true
         }
@@ -58,7 +58,7 @@ QuickShootSelect {
             objectName: "Hint"
             anchors { left: title.left; top: title.bottom; topMargin: 6 }
             text: "Tap the shooters who take part, then press Start."
-            color: "#A9B0BA"
+            color: Theme.text_muted
             font.pixelSize: 28
         }
 

@@ -10,7 +10,7 @@ ScorePostRoundRow {
         objectName: "Gradient"
         anchors { fill: parent; bottomMargin: 6 }
         radius: 12
-        color: "#F9F6ED"
+        color: Theme.text_light
 
         ScoreFinalRowLabel {
             objectName: "Rank"
@@ -39,7 +39,7 @@ ScorePostRoundRow {
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                color: "#0D0D0D"
+                color: Theme.ink
                 font.pixelSize: 32
             }
         }
@@ -53,7 +53,7 @@ ScorePostRoundRow {
                 anchors { fill: parent; rightMargin: 10 }
                 horizontalAlignment: Text.AlignRight
                 verticalAlignment: Text.AlignVCenter
-                color: "#342C2C"
+                color: Theme.score_ink
                 font.pixelSize: 34
                 font.bold: true
             }

@@ -9,12 +9,12 @@ ScoreFinalRowLabel {
         objectName: "Color"
         anchors { fill: parent; margins: 10 }
         radius: 12
-        color: "#1A342C2C"
+        color: Theme.score_row_tint
     }
     Text {
         objectName: "Label"
         anchors.centerIn: parent
-        color: "#342C2C"
+        color: Theme.score_ink
         font.pixelSize: 36
         font.bold: true
     }

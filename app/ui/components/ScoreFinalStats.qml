@@ -16,7 +16,7 @@ ScoreFinalStats {
             width: parent.width
             height: 96
             radius: 16
-            color: "#2A2424"
+            color: Theme.final_stats_back
         }
         Item {
             objectName: "Place"
@@ -31,7 +31,7 @@ ScoreFinalStats {
                 objectName: "RichLabel"
                 anchors.centerIn: parent
                 textFormat: Text.RichText
-                color: "#F9F6ED"
+                color: Theme.text_light
                 font.pixelSize: 40
                 font.bold: true
             }
@@ -45,7 +45,7 @@ ScoreFinalStats {
                 objectName: "Label"
                 anchors { fill: parent; leftMargin: 48; rightMargin: 8 }
                 verticalAlignment: Text.AlignVCenter
-                color: "#F9F6ED"
+                color: Theme.text_light
                 font.pixelSize: 36
             }
         }
@@ -59,7 +59,7 @@ ScoreFinalStats {
                 anchors.fill: parent
                 horizontalAlignment: Text.AlignRight
                 verticalAlignment: Text.AlignVCenter
-                color: "#F2A33A"
+                color: Theme.accent
                 font.pixelSize: 44
                 font.bold: true
             }
@@ -72,7 +72,7 @@ ScoreFinalStats {
             width: parent.width - 48
             height: 96
             clip: true
-            color: "#F9F6ED"
+            color: Theme.text_light
             radius: 12
 
             Row {

@@ -8,22 +8,22 @@ ScoreMidRoundHeader {
     Rectangle {
         objectName: "Gradient"
         anchors.fill: parent
-        color: "#342C2C"
+        color: Theme.score_ink
 
         Text {
             x: 0; width: 96; height: parent.height
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-            text: "#"; color: "#F9F6ED"; font.pixelSize: 24; font.bold: true
+            text: "#"; color: Theme.text_light; font.pixelSize: 24; font.bold: true
         }
         Text {
             x: 112; height: parent.height
             verticalAlignment: Text.AlignVCenter
-            text: "Shooter"; color: "#F9F6ED"; font.pixelSize: 24; font.bold: true; font.letterSpacing: 2
+            text: "Shooter"; color: Theme.text_light; font.pixelSize: 24; font.bold: true; font.letterSpacing: 2
         }
         Text {
             x: 480; width: 192; height: parent.height
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-            text: "Total"; color: "#F9F6ED"; font.pixelSize: 24; font.bold: true; font.letterSpacing: 2
+            text: "Total"; color: Theme.text_light; font.pixelSize: 24; font.bold: true; font.letterSpacing: 2
         }
         HorizontalScrollContainer {
             objectName: "Scroll"

@@ -8,13 +8,13 @@ ScoreMidRoundHeaderLabel {
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
-        color: "#00F9F6ED"
+        color: Theme.text_light_clear
     }
     Text {
         objectName: "Label"
         anchors.centerIn: parent
         text: "Round"
-        color: "#F9F6ED"
+        color: Theme.text_light
         font.pixelSize: 24
         font.bold: true
         font.letterSpacing: 2

@@ -8,7 +8,7 @@ ScoreMidRoundRow {
     Rectangle {
         objectName: "Gradient"
         anchors.fill: parent
-        color: "#F9F6ED"
+        color: Theme.text_light
 
         ScoreMidRoundRowLabel {
             objectName: "Order"
@@ -64,14 +64,14 @@ ScoreMidRoundRow {
             objectName: "Marker"
             width: 8
             height: parent.height
-            color: "#EF6020"
+            color: Theme.hit_accent
             visible: false
         }
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: "#1A342C2C"
+            color: Theme.score_row_tint
         }
     }
 }

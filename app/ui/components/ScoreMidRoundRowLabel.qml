@@ -12,8 +12,8 @@ ScoreMidRoundRowLabel {
         anchors.fill: parent
         visible: false
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#F0803A" }
-            GradientStop { position: 1.0; color: "#E0652A" }
+            GradientStop { position: 0.0; color: Theme.score_gradient_top }
+            GradientStop { position: 1.0; color: Theme.score_gradient_bottom }
         }
     }
     Rectangle {
@@ -24,7 +24,7 @@ ScoreMidRoundRowLabel {
     Text {
         objectName: "Label"
         anchors.centerIn: parent
-        color: "#342C2C"
+        color: Theme.score_ink
         font.pixelSize: 36
     }
 }

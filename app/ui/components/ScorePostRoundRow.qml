@@ -9,7 +9,7 @@ ScorePostRoundRow {
         objectName: "Gradient"
         anchors { fill: parent; bottomMargin: 8 }
         radius: 14
-        color: "#F9F6ED"
+        color: Theme.text_light
 
         ScoreFinalRowLabel {
             objectName: "Rank"
@@ -38,7 +38,7 @@ ScorePostRoundRow {
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                color: "#0D0D0D"
+                color: Theme.ink
                 font.pixelSize: 40
             }
         }
@@ -52,7 +52,7 @@ ScorePostRoundRow {
                 anchors { fill: parent; rightMargin: 12 }
                 horizontalAlignment: Text.AlignRight
                 verticalAlignment: Text.AlignVCenter
-                color: "#342C2C"
+                color: Theme.score_ink
                 font.pixelSize: 44
                 font.bold: true
             }

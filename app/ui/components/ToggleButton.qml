@@ -11,7 +11,7 @@ ToggleButton {
         objectName: "Background"
         anchors.fill: parent
         radius: width / 2
-        color: root.down ? "#33FFFFFF" : "transparent"
+        color: root.down ? Theme.press_highlight : "transparent"
     }
 
     Image {

@@ -16,7 +16,7 @@ CalibrationPage {
         height: 88
         contentItem: Text {
             text: button.text
-            color: button.primary ? "#14171B" : "#F4F1EA"
+            color: button.primary ? Theme.on_accent : Theme.text
             font.pixelSize: 32
             font.bold: button.primary
             horizontalAlignment: Text.AlignHCenter
@@ -24,20 +24,20 @@ CalibrationPage {
         }
         background: Rectangle {
             radius: 16
-            color: button.primary ? (button.pressed ? "#D98A22" : "#F2A33A") : (button.pressed ? "#4A525E" : "#343A43")
+            color: button.primary ? (button.pressed ? Theme.accent_pressed : Theme.accent) : (button.pressed ? Theme.button_pressed : Theme.button)
         }
     }
 
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
-        color: "#101317"
+        color: Theme.page_background
 
         Label {
             objectName: "Title"
             anchors { horizontalCenter: parent.horizontalCenter; bottom: description.top; bottomMargin: 28 }
             text: "Touch Frame Calibration"
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 64
             font.bold: true
         }
@@ -50,7 +50,7 @@ CalibrationPage {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: "Shoot an arrow at each target as it appears, or press it and hold.\nThe point is taken when \"Point Complete\" shows; the next target follows."
-            color: "#B8BEC7"
+            color: Theme.text_secondary
             font.pixelSize: 32
             lineHeight: 1.2
         }

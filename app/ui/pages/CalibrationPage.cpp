@@ -46,7 +46,7 @@ static int grid_size(const QVariant& v) {
 }
 
 void CalibrationPage::_read_grid_size() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     const QVariantMap s = m && m->Settings ? m->Settings->get_values() : QVariantMap();
     rows = grid_size(s.value(GRID_ROWS_KEY));
     cols = grid_size(s.value(GRID_COLS_KEY));
@@ -58,7 +58,7 @@ void CalibrationPage::_ready() {
     _reset_calibration_state();
     _show_mark();
     _show_correct_buttons();
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Calibration)
         connect(m->Calibration, &Calibration::calibrated_changed, this, &CalibrationPage::_show_correct_buttons, Qt::UniqueConnection);
 }
@@ -79,7 +79,7 @@ static void free_mark(QPointer<HitMark>& mark) {
 }
 
 void CalibrationPage::_show_mark() {
-    if (globals()->is_remote()) return;
+    if (globals_of(this)->is_remote()) return;
     const QPointF position = _get_position_for_index(target_index);
     screen_points[target_index] = position;
     auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(MARK_SCENE_PATH)));
@@ -127,7 +127,7 @@ void CalibrationPage::_input(const InputEvent& ev) {
 
 void CalibrationPage::_begin_sampling(const QPointF& position, int touch_index) {
     if (sampling.active) return;
-    if (globals()->is_main() && target_index == 0) _set_controls_visible(false);
+    if (globals_of(this)->is_main() && target_index == 0) _set_controls_visible(false);
     waiting_for_press = false;
     sampling = Sampling{};
     sampling.active = true;
@@ -177,7 +177,7 @@ void CalibrationPage::_on_mark_hit_finished() {
         if (_apply_calibration()) {
             _go_home();
         } else {
-            if (Main* m = main_node()) m->show_alert(QLatin1String(FIT_FAILED_TEXT));
+            if (Main* m = main_of(this)) m->show_alert(QLatin1String(FIT_FAILED_TEXT));
             _start_over();
         }
         return;
@@ -192,7 +192,7 @@ engine::Task<> CalibrationPage::_show_next_after_pause(int seq) {
 }
 
 bool CalibrationPage::_apply_calibration() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Calibration) return true;
     if (rows == 2 && cols == 2) {
         QVariantMap screen, touch;
@@ -220,14 +220,14 @@ void CalibrationPage::_set_controls_visible(bool on) {
 }
 
 void CalibrationPage::_show_correct_buttons() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Calibration || !m->Calibration->calibrated) return;
     if (QQuickItem* skip = get_node_or_null(QStringLiteral("Background/Buttons/Skip"))) skip->setVisible(false);
     if (QQuickItem* close = get_node_or_null(QStringLiteral("Background/Buttons/Close"))) close->setVisible(true);
 }
 
 void CalibrationPage::_go_home() {
-    if (Main* m = main_node()) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
 }
 
 void CalibrationPage::_on_skip_button_up() { rpc(QStringLiteral("_show_skip")); }
@@ -235,7 +235,7 @@ void CalibrationPage::_on_close_button_up() { rpc(QStringLiteral("_close_calibra
 void CalibrationPage::_on_start_over_button_up() { rpc(QStringLiteral("_start_over")); }
 
 void CalibrationPage::_start_over() {
-    if (globals()->is_remote()) return;
+    if (globals_of(this)->is_remote()) return;
     free_mark(current_mark);
     waiting_for_press = false;
     _reset_calibration_state();
@@ -258,7 +258,7 @@ void CalibrationPage::_show_skip() {
 }
 
 void CalibrationPage::_on_confirm_action(const QString& action) {
-    if (action != QLatin1String(SKIP_ACTION) || globals()->is_remote()) return;
+    if (action != QLatin1String(SKIP_ACTION) || globals_of(this)->is_remote()) return;
     // Every target's touch point on its screen point: the identity.
     _reset_calibration_state();
     touch_points = screen_points;
@@ -271,6 +271,6 @@ void CalibrationPage::_on_confirm_cancelled(const QString& action) {
 }
 
 void CalibrationPage::_close_calibration() {
-    if (globals()->is_remote()) return;
+    if (globals_of(this)->is_remote()) return;
     _go_home();
 }

@@ -10,13 +10,13 @@ CalibrationTestPage {
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
-        color: "#101317"
+        color: Theme.page_background
 
         Label {
             objectName: "Title"
             anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 64 }
             text: "Calibration Test"
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 56
             font.bold: true
         }
@@ -25,7 +25,7 @@ CalibrationTestPage {
             objectName: "Description"
             anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 148 }
             text: "Shoot or press anywhere: the mark shows where the touch lands."
-            color: "#B8BEC7"
+            color: Theme.text_secondary
             font.pixelSize: 30
         }
     }
@@ -38,13 +38,13 @@ CalibrationTestPage {
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 64 }
         contentItem: Text {
             text: "Close"
-            color: "#14171B"
+            color: Theme.on_accent
             font.pixelSize: 32
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        background: Rectangle { radius: 16; color: close.pressed ? "#D98A22" : "#F2A33A" }
+        background: Rectangle { radius: 16; color: close.pressed ? Theme.accent_pressed : Theme.accent }
         onReleased: root._on_close_button_up()
     }
 }

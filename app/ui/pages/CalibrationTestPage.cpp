@@ -23,7 +23,7 @@ void CalibrationTestPage::_input(const InputEvent& ev) {
     if (ev.type != InputEvent::ScreenTouch || !ev.pressed) return;
     if (CalibrationPage::press_taken_by(tree()->root(), {get_node_or_null(QStringLiteral("Close"))}, ev.position)) return;
     QPointF position = ev.position;
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Calibration && m->Calibration->has_calibration()) position = m->Calibration->get_calibrated_position(position);
     position = mapFromItem(tree()->root(), position);
     if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_spawn_hit_mark"), {position});
@@ -50,6 +50,6 @@ void CalibrationTestPage::_show_mark(const QPointF& position) {
 void CalibrationTestPage::_on_close_button_up() { rpc(QStringLiteral("_rpc_close_calibration_test")); }
 
 void CalibrationTestPage::_rpc_close_calibration_test() {
-    if (globals()->is_remote()) return;
-    if (Main* m = main_node()) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
+    if (globals_of(this)->is_remote()) return;
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
 }

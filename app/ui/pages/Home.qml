@@ -20,11 +20,11 @@ HomePage {
         Rectangle {
             anchors.fill: parent
             radius: 18
-            color: button.primary ? (button.down ? "#D98A22" : "#F2A33A") : (button.down ? "#4A525E" : "#343A43")
+            color: button.primary ? (button.down ? Theme.accent_pressed : Theme.accent) : (button.down ? Theme.button_pressed : Theme.button)
             Label {
                 anchors.centerIn: parent
                 text: button.text
-                color: button.primary ? "#14171B" : "#F4F1EA"
+                color: button.primary ? Theme.on_accent : Theme.text
                 font.pixelSize: 34
                 font.bold: true
                 font.letterSpacing: 1
@@ -40,13 +40,13 @@ HomePage {
         Rectangle {
             anchors.fill: parent
             radius: 32
-            color: nav.down ? "#4A525E" : "#22272E"
+            color: nav.down ? Theme.button_pressed : Theme.nav_button
             border.width: 2
-            border.color: "#343A43"
+            border.color: Theme.button
             Label {
                 anchors.centerIn: parent
                 text: nav.text
-                color: "#D5D9DE"
+                color: Theme.text_soft
                 font.pixelSize: 26
                 font.weight: Font.DemiBold
             }
@@ -57,8 +57,8 @@ HomePage {
         objectName: "Background"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2027" }
-            GradientStop { position: 1.0; color: "#0B0D10" }
+            GradientStop { position: 0.0; color: Theme.background_top }
+            GradientStop { position: 1.0; color: Theme.background_bottom }
         }
     }
 
@@ -72,14 +72,14 @@ HomePage {
         Row {
             spacing: 18
             anchors.verticalCenter: parent.verticalCenter
-            Rectangle { width: 44; height: 44; radius: 22; color: "#F4F1EA"
-                Rectangle { anchors.centerIn: parent; width: 30; height: 30; radius: 15; color: "#2E7BD6"
-                    Rectangle { anchors.centerIn: parent; width: 18; height: 18; radius: 9; color: "#D63A2E"
-                        Rectangle { anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: "#F2C230" } } } }
+            Rectangle { width: 44; height: 44; radius: 22; color: Theme.text
+                Rectangle { anchors.centerIn: parent; width: 30; height: 30; radius: 15; color: Theme.logo_blue
+                    Rectangle { anchors.centerIn: parent; width: 18; height: 18; radius: 9; color: Theme.logo_red
+                        Rectangle { anchors.centerIn: parent; width: 8; height: 8; radius: 4; color: Theme.logo_gold } } } }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "VELMO ARCHERY SIMULATOR"
-                color: "#F4F1EA"
+                color: Theme.text
                 font.pixelSize: 30
                 font.bold: true
                 font.letterSpacing: 4
@@ -109,8 +109,8 @@ HomePage {
             width: 640
             height: 900
             radius: 24
-            color: "#171B20"
-            border.color: "#2A3038"
+            color: Theme.card
+            border.color: Theme.surface_raised
             border.width: 2
         }
 
@@ -122,13 +122,13 @@ HomePage {
             height: 338
             radius: 16
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#2A3038" }
-                GradientStop { position: 1.0; color: "#1E2228" }
+                GradientStop { position: 0.0; color: Theme.surface_raised }
+                GradientStop { position: 1.0; color: Theme.surface }
             }
             Label {
                 anchors.centerIn: parent
                 text: "Select a module"
-                color: "#6B7380"
+                color: Theme.text_faint
                 font.pixelSize: 30
             }
         }
@@ -150,7 +150,7 @@ HomePage {
             height: 330
             wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            color: "#D5D9DE"
+            color: Theme.text_soft
             font.pixelSize: 30
             lineHeight: 1.2
         }

@@ -34,15 +34,15 @@ BaseButton* HomePage::quick_shoot_button() const { return get<BaseButton>(QStrin
 bool HomePage::has_page(const QString& path) const { return tree() && tree()->can_instantiate(path); }
 
 double HomePage::fade_time() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     const double change = m && m->Constants ? m->Constants->SCENE_CHANGE_TIME : Main::_DEFAULT_SCENE_CHANGE_TIME;
     return qMax(0.0, 2.0 * change);
 }
 
 void HomePage::_ready() {
     qInfo("Home scene loaded");
-    Main* m = main_node();
-    if (globals()->is_remote()) {
+    Main* m = main_of(this);
+    if (globals_of(this)->is_remote()) {
         MultiplayerAPI* mp = multiplayer();
         if (!mp->has_multiplayer_peer() || mp->get_unique_id() == 0) {
             if (m) m->_rpc_go_to_remote_lobby();
@@ -60,7 +60,7 @@ void HomePage::_ready() {
         connect(popup, &QuickShootSelect::start_requested, this, &HomePage::_on_quick_shoot_start_requested, Qt::UniqueConnection);
     _update_quick_shoot_button();
     if (m && m->Flags && !m->Flags->last_saved_collection_key.isEmpty()) engine::detach(refresh_module_rows());
-    if (m && m->Flags && !m->Flags->downloads_prompt_shown && !globals()->is_remote()) _start_downloads_check();
+    if (m && m->Flags && !m->Flags->downloads_prompt_shown && !globals_of(this)->is_remote()) _start_downloads_check();
 }
 
 // ---- preview ----
@@ -69,7 +69,7 @@ void HomePage::apply_texture(const QString& image_path) {
     auto* image = get<ModulePicture>(QStringLiteral("Panel/Image"));
     if (!image) return;
     QImage picture;
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!image_path.isEmpty() && m && m->Files) picture = m->Files->load_image_as_texture(image_path);
     if (picture.isNull()) picture = _default_picture;
     const bool same = image->texture().cacheKey() == picture.cacheKey();
@@ -92,12 +92,12 @@ void HomePage::apply_description(const QString& text) {
 }
 
 QVariantMap HomePage::selected_record() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     return m && m->Modules ? m->Modules->selected_module_data : QVariantMap();
 }
 
 bool HomePage::has_selection() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     return m && m->Modules && !m->Modules->selected_module_key().isEmpty();
 }
 
@@ -124,15 +124,15 @@ void HomePage::_on_settings_button_up() { rpc(QStringLiteral("_go_to_settings"))
 void HomePage::_on_account_button_up() { rpc(QStringLiteral("_go_to_account")); }
 
 void HomePage::_on_scroll_container_scroll_started() {
-    if (Main* m = main_node(); m && m->Flags) m->Flags->scrolling = true;
+    if (Main* m = main_of(this); m && m->Flags) m->Flags->scrolling = true;
 }
 
 void HomePage::_on_scroll_container_scroll_ended() {
-    if (Main* m = main_node(); m && m->Flags) m->Flags->scrolling = false;
+    if (Main* m = main_of(this); m && m->Flags) m->Flags->scrolling = false;
 }
 
 void HomePage::_change_scene(const QString& path) {
-    if (Main* m = main_node()) engine::detach(m->change_scene(path));
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(path));
 }
 
 void HomePage::_go_to_modules() { _change_scene(QLatin1String(MODULES_PAGE)); }
@@ -142,7 +142,7 @@ void HomePage::_go_to_settings() { _change_scene(QLatin1String(SETTINGS_PAGE)); 
 void HomePage::_go_to_account() { _change_scene(QLatin1String(ACCOUNT_PAGE)); }
 
 void HomePage::_rpc_show_alert(const QString& message) {
-    if (Main* m = main_node()) m->show_alert(message);
+    if (Main* m = main_of(this)) m->show_alert(message);
 }
 
 void HomePage::_rpc_start_button_up() {
@@ -166,7 +166,7 @@ void HomePage::_rpc_quick_shoot_button_up() {
 
 void HomePage::_on_quick_shoot_start_requested(const QVariantList& shooters) {
     const QVariantMap record = selected_record();
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Shooters) m->Shooters->quick_shoot_setup_with_list(shooters);
     if (record.value(QStringLiteral("type")).toString() != QLatin1String("game")) {
         _change_scene(QLatin1String(MATCH_RUNNER));
@@ -180,7 +180,7 @@ void HomePage::_on_quick_shoot_start_requested(const QVariantList& shooters) {
 // ---- downloads-available check ----
 
 void HomePage::_start_downloads_check() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Database) return;
     _got_modules = connect(m->Database, &Database::got_modules, this, &HomePage::_on_got_modules_for_download_check);
     m->Database->get_modules();
@@ -188,7 +188,7 @@ void HomePage::_start_downloads_check() {
 
 void HomePage::_on_got_modules_for_download_check() {
     disconnect(_got_modules);
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Flags || !m->Database) return;
     m->Flags->downloads_prompt_shown = true;
     const QVariant catalogue = m->Database->Modules;
@@ -198,7 +198,7 @@ void HomePage::_on_got_modules_for_download_check() {
 }
 
 void HomePage::_show_downloads_prompt() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Flags) m->Flags->downloads_prompt_shown = true;
     if (auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         spawner->ask(QLatin1String(DOWNLOADS_TEXT), QLatin1String(DOWNLOADS_ACTION));
@@ -212,7 +212,7 @@ void HomePage::_show_downloads_prompt() {
 
 void HomePage::_on_confirm_action(const QString& action) {
     if (action != QLatin1String(DOWNLOADS_ACTION)) return;
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (m && m->Flags) m->Flags->modules_tab = QStringLiteral("Download");
     _change_scene(QLatin1String(MODULES_PAGE));
 }
@@ -234,7 +234,7 @@ engine::Task<> HomePage::refresh_module_rows() {
 }
 
 engine::Task<> HomePage::_restore_saved_collection() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Flags) co_return;
     const QString key = m->Flags->last_saved_collection_key;
     if (key.isEmpty()) co_return;

@@ -11,15 +11,15 @@ LoadingPage {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2027" }
-            GradientStop { position: 1.0; color: "#0B0D10" }
+            GradientStop { position: 0.0; color: Theme.background_top }
+            GradientStop { position: 1.0; color: Theme.background_bottom }
         }
     }
 
     Text {
         anchors { horizontalCenter: parent.horizontalCenter; bottom: name.top; bottomMargin: 24 }
         text: "NEXT SHOOTER"
-        color: "#F2A33A"
+        color: Theme.accent
         font.pixelSize: 40
         font.bold: true
         font.letterSpacing: 8
@@ -32,7 +32,7 @@ LoadingPage {
         anchors { horizontalCenter: parent.horizontalCenter; verticalCenter: parent.verticalCenter; verticalCenterOffset: -80 }
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        color: "#F4F1EA"
+        color: Theme.text
         font.pixelSize: 132
         font.bold: true
     }
@@ -40,7 +40,7 @@ LoadingPage {
     Text {
         anchors { horizontalCenter: parent.horizontalCenter; top: name.bottom; topMargin: 28 }
         text: "Get ready"
-        color: "#A9B0BA"
+        color: Theme.text_muted
         font.pixelSize: 44
     }
 
@@ -52,13 +52,13 @@ LoadingPage {
         width: 1100
         height: 14
         anchors { horizontalCenter: parent.horizontalCenter; top: name.bottom; topMargin: 150 }
-        background: Rectangle { radius: 7; color: "#2A3038" }
+        background: Rectangle { radius: 7; color: Theme.surface_raised }
         contentItem: Item {
             Rectangle {
                 width: bar.visualPosition * parent.width
                 height: parent.height
                 radius: 7
-                color: "#F2A33A"
+                color: Theme.accent
             }
         }
     }
@@ -88,7 +88,7 @@ LoadingPage {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
-            color: "#A9B0BA"
+            color: Theme.text_muted
             font.pixelSize: 34
             font.italic: true
         }

@@ -1,4 +1,5 @@
 #include "app/ui/pages/LoadingPage.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
 #include "app/globals/Settings.h"
@@ -41,7 +42,7 @@ void LoadingPage::set_progress_value(double v) {
 bool LoadingPage::is_paused() const { return _timer->is_paused(); }
 
 double LoadingPage::_get_shot_loading_time() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Settings) return _DEFAULT_SHOT_LOADING_TIME;
     bool ok = false;
     const double t = m->Settings->get_value(QStringLiteral("shotLoadingTime"), _DEFAULT_SHOT_LOADING_TIME).toDouble(&ok);
@@ -71,7 +72,7 @@ void LoadingPage::_setup_credit() {
     QQuickItem* box = get_node_or_null(QStringLiteral("Credit"));
     const QString logo = _credit.value(QStringLiteral("logo")).toString();
     if (!logo.isEmpty()) {
-        Main* m = main_node();
+        Main* m = main_of(this);
         if (!m || !m->Files || m->Files->load_image_as_texture(logo).isNull()) return;
         QQuickItem* image = get_node_or_null(QStringLiteral("Credit/Logo"));
         if (!box || !image) return;
@@ -125,5 +126,5 @@ void LoadingPage::_on_quit_pressed() { rpc(QStringLiteral("_rpc_quit")); }
 void LoadingPage::_rpc_quit() {
     if (_quitting) return;
     _quitting = true;
-    if (Main* m = main_node()) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
 }

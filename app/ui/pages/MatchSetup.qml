@@ -18,7 +18,7 @@ MatchSetupPage {
         height: 88
         contentItem: Text {
             text: button.text
-            color: button.primary ? "#14171B" : (button.danger ? "#FF8A7A" : "#F4F1EA")
+            color: button.primary ? Theme.on_accent : (button.danger ? Theme.danger_text : Theme.text)
             font.pixelSize: 32
             font.bold: button.primary
             horizontalAlignment: Text.AlignHCenter
@@ -26,14 +26,14 @@ MatchSetupPage {
         }
         background: Rectangle {
             radius: 16
-            color: button.primary ? (button.pressed ? "#D98A22" : "#F2A33A") : (button.pressed ? "#4A525E" : "#343A43")
+            color: button.primary ? (button.pressed ? Theme.accent_pressed : Theme.accent) : (button.pressed ? Theme.button_pressed : Theme.button)
             border.width: button.danger ? 2 : 0
-            border.color: "#B5483B"
+            border.color: Theme.danger_border
         }
     }
 
     component SectionTitle: Label {
-        color: "#F2A33A"
+        color: Theme.accent
         font.pixelSize: 24
         font.bold: true
         font.letterSpacing: 5
@@ -41,8 +41,8 @@ MatchSetupPage {
 
     component Card: Rectangle {
         radius: 24
-        color: "#171B20"
-        border.color: "#2A3038"
+        color: Theme.card
+        border.color: Theme.surface_raised
         border.width: 2
     }
 
@@ -50,7 +50,7 @@ MatchSetupPage {
         width: 330
         height: 72
         verticalAlignment: Text.AlignVCenter
-        color: "#D5D9DE"
+        color: Theme.text_soft
         font.pixelSize: 32
     }
 
@@ -64,7 +64,7 @@ MatchSetupPage {
         contentItem: Text {
             leftPadding: 28
             text: box.displayText
-            color: "#F4F1EA"
+            color: Theme.text
             font: box.font
             verticalAlignment: Text.AlignVCenter
         }
@@ -72,14 +72,14 @@ MatchSetupPage {
             x: box.width - width - 26
             anchors.verticalCenter: parent.verticalCenter
             text: "\u25BE"
-            color: "#F2A33A"
+            color: Theme.accent
             font.pixelSize: 32
         }
         background: Rectangle {
             radius: 14
-            color: "#1E2228"
+            color: Theme.surface
             border.width: 2
-            border.color: box.activeFocus || box.popup.visible ? "#F2A33A" : "#3A414B"
+            border.color: box.activeFocus || box.popup.visible ? Theme.accent : Theme.border
         }
         delegate: ItemDelegate {
             required property var modelData
@@ -89,13 +89,13 @@ MatchSetupPage {
             contentItem: Text {
                 leftPadding: 12
                 text: modelData.label
-                color: "#F4F1EA"
+                color: Theme.text
                 font.pixelSize: 30
                 verticalAlignment: Text.AlignVCenter
             }
-            background: Rectangle { color: box.highlightedIndex === index ? "#343A43" : "#1E2228" }
+            background: Rectangle { color: box.highlightedIndex === index ? Theme.button : Theme.surface }
         }
-        popup.background: Rectangle { radius: 14; color: "#1E2228"; border.color: "#3A414B"; border.width: 2 }
+        popup.background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.border; border.width: 2 }
     }
 
     component OnOffToggle: ToggleButton {
@@ -106,14 +106,14 @@ MatchSetupPage {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: toggle.button_pressed ? "#F2A33A" : "#343A43"
+            color: toggle.button_pressed ? Theme.accent : Theme.button
             Rectangle {
                 width: parent.height - 12
                 height: width
                 radius: width / 2
                 y: 6
                 x: toggle.button_pressed ? parent.width - width - 6 : 6
-                color: toggle.button_pressed ? "#14171B" : "#A9B0BA"
+                color: toggle.button_pressed ? Theme.on_accent : Theme.text_muted
             }
         }
     }
@@ -123,8 +123,8 @@ MatchSetupPage {
         property alias hint: note.text
         spacing: 10
         width: 330
-        Label { id: caption; color: "#D5D9DE"; font.pixelSize: 30 }
-        Label { id: note; color: "#7D8691"; font.pixelSize: 22 }
+        Label { id: caption; color: Theme.text_soft; font.pixelSize: 30 }
+        Label { id: note; color: Theme.text_dim; font.pixelSize: 22 }
     }
 
     // The number field "Text" of a NumberInput takes its range here.
@@ -143,8 +143,8 @@ MatchSetupPage {
         objectName: "Background"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2027" }
-            GradientStop { position: 1.0; color: "#0B0D10" }
+            GradientStop { position: 0.0; color: Theme.background_top }
+            GradientStop { position: 1.0; color: Theme.background_bottom }
         }
     }
 
@@ -162,13 +162,13 @@ MatchSetupPage {
             height: 338
             radius: 20
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#2A3340" }
-                GradientStop { position: 1.0; color: "#161A20" }
+                GradientStop { position: 0.0; color: Theme.setup_gradient_top }
+                GradientStop { position: 1.0; color: Theme.setup_gradient_bottom }
             }
             Label {
                 anchors.centerIn: parent
                 text: "\u25CE"
-                color: "#3A414B"
+                color: Theme.border
                 font.pixelSize: 140
             }
         }
@@ -184,7 +184,7 @@ MatchSetupPage {
             objectName: "Label"
             anchors { left: parent.left; right: parent.right; top: picture.bottom; topMargin: 24 }
             text: "Match Setup"
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 46
             font.bold: true
             elide: Text.ElideRight
@@ -222,8 +222,8 @@ MatchSetupPage {
                 opacity: 0
                 width: 14
                 anchors { right: parent.right; top: scroll.top; bottom: scroll.bottom }
-                contentItem: Rectangle { implicitWidth: 10; radius: 5; color: parent.pressed ? "#F2A33A" : "#5A626D" }
-                background: Rectangle { radius: 7; color: "#1E2228" }
+                contentItem: Rectangle { implicitWidth: 10; radius: 5; color: parent.pressed ? Theme.accent : Theme.scroll_thumb }
+                background: Rectangle { radius: 7; color: Theme.surface }
             }
 
             Button {
@@ -234,7 +234,7 @@ MatchSetupPage {
                 anchors { left: parent.left; bottom: parent.bottom }
                 contentItem: Text {
                     text: "+  Add Shooter"
-                    color: "#F2A33A"
+                    color: Theme.accent
                     font.pixelSize: 32
                     font.bold: true
                     horizontalAlignment: Text.AlignHCenter
@@ -242,9 +242,9 @@ MatchSetupPage {
                 }
                 background: Rectangle {
                     radius: 16
-                    color: addShooter.pressed ? "#262B32" : "transparent"
+                    color: addShooter.pressed ? Theme.button_reverse : "transparent"
                     border.width: 2
-                    border.color: "#F2A33A"
+                    border.color: Theme.accent
                 }
                 onReleased: root._on_add_shooter_button_up()
             }
@@ -303,7 +303,7 @@ MatchSetupPage {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: "No shooters yet.\nPress Add Shooter to pick archers from the roster or to make a new one."
-            color: "#7D8691"
+            color: Theme.text_dim
             font.pixelSize: 34
             lineHeight: 1.25
         }
@@ -331,17 +331,17 @@ MatchSetupPage {
                     height: 72
                     maximumLength: 64
                     leftPadding: 24
-                    color: "#F4F1EA"
+                    color: Theme.text
                     font.pixelSize: 34
                     selectByMouse: true
                     placeholderText: "Shooter"
-                    placeholderTextColor: "#5A626D"
+                    placeholderTextColor: Theme.scroll_thumb
                     verticalAlignment: Text.AlignVCenter
                     background: Rectangle {
                         radius: 14
-                        color: "#1E2228"
+                        color: Theme.surface
                         border.width: 2
-                        border.color: parent.activeFocus ? "#F2A33A" : "#3A414B"
+                        border.color: parent.activeFocus ? Theme.accent : Theme.border
                     }
                 }
             }
@@ -397,7 +397,7 @@ MatchSetupPage {
 
             Rectangle {
                 anchors.fill: parent
-                color: "#B3080A0D"
+                color: Theme.scrim
             }
 
             Rectangle {
@@ -406,15 +406,15 @@ MatchSetupPage {
                 height: 840
                 anchors.centerIn: parent
                 radius: 28
-                color: "#1E2228"
-                border.color: "#3A414B"
+                color: Theme.surface
+                border.color: Theme.border
                 border.width: 2
 
                 Label {
                     id: pickTitle
                     anchors { left: parent.left; top: parent.top; leftMargin: 48; topMargin: 40 }
                     text: "Add Shooters"
-                    color: "#F4F1EA"
+                    color: Theme.text
                     font.pixelSize: 52
                     font.bold: true
                 }
@@ -423,7 +423,7 @@ MatchSetupPage {
                     id: pickHint
                     anchors { left: pickTitle.left; top: pickTitle.bottom; topMargin: 6 }
                     text: "Choose archers from the roster, or make a new shooter."
-                    color: "#A9B0BA"
+                    color: Theme.text_muted
                     font.pixelSize: 28
                 }
 

@@ -1,4 +1,5 @@
 #include "app/ui/pages/MatchSetupPage.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/controllers/match/ScoreValue.h"
 #include "app/controllers/setup/ModulePicture.h"
@@ -108,7 +109,7 @@ bool MatchSetupPage::is_remote() const {
 bool MatchSetupPage::from_authority() const { return multiplayer()->get_remote_sender_id() == 1; }
 
 void MatchSetupPage::_alert(const QString& text) const {
-    if (Main* m = main_node()) m->show_alert(text);
+    if (Main* m = main_of(this)) m->show_alert(text);
 }
 
 QVariantMap MatchSetupPage::_ensure_button_data(IconButton* button) const {
@@ -240,7 +241,7 @@ void MatchSetupPage::_fill_drop_downs() {
 }
 
 QVariantMap MatchSetupPage::_find_module_record() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     Modules* mods = m ? m->Modules.data() : nullptr;
     if (!mods) return {};
     if (!mods->selected_module_data.isEmpty()) return mods->selected_module_data;
@@ -250,7 +251,7 @@ QVariantMap MatchSetupPage::_find_module_record() const {
 }
 
 void MatchSetupPage::_apply_module_defaults() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Modules || m->Modules->selected_module().isEmpty()) return;
     const QVariantMap record = _find_module_record();
     if (record.isEmpty()) return;
@@ -268,7 +269,7 @@ void MatchSetupPage::_apply_module_defaults() {
 }
 
 void MatchSetupPage::_show_module_picture(const QString& path) {
-    Main* m = main_node();
+    Main* m = main_of(this);
     ModulePicture* picture = module_picture();
     if (!m || !m->Files || !picture) return;
     picture->set_texture(m->Files->load_image_as_texture(path));
@@ -299,11 +300,11 @@ void MatchSetupPage::_on_sync_synchronized() {
 }
 
 void MatchSetupPage::_on_scroll_container_scroll_started() {
-    if (Main* m = main_node(); m && m->Flags) m->Flags->scrolling = true;
+    if (Main* m = main_of(this); m && m->Flags) m->Flags->scrolling = true;
 }
 
 void MatchSetupPage::_on_scroll_container_scroll_ended() {
-    if (Main* m = main_node(); m && m->Flags) m->Flags->scrolling = false;
+    if (Main* m = main_of(this); m && m->Flags) m->Flags->scrolling = false;
 }
 
 // ---- Shooter buttons ----
@@ -454,7 +455,7 @@ void MatchSetupPage::_populate_shooter_select() {
         old->queue_free();
     }
     QList<QVariantMap> records;
-    for (const QVariant& v : roster_of(main_node()))
+    for (const QVariant& v : roster_of(main_of(this)))
         if (ScoreValue::is_record(v)) records.append(v.toMap());
     std::stable_sort(records.begin(), records.end(), [](const QVariantMap& a, const QVariantMap& b) {
         return a.value(K_NAME).toString().toLower() < b.value(K_NAME).toString().toLower();
@@ -485,7 +486,7 @@ void MatchSetupPage::_on_shooter_select_button_up(IconButton* entry) {
 }
 
 QVariantMap MatchSetupPage::_roster_record(const QString& shooter_id) const {
-    for (const QVariant& v : roster_of(main_node()))
+    for (const QVariant& v : roster_of(main_of(this)))
         if (ScoreValue::is_record(v) && Records::id_of(v.toMap()) == shooter_id) return v.toMap();
     return {};
 }
@@ -586,7 +587,7 @@ void MatchSetupPage::_rpc_done() {
         _alert(QLatin1String(NO_SHOOTERS_TEXT));
         return;
     }
-    Main* m = main_node();
+    Main* m = main_of(this);
     const int minimum = m && m->Modules ? ModuleShooterLimits::min_of(m->Modules->selected_module_data) : ModuleShooterLimits::DEFAULT_MIN;
     if (buttons.size() < minimum) {
         _alert(QString::fromLatin1(TOO_FEW_TEXT).arg(minimum));
@@ -808,7 +809,7 @@ void MatchSetupPage::_rpc_apply_shooter_button_state(const QVariantList& states)
 void MatchSetupPage::_rpc_request_module_image_state() {
     const int sender = multiplayer()->get_remote_sender_id();
     if (is_remote() || sender <= 0) return;
-    Main* m = main_node();
+    Main* m = main_of(this);
     const QVariantMap record = m && m->Modules ? m->Modules->selected_module_data : QVariantMap();
     QString path = record.value(QStringLiteral("cover")).toString().trimmed();
     if (path.isEmpty()) path = record.value(QStringLiteral("thumbnail")).toString().trimmed();
@@ -825,7 +826,7 @@ void MatchSetupPage::_rpc_apply_module_image_state(const QString& path) {
 // ---- Roster fill ----
 
 bool MatchSetupPage::_load_shooters_from_globals() {
-    const QVariantList roster = roster_of(main_node());
+    const QVariantList roster = roster_of(main_of(this));
     if (roster.isEmpty()) return false;
     _selected = nullptr;
     for (IconButton* b : shooter_buttons()) _remove_button(b);

@@ -6,13 +6,13 @@ RemoteLobbyPage {
     height: 1080
     Rectangle {
         anchors.fill: parent
-        color: "#12161c"
+        color: Theme.lobby_background
     }
     Text {
         objectName: "Title"
         anchors.centerIn: parent
         text: "Velmo Archery Remote"
-        color: "#e8edf2"
+        color: Theme.lobby_text
         font.pixelSize: 72
         font.bold: true
     }

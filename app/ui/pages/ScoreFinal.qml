@@ -10,15 +10,15 @@ ScoreFinalPage {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2027" }
-            GradientStop { position: 1.0; color: "#0B0D10" }
+            GradientStop { position: 0.0; color: Theme.background_top }
+            GradientStop { position: 1.0; color: Theme.background_bottom }
         }
     }
 
     Text {
         x: 60; y: 44
         text: "FINAL SCORES"
-        color: "#F2A33A"
+        color: Theme.accent
         font.pixelSize: 36
         font.bold: true
         font.letterSpacing: 8
@@ -28,7 +28,7 @@ ScoreFinalPage {
         x: 60; y: 92
         width: 1100
         elide: Text.ElideRight
-        color: "#F4F1EA"
+        color: Theme.text
         font.pixelSize: 60
         font.bold: true
     }
@@ -40,13 +40,13 @@ ScoreFinalPage {
         height: 72
         radius: 20
         clip: true
-        color: "#242A32"
+        color: Theme.final_surface
 
         Text {
             x: 24; height: 72
             verticalAlignment: Text.AlignVCenter
             text: "LEADERBOARD"
-            color: "#A9B0BA"
+            color: Theme.text_muted
             font.pixelSize: 28
             font.bold: true
             font.letterSpacing: 6
@@ -83,8 +83,8 @@ ScoreFinalPage {
             height: parent.height
             policy: ScrollBar.AlwaysOn
             visible: false
-            background: Rectangle { radius: 9; color: "#242A32" }
-            contentItem: Rectangle { implicitWidth: 18; radius: 9; color: bar.pressed ? "#F2A33A" : "#A9B0BA" }
+            background: Rectangle { radius: 9; color: Theme.final_surface }
+            contentItem: Rectangle { implicitWidth: 18; radius: 9; color: bar.pressed ? Theme.accent : Theme.text_muted }
         }
     }
 
@@ -96,10 +96,10 @@ ScoreFinalPage {
             objectName: "RedoButton"
             width: 280; height: 88
             contentItem: Text {
-                text: "Play Again"; color: "#F4F1EA"; font.pixelSize: 32
+                text: "Play Again"; color: Theme.text; font.pixelSize: 32
                 horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
             }
-            background: Rectangle { radius: 16; color: redo.pressed ? "#4A525E" : "#343A43" }
+            background: Rectangle { radius: 16; color: redo.pressed ? Theme.button_pressed : Theme.button }
             onReleased: root._on_redo_button_up()
         }
         Button {
@@ -107,10 +107,10 @@ ScoreFinalPage {
             objectName: "ContinueButton"
             width: 260; height: 88
             contentItem: Text {
-                text: "Done"; color: "#14171B"; font.pixelSize: 32; font.bold: true
+                text: "Done"; color: Theme.on_accent; font.pixelSize: 32; font.bold: true
                 horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
             }
-            background: Rectangle { radius: 16; color: cont.pressed ? "#D98A22" : "#F2A33A" }
+            background: Rectangle { radius: 16; color: cont.pressed ? Theme.accent_pressed : Theme.accent }
             onReleased: root._on_continue_button_up()
         }
     }

@@ -11,15 +11,15 @@ ScoreMidRoundPage {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2027" }
-            GradientStop { position: 1.0; color: "#0B0D10" }
+            GradientStop { position: 0.0; color: Theme.background_top }
+            GradientStop { position: 1.0; color: Theme.background_bottom }
         }
     }
 
     Text {
         x: 60; y: 56
         text: "SCOREBOARD"
-        color: "#F2A33A"
+        color: Theme.accent
         font.pixelSize: 40
         font.bold: true
         font.letterSpacing: 8
@@ -49,7 +49,7 @@ ScoreMidRoundPage {
         Text {
             objectName: "NextShooter"
             text: "NEXT UP"
-            color: "#A9B0BA"
+            color: Theme.text_muted
             font.pixelSize: 28
             font.bold: true
             font.letterSpacing: 4
@@ -58,7 +58,7 @@ ScoreMidRoundPage {
             objectName: "GT"
             y: 40
             text: "›"
-            color: "#F2A33A"
+            color: Theme.accent
             font.pixelSize: 56
             font.bold: true
         }
@@ -66,7 +66,7 @@ ScoreMidRoundPage {
             objectName: "NameGetReady"
             x: 44; y: 48
             width: 760
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 48
             font.bold: true
         }
@@ -74,7 +74,7 @@ ScoreMidRoundPage {
             objectName: "NextShotIn"
             x: 880
             text: "NEXT SHOT IN"
-            color: "#A9B0BA"
+            color: Theme.text_muted
             font.pixelSize: 28
             font.bold: true
             font.letterSpacing: 4
@@ -82,7 +82,7 @@ ScoreMidRoundPage {
         Text {
             objectName: "Time"
             x: 880; y: 36
-            color: "#F2A33A"
+            color: Theme.accent
             font.pixelSize: 72
             font.bold: true
         }
@@ -95,10 +95,10 @@ ScoreMidRoundPage {
                 objectName: "RedoButton"
                 width: 220; height: 88
                 contentItem: Text {
-                    text: "Redo"; color: "#F4F1EA"; font.pixelSize: 32
+                    text: "Redo"; color: Theme.text; font.pixelSize: 32
                     horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle { radius: 16; color: redo.pressed ? "#4A525E" : "#343A43" }
+                background: Rectangle { radius: 16; color: redo.pressed ? Theme.button_pressed : Theme.button }
                 onReleased: root._on_redo_button_up()
             }
             Button {
@@ -106,10 +106,10 @@ ScoreMidRoundPage {
                 objectName: "ContinueButton"
                 width: 260; height: 88
                 contentItem: Text {
-                    text: "Continue"; color: "#14171B"; font.pixelSize: 32; font.bold: true
+                    text: "Continue"; color: Theme.on_accent; font.pixelSize: 32; font.bold: true
                     horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle { radius: 16; color: cont.pressed ? "#D98A22" : "#F2A33A" }
+                background: Rectangle { radius: 16; color: cont.pressed ? Theme.accent_pressed : Theme.accent }
                 onReleased: root._on_continue_button_up()
             }
         }

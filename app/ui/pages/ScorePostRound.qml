@@ -10,8 +10,8 @@ ScorePostRoundPage {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2027" }
-            GradientStop { position: 1.0; color: "#0B0D10" }
+            GradientStop { position: 0.0; color: Theme.background_top }
+            GradientStop { position: 1.0; color: Theme.background_bottom }
         }
     }
 
@@ -19,7 +19,7 @@ ScorePostRoundPage {
         objectName: "RoundComplete"
         x: 360; y: 60
         text: "ROUND COMPLETE"
-        color: "#F2A33A"
+        color: Theme.accent
         font.pixelSize: 56
         font.bold: true
         font.letterSpacing: 10
@@ -36,7 +36,7 @@ ScorePostRoundPage {
             objectName: "Divider"
             width: parent.width
             height: 2
-            color: "#3A414B"
+            color: Theme.border
         }
         Column {
             objectName: "List"
@@ -49,7 +49,7 @@ ScorePostRoundPage {
         objectName: "Time"
         x: 360; y: 900
         width: 150
-        color: "#F2A33A"
+        color: Theme.accent
         font.pixelSize: 80
         font.bold: true
     }
@@ -58,7 +58,7 @@ ScorePostRoundPage {
         x: 540; y: 892
         width: 700
         text: "NEXT ROUND OPENS WITH"
-        color: "#A9B0BA"
+        color: Theme.text_muted
         font.pixelSize: 28
         font.bold: true
         font.letterSpacing: 4
@@ -67,7 +67,7 @@ ScorePostRoundPage {
         objectName: "Name"
         x: 540; y: 936
         width: 760
-        color: "#F4F1EA"
+        color: Theme.text
         font.pixelSize: 48
         font.bold: true
     }
@@ -78,10 +78,10 @@ ScorePostRoundPage {
         x: 1300; y: 910
         width: 260; height: 88
         contentItem: Text {
-            text: "Continue"; color: "#14171B"; font.pixelSize: 32; font.bold: true
+            text: "Continue"; color: Theme.on_accent; font.pixelSize: 32; font.bold: true
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         }
-        background: Rectangle { radius: 16; color: cont.pressed ? "#D98A22" : "#F2A33A" }
+        background: Rectangle { radius: 16; color: cont.pressed ? Theme.accent_pressed : Theme.accent }
         onReleased: root._on_continue_button_up()
     }
 }

@@ -1,4 +1,5 @@
 #include "app/ui/pages/ScorePostRoundPage.h"
+#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/controllers/match/ListItems.h"
 #include "app/controllers/match/Ranking.h"
@@ -24,7 +25,7 @@ void ScorePostRoundPage::set_current_shooter(int v) {
 }
 
 bool ScorePostRoundPage::auto_continue() const {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Settings) return true;
     return m->Settings->get_value(QStringLiteral("autoContinuePostRoundScore"), true).toBool();
 }

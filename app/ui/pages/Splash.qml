@@ -10,8 +10,8 @@ SplashPage {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1B2027" }
-            GradientStop { position: 1.0; color: "#0B0D10" }
+            GradientStop { position: 0.0; color: Theme.background_top }
+            GradientStop { position: 1.0; color: Theme.background_bottom }
         }
     }
 
@@ -24,8 +24,8 @@ SplashPage {
 
         // A target: rings and the gold centre.
         Repeater {
-            model: [{ r: 150, c: "#F4F1EA" }, { r: 120, c: "#22262C" }, { r: 90, c: "#2E7BD6" },
-                    { r: 60, c: "#D63A2E" }, { r: 30, c: "#F2C230" }]
+            model: [{ r: 150, c: Theme.text }, { r: 120, c: Theme.logo_dark }, { r: 90, c: Theme.logo_blue },
+                    { r: 60, c: Theme.logo_red }, { r: 30, c: Theme.logo_gold }]
             Rectangle {
                 required property var modelData
                 width: modelData.r * 2
@@ -39,7 +39,7 @@ SplashPage {
         Text {
             anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
             text: "VELMO ARCHERY SIMULATOR"
-            color: "#F4F1EA"
+            color: Theme.text
             font.pixelSize: 56
             font.bold: true
             font.letterSpacing: 6
@@ -54,13 +54,13 @@ SplashPage {
         width: 720
         height: 10
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 160 }
-        background: Rectangle { radius: 5; color: "#2A3038" }
+        background: Rectangle { radius: 5; color: Theme.surface_raised }
         contentItem: Item {
             Rectangle {
                 width: bar.visualPosition * parent.width
                 height: parent.height
                 radius: 5
-                color: "#F2A33A"
+                color: Theme.accent
             }
         }
     }

@@ -31,7 +31,7 @@ static engine::Task<> check_internet_into_flags(QPointer<Network> network, QPoin
 }
 
 void SplashPage::_start_internet_check() {
-    Main* m = main_node();
+    Main* m = main_of(this);
     if (!m || !m->Network) return;
     engine::detach(check_internet_into_flags(m->Network, m));
 }
@@ -72,7 +72,7 @@ QStringList SplashPage::_copy_served_files(const QString& exports_dir) const {
 
 void SplashPage::_ready() {
     _start_internet_check();
-    if (globals() && globals()->is_main()) _copy_served_files(tree()->user_data_dir() + '/' + QLatin1String(EXPORTS_DIR));
+    if (globals_of(this) && globals_of(this)->is_main()) _copy_served_files(tree()->user_data_dir() + '/' + QLatin1String(EXPORTS_DIR));
     _timer->start();
     set_process(true);
 }

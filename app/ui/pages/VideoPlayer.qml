@@ -13,7 +13,7 @@ VideoPlayerPage {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
+        color: Theme.black
     }
 
     Item {
@@ -44,14 +44,14 @@ VideoPlayerPage {
     Rectangle {
         objectName: "Overlay"
         anchors.fill: parent
-        color: "#73000000"
+        color: Theme.video_dim
         visible: false
     }
 
     Rectangle {
         objectName: "OrangeOverlay"
         anchors.fill: parent
-        color: "#80FF7A1A"
+        color: Theme.zone_fill
         visible: false
     }
 }

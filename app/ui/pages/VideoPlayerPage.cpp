@@ -38,7 +38,7 @@ void VideoPlayerPage::_take_scene(const SceneData& scene, bool from_file) {
 
 void VideoPlayerPage::_apply_media() {
     if (_scene.is_empty() || !is_inside_tree()) return;
-    const QString video = _scene.video_path(globals() && globals()->is_remote());
+    const QString video = _scene.video_path(globals_of(this) && globals_of(this)->is_remote());
     if (_video && !video.isEmpty()) _video->load(video);
     _scene_end_time = _scene.end_time();
     if (QQuickItem* b = bar()) b->setProperty("time", _scene_end_time);

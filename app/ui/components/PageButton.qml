@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Velmo
+
+// The large button of every page: primary (accent) or plain, optionally
+// marked as a destructive action.
+BaseButton {
+    id: button
+    property string text
+    property bool primary: false
+    property bool danger: false
+    width: Theme.button_width
+    height: Theme.button_height
+    opacity: disabled ? 0.4 : 1.0
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.radius_card
+        color: button.primary ? (button.down ? Theme.accent_pressed : Theme.accent)
+                              : (button.down ? Theme.button_pressed : Theme.button)
+        border.width: button.danger ? 2 : 0
+        border.color: Theme.danger_border
+
+        Label {
+            anchors.centerIn: parent
+            text: button.text
+            color: button.primary ? Theme.on_accent : (button.danger ? Theme.danger_text : Theme.text)
+            font.pixelSize: Theme.font_button
+            font.bold: true
+            font.letterSpacing: 1
+        }
+    }
+}
