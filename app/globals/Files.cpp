@@ -107,12 +107,16 @@ QVariantMap Files::read_json(const QString& path) const {
 QVariantList Files::read_json_array(const QString& path) const {
     const QByteArray text = read_json_text(path);
     if (text.isNull()) return {};
+    return parse_json_array(text, path).toVariantList();
+}
+
+QJsonArray Files::parse_json_array(const QByteArray& text, const QString& path) {
     const QJsonDocument doc = QJsonDocument::fromJson(text);
     if (!doc.isArray()) {
         qCritical("Invalid JSON format (expected array): %s", qUtf8Printable(path));
         return {};
     }
-    return doc.array().toVariantList();
+    return doc.array();
 }
 
 static QByteArray compact_json(const QJsonValue& v) {

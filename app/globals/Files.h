@@ -8,6 +8,7 @@
 // absolute path is used as it is.
 #include "engine/Node.h"
 #include <QImage>
+#include <QJsonArray>
 #include <QVariant>
 
 class Files : public Node {
@@ -45,8 +46,14 @@ public:
     Q_INVOKABLE void read_auth_user();
     Q_INVOKABLE void write_auth_user();
 
-private:
+    // The file's text, or a null array after the console error. With
+    // parse_json_array, what read_json_array does, in two steps, so big
+    // files can be parsed on worker threads.
     QByteArray read_json_text(const QString& path) const;
+    // An empty array, after the console error, when text is not a JSON array.
+    static QJsonArray parse_json_array(const QByteArray& text, const QString& path);
+
+private:
     void set_aside_if_corrupt(const QString& abs_path, bool want_array) const;
     bool refreshes_manifest(const QString& abs_path) const;
     void ask_account(const char* method);

@@ -90,6 +90,10 @@ class Theme : public QObject {
     // Remote lobby
     Q_PROPERTY(QColor lobby_background READ lobby_background CONSTANT)
     Q_PROPERTY(QColor lobby_text READ lobby_text CONSTANT)
+    // Statistics
+    Q_PROPERTY(QColor chart_line READ chart_line CONSTANT)
+    Q_PROPERTY(QColor chart_axis READ chart_axis CONSTANT)
+    Q_PROPERTY(QColor chart_grid READ chart_grid CONSTANT)
     // Type sizes (px at the 1920x1080 design size)
     Q_PROPERTY(int font_title READ font_title CONSTANT)
     Q_PROPERTY(int font_heading READ font_heading CONSTANT)
@@ -193,6 +197,10 @@ public:
     // Remote lobby
     static QColor lobby_background() { return QColor::fromRgba(0xFF12161Cu); }
     static QColor lobby_text() { return QColor::fromRgba(0xFFE8EDF2u); }
+    // Statistics
+    static QColor chart_line() { return QColor::fromRgba(0xFFFF6E23u); }
+    static QColor chart_axis() { return QColor::fromRgba(0xFFD9D9D9u); }
+    static QColor chart_grid() { return QColor::fromRgba(0xFF2B2B2Bu); }
     // Type sizes (px at the 1920x1080 design size)
     static constexpr int font_title() { return 64; }
     static constexpr int font_heading() { return 48; }

@@ -1,0 +1,130 @@
+#include "app/statistics/StatsQuery.h"
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+
+int StatsFigures::hit_rate_percent() const {
+    if (shots <= 0) return 0;
+    const qint64 scaled = qint64(hits) * 100;
+    return int((2 * scaled + shots) / (2 * qint64(shots)));   // hits >= 0: half away from zero is half up
+}
+
+QString StatsFigures::hits_misses_text() const {
+    const QString sep(9, QLatin1Char(' '));
+    return QStringLiteral("Hits  |  [b]%1[/b]%2Misses  |  [b]%3[/b]%2Criticals  |  [b]%4[/b]%2N.S.  |  [b]%5[/b]%2"
+                          "Avg Shot Time  |  [b]%6[/b]%2Avg. Score Per Shot  |  [b]%7[/b]%2Top Score  |  [b]%8[/b]")
+        .arg(hits)
+        .arg(sep)
+        .arg(misses)
+        .arg(criticals)
+        .arg(no_scores)
+        .arg(QString::asprintf("%0.2fs", average_shot_time()))
+        .arg(QString::asprintf("%0.2f", average_score_per_shot()))
+        .arg(top_score);
+}
+
+bool StatsQuery::date_passes(const StatsFilter& filter, qint64 started_at) {
+    return !filter.date_bounds || (started_at >= filter.date_bounds->first && started_at <= filter.date_bounds->second);
+}
+
+bool StatsQuery::record_passes(const StatsFilter& f, const StatsMatch& m) {
+    return m.completed && (f.module.isEmpty() || f.module == m.module_name) &&
+           (f.module_type.isEmpty() || f.module_type == m.module_type) && date_passes(f, m.started_at);
+}
+
+bool StatsQuery::shooter_counts(const StatsFilter& f, const StatsShooter& s) {
+    return f.shooter.isEmpty() || f.shooter == s.shooter_name;
+}
+
+bool StatsQuery::shot_counts(const StatsFilter& f, const StatsShot& s) {
+    return !(f.exclude_edits && (s.redo_used || s.edit_used));
+}
+
+static QStringList sorted(QSet<QString> set) {
+    set.remove(QString());
+    QStringList list(set.begin(), set.end());
+    std::sort(list.begin(), list.end());   // code-point order
+    return list;
+}
+
+StatsOptions StatsQuery::options(const QVector<StatsMatch>& records, const StatsFilter& filter) {
+    QSet<QString> shooters, modules, types;
+    for (const StatsMatch& m : records) {
+        if (!m.completed || !date_passes(filter, m.started_at)) continue;
+        modules.insert(m.module_name);
+        types.insert(m.module_type);
+        for (const StatsShooter& s : m.shooters) shooters.insert(s.shooter_name);
+    }
+    return {sorted(shooters), sorted(modules), sorted(types)};
+}
+
+std::optional<qint64> StatsQuery::match_total(const StatsFilter& f, const StatsMatch& m) {
+    qint64 total = 0;
+    bool any = false;
+    for (const StatsShooter& s : m.shooters) {
+        if (!shooter_counts(f, s)) continue;
+        for (const StatsShot& shot : s.shots)
+            if (shot_counts(f, shot)) {
+                total += shot.score;
+                any = true;
+            }
+    }
+    return any ? std::optional<qint64>(total) : std::nullopt;
+}
+
+StatsFigures StatsQuery::figures(const QVector<StatsMatch>& records, const StatsFilter& f) {
+    StatsFigures out;
+    for (const StatsMatch& m : records) {
+        if (!record_passes(f, m)) continue;
+        qint64 total = 0;
+        bool any = false;
+        for (const StatsShooter& s : m.shooters) {
+            if (!shooter_counts(f, s)) continue;
+            for (const StatsShot& shot : s.shots) {
+                if (!shot_counts(f, shot)) continue;
+                any = true;
+                ++out.shots;
+                total += shot.score;
+                if (shot.highest_possible == 0 || shot.score < 0) ++out.no_scores;
+                else if (shot.score > 0) ++out.hits;
+                else ++out.misses;
+                if (shot.highest_possible > 0 && shot.score == shot.highest_possible) ++out.criticals;
+                if (shot.shot_time >= 0.0) {
+                    out.shot_time_sum += shot.shot_time;
+                    ++out.shot_time_count;
+                }
+            }
+        }
+        if (!any) continue;
+        out.top_score = out.matches == 0 ? total : std::max(out.top_score, total);
+        ++out.matches;
+        out.total_score += total;
+    }
+    return out;
+}
+
+StatsSeries StatsQuery::series(const QVector<StatsMatch>& records, const StatsFilter& f) {
+    QMap<qint64, std::pair<qint64, int>> days;   // day start -> (sum of totals, matches)
+    for (const StatsMatch& m : records) {
+        if (!record_passes(f, m)) continue;
+        const std::optional<qint64> total = match_total(f, m);
+        if (!total) continue;
+        const qint64 day = QDateTime::fromSecsSinceEpoch(m.started_at, Qt::UTC).date().startOfDay(Qt::UTC).toSecsSinceEpoch();
+        auto& d = days[day];
+        d.first += *total;
+        ++d.second;
+    }
+    StatsSeries out;
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        out.x.append(double(it.key()));
+        out.y.append(double(it->first) / it->second);
+    }
+    return out;
+}
+
+std::pair<qint64, qint64> StatsQuery::utc_day_bounds(int sy, int sm, int sd, int ey, int em, int ed) {
+    const qint64 start = QDate(sy, sm, sd).startOfDay(Qt::UTC).toSecsSinceEpoch();
+    const qint64 end = QDate(ey, em, ed).startOfDay(Qt::UTC).toSecsSinceEpoch() + 86399;
+    return {start, end};
+}

@@ -1,0 +1,190 @@
+// The statistics page on one instance and on a simulator with a remote: the
+// records of each peer's own files, the default range in UTC days, the
+// figures shown, and the filter state travelling between the peers.
+#include "TwoInstances.h"
+#include "app/Main.h"
+#include "app/ScenePaths.h"
+#include "app/ui/components/DatePicker.h"
+#include "app/ui/pages/StatsPage.h"
+#include "engine/SceneTree.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+#include <ctime>
+
+namespace {
+
+qint64 utc(int y, int m, int d, int hh = 12) { return QDateTime(QDate(y, m, d), QTime(hh, 0), Qt::UTC).toSecsSinceEpoch(); }
+
+QJsonObject match(qint64 started, const QString& module, const QString& shooter, const QJsonArray& scores,
+                  bool edited = false) {
+    QJsonArray shots;
+    for (const QJsonValue& s : scores)
+        shots.append(QJsonObject{{"score", s}, {"highest_possible", 12}, {"shot_time", 2.0}, {"edit_used", edited}});
+    return {{"completed", true},
+            {"started_at", started},
+            {"module_name", module},
+            {"module_type", "video"},
+            {"shooters", QJsonArray{QJsonObject{{"shooter_name", shooter}, {"shots", shots}}}}};
+}
+
+void write_stats(const QString& user_dir, const QJsonArray& records) {
+    QDir().mkpath(user_dir + "/stats");
+    QFile f(user_dir + "/stats/stats_2025-03.json");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(records).toJson());
+}
+
+// 2025-03-20 02:00 UTC: the evening of the 19th west of UTC.
+constexpr qint64 NOW = 1742436000;
+
+StatsPage* live_page(TestInstance& t) {
+    for (QQuickItem* c : t.main()->childItems())
+        if (auto* p = qobject_cast<StatsPage*>(c); p && !p->is_queued_for_deletion()) return p;
+    return nullptr;
+}
+
+} // namespace
+
+class TestStatsPage : public QObject {
+    Q_OBJECT
+
+    static QJsonArray march() {
+        return {match(utc(2025, 3, 19, 23), "Deer", "Ann", {10, 12}),   // late on the 19th, UTC
+                match(utc(2025, 3, 10), "Deer", "Bob", {5, 0}, true),
+                match(utc(2025, 3, 12), "Boar", "Ann", {-3}),
+                match(utc(2025, 1, 2), "Old", "Cy", {12})};           // before the default range
+    }
+
+    static StatsPage* open(TestInstance& t) {
+        t.tree()->set_unix_time_source([] { return double(NOW); });
+        t.run_until([&] { return !t.main()->get_current_scene_path().isEmpty(); });
+        engine::detach(t.main()->change_scene(QLatin1String(ScenePaths::STATISTICS), false));
+        StatsPage* page = nullptr;
+        t.run_until([&] { return (page = live_page(t)) != nullptr; });
+        return page;
+    }
+
+private slots:
+    void default_range_ends_on_the_utc_date_wherever_the_clock_is_data() {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::newRow("west of UTC") << QByteArray("America/Los_Angeles");
+        QTest::newRow("east of UTC") << QByteArray("Asia/Tokyo");
+        QTest::newRow("UTC") << QByteArray("UTC");
+    }
+
+    void default_range_ends_on_the_utc_date_wherever_the_clock_is() {
+        QFETCH(QByteArray, tz);
+        const QByteArray old = qgetenv("TZ");
+        qputenv("TZ", tz);
+        tzset();
+        {
+            TestInstance t;
+            write_stats(t.user_dir(), march());
+            StatsPage* page = open(t);
+            QVERIFY(page);
+            const QVariantMap range = page->filter_state().value("date_range").toMap();
+            QCOMPARE(DatePicker::format_date(range.value("end_date").toMap()), QStringLiteral("03/20/2025"));
+            QCOMPARE(DatePicker::format_date(range.value("start_date").toMap()), QStringLiteral("02/18/2025"));
+            QCOMPARE(page->match_count_text(), QStringLiteral("3"));
+            QCOMPARE(page->shot_count_text(), QStringLiteral("5"));
+            QCOMPARE(page->total_score_text(), QStringLiteral("24"));
+            QCOMPARE(page->hit_rate_text(), QStringLiteral("60%"));
+            QCOMPARE(page->series().x.size(), 3);
+            QVERIFY(page->chart_visible());
+            QCOMPARE(page->shooter_options(), (QStringList{"All Shooters", "Ann", "Bob"}));
+        }
+        qputenv("TZ", old);
+        tzset();
+    }
+
+    void filters_and_reset_on_one_instance() {
+        TestInstance t;
+        write_stats(t.user_dir(), march());
+        StatsPage* page = open(t);
+        QVERIFY(page);
+        page->_on_shooter_selected(1);   // Ann
+        QCOMPARE(page->shooter_index(), 1);
+        QCOMPARE(page->match_count_text(), QStringLiteral("2"));
+        QCOMPARE(page->total_score_text(), QStringLiteral("19"));
+        page->_on_shooter_selected(0);
+        page->_on_hide_edits_toggled(true);
+        QVERIFY(page->hide_edits());
+        QCOMPARE(page->shot_count_text(), QStringLiteral("3"));
+        page->_on_module_selected(page->module_options().indexOf("Boar"));
+        QCOMPARE(page->match_count_text(), QStringLiteral("1"));
+        QCOMPARE(page->hit_rate_text(), QStringLiteral("0%"));
+        QVERIFY(page->hits_misses_text().contains("N.S.  |  [b]1[/b]"));
+        page->_on_reset_button_up();
+        QVERIFY(!page->hide_edits());
+        QCOMPARE(page->module_index(), 0);
+        QCOMPARE(page->match_count_text(), QStringLiteral("3"));
+        // With no counted shot the tiles read zero and the chart hides.
+        page->_rpc_apply_filter_state({{"shooter", "Cy"}, {"date_range", QVariantMap{}}});
+        QCOMPARE(page->shooter_index(), 0);   // Cy is not in this range's options
+        page->_rpc_apply_filter_state({{"module", "Deer"}, {"shooter", "Bob"}, {"exclude_edits", true}});
+        QCOMPARE(page->match_count_text(), QStringLiteral("0"));
+        QCOMPARE(page->hit_rate_text(), QStringLiteral("0%"));
+        QVERIFY(!page->chart_visible());
+    }
+
+    void received_states_are_checked() {
+        TestInstance t;
+        write_stats(t.user_dir(), march());
+        StatsPage* page = open(t);
+        QVERIFY(page);
+        auto range = [](const QVariantMap& s, const QVariantMap& e) {
+            return QVariantMap{{"start_date", s}, {"end_date", e}, {"is_complete", true}};
+        };
+        // Ends in the wrong order are put in order: the whole of March.
+        page->_rpc_apply_filter_state({{"date_range", range(DatePicker::make_date(2025, 3, 31), DatePicker::make_date(2025, 1, 1))}});
+        QCOMPARE(page->match_count_text(), QStringLiteral("4"));
+        // An invalid date leaves the range as it is.
+        page->_rpc_apply_filter_state({{"date_range", range(DatePicker::make_date(2025, 2, 30), DatePicker::make_date(2025, 3, 1))}});
+        QCOMPARE(page->match_count_text(), QStringLiteral("4"));
+        // A long or non-text value leaves the selection; "" selects all.
+        page->_rpc_apply_filter_state({{"shooter", "Ann"}});
+        QCOMPARE(page->shooter_index(), 1);
+        page->_rpc_apply_filter_state({{"shooter", QString(10000, 'A')}, {"module", 5}});
+        QCOMPARE(page->shooter_index(), 1);
+        page->_rpc_apply_filter_state({{"shooter", ""}});
+        QCOMPARE(page->shooter_index(), 0);
+    }
+
+    void filters_travel_between_the_simulator_and_a_remote() {
+        TwoInstances two;
+        write_stats(two.sim().user_dir(), march());
+        write_stats(two.remote().user_dir(), march());
+        QVERIFY(two.connect_remote());
+        for (TestInstance* t : {&two.sim(), &two.remote()}) t->tree()->set_unix_time_source([] { return double(NOW); });
+        QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path().contains("Calibration"); }));
+        engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::STATISTICS), false));
+        StatsPage *sim = nullptr, *remote = nullptr;
+        QVERIFY(two.run_until([&] { return (sim = live_page(two.sim())) && (remote = live_page(two.remote())); }));
+        two.run(0.2);
+        // A change on the remote shows on both.
+        remote->_on_module_selected(remote->module_options().indexOf("Deer"));
+        QVERIFY(two.run_until([&] { return sim->module_index() == sim->module_options().indexOf("Deer"); }));
+        QCOMPARE(remote->module_index(), remote->module_options().indexOf("Deer"));
+        QCOMPARE(sim->match_count_text(), QStringLiteral("2"));
+        QCOMPARE(remote->match_count_text(), QStringLiteral("2"));
+        // A change on the simulator shows on the remote; a shooter the remote
+        // does not know leaves its selection.
+        sim->_on_hide_edits_toggled(true);
+        QVERIFY(two.run_until([&] { return remote->hide_edits(); }));
+        sim->_rpc_apply_filter_state({{"module", "Deer"}, {"shooter", "Ann"}, {"exclude_edits", true}});
+        QCOMPARE(sim->shooter_index(), 1);
+        // A remote that opens late asks and gets the simulator's state.
+        const int late = two.add_remote();
+        write_stats(two.remote(late).user_dir(), march());
+        two.remote(late).tree()->set_unix_time_source([] { return double(NOW); });
+        QVERIFY(two.connect_remote(late));
+        StatsPage* late_page = nullptr;
+        QVERIFY(two.run_until([&] { return (late_page = live_page(two.remote(late))) && late_page->hide_edits(); }, 8.0));
+        QCOMPARE(late_page->module_index(), late_page->module_options().indexOf("Deer"));
+        QCOMPARE(late_page->shooter_index(), 1);
+    }
+};
+
+QTEST_MAIN(TestStatsPage)
+#include "tst_stats_page.moc"
