@@ -1,10 +1,10 @@
 import QtQuick
 import QtMultimedia
 import Velmo
+import "../components" as C
 
 // A filmed scene: the video and its zones in "VideoContent" (framed by the
 // shooter's zoom), the pause/after-shot dimming and the shot's orange flash.
-// The bar and the buttons are added by the page from their own scenes.
 VideoPlayerPage {
     id: page
     width: 1920
@@ -21,6 +21,9 @@ VideoPlayerPage {
         width: 1920
         height: 1080
         transformOrigin: Item.TopLeft
+        scale: page.content_scale
+        x: page.content_offset.x
+        y: page.content_offset.y
 
         VideoOutput {
             objectName: "Video"
@@ -45,13 +48,28 @@ VideoPlayerPage {
         objectName: "Overlay"
         anchors.fill: parent
         color: Theme.video_dim
-        visible: false
+        visible: page.overlay_visible
     }
 
     Rectangle {
         objectName: "OrangeOverlay"
         anchors.fill: parent
         color: Theme.zone_fill
-        visible: false
+        visible: page.flash_visible
+        opacity: page.flash_opacity
+    }
+
+    C.BottomBar {
+        objectName: "BottomBar"
+        y: page.height - height
+        shooter_name: page.shooter_name
+        score: page.score
+        current_shot: page.current_shot
+        total_shots: page.total_shots
+    }
+
+    C.PlayerButtons {
+        objectName: "PlayerButtons"
+        after_shot: page.after_shot
     }
 }
