@@ -36,6 +36,7 @@ class ScenePlayerPage : public Node {
     // The compiled shader, or an empty URL when the build lacks it (the
     // picture then stays in full colour rather than vanishing).
     Q_PROPERTY(QUrl desat_shader READ desat_shader CONSTANT)
+    Q_PROPERTY(bool has_desat_shader READ has_desat_shader CONSTANT)
     // The framing of the content node: the shooter's zoom and its offset.
     Q_PROPERTY(double content_scale READ content_scale NOTIFY framing_changed)
     Q_PROPERTY(QPointF content_offset READ content_offset NOTIFY framing_changed)
@@ -81,6 +82,7 @@ public:
     void set_show_overlays(bool on);
     double desat() const { return _desat; }
     static QUrl desat_shader();
+    static bool has_desat_shader() { return !desat_shader().isEmpty(); }
     double content_scale() const { return _content_scale; }
     QPointF content_offset() const { return _content_offset; }
     bool overlay_visible() const { return _overlay_visible; }

@@ -26,16 +26,21 @@ VideoPlayerPage {
         y: page.content_offset.y
 
         VideoOutput {
+            id: video
             objectName: "Video"
             anchors.fill: parent
             fillMode: VideoOutput.Stretch
-            // Only while desaturated, and only where the renderer runs shaders
-            // (Qt Quick's software renderer does not).
-            layer.enabled: page.desat > 0 && page.desat_shader.toString() !== "" && GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: ShaderEffect {
-                property real desat: page.desat
-                fragmentShader: page.desat_shader
-            }
+        }
+
+        // The picture desaturated: only while a shot holds it, and only where
+        // the renderer runs shaders (Qt Quick's software renderer does not).
+        ShaderEffect {
+            id: desaturated
+            anchors.fill: video
+            visible: page.desat > 0 && page.has_desat_shader && GraphicsInfo.api !== GraphicsInfo.Software
+            readonly property ShaderEffectSource source: ShaderEffectSource { sourceItem: video; hideSource: desaturated.visible }
+            property real desat: page.desat
+            fragmentShader: page.desat_shader
         }
 
         Item {
