@@ -152,7 +152,7 @@ protected:
     virtual void _take_shot(const QPointF& position, double shot_time) = 0;
     // Re-applies what holds the picture after a pause toggle or an Edit.
     virtual void _apply_hold() = 0;
-    // The node the framing applies to ("VideoContent", "PhotoContent").
+    // The content node ("VideoContent", "PhotoContent"), parent of the zones' layer.
     virtual QString content_path() const = 0;
     // The paused-state answer the authority sends a late remote page.
     virtual QVariantList paused_state_args() const = 0;

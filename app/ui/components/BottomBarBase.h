@@ -1,8 +1,9 @@
 #pragma once
 // What the in-scene bars share: the arrow tally of the current round, the
-// clock and its tick, the fitted shooter names, rich-text lines and the
-// sliding result panels. Values are stored at once and shown by a rebuild
-// at the end of the frame, only while the bar is in the tree.
+// clock and its tick, the fitted shooter names, the rich-text lines the
+// layout binds to, and the sliding result panels. Values are stored at once
+// and the lines rebuilt at the end of the frame, only while the bar is in
+// the tree.
 #include "engine/Node.h"
 #include <QColor>
 #include <QPointer>
