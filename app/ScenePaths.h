@@ -32,4 +32,9 @@ inline constexpr const char* ICON_BUTTON = "app/ui/components/IconButton";
 inline constexpr const char* HOME_MODULE_ROW = "app/ui/components/HomeModuleRow";
 inline constexpr const char* HOME_MODULE_THUMBNAIL = "app/ui/components/HomeModuleThumbnail";
 inline constexpr const char* QUICK_SHOOT_SELECT = "app/ui/components/QuickShootSelect";
+inline constexpr const char* POLYGON_OVERLAY = "app/ui/components/PolygonOverlay";
+// In-scene components of the player pages
+inline constexpr const char* BOTTOM_BAR = "app/ui/components/BottomBar";
+inline constexpr const char* BOTTOM_BAR_2 = "app/ui/components/BottomBar2";
+inline constexpr const char* PLAYER_BUTTONS = "app/ui/components/PlayerButtons";
 } // namespace ScenePaths

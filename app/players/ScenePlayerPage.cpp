@@ -1,11 +1,15 @@
 #include "app/players/ScenePlayerPage.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
+#include "app/ScenePaths.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Constants.h"
 #include "app/globals/Files.h"
 #include "app/globals/Settings.h"
 #include "app/globals/Shooters.h"
+#include "app/ui/components/BottomBar.h"
+#include "app/ui/components/HitMark.h"
+#include "app/ui/components/PlayerButtons.h"
 #include "app/ui/components/PolygonOverlay.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
@@ -50,8 +54,9 @@ bool ScenePlayerPage::_read_pending_scene() { return _scene_pending_read && _rea
 void ScenePlayerPage::set_scene(const QVariantMap& scene) { _take_scene(SceneData::from_variant(scene), false); }
 
 void ScenePlayerPage::set_shooter_name(const QString& name) {
+    if (name == _shooter_name) return;
     _shooter_name = name;
-    if (QQuickItem* b = bar()) b->setProperty("shooter_name", name);
+    emit shooter_name_changed();
 }
 
 void ScenePlayerPage::set_shooter_vitals(int vitals) {
@@ -65,18 +70,21 @@ void ScenePlayerPage::set_shooter_zoom(int zoom) {
 }
 
 void ScenePlayerPage::set_score(int score) {
+    if (score == _score) return;
     _score = score;
-    if (QQuickItem* b = bar()) b->setProperty("score", score);
+    emit score_changed();
 }
 
 void ScenePlayerPage::set_current_shot(int shot) {
+    if (shot == _current_shot) return;
     _current_shot = shot;
-    if (QQuickItem* b = bar()) b->setProperty("current_shot", shot);
+    emit current_shot_changed();
 }
 
 void ScenePlayerPage::set_total_shots(int shots) {
+    if (shots == _total_shots) return;
     _total_shots = shots;
-    if (QQuickItem* b = bar()) b->setProperty("total_shots", shots);
+    emit total_shots_changed();
 }
 
 void ScenePlayerPage::set_show_overlays(bool on) {
@@ -91,6 +99,24 @@ void ScenePlayerPage::set_desat(double d) {
     emit desat_changed();
 }
 
+void ScenePlayerPage::set_overlay_visible(bool on) {
+    if (on == _overlay_visible) return;
+    _overlay_visible = on;
+    emit overlay_visible_changed();
+}
+
+void ScenePlayerPage::set_flash_visible(bool on) {
+    if (on == _flash_visible) return;
+    _flash_visible = on;
+    emit flash_changed();
+}
+
+void ScenePlayerPage::set_flash_opacity(double o) {
+    if (o == _flash_opacity) return;
+    _flash_opacity = o;
+    emit flash_changed();
+}
+
 QUrl ScenePlayerPage::desat_shader() {
     static const QUrl url = [] {
         if (QFile::exists(QLatin1String(DESAT_SHADER_RESOURCE))) return QUrl(QStringLiteral("qrc") + QLatin1String(DESAT_SHADER_RESOURCE));
@@ -99,6 +125,10 @@ QUrl ScenePlayerPage::desat_shader() {
     }();
     return url;
 }
+
+BottomBar* ScenePlayerPage::bar() const { return required<BottomBar>(QStringLiteral("BottomBar")); }
+PlayerButtons* ScenePlayerPage::buttons() const { return required<PlayerButtons>(QStringLiteral("PlayerButtons")); }
+QQuickItem* ScenePlayerPage::animation_overlay() const { return required_node(content_path() + QStringLiteral("/AnimationOverlay")); }
 
 QList<PolygonOverlay*> ScenePlayerPage::zones() const {
     QList<PolygonOverlay*> out;
@@ -114,17 +144,6 @@ void ScenePlayerPage::_enter_common() {
     _post_shot_time = _read_post_shot_time();
     _shot_taken = false;
     _last_shot_pos.reset();
-    // The bar and the buttons come from their own scenes.
-    for (const char* scene : {BOTTOM_BAR_SCENE, PLAYER_BUTTONS_SCENE}) {
-        const QString name = QString::fromLatin1(scene).section(QLatin1Char('/'), -1);
-        if (get_node_or_null(name) || !tree()->can_instantiate(QLatin1String(scene))) continue;
-        if (QQuickItem* item = tree()->instantiate(QLatin1String(scene))) {
-            item->setObjectName(name);
-            add_child(item);
-        }
-    }
-    // The bar runs along the bottom of the page.
-    if (QQuickItem* b = bar()) b->setY(page_size().height() - b->height());
 }
 
 double ScenePlayerPage::_read_post_shot_time() const {
@@ -136,28 +155,19 @@ double ScenePlayerPage::_read_post_shot_time() const {
     return std::max(t, MIN_POST_SHOT_TIME);
 }
 
-void ScenePlayerPage::_pass_to_bar() {
-    QQuickItem* b = bar();
-    if (!b) return;
-    b->setProperty("shooter_name", _shooter_name);
-    b->setProperty("score", _score);
-    b->setProperty("current_shot", _current_shot);
-    b->setProperty("total_shots", _total_shots);
-}
-
 void ScenePlayerPage::_start_scene() {
     _scene_running = true;
     _stopwatch.start(tree()->ticks_msec());
 }
 
 void ScenePlayerPage::_connect_buttons() {
-    QQuickItem* b = buttons();
-    if (!b) return;
-    connect(b, SIGNAL(pause_pressed()), this, SLOT(_on_pause_pressed()), Qt::UniqueConnection);
-    connect(b, SIGNAL(redo_pressed()), this, SLOT(_on_redo_pressed()), Qt::UniqueConnection);
-    connect(b, SIGNAL(edit_pressed()), this, SLOT(_on_edit_pressed()), Qt::UniqueConnection);
-    connect(b, SIGNAL(quit_pressed()), this, SLOT(_on_quit_pressed()), Qt::UniqueConnection);
     _set_shot_buttons(false);
+    PlayerButtons* b = buttons();
+    if (!b) return;
+    connect(b, &PlayerButtons::pause_pressed, this, &ScenePlayerPage::_on_pause_pressed, Qt::UniqueConnection);
+    connect(b, &PlayerButtons::redo_pressed, this, &ScenePlayerPage::_on_redo_pressed, Qt::UniqueConnection);
+    connect(b, &PlayerButtons::edit_pressed, this, &ScenePlayerPage::_on_edit_pressed, Qt::UniqueConnection);
+    connect(b, &PlayerButtons::quit_pressed, this, &ScenePlayerPage::_on_quit_pressed, Qt::UniqueConnection);
 }
 
 void ScenePlayerPage::_request_paused_state_if_remote() {
@@ -173,17 +183,16 @@ void ScenePlayerPage::_on_quit_pressed() { rpc(QStringLiteral("_rpc_quit")); }
 
 void ScenePlayerPage::_apply_framing() {
     if (_scene.is_empty()) return;
-    QQuickItem* content = get_node_or_null(content_path());
-    if (!content) return;
     const SceneZoom z = _scene.zoom_for(_shooter_zoom);
-    content->setTransformOrigin(QQuickItem::TopLeft);
-    content->setScale(z.zoom);
-    content->setPosition(z.offset);
+    if (z.zoom == _content_scale && z.offset == _content_offset) return;
+    _content_scale = z.zoom;
+    _content_offset = z.offset;
+    emit framing_changed();
 }
 
 void ScenePlayerPage::_build_zones(const QList<SceneZone>& zones) {
     _polygon_nodes.clear();
-    QQuickItem* overlay = get_node_or_null(content_path() + QStringLiteral("/AnimationOverlay"));
+    QQuickItem* overlay = animation_overlay();
     if (!overlay) return;
     for (QQuickItem* old : overlay->childItems()) {
         if (auto* n = qobject_cast<Node*>(old)) n->queue_free();
@@ -191,7 +200,7 @@ void ScenePlayerPage::_build_zones(const QList<SceneZone>& zones) {
         old->setVisible(false);
     }
     for (const SceneZone& z : zones) {
-        auto* zone = qobject_cast<PolygonOverlay*>(tree()->instantiate(QLatin1String(POLYGON_SCENE)));
+        auto* zone = qobject_cast<PolygonOverlay*>(tree()->instantiate(QLatin1String(ScenePaths::POLYGON_OVERLAY)));
         if (!zone) return;
         zone->set_name(QStringLiteral("polygon_0_%1_base").arg(z.id));
         zone->set_is_active(z.initially_active);
@@ -271,23 +280,23 @@ void ScenePlayerPage::_present_shot(int best, int possible, const QPointF& posit
     _show_hit_mark(best, possible, position);
     if (best <= 0) _apply_miss_fills();
     _set_shot_buttons(true);
-    if (QQuickItem* overlay = get_node_or_null(QStringLiteral("Overlay"))) overlay->setVisible(true);
+    set_overlay_visible(true);
     _flash();
     engine::detach(_show_hit_later(best, possible, _shot_token));
     engine::detach(_end_after_post_shot_time(_shot_token, best, possible));
 }
 
 QQuickItem* ScenePlayerPage::_show_hit_mark(int best, int possible, const QPointF& position) {
-    const char* scene = best > 0 ? HIT_MARK_SCENE : MISS_MARK_SCENE;
-    auto* mark = qobject_cast<Node*>(tree()->instantiate(QLatin1String(scene)));
+    const char* scene = best > 0 ? ScenePaths::HIT_MARK : ScenePaths::MISS_MARK;
+    auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(scene)));
     if (!mark) return nullptr;
-    if (best > 0 && best == possible) mark->setProperty("hit_text", QLatin1String(CRITICAL_HIT_TEXT));
-    else if (possible == 0) mark->setProperty("hit_text", QLatin1String(NO_SHOT_TEXT));
+    if (best > 0 && best == possible) mark->set_hit_text(QLatin1String(CRITICAL_HIT_TEXT));
+    else if (possible == 0) mark->set_hit_text(QLatin1String(NO_SHOT_TEXT));
     mark->add_to_group(QLatin1String(SHOT_MARKS_GROUP));
     mark->setZ(MARK_Z);
     add_child(mark);
     mark->setPosition(position);
-    QMetaObject::invokeMethod(mark, "play_hit");
+    mark->play_hit();
     return mark;
 }
 
@@ -314,26 +323,23 @@ void ScenePlayerPage::_restore_normal_fills() {
 }
 
 void ScenePlayerPage::_set_shot_buttons(bool after_shot) {
-    auto* b = qobject_cast<Node*>(buttons());
-    if (!b) return;
-    if (QQuickItem* g = b->get_node_or_null(QStringLiteral("DuringShot"))) g->setVisible(!after_shot);
-    if (QQuickItem* g = b->get_node_or_null(QStringLiteral("AfterShot"))) g->setVisible(after_shot);
+    if (after_shot == _after_shot) return;
+    _after_shot = after_shot;
+    emit after_shot_changed();
 }
 
 void ScenePlayerPage::_flash() {
-    QQuickItem* orange = get_node_or_null(QStringLiteral("OrangeOverlay"));
-    if (!orange) return;
     if (_flash_tween) _flash_tween->kill();
-    orange->setVisible(true);
-    _flash_tween = tree()->create_tween(orange);
-    _flash_tween->tween_property(orange, "opacity", 0.0, FLASH_SECONDS);
-    _flash_tween->tween_callback([orange] { orange->setVisible(false); });
+    set_flash_visible(true);
+    _flash_tween = tree()->create_tween(this);
+    _flash_tween->tween_property(this, "flash_opacity", 0.0, FLASH_SECONDS);
+    _flash_tween->tween_callback([this] { set_flash_visible(false); });
 }
 
 engine::Task<> ScenePlayerPage::_show_hit_later(int best, int possible, int token) {
     co_await wait_seconds(HIT_PANEL_DELAY);
     if (token != _shot_token) co_return;
-    if (QQuickItem* b = bar()) QMetaObject::invokeMethod(b, "show_hit", Q_ARG(int, best), Q_ARG(int, possible));
+    if (BottomBar* b = bar()) b->show_hit(best, possible);
 }
 
 engine::Task<> ScenePlayerPage::_end_after_post_shot_time(int token, int best, int possible) {
@@ -360,23 +366,22 @@ void ScenePlayerPage::_rpc_pause() {
 void ScenePlayerPage::_on_pause() {
     paused = !paused;
     const qint64 now = tree()->ticks_msec();
-    QQuickItem* overlay = get_node_or_null(QStringLiteral("Overlay"));
     if (paused) {
         _stopwatch.pause(now);
     } else if (_editing) {
         // The stopwatch stands for the rest of this Edit.
         _apply_hold();
-        if (overlay) overlay->setVisible(false);
+        set_overlay_visible(false);
         return;
     } else {
         _stopwatch.resume(now);
     }
     _apply_hold();
-    if (overlay) overlay->setVisible(paused);
+    set_overlay_visible(paused);
 }
 
 void ScenePlayerPage::_set_pause_icon() {
-    if (QQuickItem* b = buttons()) QMetaObject::invokeMethod(b, "_set_pause_icon");
+    if (PlayerButtons* b = buttons()) b->_set_pause_icon();
 }
 
 void ScenePlayerPage::_rpc_request_paused_state() {
@@ -408,18 +413,16 @@ void ScenePlayerPage::_on_edit() {
     _restore_normal_fills();
     _apply_hold();
     _set_shot_buttons(false);
-    if (QQuickItem* overlay = get_node_or_null(QStringLiteral("Overlay"))) overlay->setVisible(false);
+    set_overlay_visible(false);
     if (_flash_tween) _flash_tween->kill();
-    if (QQuickItem* orange = get_node_or_null(QStringLiteral("OrangeOverlay"))) {
-        orange->setVisible(false);
-        orange->setOpacity(1.0);
-    }
+    set_flash_visible(false);
+    set_flash_opacity(1.0);
     const auto kids = childItems();
     for (QQuickItem* c : kids) {
-        auto* n = qobject_cast<Node*>(c);
-        if (n && n->is_in_group(QLatin1String(SHOT_MARKS_GROUP))) n->setProperty("dimmed", true);
+        auto* mark = qobject_cast<HitMark*>(c);
+        if (mark && mark->is_in_group(QLatin1String(SHOT_MARKS_GROUP))) mark->set_dimmed(true);
     }
-    if (QQuickItem* b = bar()) QMetaObject::invokeMethod(b, "reset_hit_miss", Q_ARG(bool, true));
+    if (BottomBar* b = bar()) b->reset_hit_miss(true);
     emit edit_pressed();
 }
 

@@ -15,6 +15,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+class BottomBar;
+class PlayerButtons;
 class PolygonOverlay;
 
 class ScenePlayerPage : public Node {
@@ -22,18 +24,29 @@ class ScenePlayerPage : public Node {
     QML_ANONYMOUS
     Q_PROPERTY(QString scene_file READ scene_file WRITE set_scene_file)
     Q_PROPERTY(QVariantMap scene READ scene WRITE set_scene)
-    Q_PROPERTY(QString shooter_name READ shooter_name WRITE set_shooter_name)
+    Q_PROPERTY(QString shooter_name READ shooter_name WRITE set_shooter_name NOTIFY shooter_name_changed)
     Q_PROPERTY(int shooter_vitals READ shooter_vitals WRITE set_shooter_vitals)
     Q_PROPERTY(int shooter_zoom READ shooter_zoom WRITE set_shooter_zoom)
-    Q_PROPERTY(int score READ score WRITE set_score)
-    Q_PROPERTY(int current_shot READ current_shot WRITE set_current_shot)
-    Q_PROPERTY(int total_shots READ total_shots WRITE set_total_shots)
+    Q_PROPERTY(int score READ score WRITE set_score NOTIFY score_changed)
+    Q_PROPERTY(int current_shot READ current_shot WRITE set_current_shot NOTIFY current_shot_changed)
+    Q_PROPERTY(int total_shots READ total_shots WRITE set_total_shots NOTIFY total_shots_changed)
     Q_PROPERTY(bool show_overlays READ show_overlays WRITE set_show_overlays)
     // Strength of the picture's desaturation, bound by the layout's shader.
     Q_PROPERTY(double desat READ desat NOTIFY desat_changed)
     // The compiled shader, or an empty URL when the build lacks it (the
     // picture then stays in full colour rather than vanishing).
     Q_PROPERTY(QUrl desat_shader READ desat_shader CONSTANT)
+    Q_PROPERTY(bool has_desat_shader READ has_desat_shader CONSTANT)
+    // The framing of the content node: the shooter's zoom and its offset.
+    Q_PROPERTY(double content_scale READ content_scale NOTIFY framing_changed)
+    Q_PROPERTY(QPointF content_offset READ content_offset NOTIFY framing_changed)
+    // "Overlay": shown while paused and after a shot.
+    Q_PROPERTY(bool overlay_visible READ overlay_visible NOTIFY overlay_visible_changed)
+    // "OrangeOverlay": the flash at a shot, fading out.
+    Q_PROPERTY(bool flash_visible READ flash_visible NOTIFY flash_changed)
+    Q_PROPERTY(double flash_opacity READ flash_opacity WRITE set_flash_opacity NOTIFY flash_changed)
+    // The buttons show their after-shot group.
+    Q_PROPERTY(bool after_shot READ after_shot NOTIFY after_shot_changed)
 public:
     static constexpr double _DEFAULT_POST_SHOT_TIME = 10.0;
     static constexpr double MIN_POST_SHOT_TIME = 0.1;
@@ -41,11 +54,6 @@ public:
     static constexpr double FLASH_SECONDS = 0.7;
     static constexpr double HIT_PANEL_DELAY = 1.27;
     static constexpr const char* SHOT_MARKS_GROUP = "shot_marks";
-    static constexpr const char* HIT_MARK_SCENE = "app/ui/components/HitMark";
-    static constexpr const char* MISS_MARK_SCENE = "app/ui/components/MissMark";
-    static constexpr const char* POLYGON_SCENE = "app/ui/components/PolygonOverlay";
-    static constexpr const char* BOTTOM_BAR_SCENE = "app/ui/components/BottomBar";
-    static constexpr const char* PLAYER_BUTTONS_SCENE = "app/ui/components/PlayerButtons";
     static constexpr const char* CRITICAL_HIT_TEXT = "Critical Hit";
     static constexpr const char* NO_SHOT_TEXT = "No Shot";
     static constexpr int MARK_Z = 1000;
@@ -74,6 +82,14 @@ public:
     void set_show_overlays(bool on);
     double desat() const { return _desat; }
     static QUrl desat_shader();
+    static bool has_desat_shader() { return !desat_shader().isEmpty(); }
+    double content_scale() const { return _content_scale; }
+    QPointF content_offset() const { return _content_offset; }
+    bool overlay_visible() const { return _overlay_visible; }
+    bool flash_visible() const { return _flash_visible; }
+    double flash_opacity() const { return _flash_opacity; }
+    void set_flash_opacity(double o);
+    bool after_shot() const { return _after_shot; }
 
     Q_INVOKABLE bool is_paused() const { return paused; }
     // Whether the bar's clock stands.
@@ -120,6 +136,14 @@ signals:
     void edit_pressed();
     void quit_pressed();
     void desat_changed();
+    void shooter_name_changed();
+    void score_changed();
+    void current_shot_changed();
+    void total_shots_changed();
+    void framing_changed();
+    void overlay_visible_changed();
+    void flash_changed();
+    void after_shot_changed();
 
 protected:
     // Takes a read scene; `from_file` when it came from `scene_file`.
@@ -128,7 +152,7 @@ protected:
     virtual void _take_shot(const QPointF& position, double shot_time) = 0;
     // Re-applies what holds the picture after a pause toggle or an Edit.
     virtual void _apply_hold() = 0;
-    // The node the framing applies to ("VideoContent", "PhotoContent").
+    // The content node ("VideoContent", "PhotoContent"), parent of the zones' layer.
     virtual QString content_path() const = 0;
     // The paused-state answer the authority sends a late remote page.
     virtual QVariantList paused_state_args() const = 0;
@@ -143,14 +167,17 @@ protected:
     void _start_scene();
     void _connect_buttons();
     void _request_paused_state_if_remote();
-    void _pass_to_bar();
-    QQuickItem* bar() const { return get_node_or_null(QStringLiteral("BottomBar")); }
-    QQuickItem* buttons() const { return get_node_or_null(QStringLiteral("PlayerButtons")); }
+    BottomBar* bar() const;
+    PlayerButtons* buttons() const;
+    // The parent of the zones, under the content node.
+    QQuickItem* animation_overlay() const;
 
     void _apply_framing();
     void _build_zones(const QList<SceneZone>& zones);
     void _apply_vitals_visibility(bool shot);
     void set_desat(double d);
+    void set_overlay_visible(bool on);
+    void set_flash_visible(bool on);
 
     // The after-shot display and the end after the post-shot time (a shot
     // already standing, its fields stored).
@@ -189,6 +216,12 @@ protected:
     int _total_shots = 0;
     bool _show_overlays = true;
     double _desat = 0.0;
+    double _content_scale = 1.0;
+    QPointF _content_offset;
+    bool _overlay_visible = false;
+    bool _flash_visible = false;
+    double _flash_opacity = 1.0;
+    bool _after_shot = false;
 
     bool _scene_running = false;
     bool _editing = false;

@@ -87,6 +87,17 @@ class Theme : public QObject {
     Q_PROPERTY(QColor player_button READ player_button CONSTANT)
     Q_PROPERTY(QColor player_button_down READ player_button_down CONSTANT)
     Q_PROPERTY(QColor player_button_border READ player_button_border CONSTANT)
+    // In-scene bars, target zones and shot marks
+    Q_PROPERTY(QColor bar_used_arrow READ bar_used_arrow CONSTANT)
+    Q_PROPERTY(QColor zone_miss_low READ zone_miss_low CONSTANT)
+    Q_PROPERTY(QColor miss_grey READ miss_grey CONSTANT)
+    Q_PROPERTY(QColor zone_miss_high READ zone_miss_high CONSTANT)
+    Q_PROPERTY(QColor mark_outline READ mark_outline CONSTANT)
+    Q_PROPERTY(QColor mark_ring READ mark_ring CONSTANT)
+    Q_PROPERTY(QColor mark_flash READ mark_flash CONSTANT)
+    Q_PROPERTY(QColor mark_flash_miss READ mark_flash_miss CONSTANT)
+    Q_PROPERTY(QColor mark_spark READ mark_spark CONSTANT)
+    Q_PROPERTY(QColor mark_cross READ mark_cross CONSTANT)
     // Remote lobby
     Q_PROPERTY(QColor lobby_background READ lobby_background CONSTANT)
     Q_PROPERTY(QColor lobby_text READ lobby_text CONSTANT)
@@ -194,6 +205,18 @@ public:
     static QColor player_button() { return QColor::fromRgba(0xB3121619u); }
     static QColor player_button_down() { return QColor::fromRgba(0xF2EF6020u); }
     static QColor player_button_border() { return QColor::fromRgba(0xE6F9F6EDu); }
+    // In-scene bars, target zones and shot marks
+    static QColor bar_used_arrow() { return QColor::fromRgba(0xFF444444u); }
+    // A missed zone's fill by layer, lowest first (the layer sets the alpha).
+    static QColor zone_miss_low() { return QColor::fromRgba(0xFFCBCBCBu); }
+    static QColor miss_grey() { return QColor::fromRgba(0xFFD7D7D7u); }
+    static QColor zone_miss_high() { return QColor::fromRgba(0xFFFBFBFBu); }
+    static QColor mark_outline() { return QColor::fromRgba(0xAA101010u); }
+    static QColor mark_ring() { return QColor::fromRgba(0xFFFF8A3Du); }
+    static QColor mark_flash() { return QColor::fromRgba(0xFFFFC860u); }
+    static QColor mark_flash_miss() { return QColor::fromRgba(0xFFF0F0F0u); }
+    static QColor mark_spark() { return QColor::fromRgba(0xFFFFB040u); }
+    static QColor mark_cross() { return QColor::fromRgba(0xFFF2F2F2u); }
     // Remote lobby
     static QColor lobby_background() { return QColor::fromRgba(0xFF12161Cu); }
     static QColor lobby_text() { return QColor::fromRgba(0xFFE8EDF2u); }

@@ -164,10 +164,12 @@ private slots:
     }
 
     void missing_name_line_leaves_the_tally_unbuilt() {
-        BottomBar* b = bar_from_qml("BottomBar { Item { objectName: 'BlackBar'; Text { objectName: 'TargetsRemaining' } Text { objectName: 'Time' } } }");
+        BottomBar* b = bar_from_qml("BottomBar { id: bar; Item { objectName: 'BlackBar';"
+                                    " Text { objectName: 'TargetsRemaining'; text: bar.tally_line } Text { objectName: 'Time'; text: bar.clock_line } } }");
         b->set_total_shots(4);
         app->frames(1);
         QVERIFY(html(b, "BlackBar/TargetsRemaining").isEmpty());
+        QVERIFY(b->tally_line().isEmpty());
         QCOMPARE(text(b, "BlackBar/Time"), QStringLiteral("Time  |  0:00 Seconds"));
     }
 
@@ -284,15 +286,18 @@ private slots:
     }
 
     void missing_shooter_2_line_keeps_the_rest() {
-        auto* b = bar_from_qml<BottomBar2>("BottomBar2 {"
-                                           " Item { objectName: 'GrayGradient'; Item { objectName: 'WhiteGradient'; Text { objectName: 'NameAndScore' } } }"
-                                           " Item { objectName: 'BlackBar'; Text { objectName: 'TargetsRemaining' } Text { objectName: 'Time' } } }");
+        auto* b = bar_from_qml<BottomBar2>("BottomBar2 { id: bar;"
+                                           " Item { objectName: 'GrayGradient'; Item { objectName: 'WhiteGradient';"
+                                           " Text { objectName: 'NameAndScore'; text: bar.name_line } } }"
+                                           " Item { objectName: 'BlackBar'; Text { objectName: 'TargetsRemaining'; text: bar.tally_line }"
+                                           " Text { objectName: 'Time'; text: bar.clock_line } } }");
         b->set_shooter_1_name(QStringLiteral("Ann"));
         b->set_total_shots(2);
         app->frames(1);
         QCOMPARE(text(b, "GrayGradient/WhiteGradient/NameAndScore"), QStringLiteral("Ann  |  0 Pts."));
         QVERIFY(text(b, "BlackBar/TargetsRemaining").contains(QStringLiteral("II")));
         QVERIFY(text(b, "BlackBar/Time").startsWith(QStringLiteral("Time")));
+        QVERIFY(b->name_line_2().isEmpty());
     }
 };
 

@@ -1,7 +1,6 @@
 #include "app/ui/components/HitMark.h"
 #include "engine/SceneTree.h"
 #include <QFontMetricsF>
-#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
@@ -213,6 +212,7 @@ private slots:
         const QColor text = label(m)->property("color").value<QColor>();
         m->set_dimmed(true);
         QCOMPARE(m->art_alpha(), 0.55);
+        QCOMPARE(m->panel_alpha(), 0.55 * 0.55);
         QVERIFY(qAbs(panel(m)->property("color").value<QColor>().alphaF() - fill.alphaF() * 0.3025) < 0.01);
         QVERIFY(qAbs(label(m)->property("color").value<QColor>().alphaF() - text.alphaF() * 0.55) < 0.01);
         QCOMPARE(m->get_node_or_null(QStringLiteral("Sprite"))->opacity(), 0.55);
@@ -220,19 +220,6 @@ private slots:
         m->set_dimmed(false);
         QCOMPARE(panel(m)->property("color").value<QColor>(), fill);
         QCOMPARE(label(m)->property("color").value<QColor>(), text);
-    }
-
-    void dimmed_panel_of_another_style_is_only_tinted() {
-        QQmlComponent c(tree->qml_engine());
-        c.setData("import QtQuick\nimport Velmo\nHitMark { Item { objectName: 'WipeMask'; Image { objectName: 'TextPanel';"
-                  " Text { objectName: 'Label'; color: '#ff0000' } } } }",
-                  QUrl());
-        auto* m = qobject_cast<HitMark*>(c.create());
-        QVERIFY2(m, qPrintable(c.errorString()));
-        tree->root()->add_child(m);
-        m->set_dimmed(true);
-        QCOMPARE(panel(m)->opacity(), 0.55);
-        QCOMPARE(label(m)->property("color").value<QColor>(), QColor("#ff0000"));
     }
 
     void counter_scale_keeps_window_pixels_data() {

@@ -50,6 +50,14 @@ private slots:
         QVERIFY(!z->contains_point({60, -3}));
         QVERIFY(!z->contains_point({5, 5}));
         QCOMPARE(z->drawn_outline(), QPolygonF(outline));   // drawn as it scores
+        // ...and the layout's fill follows it.
+        QObject* fill = z->get_node_or_null(QStringLiteral("Fill"));
+        QVERIFY(fill);
+        QObject* polyline = nullptr;
+        for (QObject* o : fill->findChildren<QObject*>())
+            if (QByteArray(o->metaObject()->className()).contains("PathPolyline")) polyline = o;
+        QVERIFY(polyline);
+        QCOMPARE(polyline->property("path").value<QList<QPointF>>(), outline);
     }
 
     void concave_zone_hit_test_data() {

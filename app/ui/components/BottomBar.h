@@ -8,10 +8,10 @@
 class BottomBar : public BottomBarBase {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString shooter_name READ shooter_name WRITE set_shooter_name NOTIFY changed)
-    Q_PROPERTY(int score READ score WRITE set_score NOTIFY changed)
-    Q_PROPERTY(QString score_text READ score_text WRITE set_score_text NOTIFY changed)
-    Q_PROPERTY(QString score_suffix READ score_suffix WRITE set_score_suffix NOTIFY changed)
+    Q_PROPERTY(QString shooter_name READ shooter_name WRITE set_shooter_name NOTIFY shooter_name_changed)
+    Q_PROPERTY(int score READ score WRITE set_score NOTIFY score_changed)
+    Q_PROPERTY(QString score_text READ score_text WRITE set_score_text NOTIFY score_text_changed)
+    Q_PROPERTY(QString score_suffix READ score_suffix WRITE set_score_suffix NOTIFY score_suffix_changed)
 public:
     explicit BottomBar(QQuickItem* parent = nullptr);
 
@@ -26,6 +26,12 @@ public:
 
     Q_INVOKABLE void show_hit(int best_score, int possible);
     Q_INVOKABLE void reset_hit_miss(bool animated = true);
+
+signals:
+    void shooter_name_changed();
+    void score_changed();
+    void score_text_changed();
+    void score_suffix_changed();
 
 protected:
     void rebuild() override;

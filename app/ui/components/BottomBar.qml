@@ -30,7 +30,7 @@ BottomBar {
                 GradientStop { position: 1.0; color: Theme.bar_paper_bottom }
             }
             Rectangle { width: 10; height: parent.height; color: Theme.hit_accent }
-            BottomBarLine { objectName: "NameAndScore"; x: 40; color: Theme.ink }
+            BottomBarLine { objectName: "NameAndScore"; x: 40; color: Theme.ink; text: bar.name_line }
         }
     }
 
@@ -41,11 +41,11 @@ BottomBar {
         height: parent.height
         color: Theme.bar_back
         Rectangle { width: 6; height: parent.height; color: Theme.hit_accent }
-        BottomBarLine { objectName: "TargetsRemaining"; x: 44; color: Theme.text_light }
-        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 44; color: Theme.text_light }
+        BottomBarLine { objectName: "TargetsRemaining"; x: 44; color: Theme.text_light; text: bar.tally_line }
+        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 44; color: Theme.text_light; text: bar.clock_line }
     }
 
     // Wait out of sight on the left; a result slides them in to x = 0.
-    BottomBarPanel { objectName: "Hit"; x: -width - 40; y: -height - 12; text: "Hit" }
-    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: Theme.miss_accent; text: "Miss" }
+    BottomBarPanel { objectName: "Hit"; x: -width - 40; y: -height - 12; text: bar.hit_label !== "" ? bar.hit_label : "Hit" }
+    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: Theme.miss_accent; text: bar.miss_label !== "" ? bar.miss_label : "Miss" }
 }

@@ -23,7 +23,7 @@ BottomBar2 {
             height: 96
             color: Theme.text_light
             Rectangle { width: 10; height: parent.height; color: Theme.hit_accent }
-            BottomBarLine { objectName: "NameAndScore"; x: 32; color: Theme.ink }
+            BottomBarLine { objectName: "NameAndScore"; x: 32; color: Theme.ink; text: bar.name_line }
         }
     }
 
@@ -41,7 +41,7 @@ BottomBar2 {
             height: 96
             color: Theme.text_light
             Rectangle { anchors.right: parent.right; width: 10; height: parent.height; color: Theme.second_accent }
-            BottomBarLine { objectName: "NameAndScore"; anchors.right: parent.right; anchors.rightMargin: 32; color: Theme.ink }
+            BottomBarLine { objectName: "NameAndScore"; anchors.right: parent.right; anchors.rightMargin: 32; color: Theme.ink; text: bar.name_line_2 }
         }
     }
 
@@ -52,13 +52,13 @@ BottomBar2 {
         width: 700
         height: 96
         color: Theme.bar_back
-        BottomBarLine { objectName: "TargetsRemaining"; x: 24; color: Theme.text_light }
-        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 24; color: Theme.text_light }
+        BottomBarLine { objectName: "TargetsRemaining"; x: 24; color: Theme.text_light; text: bar.tally_line }
+        BottomBarLine { objectName: "Time"; anchors.right: parent.right; anchors.rightMargin: 24; color: Theme.text_light; text: bar.clock_line }
     }
 
     // Shooter 1's panels wait on the left and slide in to x = 0.
-    BottomBarPanel { objectName: "Hit"; x: -width - 40; y: -height - 12; text: "Hit" }
-    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: Theme.miss_accent; text: "Miss" }
+    BottomBarPanel { objectName: "Hit"; x: -width - 40; y: -height - 12; text: bar.hit_label !== "" ? bar.hit_label : "Hit" }
+    BottomBarPanel { objectName: "Miss"; x: -width - 40; y: -height - 12; accent: Theme.miss_accent; text: bar.miss_label !== "" ? bar.miss_label : "Miss" }
     // Shooter 2's panels are drawn left of their x: they wait past the right
     // side and slide in to x = the bar's width.
     BottomBarPanel {
@@ -67,7 +67,7 @@ BottomBar2 {
         y: -height - 12
         transform: Translate { x: -460 }
         accent: Theme.second_accent
-        text: "Hit"
+        text: bar.hit_label_2 !== "" ? bar.hit_label_2 : "Hit"
         mirrored: true
     }
     BottomBarPanel {
@@ -76,7 +76,7 @@ BottomBar2 {
         y: -height - 12
         transform: Translate { x: -460 }
         accent: Theme.miss_accent
-        text: "Miss"
+        text: bar.miss_label_2 !== "" ? bar.miss_label_2 : "Miss"
         mirrored: true
     }
 }

@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/globals/Helpers.h"
 #include "app/globals/Shooters.h"
+#include "app/ui/Theme.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/Tween.h"
@@ -11,15 +12,38 @@ BottomBarBase::BottomBarBase(QQuickItem* parent) : Node(parent) {}
 
 BottomBarBase::~BottomBarBase() = default;
 
-void BottomBarBase::set_remaining_text(const QString& t) { _remaining_text = t; request_rebuild(); emit changed(); }
-void BottomBarBase::set_current_shot(int n) { _current_shot = n; request_rebuild(); emit changed(); }
-void BottomBarBase::set_total_shots(int n) { _total_shots = n; request_rebuild(); emit changed(); }
-void BottomBarBase::set_count_down(bool on) { _count_down = on; emit changed(); }
+void BottomBarBase::set_remaining_text(const QString& t) {
+    if (t == _remaining_text) return;
+    _remaining_text = t;
+    request_rebuild();
+    emit remaining_text_changed();
+}
+
+void BottomBarBase::set_current_shot(int n) {
+    if (n == _current_shot) return;
+    _current_shot = n;
+    request_rebuild();
+    emit current_shot_changed();
+}
+
+void BottomBarBase::set_total_shots(int n) {
+    if (n == _total_shots) return;
+    _total_shots = n;
+    request_rebuild();
+    emit total_shots_changed();
+}
+
+void BottomBarBase::set_count_down(bool on) {
+    if (on == _count_down) return;
+    _count_down = on;
+    emit count_down_changed();
+}
 
 void BottomBarBase::set_time(double t) {
+    if (t == _time) return;
     _time = t;
     if (is_inside_tree()) tree()->call_deferred(this, [this] { rebuild_clock(); });
-    emit changed();
+    emit time_changed();
 }
 
 void BottomBarBase::request_rebuild() {
@@ -40,7 +64,7 @@ void BottomBarBase::_ready() {
     rebuild_clock();
     request_rebuild();
     record_base_positions();
-    if (auto* timer = get<Timer>(QStringLiteral("ClockTimer")); timer && timer->is_stopped()) timer->start(1.0);
+    if (auto* timer = required<Timer>(QStringLiteral("ClockTimer")); timer && timer->is_stopped()) timer->start(1.0);
 }
 
 BottomBarBase::Tally BottomBarBase::tally(int arrows_per_round, int current_shot, int total_shots) {
@@ -59,9 +83,7 @@ QString BottomBarBase::clock_text(double seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool BottomBarBase::set_line(const QString& path, const QList<Run>& runs) const {
-    QQuickItem* line = get_node_or_null(path);
-    if (!line) return false;
+QString BottomBarBase::rich_text(const QList<Run>& runs) {
     QString html;
     for (const Run& r : runs) {
         QString style = QStringLiteral("font-family:'Display'; font-size:%1px; font-weight:%2; white-space:pre;")
@@ -70,27 +92,35 @@ bool BottomBarBase::set_line(const QString& path, const QList<Run>& runs) const 
         if (r.color.isValid()) style += QStringLiteral(" color:%1;").arg(r.color.name());
         html += QStringLiteral("<span style=\"%1\">%2</span>").arg(style, r.text.toHtmlEscaped());
     }
-    line->setProperty("text", html);
+    return html;
+}
+
+bool BottomBarBase::set_line(QString& line, const QString& text) {
+    if (line == text) return false;
+    line = text;
     return true;
 }
 
 QString BottomBarBase::fitted_name(const QString& name) const {
     Main* m = main_of(this);
     if (!m || !m->Helpers) return name;
-    return m->Helpers->truncate_to_label(get_node_or_null(QStringLiteral("NameMeasure")), name);
+    return m->Helpers->truncate_to_label(required_node(QStringLiteral("NameMeasure")), name);
 }
 
-void BottomBarBase::rebuild_tally() const {
+void BottomBarBase::rebuild_tally() {
+    if (!has_line(TALLY_LINE_PATH)) return;
     Main* m = main_of(this);
     const Tally t = tally(m && m->Shooters ? m->Shooters->arrows_per_round : 0, _current_shot, _total_shots);
-    set_line(QStringLiteral("BlackBar/TargetsRemaining"),
-             {{_remaining_text + QStringLiteral("  ")},
-              {QString(t.remaining, QLatin1Char('I')), true},
-              {QString(t.used, QLatin1Char('I')), true, TEXT_SIZE, QColor(QLatin1String(USED_ARROW_COLOR))}});
+    if (set_line(_tally_line, rich_text({{_remaining_text + QStringLiteral("  ")},
+                                         {QString(t.remaining, QLatin1Char('I')), true},
+                                         {QString(t.used, QLatin1Char('I')), true, TEXT_SIZE, Theme::bar_used_arrow()}})))
+        emit tally_line_changed();
 }
 
-void BottomBarBase::rebuild_clock() const {
-    set_line(QStringLiteral("BlackBar/Time"), {{QStringLiteral("Time  |  ") + clock_text(_time) + QStringLiteral(" Seconds")}});
+void BottomBarBase::rebuild_clock() {
+    if (!has_line(CLOCK_LINE_PATH)) return;
+    if (set_line(_clock_line, rich_text({{QStringLiteral("Time  |  ") + clock_text(_time) + QStringLiteral(" Seconds")}})))
+        emit clock_line_changed();
 }
 
 bool BottomBarBase::parent_says(const char* method) const {
@@ -107,21 +137,28 @@ void BottomBarBase::_on_timer_timeout() {
     if (parent_says("is_timer_paused") || parent_says("is_paused")) return;
     _time += _count_down ? -1.0 : 1.0;
     rebuild_clock();
-    emit changed();
+    emit time_changed();
 }
 
-void BottomBarBase::show_result(QQuickItem* hit, QQuickItem* miss, int best_score, int possible, double target_x, QPointer<Tween>& slide) {
-    if (!hit || !miss) return;
-    QQuickItem* panel = best_score > 0 ? hit : miss;
-    QQuickItem* label = nullptr;
-    for (QQuickItem* c : panel->childItems())
-        if (c->objectName() == QLatin1String("Label")) label = c;
-    if (label && best_score > 0) label->setProperty("text", QStringLiteral("Hit +%1").arg(best_score));
-    else if (label && possible == 0) label->setProperty("text", QLatin1String(NO_SHOT_TEXT));
+QString* BottomBarBase::show_result(const Panels& panels, int best_score, int possible, double target_x, QPointer<Tween>& slide) {
+    if (!panels.hit || !panels.miss) return nullptr;
+    QQuickItem* panel = best_score > 0 ? panels.hit : panels.miss;
+    QString* label = nullptr;
+    QString text;
+    if (best_score > 0) {
+        label = &panels.hit_label;
+        text = QStringLiteral("Hit +%1").arg(best_score);
+    } else if (possible == 0) {
+        label = &panels.miss_label;
+        text = QLatin1String(NO_SHOT_TEXT);
+    }
+    if (label && !set_line(*label, text)) label = nullptr;
     if (slide) slide->kill();
-    if (!is_inside_tree()) return;
-    slide = tree()->create_tween(this);
-    slide->tween_property(panel, "x", target_x, SLIDE_SECONDS).set_ease(QEasingCurve::InOutSine);
+    if (is_inside_tree()) {
+        slide = tree()->create_tween(this);
+        slide->tween_property(panel, "x", target_x, SLIDE_SECONDS).set_ease(QEasingCurve::InOutSine);
+    }
+    return label;
 }
 
 void BottomBarBase::reset_panels(const QList<QPair<QQuickItem*, double>>& panels, bool animated, QPointer<Tween>& slide) {

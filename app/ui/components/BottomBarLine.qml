@@ -1,6 +1,6 @@
 import QtQuick
 
-// A rich-text line of the in-scene bars; the bar writes its styled runs.
+// A rich-text line of the in-scene bars, bound to the styled runs its bar builds.
 Text {
     textFormat: Text.RichText
     anchors.verticalCenter: parent.verticalCenter

@@ -1,4 +1,6 @@
 #include "app/ui/components/HitMark.h"
+#include "app/ScenePaths.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/SceneTreeTimer.h"
 #include "engine/Tween.h"
@@ -6,22 +8,28 @@
 #include <QFontMetricsF>
 #include <QQuickWindow>
 
+VELMO_LAYOUT_PATHS(ScenePaths::HIT_MARK, {"WipeMask", "WipeMask/TextPanel", "WipeMask/TextPanel/Label"});
+VELMO_LAYOUT_PATHS(ScenePaths::MISS_MARK, {"WipeMask", "WipeMask/TextPanel", "WipeMask/TextPanel/Label"});
+
 HitMark::HitMark(QQuickItem* parent) : HitMarkSprite(parent) {}
 
 HitMark::~HitMark() {
     if (_wipe) _wipe->kill();
 }
 
-QQuickItem* HitMark::mask() const { return get_node_or_null(QStringLiteral("WipeMask")); }
-QQuickItem* HitMark::panel() const { return get_node_or_null(QStringLiteral("WipeMask/TextPanel")); }
-QQuickItem* HitMark::label() const { return get_node_or_null(QStringLiteral("WipeMask/TextPanel/Label")); }
+QQuickItem* HitMark::mask() const { return required_node(QStringLiteral("WipeMask")); }
+QQuickItem* HitMark::panel() const { return required_node(QStringLiteral("WipeMask/TextPanel")); }
+QQuickItem* HitMark::label() const { return required_node(QStringLiteral("WipeMask/TextPanel/Label")); }
 
 bool HitMark::is_wipe_running() const { return _wipe && _wipe->is_running(); }
 
+// The label shows the text through its binding; the panel then fits it.
 void HitMark::set_hit_text(const QString& t) {
-    _hit_text = t;
+    if (t != _hit_text) {
+        _hit_text = t;
+        emit hit_text_changed();
+    }
     apply_text();
-    emit changed();
 }
 
 void HitMark::set_freeze_animation(const QString& a) {
@@ -37,9 +45,22 @@ void HitMark::set_freeze_frame(int f) {
 }
 
 void HitMark::set_dimmed(bool d) {
+    if (d == _dimmed) return;
     _dimmed = d;
-    apply_look();
-    emit changed();
+    emit dimmed_changed();
+}
+
+void HitMark::set_wipe_x(double x) {
+    if (x == _wipe_x) return;
+    _wipe_x = x;
+    emit wipe_x_changed();
+    place_panel();
+}
+
+void HitMark::set_wipe_width(double w) {
+    if (w == _wipe_width) return;
+    _wipe_width = w;
+    emit wipe_width_changed();
 }
 
 void HitMark::_enter_tree() {
@@ -51,7 +72,6 @@ void HitMark::_enter_tree() {
         item->setAcceptHoverEvents(false);
     }
     apply_text();
-    apply_look();
     tree()->call_deferred(this, [this] { start(); });
 }
 
@@ -130,14 +150,13 @@ void HitMark::on_animation_finished() {
 }
 
 void HitMark::apply_text() {
-    QQuickItem *p = panel(), *l = label();
-    if (!mask() || !p || !l) return;
-    l->setProperty("text", _hit_text);
-    const double w = l->implicitWidth() + 2.0 * text_padding.x();
-    _panel_size = QSizeF(w, PANEL_HEIGHT);
-    p->setSize(_panel_size);
-    l->setSize(QSizeF(l->implicitWidth(), l->implicitHeight()));
-    l->setPosition(QPointF(text_padding.x(), (PANEL_HEIGHT - l->implicitHeight()) / 2.0));
+    QQuickItem* l = label();
+    if (!mask() || !panel() || !l) return;
+    const QSizeF size(l->implicitWidth() + 2.0 * text_padding.x(), PANEL_HEIGHT);
+    if (size != _panel_size) {
+        _panel_size = size;
+        emit panel_size_changed();
+    }
     place_panel();
 }
 
@@ -160,19 +179,17 @@ void HitMark::choose_side() {
 
 // The panel stays put in the mark's coordinates while the mask moves over it.
 void HitMark::place_panel() {
-    QQuickItem *m = mask(), *p = panel();
-    if (!m || !p) return;
     const double panel_x = _text_on_right ? text_margin : -text_margin - _panel_size.width();
-    p->setPosition(QPointF(panel_x - m->x(), 0.0));
+    if (panel_x - _wipe_x == _panel_offset) return;
+    _panel_offset = panel_x - _wipe_x;
+    emit panel_offset_changed();
 }
 
 void HitMark::close_wipe() {
-    QQuickItem* m = mask();
-    if (!m) return;
+    if (!mask()) return;
     if (_wipe) _wipe->kill();
-    m->setClip(true);
-    m->setSize(QSizeF(0.0, _panel_size.height()));
-    m->setPosition(QPointF(_text_on_right ? text_margin : -text_margin, -PANEL_HEIGHT / 2.0));
+    set_wipe_width(0.0);
+    set_wipe_x(_text_on_right ? text_margin : -text_margin);
     place_panel();
 }
 
@@ -187,19 +204,17 @@ double HitMark::reference_width() const {
 }
 
 void HitMark::open_wipe() {
-    QQuickItem* m = mask();
-    if (!m || !panel() || !label() || !is_inside_tree()) return;
+    if (!mask() || !panel() || !label() || !is_inside_tree()) return;
     if (_wipe) _wipe->kill();
     const double width = _panel_size.width();
     const double duration = wipe_duration * width / reference_width();
     Tween* tw = tree()->create_tween(this);
     _wipe = tw;
-    tw->tween_property(m, "width", width, duration).set_ease(QEasingCurve::InOutSine);
+    tw->tween_property(this, "wipe_width", width, duration).set_ease(QEasingCurve::InOutSine);
     if (!_text_on_right) {
         tw->set_parallel(true);
-        tw->tween_property(m, "x", -text_margin - width, duration).set_ease(QEasingCurve::InOutSine);
+        tw->tween_property(this, "wipe_x", -text_margin - width, duration).set_ease(QEasingCurve::InOutSine);
     }
-    connect(m, &QQuickItem::xChanged, this, &HitMark::place_panel, Qt::UniqueConnection);
     connect(tw, &Tween::finished, this, [this, tw] {
         if (_wipe != tw) return;
         _wipe_done = true;
@@ -213,38 +228,6 @@ void HitMark::apply_counter_scale() {
     if (!w) return;
     const double stretch = std::min(w->width() / design_size.width(), w->height() / design_size.height());
     if (stretch > 0.0) setScale(_base_scale / stretch);
-}
-
-// Dimmed, the artwork draws at DIM_ALPHA; a flat panel keeps its own fill
-// and border at DIM_ALPHA twice (its dimmed style under the same tint), while
-// its label fades once, as a tint on the panel alone would leave it.
-void HitMark::apply_look() {
-    const double a = art_alpha();
-    QQuickItem *p = panel(), *l = label();
-    if (p && !_styles_read) {
-        QObject* border = p->property("border").value<QObject*>();
-        _panel_flat = p->property("color").canConvert<QColor>() && border;
-        if (_panel_flat) {
-            _panel_fill = p->property("color").value<QColor>();
-            _panel_border = border->property("color").value<QColor>();
-        }
-    }
-    if (l && !_styles_read) _label_color = l->property("color").value<QColor>();
-    _styles_read = _styles_read || (p && l);
-    if (p) {
-        if (_panel_flat) {
-            auto faded = [a](QColor c) { c.setAlphaF(float(c.alphaF() * (a < 1.0 ? DIM_ALPHA * a : 1.0))); return c; };
-            p->setProperty("color", faded(_panel_fill));
-            p->property("border").value<QObject*>()->setProperty("color", faded(_panel_border));
-        } else {
-            p->setOpacity(a);
-        }
-    }
-    if (l && _label_color.isValid()) {
-        QColor c = _label_color;
-        if (_panel_flat) c.setAlphaF(float(c.alphaF() * a));
-        l->setProperty("color", c);
-    }
 }
 
 void HitMark::check_finish() {

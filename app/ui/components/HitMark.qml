@@ -21,5 +21,5 @@ HitMark {
         frame_count: mark.frame_count
     }
 
-    HitMarkWipe {}
+    HitMarkWipe { mark: mark }
 }

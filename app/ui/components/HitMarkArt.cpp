@@ -1,13 +1,11 @@
 #include "app/ui/components/HitMarkArt.h"
+#include "app/ui/Theme.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtMath>
 
 namespace {
-const QColor ORANGE(0xEF, 0x60, 0x20);
-const QColor MISS_GREY(0xD7, 0xD7, 0xD7);
-
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 // Progress of t within [a, b], 0 before and 1 after.
 double phase(double t, double a, double b) { return clamp01((t - a) / (b - a)); }
@@ -27,9 +25,10 @@ void ring(QPainter* p, double r, const QColor& c, double width) {
 
 void halo(QPainter* p, double r, double alpha) {
     QRadialGradient g(QPointF(0, 0), r);
-    g.setColorAt(0.0, QColor(0, 0, 0, int(110 * alpha)));
-    g.setColorAt(0.7, QColor(0, 0, 0, int(80 * alpha)));
-    g.setColorAt(1.0, QColor(0, 0, 0, 0));
+    auto shade = [](int a) { QColor c = Theme::black(); c.setAlpha(a); return c; };
+    g.setColorAt(0.0, shade(int(110 * alpha)));
+    g.setColorAt(0.7, shade(int(80 * alpha)));
+    g.setColorAt(1.0, shade(0));
     p->setPen(Qt::NoPen);
     p->setBrush(g);
     p->drawEllipse(QPointF(0, 0), r, r);
@@ -37,7 +36,7 @@ void halo(QPainter* p, double r, double alpha) {
 
 void flash(QPainter* p, double r, const QColor& core, const QColor& edge, double alpha) {
     QRadialGradient g(QPointF(0, 0), r);
-    g.setColorAt(0.0, with_alpha(Qt::white, alpha));
+    g.setColorAt(0.0, with_alpha(Theme::white(), alpha));
     g.setColorAt(0.35, with_alpha(core, alpha * 0.9));
     g.setColorAt(1.0, with_alpha(edge, 0.0));
     p->setPen(Qt::NoPen);
@@ -45,12 +44,10 @@ void flash(QPainter* p, double r, const QColor& core, const QColor& edge, double
     p->drawEllipse(QPointF(0, 0), r, r);
 }
 
-const QColor OUTLINE(16, 16, 16, 170);
-
 // Every stroke sits on a dark outline, so the mark reads on bright video and on the orange zones alike.
 void hit_reticle(QPainter* p) {
     halo(p, 68, 1.0);
-    for (const auto& [extra, c] : {std::pair{4.0, OUTLINE}, {0.0, QColor(Qt::white)}}) {
+    for (const auto& [extra, c] : {std::pair{4.0, Theme::mark_outline()}, {0.0, Theme::white()}}) {
         ring(p, 40, c, 5.0 + extra);
         p->setPen(QPen(c, 5.0 + extra, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 4; ++i) {
@@ -58,21 +55,21 @@ void hit_reticle(QPainter* p) {
             p->drawLine(QPointF(47 * std::cos(a), 47 * std::sin(a)), QPointF(62 * std::cos(a), 62 * std::sin(a)));
         }
     }
-    ring(p, 23, OUTLINE, 8.0);
-    ring(p, 23, QColor(0xFF, 0x8A, 0x3D), 4.0);
-    p->setPen(QPen(OUTLINE, 2.0));
-    p->setBrush(Qt::white);
+    ring(p, 23, Theme::mark_outline(), 8.0);
+    ring(p, 23, Theme::mark_ring(), 4.0);
+    p->setPen(QPen(Theme::mark_outline(), 2.0));
+    p->setBrush(Theme::white());
     p->drawEllipse(QPointF(0, 0), 10, 10);
     p->setPen(Qt::NoPen);
-    p->setBrush(ORANGE);
+    p->setBrush(Theme::hit_accent());
     p->drawEllipse(QPointF(0, 0), 6.5, 6.5);
 }
 
 void miss_reticle(QPainter* p) {
     halo(p, 62, 1.0);
-    ring(p, 36, OUTLINE, 8);
-    ring(p, 36, MISS_GREY, 4);
-    for (const auto& [w, c] : {std::pair{9.0, OUTLINE}, {5.0, QColor(0xF2, 0xF2, 0xF2)}}) {
+    ring(p, 36, Theme::mark_outline(), 8);
+    ring(p, 36, Theme::miss_grey(), 4);
+    for (const auto& [w, c] : {std::pair{9.0, Theme::mark_outline()}, {5.0, Theme::mark_cross()}}) {
         p->setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap));
         p->drawLine(QPointF(-15, -15), QPointF(15, 15));
         p->drawLine(QPointF(-15, 15), QPointF(15, -15));
@@ -96,14 +93,14 @@ void HitMarkArt::paint(QPainter* p) {
 // Flash and sparks, a shock ring, and the reticle popping in to stay.
 void HitMarkArt::paint_impact(QPainter* p, double t) const {
     const bool hit = _kind == Hit;
-    const QColor accent = hit ? ORANGE : MISS_GREY;
+    const QColor accent = hit ? Theme::hit_accent() : Theme::miss_grey();
     const double shock = phase(t, 0.0, 0.6);
     if (shock < 1.0) ring(p, 16 + (hit ? 92 : 70) * ease_out(shock), with_alpha(accent, 1.0 - shock), 7.0 * (1.0 - shock) + 1.0);
     const double burst = phase(t, 0.0, 0.3);
-    if (burst < 1.0) flash(p, 26 + 84 * ease_out(burst), hit ? QColor(0xFF, 0xC8, 0x60) : QColor(0xF0, 0xF0, 0xF0), accent, 1.0 - burst);
+    if (burst < 1.0) flash(p, 26 + 84 * ease_out(burst), hit ? Theme::mark_flash() : Theme::mark_flash_miss(), accent, 1.0 - burst);
     const double sparks = phase(t, 0.04, 0.5);
     if (hit && sparks > 0.0 && sparks < 1.0) {
-        p->setPen(QPen(with_alpha(QColor(0xFF, 0xB0, 0x40), 1.0 - sparks), 3.0, Qt::SolidLine, Qt::RoundCap));
+        p->setPen(QPen(with_alpha(Theme::mark_spark(), 1.0 - sparks), 3.0, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 10; ++i) {
             const double a = i * 2.0 * M_PI / 10.0 + 0.3;
             const double r0 = 24 + 50 * ease_out(sparks), r1 = r0 + 22 * (1.0 - sparks);
@@ -126,32 +123,32 @@ void HitMarkArt::paint_calibration(QPainter* p, double t) const {
     const double lock = phase(t, 0.0, 0.8);
     const double done = phase(t, 0.8, 0.92);
     halo(p, 92, 1.0);
-    p->setPen(QPen(with_alpha(Qt::white, 0.85), 2.0));
+    p->setPen(QPen(with_alpha(Theme::white(), 0.85), 2.0));
     for (int i = 0; i < 4; ++i) {
         const double a = i * M_PI / 2.0;
         p->drawLine(QPointF(20 * std::cos(a), 20 * std::sin(a)), QPointF(78 * std::cos(a), 78 * std::sin(a)));
     }
     const double r = 50.0 - 6.0 * ease_out(lock);
-    ring(p, r, Qt::white, 3.0);
+    ring(p, r, Theme::white(), 3.0);
     if (lock > 0.0) {
-        p->setPen(QPen(ORANGE, 7.0, Qt::SolidLine, Qt::RoundCap));
+        p->setPen(QPen(Theme::hit_accent(), 7.0, Qt::SolidLine, Qt::RoundCap));
         p->drawArc(QRectF(-r - 9, -r - 9, 2 * r + 18, 2 * r + 18), 90 * 16, int(-360 * 16 * lock));
     }
     if (done > 0.0) {
-        if (done < 1.0) flash(p, 40 + 60 * ease_out(done), QColor(0xFF, 0xC8, 0x60), ORANGE, 1.0 - done);
+        if (done < 1.0) flash(p, 40 + 60 * ease_out(done), Theme::mark_flash(), Theme::hit_accent(), 1.0 - done);
         p->setPen(Qt::NoPen);
-        p->setBrush(with_alpha(ORANGE, 0.9 * done));
+        p->setBrush(with_alpha(Theme::hit_accent(), 0.9 * done));
         p->drawEllipse(QPointF(0, 0), r - 6, r - 6);
         QPainterPath check;
         check.moveTo(-16, 1);
         check.lineTo(-5, 13);
         check.lineTo(18, -12);
         p->setBrush(Qt::NoBrush);
-        p->setPen(QPen(with_alpha(Qt::white, done), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->setPen(QPen(with_alpha(Theme::white(), done), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p->drawPath(check);
     } else {
-        p->setPen(QPen(Qt::white, 2.0));
-        p->setBrush(ORANGE);
+        p->setPen(QPen(Theme::white(), 2.0));
+        p->setBrush(Theme::hit_accent());
         p->drawEllipse(QPointF(0, 0), 9, 9);
     }
 }

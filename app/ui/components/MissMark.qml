@@ -17,5 +17,5 @@ HitMark {
         frame_count: mark.frame_count
     }
 
-    HitMarkWipe { accent: Theme.miss_mark }
+    HitMarkWipe { mark: mark; accent: Theme.miss_mark }
 }

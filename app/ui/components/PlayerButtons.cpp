@@ -1,17 +1,39 @@
 #include "app/ui/components/PlayerButtons.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
+#include "app/ScenePaths.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
+
+VELMO_LAYOUT_PATHS(ScenePaths::PLAYER_BUTTONS, {"ConfirmSpawner"});
 
 PlayerButtons::PlayerButtons(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("_rpc_open_quit_confirm"), RpcMode::AnyPeer, true, true);
 }
 
+void PlayerButtons::set_after_shot(bool on) {
+    if (on == _after_shot) return;
+    _after_shot = on;
+    emit after_shot_changed();
+}
+
+void PlayerButtons::set_pause_icon(const QString& icon) {
+    if (icon == _pause_icon) return;
+    _pause_icon = icon;
+    emit pause_icon_changed();
+}
+
+void PlayerButtons::set_close_visible(bool on) {
+    if (on == _close_visible) return;
+    _close_visible = on;
+    emit close_visible_changed();
+}
+
 // Confirmations are children of the root node on every peer.
 void PlayerButtons::_enter_tree() {
-    auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"));
+    auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"));
     if (!spawner) return;
     spawner->page = this;
     spawner->use_name = true;
@@ -39,7 +61,7 @@ void PlayerButtons::_on_close_button_up() {
 void PlayerButtons::_rpc_open_quit_confirm() { _open_quit_confirm(); }
 
 void PlayerButtons::_open_quit_confirm() {
-    if (auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         spawner->ask({{QStringLiteral("text"), QLatin1String(QUIT_TEXT)},
                       {QStringLiteral("action"), QLatin1String(QUIT_ACTION)},
                       {QStringLiteral("name"), QLatin1String(QUIT_DIALOG_NAME)}});
@@ -60,11 +82,10 @@ void PlayerButtons::_on_confirm_action(const QString& action) {
 void PlayerButtons::_quit() { emit quit_pressed(); }
 
 void PlayerButtons::_set_pause_icon() {
-    QQuickItem* pause = get_node_or_null(QStringLiteral("DuringShot/Pause"));
     QQuickItem* page = parentItem();
-    if (!pause || !page || page->metaObject()->indexOfMethod("is_paused()") < 0) return;
+    if (!page || page->metaObject()->indexOfMethod("is_paused()") < 0) return;
     bool paused = false;
     QMetaObject::invokeMethod(page, "is_paused", Qt::DirectConnection, Q_RETURN_ARG(bool, paused));
-    pause->setProperty("icon_path", QLatin1String(paused ? PLAY_ICON : PAUSE_ICON));
-    if (QQuickItem* close = get_node_or_null(QStringLiteral("DuringShot/Close"))) close->setVisible(paused);
+    set_pause_icon(QLatin1String(paused ? PLAY_ICON : PAUSE_ICON));
+    set_close_visible(paused);
 }

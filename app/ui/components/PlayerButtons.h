@@ -9,6 +9,11 @@
 class PlayerButtons : public Node {
     Q_OBJECT
     QML_ELEMENT
+    // The after-shot group shows instead of the during-shot group.
+    Q_PROPERTY(bool after_shot READ after_shot WRITE set_after_shot NOTIFY after_shot_changed)
+    // The Pause button's icon and whether Close shows: the parent's paused state.
+    Q_PROPERTY(QString pause_icon READ pause_icon NOTIFY pause_icon_changed)
+    Q_PROPERTY(bool close_visible READ close_visible NOTIFY close_visible_changed)
 public:
     static constexpr const char* QUIT_TEXT = "Are you sure you want to quit to the home screen?";
     static constexpr const char* QUIT_ACTION = "quit";
@@ -18,6 +23,11 @@ public:
     static constexpr const char* PLAY_ICON = "assets/images/icons/Play";
 
     explicit PlayerButtons(QQuickItem* parent = nullptr);
+
+    bool after_shot() const { return _after_shot; }
+    void set_after_shot(bool on);
+    QString pause_icon() const { return _pause_icon; }
+    bool close_visible() const { return _close_visible; }
 
     Q_INVOKABLE void _on_pause_button_up();
     Q_INVOKABLE void _on_redo_button_up();
@@ -41,4 +51,14 @@ signals:
     void redo_pressed();
     void edit_pressed();
     void quit_pressed();
+    void after_shot_changed();
+    void pause_icon_changed();
+    void close_visible_changed();
+
+private:
+    void set_pause_icon(const QString& icon);
+    void set_close_visible(bool on);
+    bool _after_shot = false;
+    QString _pause_icon = QLatin1String(PAUSE_ICON);
+    bool _close_visible = false;
 };

@@ -13,15 +13,16 @@ PlayerButtons {
         objectName: "DuringShot"
         anchors { right: parent.right; top: parent.top; margins: 40 }
         spacing: 24
-        PlayerButtonsButton { objectName: "Pause"; icon_path: "assets/images/icons/Pause"; onButton_up: root._on_pause_button_up() }
-        PlayerButtonsButton { objectName: "Close"; icon_path: "Close"; visible: false; onButton_up: root._on_close_button_up() }
+        visible: !root.after_shot
+        PlayerButtonsButton { objectName: "Pause"; icon_path: root.pause_icon; onButton_up: root._on_pause_button_up() }
+        PlayerButtonsButton { objectName: "Close"; icon_path: "Close"; visible: root.close_visible; onButton_up: root._on_close_button_up() }
     }
 
     Column {
         objectName: "AfterShot"
         anchors { right: parent.right; top: parent.top; margins: 40 }
         spacing: 24
-        visible: false
+        visible: root.after_shot
         PlayerButtonsButton { objectName: "Redo"; icon_path: "Redo"; onButton_up: root._on_redo_button_up() }
         PlayerButtonsButton { objectName: "Edit"; icon_path: "Edit"; onButton_up: root._on_edit_button_up() }
     }

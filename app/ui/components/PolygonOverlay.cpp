@@ -1,5 +1,6 @@
 #include "app/ui/components/PolygonOverlay.h"
 #include "app/scene/SceneData.h"
+#include "app/ui/Theme.h"
 #include "app/scene/ZoneOutline.h"
 #include "engine/SceneTree.h"
 #include <QDynamicPropertyChangeEvent>
@@ -90,15 +91,15 @@ void PolygonOverlay::set_fill_color(const QColor& c) {
 }
 
 QColor PolygonOverlay::normal_fill(int rank) {
-    QColor c(0xEF, 0x60, 0x20);
+    QColor c = Theme::hit_accent();
     c.setAlphaF(rank <= 0 ? 0.4f : rank == 1 ? 0.6f : 0.95f);
     return c;
 }
 
 QColor PolygonOverlay::miss_fill(int rank) {
-    if (rank <= 0) return QColor::fromRgbF(0xCB / 255.f, 0xCB / 255.f, 0xCB / 255.f, 0.2f);
-    if (rank == 1) return QColor::fromRgbF(0xD7 / 255.f, 0xD7 / 255.f, 0xD7 / 255.f, 0.4f);
-    return QColor::fromRgbF(0xFB / 255.f, 0xFB / 255.f, 0xFB / 255.f, 0.5f);
+    QColor c = rank <= 0 ? Theme::zone_miss_low() : rank == 1 ? Theme::miss_grey() : Theme::zone_miss_high();
+    c.setAlphaF(rank <= 0 ? 0.2f : rank == 1 ? 0.4f : 0.5f);
+    return c;
 }
 
 void PolygonOverlay::_update_fill_color() { set_fill_color(normal_fill(_z_index_rank)); }

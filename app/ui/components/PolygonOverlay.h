@@ -26,7 +26,7 @@ class PolygonOverlay : public Node {
     Q_PROPERTY(int z_index_rank READ z_index_rank WRITE set_z_index_rank NOTIFY display_changed)
     Q_PROPERTY(QColor fill_color READ fill_color WRITE set_fill_color NOTIFY fill_color_changed)
     // What the layout fills: the smoothed outline, empty when nothing is drawn.
-    Q_PROPERTY(QPolygonF drawn_outline READ drawn_outline NOTIFY drawn_outline_changed)
+    Q_PROPERTY(QList<QPointF> drawn_outline READ drawn_points NOTIFY drawn_outline_changed)
     VELMO_ZONE_VERTEX(0) VELMO_ZONE_VERTEX(1) VELMO_ZONE_VERTEX(2) VELMO_ZONE_VERTEX(3) VELMO_ZONE_VERTEX(4)
     VELMO_ZONE_VERTEX(5) VELMO_ZONE_VERTEX(6) VELMO_ZONE_VERTEX(7) VELMO_ZONE_VERTEX(8) VELMO_ZONE_VERTEX(9)
     VELMO_ZONE_VERTEX(10) VELMO_ZONE_VERTEX(11) VELMO_ZONE_VERTEX(12) VELMO_ZONE_VERTEX(13) VELMO_ZONE_VERTEX(14)
@@ -72,6 +72,7 @@ public:
     Q_INVOKABLE bool contains_point(const QPointF& local_point, int samples_per_seg = 24) const;
 
     QPolygonF drawn_outline() const { return _drawn; }
+    QList<QPointF> drawn_points() const { return _drawn; }
 
     void _enter_tree() override;
 

@@ -1,9 +1,9 @@
 import QtQuick
 import Velmo
+import "../components" as C
 
 // A still scene: the picture and its zones in "PhotoContent" (framed by the
 // shooter's zoom), the pause/after-shot dimming and the shot's orange flash.
-// The bar and the buttons are added by the page from their own scenes.
 PhotoPlayerPage {
     id: page
     width: 1920
@@ -20,19 +20,28 @@ PhotoPlayerPage {
         width: 1920
         height: 1080
         transformOrigin: Item.TopLeft
+        scale: page.content_scale
+        x: page.content_offset.x
+        y: page.content_offset.y
 
         Image {
+            id: photo
             objectName: "PhotoRect"
             anchors.fill: parent
             fillMode: Image.Stretch
             asynchronous: false
-            // Only while desaturated, and only where the renderer runs shaders
-            // (Qt Quick's software renderer does not).
-            layer.enabled: page.desat > 0 && page.desat_shader.toString() !== "" && GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: ShaderEffect {
-                property real desat: page.desat
-                fragmentShader: page.desat_shader
-            }
+            source: page.photo_source
+        }
+
+        // The picture desaturated: only while a shot holds it, and only where
+        // the renderer runs shaders (Qt Quick's software renderer does not).
+        ShaderEffect {
+            id: desaturated
+            anchors.fill: photo
+            visible: page.desat > 0 && page.has_desat_shader && GraphicsInfo.api !== GraphicsInfo.Software
+            readonly property ShaderEffectSource source: ShaderEffectSource { sourceItem: photo; hideSource: desaturated.visible }
+            property real desat: page.desat
+            fragmentShader: page.desat_shader
         }
 
         Item {
@@ -45,13 +54,29 @@ PhotoPlayerPage {
         objectName: "Overlay"
         anchors.fill: parent
         color: Theme.video_dim
-        visible: false
+        visible: page.overlay_visible
     }
 
     Rectangle {
         objectName: "OrangeOverlay"
         anchors.fill: parent
         color: Theme.zone_fill
-        visible: false
+        visible: page.flash_visible
+        opacity: page.flash_opacity
+    }
+
+    C.BottomBar {
+        objectName: "BottomBar"
+        y: page.height - height
+        shooter_name: page.shooter_name
+        score: page.score
+        current_shot: page.current_shot
+        total_shots: page.total_shots
+        count_down: false
+    }
+
+    C.PlayerButtons {
+        objectName: "PlayerButtons"
+        after_shot: page.after_shot
     }
 }

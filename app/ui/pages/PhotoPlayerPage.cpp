@@ -1,8 +1,12 @@
 #include "app/ui/pages/PhotoPlayerPage.h"
+#include "app/ScenePaths.h"
+#include "engine/LayoutPaths.h"
 #include "engine/Resources.h"
 #include "engine/SceneTree.h"
 #include <QDebug>
 #include <cmath>
+
+VELMO_LAYOUT_PATHS(ScenePaths::PHOTO_PLAYER, {"BottomBar", "PlayerButtons", "PhotoContent/AnimationOverlay"});
 
 PhotoPlayerPage::PhotoPlayerPage(QQuickItem* parent) : ScenePlayerPage(parent) {
     rpc_config(QStringLiteral("_rpc_apply_paused_state"), RpcMode::Authority, false);
@@ -17,10 +21,9 @@ void PhotoPlayerPage::_take_scene(const SceneData& scene, bool) {
 
 void PhotoPlayerPage::_apply_picture() {
     if (_scene.is_empty() || !is_inside_tree()) return;
-    QQuickItem* picture = get_node_or_null(QStringLiteral("PhotoContent/PhotoRect"));
-    if (_scene.has_photo() && picture) {
+    if (_scene.has_photo()) {
         const QString path = _scene.photo_path();
-        picture->setProperty("source", path.isEmpty() ? QUrl() : tree()->resources()->url(path));
+        set_photo_source(path.isEmpty() ? QUrl() : tree()->resources()->url(path));
     }
     _apply_framing();
 }
@@ -28,17 +31,18 @@ void PhotoPlayerPage::_apply_picture() {
 void PhotoPlayerPage::_enter_tree() {
     _enter_common();
     if (!_read_pending_scene()) _apply_picture();
-    _pass_to_bar();
-    if (QQuickItem* b = bar()) {
-        b->setProperty("count_down", false);
-        b->setProperty("time", 0.0);
-    }
     set_desat(0.0);
     _start_scene();
     _build_zones(_scene.photo_zones());
     _apply_vitals_visibility(_shot_taken);
     _connect_buttons();
     _request_paused_state_if_remote();
+}
+
+void PhotoPlayerPage::set_photo_source(const QUrl& url) {
+    if (url == _photo_source) return;
+    _photo_source = url;
+    emit photo_source_changed();
 }
 
 bool PhotoPlayerPage::is_timer_paused() const { return paused || _editing || _shot_taken || !_scene_running; }

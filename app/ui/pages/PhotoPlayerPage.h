@@ -8,8 +8,12 @@
 class PhotoPlayerPage : public ScenePlayerPage {
     Q_OBJECT
     QML_ELEMENT
+    // The scene's picture, shown in "PhotoContent/PhotoRect".
+    Q_PROPERTY(QUrl photo_source READ photo_source NOTIFY photo_source_changed)
 public:
     explicit PhotoPlayerPage(QQuickItem* parent = nullptr);
+
+    QUrl photo_source() const { return _photo_source; }
 
     bool is_timer_paused() const override;
 
@@ -22,6 +26,9 @@ public:
 
     void _enter_tree() override;
 
+signals:
+    void photo_source_changed();
+
 protected:
     void _take_scene(const SceneData& scene, bool from_file) override;
     void _take_shot(const QPointF& position, double shot_time) override;
@@ -31,4 +38,6 @@ protected:
 
 private:
     void _apply_picture();
+    void set_photo_source(const QUrl& url);
+    QUrl _photo_source;
 };

@@ -1,11 +1,16 @@
 #include "app/ui/pages/VideoPlayerPage.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Shooters.h"
+#include "app/ScenePaths.h"
 #include "app/players/QtVideoSource.h"
+#include "app/ui/components/BottomBar.h"
 #include "app/ui/components/PolygonOverlay.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include <QDebug>
 #include <cmath>
+
+VELMO_LAYOUT_PATHS(ScenePaths::VIDEO_PLAYER, {"BottomBar", "PlayerButtons", VideoPlayerPage::ANIMATION_OVERLAY_PATH, VideoPlayerPage::VIDEO_PATH});
 
 VideoPlayerPage::VideoPlayerPage(QQuickItem* parent) : ScenePlayerPage(parent) {
     rpc_config(QStringLiteral("_rpc_apply_paused_state"), RpcMode::Authority, false);
@@ -41,7 +46,7 @@ void VideoPlayerPage::_apply_media() {
     const QString video = _scene.video_path(globals_of(this) && globals_of(this)->is_remote());
     if (_video && !video.isEmpty()) _video->load(video);
     _scene_end_time = _scene.end_time();
-    if (QQuickItem* b = bar()) b->setProperty("time", _scene_end_time);
+    if (BottomBar* b = bar()) b->set_time(_scene_end_time);
     _apply_framing();
     _build_zones_and_timeline();
 }
@@ -84,10 +89,9 @@ void VideoPlayerPage::_build_zones_and_timeline() {
 void VideoPlayerPage::_enter_tree() {
     _enter_common();
     if (!_video)
-        if (QQuickItem* output = get_node_or_null(QLatin1String(VIDEO_PATH)))
+        if (QQuickItem* output = required_node(QLatin1String(VIDEO_PATH)))
             set_video_source(new QtVideoSource(tree()->resources(), output));
     if (!_read_pending_scene()) _apply_media();
-    _pass_to_bar();
     set_desat(0.0);
     if (_video) _video->set_halted(false);
     _start_scene();
@@ -173,7 +177,7 @@ void VideoPlayerPage::_preview_shot(const QPointF& position, double shot_time) {
     _preview_best = s.best;
     _preview_mark = _show_hit_mark(s.best, s.possible, position);
     if (s.best <= 0) _apply_miss_fills();
-    if (QQuickItem* b = bar()) QMetaObject::invokeMethod(b, "show_hit", Q_ARG(int, s.best), Q_ARG(int, s.possible));
+    if (BottomBar* b = bar()) b->show_hit(s.best, s.possible);
     rpc_id(1, QStringLiteral("_rpc_request_shot"), {position, shot_time, scene_time()});
 }
 
@@ -196,7 +200,7 @@ void VideoPlayerPage::_apply_shot(const QPointF& position, double shot_time, dou
         const bool same_panel = (_preview_best > 0) == (best_points > 0);
         _end_preview();
         if (!same_panel)
-            if (QQuickItem* b = bar()) QMetaObject::invokeMethod(b, "reset_hit_miss", Q_ARG(bool, false));
+            if (BottomBar* b = bar()) b->reset_hit_miss(false);
     }
     _pause_for_best_shot = false;
     _editing = false;
@@ -250,7 +254,7 @@ void VideoPlayerPage::_rpc_shot_dropped(double seek_time) {
     if (is_authority() || !_from_authority() || !_preview_standing) return;
     _end_preview();
     _shot_taken = false;
-    if (QQuickItem* b = bar()) QMetaObject::invokeMethod(b, "reset_hit_miss", Q_ARG(bool, true));
+    if (BottomBar* b = bar()) b->reset_hit_miss(true);
     if (std::isfinite(seek_time)) _jump_to(seek_time);
     _apply_playback_pause();
 }
