@@ -123,6 +123,8 @@ DatePicker {
                         font.pixelSize: Theme.font_small
                     }
                 }
+                // Qt 6.4's qmllint cannot see ids from inside a delegate; the
+                // lines that use one are marked for it.
                 Repeater {
                     model: root.day_cells
                     BaseButton {
@@ -136,16 +138,16 @@ DatePicker {
                         Rectangle {
                             anchors.fill: parent
                             radius: 10
-                            color: cell.swapped ? root.selected_text_color : root.selected_bg_color
+                            color: cell.swapped ? root.selected_text_color : root.selected_bg_color // qmllint disable unqualified
                             visible: cell.modelData.enabled
                             Label {
                                 anchors.centerIn: parent
                                 text: cell.modelData.day
-                                color: cell.swapped ? root.selected_bg_color : root.selected_text_color
+                                color: cell.swapped ? root.selected_bg_color : root.selected_text_color // qmllint disable unqualified
                                 font.pixelSize: 26
                             }
                         }
-                        onButton_up: root._on_day_cell_up(index)
+                        onButton_up: root._on_day_cell_up(index) // qmllint disable unqualified
                     }
                 }
             }

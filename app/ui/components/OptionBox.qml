@@ -31,21 +31,23 @@ ComboBox {
         border.width: 2
         border.color: box.activeFocus || box.popup.visible ? Theme.accent : Theme.border
     }
+    // Qt 6.4's qmllint cannot see ids from inside a delegate; the lines that
+    // use one are marked for it.
     delegate: ItemDelegate {
         id: option
         required property var modelData
         required property int index
-        width: box.width
+        width: box.width // qmllint disable unqualified
         height: 76
         contentItem: Text {
             leftPadding: 12
-            text: box.textRole ? option.modelData[box.textRole] : option.modelData
+            text: box.textRole ? option.modelData[box.textRole] : option.modelData // qmllint disable unqualified
             color: Theme.text
             font.pixelSize: 30
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
         }
-        background: Rectangle { color: box.highlightedIndex === option.index ? Theme.button : Theme.surface }
+        background: Rectangle { color: box.highlightedIndex === option.index ? Theme.button : Theme.surface } // qmllint disable unqualified
     }
     popup.background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.border; border.width: 2 }
 }
