@@ -1,10 +1,10 @@
 // The Loading page and the three score pages on their own, laid out in an
 // offscreen window at the range display's size. With VELMO_SCREENSHOT_DIR
 // set, each page's sample is also saved there as a PNG.
-#include "TestInstance.h"
-#include "TwoInstances.h"
-#include "app/controllers/match/RichName.h"
+#include "MatchFixture.h"
+#include "app/ui/components/RichName.h"
 #include "app/globals/Settings.h"
+#include "app/ui/Theme.h"
 #include "app/ui/components/ScoreFinalStats.h"
 #include "app/ui/components/ScoreMidRoundHeader.h"
 #include "app/ui/components/ScoreMidRoundRow.h"
@@ -21,14 +21,6 @@
 #include <QImage>
 #include <QQuickWindow>
 #include <QtTest>
-
-static QVariantMap shot(int score, int possible = 12, double time = 2.0) {
-    return {{"score", score}, {"highest_possible", possible}, {"shot_time", time}};
-}
-
-static QVariantMap shooter(const QString& name, const QVariantList& scores) {
-    return {{"id", name.toLower()}, {"name", name}, {"scores", scores}};
-}
 
 static QString text_of(QQuickItem* page, const char* path) {
     QQuickItem* item = qobject_cast<Node*>(page)->get_node_or_null(QLatin1String(path));
@@ -67,12 +59,7 @@ private slots:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
     void init() {
-        app = std::make_unique<TestInstance>(false, false);
-        TwoInstances::write_test_settings(app->data_root() + "/VelmoArcherySimulator", TwoInstances::free_tcp_port(),
-                                          TwoInstances::free_tcp_port(), TwoInstances::free_udp_port());
-        app->start();
-        if (auto* splash = main()->get<Node>("Splash")) splash->queue_free();
-        app->frames(1);
+        app = start_match_instance();
         window = std::make_unique<QQuickWindow>();
         window->resize(1920, 1080);
         app->tree()->root()->setParentItem(window->contentItem());
@@ -521,7 +508,7 @@ private slots:
         QVERIFY(text_of(cards[3], "StatsBoard/StatsRow/Stats/AvgTime").contains(">2.7s<"));
         QVERIFY(text_of(cards[2], "StatsBoard/Place/RichLabel").startsWith("3<span"));
         QCOMPARE(ScoreFinalStats::place_markup(3), QStringLiteral("3[sup raise=-15 scale=0.65 space=30]rd[/sup] Place"));
-        QCOMPARE(ScoreFinalStats::place_color(5), QColor::fromRgba(qRgba(0x34, 0x2c, 0x2c, 0xcc)));
+        QCOMPARE(Theme::place_color(5), QColor::fromRgba(qRgba(0x34, 0x2c, 0x2c, 0xcc)));
         // Cards of equal rank slide in together, one place after another.
         auto arrived = [&](int i) { return cards[i]->get_node_or_null("StatsBoard")->x() == 0.0; };
         app->run(0.95);
@@ -580,3 +567,4 @@ private slots:
 
 QTEST_MAIN(TestMatchPages)
 #include "tst_match_pages.moc"
+#include "moc_MatchFixture.cpp"
