@@ -384,14 +384,27 @@ private slots:
                                 shooter("Dee", {shot(-3, 0)})};
         auto* page = open_page<ScorePostRoundPage>(app.get(), "app/ui/pages/ScorePostRound", {{"shooters", list}});
         auto* node = qobject_cast<Node*>(page);
-        QStringList ranks, totals;
+        QStringList ranks, totals, names;
+        QList<QColor> cells, digits;
         for (int i = 1; i <= 4; ++i) {
             auto* row = node->get<ScorePostRoundRow>(QStringLiteral("Scoreboard/List/Row%1").arg(i));
             ranks.append(text_of(row, "Gradient/Rank/Label"));
             totals.append(text_of(row, "Gradient/Total/Label"));
+            names.append(text_of(row, "Gradient/Shooter/RichLabel"));
+            cells.append(row->get_node_or_null("Gradient/Rank/Color")->property("color").value<QColor>());
+            digits.append(row->get_node_or_null("Gradient/Rank/Label")->property("color").value<QColor>());
         }
         QCOMPARE(ranks, (QStringList{"1", "1", "3", "4"}));
         QCOMPARE(totals, (QStringList{"22", "22", "17", "-3"}));
+        QCOMPARE(names, (QStringList{"<b>Ann</b>", "<b>Bob</b>", "<b>Cy</b>", "<b>Dee</b>"}));
+        const QColor dark = QColor::fromRgba(qRgba(0x34, 0x2c, 0x2c, 0x1a));
+        QCOMPARE(cells, (QList<QColor>{QColor("#FF6E23"), QColor("#FF6E23"), QColor("#CC5019"), dark}));
+        QCOMPARE(digits, (QList<QColor>{QColor("#F9F6ED"), QColor("#F9F6ED"), QColor("#F9F6ED"), QColor("#342C2C")}));
+        // A rank set once the row is shown takes its colour and text at once.
+        auto* last = node->get<ScorePostRoundRow>("Scoreboard/List/Row4");
+        last->set_rank(2);
+        QCOMPARE(last->get_node_or_null("Gradient/Rank/Color")->property("color").value<QColor>(), QColor("#EF6020"));
+        QCOMPARE(text_of(last, "Gradient/Rank/Label"), QStringLiteral("2"));
         app->frames(1);
         QCOMPARE(text_of(page, "Name"), QStringLiteral("Ann Get Ready"));
         QCOMPARE(page->remaining_seconds(), 30);

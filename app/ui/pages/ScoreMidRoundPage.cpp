@@ -167,13 +167,10 @@ bool ScoreMidRoundPage::closes_round() const {
 }
 
 void ScoreMidRoundPage::_hook_scroll_mirroring() {
-    for (Node* node : tree()->get_nodes_in_group(QStringLiteral("RoundRows"))) {
-        if (!is_ancestor_of(node) || node->property("_scroll_mirrored").toBool()) continue;
-        Scroll_Container* scroll = RoundStrip::scroll_of(node);
-        if (!scroll) continue;
-        node->setProperty("_scroll_mirrored", true);
-        connect(scroll, &Scroll_Container::scrolled, this, &ScoreMidRoundPage::_on_round_scroll_changed);
-    }
+    for (Node* node : tree()->get_nodes_in_group(QStringLiteral("RoundRows")))
+        if (is_ancestor_of(node))
+            if (Scroll_Container* scroll = RoundStrip::scroll_of(node))
+                connect(scroll, &Scroll_Container::scrolled, this, &ScoreMidRoundPage::_on_round_scroll_changed, Qt::UniqueConnection);
 }
 
 void ScoreMidRoundPage::_on_round_scroll_changed() {
