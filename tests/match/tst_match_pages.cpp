@@ -271,6 +271,7 @@ private slots:
             {{"shooters", list}, {"current_shooter", current_shooter}, {"round_count", round_count}, {"current_round", current_round},
              {"arrows_per_round", arrows_per_round}, {"current_arrow", current_arrow}, {"total_shots", total_shots}});
         auto* node = qobject_cast<Node*>(page);
+        QCOMPARE(page->footer_shown(), shown);
         for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
             QCOMPARE(node->get_node_or_null(QLatin1String(path))->isVisible(), shown);
         QVERIFY(node->get_node_or_null("Footer/Time")->isVisible());
@@ -296,6 +297,7 @@ private slots:
         label->setWidth(width > 0 ? width : QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance(name) + 4);
         app->frames(1);
         const QString got = label->property("text").toString();
+        QCOMPARE(page->announcement(), got);
         if (expected.isEmpty()) {
             QVERIFY2(got.endsWith("...") && got.size() < name.size(), qPrintable(got));
             QVERIFY(ScoreMidRoundPage::text_fits(label, got));
