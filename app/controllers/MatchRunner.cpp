@@ -1,20 +1,21 @@
 #include "app/controllers/MatchRunner.h"
-#include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/controllers/match/MatchStats.h"
 #include "app/controllers/match/SceneDealer.h"
 #include "app/controllers/match/ScoreValue.h"
 #include "app/controllers/match/ShotRecord.h"
 #include "app/globals/Files.h"
+#include "app/globals/Globals.h"
 #include "app/globals/Modules.h"
 #include "app/globals/Shooters.h"
-#include "app/ui/pages/ScoreFinalPage.h"
-#include "app/ui/pages/ScoreMidRoundPage.h"
-#include "app/ui/pages/ScorePostRoundPage.h"
+#include "app/ui/pages/ScorePage.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include <algorithm>
+
+VELMO_LAYOUT_PATHS(ScenePaths::MATCH_RUNNER, {"MultiplayerSpawner"});
 
 static const QString K_SCORES = QStringLiteral("scores");
 static const QString K_SCENES = QStringLiteral("scenes");
@@ -26,7 +27,7 @@ MatchRunner::MatchRunner(QQuickItem* parent) : Node(parent) {
 
 MatchRunner::~MatchRunner() = default;
 
-MultiplayerSpawner* MatchRunner::spawner() const { return get<MultiplayerSpawner>(QStringLiteral("MultiplayerSpawner")); }
+MultiplayerSpawner* MatchRunner::spawner() const { return required<MultiplayerSpawner>(QStringLiteral("MultiplayerSpawner")); }
 
 static bool is_connected_remote(const MultiplayerAPI* mp) { return mp->has_multiplayer_peer() && !mp->is_server(); }
 
@@ -57,7 +58,7 @@ void MatchRunner::_go_home(const char* alert) {
     Main* m = main_of(this);
     if (!m) return;
     if (alert) m->show_alert(QLatin1String(alert));
-    engine::detach(m->change_scene(QLatin1String(HOME_SCENE)));
+    engine::detach(m->change_scene(QLatin1String(ScenePaths::HOME)));
 }
 
 void MatchRunner::_begin_match() {
@@ -197,7 +198,7 @@ void MatchRunner::_start() { _show_loading(); }
 void MatchRunner::_show_loading() {
     const QVariantMap scene = scenes.value(_scene_entry().value(QStringLiteral("file")).toString());
     const QVariant credit = scene.value(QStringLiteral("credit"));
-    QQuickItem* page = _spawn_child_scene(QLatin1String(LOADING_SCENE), {
+    QQuickItem* page = _spawn_child_scene(QLatin1String(ScenePaths::LOADING), {
         {QStringLiteral("shooter_name"), _shooter(progress.current_shooter).value(QStringLiteral("name")).toString()},
         {QStringLiteral("credit"), ScoreValue::is_record(credit) ? credit.toMap() : QVariantMap()},
     });
@@ -260,8 +261,14 @@ void MatchRunner::_score_scene(int best, int possible, double shot_time, const Q
     _show_mid_round_scores();
 }
 
+ScorePage* MatchRunner::_spawn_score_page(const char* scene_path, const QVariantMap& data, void (MatchRunner::*on_completed)()) {
+    auto* page = qobject_cast<ScorePage*>(_spawn_child_scene(QLatin1String(scene_path), data));
+    if (page) connect(page, &ScorePage::completed, this, on_completed);
+    return page;
+}
+
 void MatchRunner::_show_mid_round_scores() {
-    QQuickItem* page = _spawn_child_scene(QLatin1String(SCORE_MID_ROUND_SCENE), {
+    ScorePage* mid = _spawn_score_page(ScenePaths::SCORE_MID_ROUND, {
         {QStringLiteral("shooters"), shooters},
         {QStringLiteral("current_shooter"), progress.current_shooter},
         {QStringLiteral("round_count"), round_count},
@@ -269,12 +276,10 @@ void MatchRunner::_show_mid_round_scores() {
         {QStringLiteral("arrows_per_round"), arrows_per_round},
         {QStringLiteral("current_arrow"), progress.current_arrow},
         {QStringLiteral("total_shots"), total_shots},
-    });
-    auto* mid = qobject_cast<ScoreMidRoundPage*>(page);
+    }, &MatchRunner::_continue);
     if (!mid) return;   // the player stays on screen
     _free_child(_player);
-    connect(mid, &ScoreMidRoundPage::completed, this, &MatchRunner::_continue);
-    connect(mid, &ScoreMidRoundPage::redo_requested, this, [this, mid] { _on_midround_redo(mid); });
+    connect(mid, &ScorePage::redo_requested, this, [this, mid] { _on_midround_redo(mid); });
 }
 
 void MatchRunner::_continue() {
@@ -288,20 +293,17 @@ void MatchRunner::_continue() {
 }
 
 void MatchRunner::_show_post_round_score() {
-    auto* page = qobject_cast<ScorePostRoundPage*>(_spawn_child_scene(QLatin1String(SCORE_POST_ROUND_SCENE), {{QStringLiteral("shooters"), shooters}}));
-    if (page) connect(page, &ScorePostRoundPage::completed, this, &MatchRunner::_start);
+    _spawn_score_page(ScenePaths::SCORE_POST_ROUND, {{QStringLiteral("shooters"), shooters}}, &MatchRunner::_start);
 }
 
 void MatchRunner::_show_final_score() {
     _match_completed = true;
     _save_match_stats();
-    auto* page = qobject_cast<ScoreFinalPage*>(_spawn_child_scene(QLatin1String(SCORE_FINAL_SCENE), {
+    ScorePage* page = _spawn_score_page(ScenePaths::SCORE_FINAL, {
         {QStringLiteral("shooters"), shooters},
         {QStringLiteral("module_name"), module_data.value(QStringLiteral("name")).toString()},
-    }));
-    if (!page) return;
-    connect(page, &ScoreFinalPage::completed, this, &MatchRunner::_quit);
-    connect(page, &ScoreFinalPage::redo_requested, this, &MatchRunner::_restart_match);
+    }, &MatchRunner::_quit);
+    if (page) connect(page, &ScorePage::redo_requested, this, &MatchRunner::_restart_match);
 }
 
 // ---- redo, edit, quit, restart ----

@@ -12,6 +12,7 @@
 //   end_scene(int best, int possible, double shot_time, QVariant shot_pos)
 //   redo_scene(), edit_pressed(), quit_pressed()
 // where shot_pos is a QPointF, or a null QVariant when there was no shot.
+#include "app/ScenePaths.h"
 #include "app/controllers/match/MatchProgress.h"
 #include "engine/Node.h"
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class MultiplayerSpawner;
+class ScorePage;
 
 class MatchRunner : public Node {
     Q_OBJECT
@@ -27,22 +29,14 @@ public:
     explicit MatchRunner(QQuickItem* parent = nullptr);
     ~MatchRunner() override;
 
-    static constexpr const char* SCENE_PATH = "app/controllers/MatchRunner";
-    static constexpr const char* LOADING_SCENE = "app/ui/pages/Loading";
-    static constexpr const char* VIDEO_PLAYER_SCENE = "app/ui/pages/VideoPlayer";
-    static constexpr const char* PHOTO_PLAYER_SCENE = "app/ui/pages/PhotoPlayer";
-    static constexpr const char* SCORE_MID_ROUND_SCENE = "app/ui/pages/ScoreMidRound";
-    static constexpr const char* SCORE_POST_ROUND_SCENE = "app/ui/pages/ScorePostRound";
-    static constexpr const char* SCORE_FINAL_SCENE = "app/ui/pages/ScoreFinal";
-    static constexpr const char* HOME_SCENE = "app/ui/pages/Home";
     static constexpr const char* NO_SHOOTERS_TEXT = "Add a shooter to start a match";
     static constexpr const char* NO_SCENES_TEXT = "This module has no scenes to play";
     static constexpr const char* STATS_NOT_SAVED_TEXT = "Match statistics could not be saved";
     static constexpr int _MATCH_DATA_MAX_ATTEMPTS = 120;
 
     // The pages that play a scene; tests put stand-ins here.
-    QString video_player_scene = QLatin1String(VIDEO_PLAYER_SCENE);
-    QString photo_player_scene = QLatin1String(PHOTO_PLAYER_SCENE);
+    QString video_player_scene = QLatin1String(ScenePaths::VIDEO_PLAYER);
+    QString photo_player_scene = QLatin1String(ScenePaths::PHOTO_PLAYER);
 
     QVariantMap module_data;
     QVariantList shooters;        // records with this match's "scores" and dealt "scenes"
@@ -108,6 +102,8 @@ private:
     void _show_loading();
     void _show_mid_round_scores();
     void _on_midround_redo(QQuickItem* page);
+    // Makes a score page and wires its Continue to `on_completed`.
+    ScorePage* _spawn_score_page(const char* scene_path, const QVariantMap& data, void (MatchRunner::*on_completed)());
     void _replay_scene();
     void _load_scene_data(bool deal);
     void _clear_scores();

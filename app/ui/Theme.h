@@ -66,6 +66,9 @@ class Theme : public QObject {
     Q_PROPERTY(QColor score_gradient_bottom READ score_gradient_bottom CONSTANT)
     Q_PROPERTY(QColor final_surface READ final_surface CONSTANT)
     Q_PROPERTY(QColor final_stats_back READ final_stats_back CONSTANT)
+    // Match pages
+    Q_PROPERTY(QColor place_other READ place_other CONSTANT)
+    Q_PROPERTY(QColor round_band READ round_band CONSTANT)
     // Cards and panels
     Q_PROPERTY(QColor thumb_gradient_top READ thumb_gradient_top CONSTANT)
     Q_PROPERTY(QColor thumb_gradient_bottom READ thumb_gradient_bottom CONSTANT)
@@ -184,6 +187,21 @@ public:
     static QColor score_gradient_bottom() { return QColor::fromRgba(0xFFE0652Au); }
     static QColor final_surface() { return QColor::fromRgba(0xFF242A32u); }
     static QColor final_stats_back() { return QColor::fromRgba(0xFF2A2424u); }
+    // Match pages
+    static QColor place_other() { return QColor::fromRgba(0xCC342C2Cu); }
+    static QColor round_band() { return QColor::fromRgba(0x1AF9F6EDu); }
+    // The rank cell: the first three places in orange shades, lightest first.
+    Q_INVOKABLE static QColor rank_color(int rank) {
+        switch (rank) {
+        case 1: return score_12();
+        case 2: return score_10();
+        case 3: return score_5();
+        default: return score_row_tint();
+        }
+    }
+    Q_INVOKABLE static QColor rank_text_color(int rank) { return rank >= 1 && rank <= 3 ? text_light() : score_ink(); }
+    // The place on a final score card: as rank_color, the others darker.
+    Q_INVOKABLE static QColor place_color(int rank) { return rank >= 1 && rank <= 3 ? rank_color(rank) : place_other(); }
     // Cards and panels
     static QColor thumb_gradient_top() { return QColor::fromRgba(0xFF3A4350u); }
     static QColor thumb_gradient_bottom() { return QColor::fromRgba(0xFF232830u); }

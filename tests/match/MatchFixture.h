@@ -1,13 +1,45 @@
 #pragma once
-// What the match tests share: a stand-in for the video and photo players
-// (the same properties and signals, a shot reported on command), shooter
-// records and scene files in a user data folder.
+// What the match tests share: a simulator of their own, a stand-in for the
+// video and photo players (the same properties and signals, a shot reported
+// on command), shot and shooter records and scene files in a user data folder.
+#include "TestInstance.h"
+#include "TwoInstances.h"
 #include "engine/Node.h"
 #include "engine/SceneRegistry.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointF>
+#include <memory>
+
+// A started simulator on free ports of its own (so it is the authority),
+// without the start-up page, which would change pages on its own timers.
+inline std::unique_ptr<TestInstance> start_match_instance() {
+    auto app = std::make_unique<TestInstance>(false, false);
+    TwoInstances::write_test_settings(app->data_root() + "/VelmoArcherySimulator", TwoInstances::free_tcp_port(),
+                                      TwoInstances::free_tcp_port(), TwoInstances::free_udp_port());
+    app->start();
+    if (auto* splash = app->main()->get<Node>("Splash")) splash->queue_free();
+    app->frames(1);
+    return app;
+}
+
+// The child page of type T that is not on its way out.
+template <typename T> T* live_child(QQuickItem* parent) {
+    if (!parent) return nullptr;
+    for (QQuickItem* c : parent->childItems())
+        if (auto* t = qobject_cast<T*>(c); t && !t->is_queued_for_deletion()) return t;
+    return nullptr;
+}
+
+inline QVariantMap shot(int score, int possible = 12, double time = 2.0, bool redo = false, bool edit = false) {
+    return {{"score", score}, {"highest_possible", possible}, {"shot_time", time}, {"redo_used", redo}, {"edit_used", edit}};
+}
+
+// A shooter as the score pages read it.
+inline QVariantMap shooter(const QString& name, const QVariantList& scores) {
+    return {{"id", name.toLower()}, {"name", name}, {"scores", scores}};
+}
 
 // Reports end_scene when told to; stands in for the video and photo players.
 class FakePlayer : public Node {
@@ -41,6 +73,7 @@ class FakePhotoPlayer : public FakePlayer {
 VELMO_SCENE("tests/match/FakePlayer", FakePlayer);
 VELMO_SCENE("tests/match/FakePhotoPlayer", FakePhotoPlayer);
 
+// A shooter as the roster hands it to a match.
 inline QVariantMap shooter(const QString& name) {
     return {{"id", name.toLower()}, {"name", name}, {"vitals", 1}, {"zoom", 2}, {"pause_on_best", true}};
 }

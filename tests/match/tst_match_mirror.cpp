@@ -2,7 +2,6 @@
 // mirrors the match data, the child pages arrive through the runner's
 // spawner, and the Loading page's pause holds on every peer.
 #include "MatchFixture.h"
-#include "TwoInstances.h"
 #include "app/controllers/MatchRunner.h"
 #include "app/globals/Modules.h"
 #include "app/globals/Settings.h"
@@ -12,13 +11,6 @@
 #include "app/ui/pages/ScoreMidRoundPage.h"
 #include "engine/Timer.h"
 #include <QtTest>
-
-template <typename T> static T* live_child(QQuickItem* parent) {
-    if (!parent) return nullptr;
-    for (QQuickItem* c : parent->childItems())
-        if (auto* t = qobject_cast<T*>(c); t && !t->is_queued_for_deletion()) return t;
-    return nullptr;
-}
 
 static QStringList dealt_files(const MatchRunner* r) {
     QStringList out;
@@ -51,7 +43,7 @@ class TestMatchMirror : public QObject {
         sim()->Shooters->arrows_per_round = arrows_per_round;
         for (const char* key : {"shotLoadingTime", "midRoundScoreTime", "postRoundScoreTime"})
             sim()->Settings->set_value(QLatin1String(key), 0.1, false);
-        engine::detach(sim()->change_scene(QLatin1String(MatchRunner::SCENE_PATH), false));
+        engine::detach(sim()->change_scene(QLatin1String(ScenePaths::MATCH_RUNNER), false));
         MatchRunner* r = sim_runner();
         QVERIFY(r);
         r->video_player_scene = "tests/match/FakePlayer";

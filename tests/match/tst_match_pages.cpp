@@ -1,10 +1,10 @@
 // The Loading page and the three score pages on their own, laid out in an
 // offscreen window at the range display's size. With VELMO_SCREENSHOT_DIR
 // set, each page's sample is also saved there as a PNG.
-#include "TestInstance.h"
-#include "TwoInstances.h"
-#include "app/controllers/match/RichName.h"
+#include "MatchFixture.h"
+#include "app/ui/components/RichName.h"
 #include "app/globals/Settings.h"
+#include "app/ui/Theme.h"
 #include "app/ui/components/ScoreFinalStats.h"
 #include "app/ui/components/ScoreMidRoundHeader.h"
 #include "app/ui/components/ScoreMidRoundRow.h"
@@ -21,14 +21,6 @@
 #include <QImage>
 #include <QQuickWindow>
 #include <QtTest>
-
-static QVariantMap shot(int score, int possible = 12, double time = 2.0) {
-    return {{"score", score}, {"highest_possible", possible}, {"shot_time", time}};
-}
-
-static QVariantMap shooter(const QString& name, const QVariantList& scores) {
-    return {{"id", name.toLower()}, {"name", name}, {"scores", scores}};
-}
 
 static QString text_of(QQuickItem* page, const char* path) {
     QQuickItem* item = qobject_cast<Node*>(page)->get_node_or_null(QLatin1String(path));
@@ -67,12 +59,7 @@ private slots:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
     void init() {
-        app = std::make_unique<TestInstance>(false, false);
-        TwoInstances::write_test_settings(app->data_root() + "/VelmoArcherySimulator", TwoInstances::free_tcp_port(),
-                                          TwoInstances::free_tcp_port(), TwoInstances::free_udp_port());
-        app->start();
-        if (auto* splash = main()->get<Node>("Splash")) splash->queue_free();
-        app->frames(1);
+        app = start_match_instance();
         window = std::make_unique<QQuickWindow>();
         window->resize(1920, 1080);
         app->tree()->root()->setParentItem(window->contentItem());
@@ -284,6 +271,7 @@ private slots:
             {{"shooters", list}, {"current_shooter", current_shooter}, {"round_count", round_count}, {"current_round", current_round},
              {"arrows_per_round", arrows_per_round}, {"current_arrow", current_arrow}, {"total_shots", total_shots}});
         auto* node = qobject_cast<Node*>(page);
+        QCOMPARE(page->footer_shown(), shown);
         for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
             QCOMPARE(node->get_node_or_null(QLatin1String(path))->isVisible(), shown);
         QVERIFY(node->get_node_or_null("Footer/Time")->isVisible());
@@ -309,6 +297,7 @@ private slots:
         label->setWidth(width > 0 ? width : QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance(name) + 4);
         app->frames(1);
         const QString got = label->property("text").toString();
+        QCOMPARE(page->announcement(), got);
         if (expected.isEmpty()) {
             QVERIFY2(got.endsWith("...") && got.size() < name.size(), qPrintable(got));
             QVERIFY(ScoreMidRoundPage::text_fits(label, got));
@@ -397,14 +386,27 @@ private slots:
                                 shooter("Dee", {shot(-3, 0)})};
         auto* page = open_page<ScorePostRoundPage>(app.get(), "app/ui/pages/ScorePostRound", {{"shooters", list}});
         auto* node = qobject_cast<Node*>(page);
-        QStringList ranks, totals;
+        QStringList ranks, totals, names;
+        QList<QColor> cells, digits;
         for (int i = 1; i <= 4; ++i) {
             auto* row = node->get<ScorePostRoundRow>(QStringLiteral("Scoreboard/List/Row%1").arg(i));
             ranks.append(text_of(row, "Gradient/Rank/Label"));
             totals.append(text_of(row, "Gradient/Total/Label"));
+            names.append(text_of(row, "Gradient/Shooter/RichLabel"));
+            cells.append(row->get_node_or_null("Gradient/Rank/Color")->property("color").value<QColor>());
+            digits.append(row->get_node_or_null("Gradient/Rank/Label")->property("color").value<QColor>());
         }
         QCOMPARE(ranks, (QStringList{"1", "1", "3", "4"}));
         QCOMPARE(totals, (QStringList{"22", "22", "17", "-3"}));
+        QCOMPARE(names, (QStringList{"<b>Ann</b>", "<b>Bob</b>", "<b>Cy</b>", "<b>Dee</b>"}));
+        const QColor dark = QColor::fromRgba(qRgba(0x34, 0x2c, 0x2c, 0x1a));
+        QCOMPARE(cells, (QList<QColor>{QColor("#FF6E23"), QColor("#FF6E23"), QColor("#CC5019"), dark}));
+        QCOMPARE(digits, (QList<QColor>{QColor("#F9F6ED"), QColor("#F9F6ED"), QColor("#F9F6ED"), QColor("#342C2C")}));
+        // A rank set once the row is shown takes its colour and text at once.
+        auto* last = node->get<ScorePostRoundRow>("Scoreboard/List/Row4");
+        last->set_rank(2);
+        QCOMPARE(last->get_node_or_null("Gradient/Rank/Color")->property("color").value<QColor>(), QColor("#EF6020"));
+        QCOMPARE(text_of(last, "Gradient/Rank/Label"), QStringLiteral("2"));
         app->frames(1);
         QCOMPARE(text_of(page, "Name"), QStringLiteral("Ann Get Ready"));
         QCOMPARE(page->remaining_seconds(), 30);
@@ -521,7 +523,7 @@ private slots:
         QVERIFY(text_of(cards[3], "StatsBoard/StatsRow/Stats/AvgTime").contains(">2.7s<"));
         QVERIFY(text_of(cards[2], "StatsBoard/Place/RichLabel").startsWith("3<span"));
         QCOMPARE(ScoreFinalStats::place_markup(3), QStringLiteral("3[sup raise=-15 scale=0.65 space=30]rd[/sup] Place"));
-        QCOMPARE(ScoreFinalStats::place_color(5), QColor::fromRgba(qRgba(0x34, 0x2c, 0x2c, 0xcc)));
+        QCOMPARE(Theme::place_color(5), QColor::fromRgba(qRgba(0x34, 0x2c, 0x2c, 0xcc)));
         // Cards of equal rank slide in together, one place after another.
         auto arrived = [&](int i) { return cards[i]->get_node_or_null("StatsBoard")->x() == 0.0; };
         app->run(0.95);
@@ -580,3 +582,4 @@ private slots:
 
 QTEST_MAIN(TestMatchPages)
 #include "tst_match_pages.moc"
+#include "moc_MatchFixture.cpp"

@@ -1,6 +1,6 @@
 // The rules of a match that need no pages: score values, totals, ranking,
 // dealing, the counters after each score page and the statistics record.
-#include "TestInstance.h"
+#include "MatchFixture.h"
 #include "app/controllers/match/MatchProgress.h"
 #include "app/controllers/match/MatchStats.h"
 #include "app/controllers/match/Ranking.h"
@@ -14,14 +14,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QtTest>
-
-static QVariantMap shot(int score, int possible, double time = -1, bool redo = false, bool edit = false) {
-    return {{"score", score}, {"highest_possible", possible}, {"shot_time", time}, {"redo_used", redo}, {"edit_used", edit}};
-}
-
-static QVariantMap shooter(const QString& name, const QVariantList& scores) {
-    return {{"id", name.toLower()}, {"name", name}, {"scores", scores}};
-}
 
 static QVariantList scenes(int n) {
     QVariantList out;
@@ -296,3 +288,4 @@ private slots:
 
 QTEST_MAIN(TestMatchRules)
 #include "tst_match_rules.moc"
+#include "moc_MatchFixture.cpp"

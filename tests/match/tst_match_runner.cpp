@@ -1,8 +1,7 @@
 // The match runner on its own: the hand-over members of Shooters are set
 // directly, a stand-in player reports each shot on command, and the score
 // pages run their countdowns on the driven scene clock.
-#include "TestInstance.h"
-#include "TwoInstances.h"
+#include "MatchFixture.h"
 #include "app/controllers/MatchRunner.h"
 #include "app/globals/Files.h"
 #include "app/globals/Modules.h"
@@ -14,7 +13,6 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Timer.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
-#include "MatchFixture.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,15 +23,6 @@
 class FakeHome : public Node {
     Q_OBJECT
 };
-
-// The runner's child page of type T that is not on its way out.
-template <typename T> static T* live_child(QQuickItem* parent) {
-    if (!parent) return nullptr;
-    for (QQuickItem* c : parent->childItems())
-        if (auto* t = qobject_cast<T*>(c); t && !t->is_queued_for_deletion()) return t;
-    return nullptr;
-}
-
 
 class TestMatchRunner : public QObject {
     Q_OBJECT
@@ -65,7 +54,7 @@ class TestMatchRunner : public QObject {
     }
 
     void start_match() {
-        engine::detach(main()->change_scene(QLatin1String(MatchRunner::SCENE_PATH), false));
+        engine::detach(main()->change_scene(QLatin1String(ScenePaths::MATCH_RUNNER), false));
         MatchRunner* r = runner();
         QVERIFY(r);
         r->video_player_scene = "tests/match/FakePlayer";
@@ -88,11 +77,11 @@ class TestMatchRunner : public QObject {
     QString letters() const {
         QString out;
         for (const QString& p : pages) {
-            if (p == QLatin1String(MatchRunner::LOADING_SCENE)) out += 'L';
+            if (p == QLatin1String(ScenePaths::LOADING)) out += 'L';
             else if (p.startsWith("tests/match/Fake")) out += 'P';
-            else if (p == QLatin1String(MatchRunner::SCORE_MID_ROUND_SCENE)) out += 'M';
-            else if (p == QLatin1String(MatchRunner::SCORE_POST_ROUND_SCENE)) out += 'R';
-            else if (p == QLatin1String(MatchRunner::SCORE_FINAL_SCENE)) out += 'F';
+            else if (p == QLatin1String(ScenePaths::SCORE_MID_ROUND)) out += 'M';
+            else if (p == QLatin1String(ScenePaths::SCORE_POST_ROUND)) out += 'R';
+            else if (p == QLatin1String(ScenePaths::SCORE_FINAL)) out += 'F';
         }
         return out;
     }
@@ -113,13 +102,7 @@ private slots:
     }
 
     void init() {
-        // A server of its own on free ports: the simulator is the authority.
-        app = std::make_unique<TestInstance>(false, false);
-        TwoInstances::write_test_settings(app->data_root() + "/VelmoArcherySimulator", TwoInstances::free_tcp_port(),
-                                          TwoInstances::free_tcp_port(), TwoInstances::free_udp_port());
-        app->start();
-        // The start-up pages would change pages on their own timers.
-        if (auto* splash = main()->get<Node>("Splash")) splash->queue_free();
+        app = start_match_instance();
         app->tree()->set_unix_time_source([this] { return now; });
         for (const char* key : {"shotLoadingTime", "midRoundScoreTime", "postRoundScoreTime"})
             main()->Settings->set_value(QLatin1String(key), 0.1, false);
@@ -320,7 +303,7 @@ private slots:
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[0].toMap().value("shots").toList().size(), 1);
         QCOMPARE(entries[1].toMap().value("shots").toList().size(), 0);   // quit before Bob's first turn
-        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(MatchRunner::HOME_SCENE); }));
+        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(ScenePaths::HOME); }));
     }
 
     void a_match_over_midnight_is_filed_in_its_start_month() {
@@ -347,7 +330,7 @@ private slots:
         player()->shoot(10, 12);
         QVERIFY(app->run_until([&] { return child<LoadingPage>() != nullptr; }));
         child<LoadingPage>()->_on_quit_pressed();
-        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(MatchRunner::HOME_SCENE); }));
+        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(ScenePaths::HOME); }));
         QVERIFY(stats_records().isEmpty());
     }
 
@@ -379,7 +362,7 @@ private slots:
         last->_rpc_continue();
         last->_rpc_continue();   // a second peer's Continue in the same frame
         QCOMPARE(stats_records().size(), 2);
-        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(MatchRunner::HOME_SCENE); }));
+        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(ScenePaths::HOME); }));
     }
 
     void collection_scenes_play_in_their_own_players() {
@@ -426,7 +409,7 @@ private slots:
         hand_over(with_shooters ? QVariantList{shooter("Ann")} : QVariantList{}, 2);
         main()->Shooters->shooters.clear();
         start_match();
-        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(MatchRunner::HOME_SCENE); }));
+        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(ScenePaths::HOME); }));
         QVERIFY(pages.isEmpty());
         QStringList alerts;
         for (QQuickItem* line : main()->alert_list()->childItems()) alerts.append(line->property("alert_text").toString());

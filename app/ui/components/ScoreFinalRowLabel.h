@@ -1,16 +1,16 @@
 #pragma once
 // The rank cell of a ranked row. With use_rank_color the first three places
-// take the orange shades; otherwise the cell keeps its layout's colours.
+// take the orange shades (Theme::rank_color); otherwise the cell keeps its
+// layout's colours.
 #include "engine/Node.h"
-#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 class ScoreFinalRowLabel : public Node {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int rank READ rank WRITE set_rank NOTIFY changed)
-    Q_PROPERTY(bool use_rank_color READ use_rank_color WRITE set_use_rank_color NOTIFY changed)
-    Q_PROPERTY(QString row_text READ row_text WRITE set_row_text NOTIFY changed)
+    Q_PROPERTY(int rank READ rank WRITE set_rank NOTIFY rank_changed)
+    Q_PROPERTY(bool use_rank_color READ use_rank_color WRITE set_use_rank_color NOTIFY use_rank_color_changed)
+    Q_PROPERTY(QString row_text READ row_text WRITE set_row_text NOTIFY row_text_changed)
 public:
     explicit ScoreFinalRowLabel(QQuickItem* parent = nullptr);
 
@@ -21,16 +21,12 @@ public:
     QString row_text() const { return _row_text; }
     void set_row_text(const QString& v);
 
-    static QColor rank_color(int rank);
-    static QColor rank_text_color(int rank);
-
-    void _ready() override;
-
 signals:
-    void changed();
+    void rank_changed();
+    void use_rank_color_changed();
+    void row_text_changed();
 
 private:
-    void _apply();
     int _rank = 0;
     bool _use_rank_color = false;
     QString _row_text;

@@ -26,11 +26,11 @@ ScoreFinalStats {
                 objectName: "Color"
                 anchors { fill: parent; margins: 10 }
                 radius: 12
+                color: Theme.place_color(card.rank)
             }
-            Text {
-                objectName: "RichLabel"
+            RichLabel {
                 anchors.centerIn: parent
-                textFormat: Text.RichText
+                markup: card.place_text
                 color: Theme.text_light
                 font.pixelSize: 40
                 font.bold: true
@@ -44,7 +44,15 @@ ScoreFinalStats {
             Text {
                 objectName: "Label"
                 anchors { fill: parent; leftMargin: 48; rightMargin: 8 }
+                visible: false
+                text: card.shooter_name
                 verticalAlignment: Text.AlignVCenter
+                color: Theme.text_light
+                font.pixelSize: 36
+            }
+            RichLabel {
+                anchors { fill: parent; leftMargin: 48; rightMargin: 8 }
+                markup: card.name_markup
                 color: Theme.text_light
                 font.pixelSize: 36
             }
@@ -57,6 +65,7 @@ ScoreFinalStats {
             Text {
                 objectName: "Label"
                 anchors.fill: parent
+                text: card.score_text
                 horizontalAlignment: Text.AlignRight
                 verticalAlignment: Text.AlignVCenter
                 color: Theme.accent
@@ -79,10 +88,16 @@ ScoreFinalStats {
                 objectName: "Stats"
                 anchors { left: parent.left; leftMargin: 28; verticalCenter: parent.verticalCenter }
                 spacing: 30
-                Text { objectName: "Hits"; textFormat: Text.RichText; font.pixelSize: 36 }
-                Text { objectName: "Misses"; textFormat: Text.RichText; font.pixelSize: 36 }
-                Text { objectName: "Criticals"; textFormat: Text.RichText; font.pixelSize: 36 }
-                Text { objectName: "AvgTime"; textFormat: Text.RichText; font.pixelSize: 36 }
+                Text { objectName: "Hits"; textFormat: Text.RichText; font.pixelSize: 36; text: card.hits_text }
+                Text { objectName: "Misses"; textFormat: Text.RichText; font.pixelSize: 36; text: card.misses_text }
+                Text {
+                    objectName: "Criticals"
+                    visible: card.show_criticals
+                    textFormat: Text.RichText
+                    font.pixelSize: 36
+                    text: card.criticals_text
+                }
+                Text { objectName: "AvgTime"; textFormat: Text.RichText; font.pixelSize: 36; text: card.avg_shot_time_text }
             }
         }
     }

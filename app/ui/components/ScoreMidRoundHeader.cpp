@@ -1,20 +1,25 @@
 #include "app/ui/components/ScoreMidRoundHeader.h"
-#include "app/controllers/match/RoundStrip.h"
+#include "app/ui/components/RoundStrip.h"
 #include "app/ui/components/ScoreMidRoundHeaderLabel.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
+
+VELMO_LAYOUT_PATHS(ScoreMidRoundHeader::SCENE_PATH, {"Gradient/Scroll", "Gradient/Scroll/Strip"});
 
 ScoreMidRoundHeader::ScoreMidRoundHeader(QQuickItem* parent) : Node(parent) { add_to_group(QStringLiteral("RoundRows")); }
 
 void ScoreMidRoundHeader::set_round_count(int v) {
+    if (_round_count == v) return;
     _round_count = v;
     if (is_inside_tree()) _build();
-    emit changed();
+    emit round_count_changed();
 }
 
 void ScoreMidRoundHeader::set_current_round(int v) {
+    if (_current_round == v) return;
     _current_round = v;
     if (is_inside_tree()) RoundStrip::show_round(this, _current_round);
-    emit changed();
+    emit current_round_changed();
 }
 
 void ScoreMidRoundHeader::set_scroll_x(double x) { RoundStrip::set_scroll_x(this, x); }

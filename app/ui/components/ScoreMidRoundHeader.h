@@ -7,10 +7,11 @@
 class ScoreMidRoundHeader : public Node {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int round_count READ round_count WRITE set_round_count NOTIFY changed)
-    Q_PROPERTY(int current_round READ current_round WRITE set_current_round NOTIFY changed)
+    Q_PROPERTY(int round_count READ round_count WRITE set_round_count NOTIFY round_count_changed)
+    Q_PROPERTY(int current_round READ current_round WRITE set_current_round NOTIFY current_round_changed)
 public:
     explicit ScoreMidRoundHeader(QQuickItem* parent = nullptr);
+    static constexpr const char* SCENE_PATH = "app/ui/components/ScoreMidRoundHeader";
     static constexpr double SPACER_HEIGHT = 48.0;
 
     int round_count() const { return _round_count; }
@@ -23,7 +24,8 @@ public:
     void _ready() override;
 
 signals:
-    void changed();
+    void round_count_changed();
+    void current_round_changed();
 
 private:
     void _build();

@@ -2,18 +2,19 @@ import QtQuick
 import Velmo
 
 ScoreMidRoundHeaderLabel {
+    id: label
     width: 188
     height: 48
 
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
-        color: Theme.text_light_clear
+        color: label.odd ? Theme.round_band : Theme.text_light_clear
     }
     Text {
         objectName: "Label"
         anchors.centerIn: parent
-        text: "Round"
+        text: label.title
         color: Theme.text_light
         font.pixelSize: 24
         font.bold: true

@@ -1,35 +1,84 @@
 #include "app/ui/components/ScoreMidRoundRow.h"
-#include "app/controllers/match/RoundStrip.h"
 #include "app/controllers/match/ScoreValue.h"
+#include "app/ui/components/RoundStrip.h"
 #include "app/ui/components/ScoreMidRoundRowLabel.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
-#include <QColor>
 #include <algorithm>
+
+VELMO_LAYOUT_PATHS(ScoreMidRoundRow::SCENE_PATH, {"Gradient/Scroll", "Gradient/Scroll/Strip"});
 
 ScoreMidRoundRow::ScoreMidRoundRow(QQuickItem* parent) : Node(parent) { add_to_group(QStringLiteral("RoundRows")); }
 
 void ScoreMidRoundRow::rebuild() {
     if (is_inside_tree()) _build();
-    emit changed();
 }
 
+// The round cells follow the row; the fixed cells and the marker bind to `lit`.
 void ScoreMidRoundRow::restyle() {
-    if (is_inside_tree()) {
+    if (is_inside_tree())
         if (QQuickItem* strip = RoundStrip::strip_of(this))
             for (QQuickItem* c : strip->childItems())
                 if (auto* cell = qobject_cast<ScoreMidRoundRowLabel*>(c)) {
                     cell->set_selected(_selected);
                     cell->set_highlight_enabled(_highlight_enabled);
                 }
-        _style();
-    }
-    emit changed();
+    emit lit_changed();
+}
+
+void ScoreMidRoundRow::set_shooter(const QVariantMap& v) {
+    if (_shooter == v) return;
+    _shooter = v;
+    rebuild();
+    emit shooter_changed();
+}
+
+void ScoreMidRoundRow::set_order(int v) {
+    if (_order == v) return;
+    _order = v;
+    emit order_changed();
+}
+
+void ScoreMidRoundRow::set_round_count(int v) {
+    if (_round_count == v) return;
+    _round_count = v;
+    rebuild();
+    emit round_count_changed();
 }
 
 void ScoreMidRoundRow::set_current_round(int v) {
+    if (_current_round == v) return;
     _current_round = v;
     if (is_inside_tree()) RoundStrip::show_round(this, _current_round);
-    emit changed();
+    emit current_round_changed();
+}
+
+void ScoreMidRoundRow::set_arrows_per_round(int v) {
+    if (_arrows_per_round == v) return;
+    _arrows_per_round = v;
+    rebuild();
+    emit arrows_per_round_changed();
+}
+
+void ScoreMidRoundRow::set_shots_per_scene(int v) {
+    if (_shots_per_scene == v) return;
+    _shots_per_scene = v;
+    rebuild();
+    emit shots_per_scene_changed();
+}
+
+void ScoreMidRoundRow::set_selected(bool v) {
+    if (_selected == v) return;
+    _selected = v;
+    restyle();
+    emit selected_changed();
+}
+
+void ScoreMidRoundRow::set_highlight_enabled(bool v) {
+    if (_highlight_enabled == v) return;
+    _highlight_enabled = v;
+    restyle();
+    emit highlight_enabled_changed();
 }
 
 int ScoreMidRoundRow::shots_to_total(const QVariantList& shots) { return ScoreValue::sum(shots); }
@@ -61,16 +110,9 @@ void ScoreMidRoundRow::set_scroll_x(double x) { RoundStrip::set_scroll_x(this, x
 
 void ScoreMidRoundRow::_ready() { _build(); }
 
-static void set_cell_text(const Node* row, const char* path, const QString& text) {
-    if (auto* cell = row->get<ScoreMidRoundRowLabel>(QLatin1String(path))) cell->set_row_text(text);
-}
-
 void ScoreMidRoundRow::_build() {
     RoundStrip::reset(this, SPACER_HEIGHT);
     const QVariantList shots = _shooter.value(QStringLiteral("scores")).toList();
-    set_cell_text(this, "Gradient/Order", QString::number(_order));
-    set_cell_text(this, "Gradient/Name", _shooter.value(QStringLiteral("name")).toString());
-    set_cell_text(this, "Gradient/Total", QString::number(shots_to_total(shots)));
     const QList<int> sums = shots_to_round_totals(shots, _arrows_per_round);
     const QList<int> before = shots_to_round_previous_totals(shots, _arrows_per_round, _shots_per_scene);
     for (int i = 0; i < _round_count; ++i) {
@@ -89,14 +131,4 @@ void ScoreMidRoundRow::_build() {
         cell->start_count_up();
     }
     RoundStrip::show_round(this, _current_round);
-    _style();
-}
-
-void ScoreMidRoundRow::_style() {
-    const bool lit = _selected && _highlight_enabled;
-    if (QQuickItem* label = get_node_or_null(QStringLiteral("Gradient/Order/Label")))
-        label->setProperty("color", QColor(lit ? "#F9F6ED" : "#342C2C"));
-    if (QQuickItem* color = get_node_or_null(QStringLiteral("Gradient/Order/Color")))
-        color->setProperty("color", lit ? QColor("#EF6020") : QColor::fromRgbF(0.20285092f, 0.17184411f, 0.17184411f, 0.1f));
-    if (QQuickItem* marker = get_node_or_null(QStringLiteral("Gradient/Marker"))) marker->setVisible(lit);
 }

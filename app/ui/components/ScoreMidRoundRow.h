@@ -8,14 +8,18 @@
 class ScoreMidRoundRow : public Node {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap shooter READ shooter WRITE set_shooter NOTIFY changed)
-    Q_PROPERTY(int order READ order WRITE set_order NOTIFY changed)
-    Q_PROPERTY(int round_count READ round_count WRITE set_round_count NOTIFY changed)
-    Q_PROPERTY(int current_round READ current_round WRITE set_current_round NOTIFY changed)
-    Q_PROPERTY(int arrows_per_round READ arrows_per_round WRITE set_arrows_per_round NOTIFY changed)
-    Q_PROPERTY(int shots_per_scene READ shots_per_scene WRITE set_shots_per_scene NOTIFY changed)
-    Q_PROPERTY(bool selected READ selected WRITE set_selected NOTIFY changed)
-    Q_PROPERTY(bool highlight_enabled READ highlight_enabled WRITE set_highlight_enabled NOTIFY changed)
+    Q_PROPERTY(QVariantMap shooter READ shooter WRITE set_shooter NOTIFY shooter_changed)
+    Q_PROPERTY(int order READ order WRITE set_order NOTIFY order_changed)
+    Q_PROPERTY(int round_count READ round_count WRITE set_round_count NOTIFY round_count_changed)
+    Q_PROPERTY(int current_round READ current_round WRITE set_current_round NOTIFY current_round_changed)
+    Q_PROPERTY(int arrows_per_round READ arrows_per_round WRITE set_arrows_per_round NOTIFY arrows_per_round_changed)
+    Q_PROPERTY(int shots_per_scene READ shots_per_scene WRITE set_shots_per_scene NOTIFY shots_per_scene_changed)
+    Q_PROPERTY(bool selected READ selected WRITE set_selected NOTIFY selected_changed)
+    Q_PROPERTY(bool highlight_enabled READ highlight_enabled WRITE set_highlight_enabled NOTIFY highlight_enabled_changed)
+    // What the fixed cells show, and whether the row is highlighted.
+    Q_PROPERTY(QString shooter_name READ shooter_name NOTIFY shooter_changed)
+    Q_PROPERTY(int total READ total NOTIFY shooter_changed)
+    Q_PROPERTY(bool lit READ lit NOTIFY lit_changed)
 public:
     explicit ScoreMidRoundRow(QQuickItem* parent = nullptr);
     static constexpr const char* SCENE_PATH = "app/ui/components/ScoreMidRoundRow";
@@ -23,21 +27,25 @@ public:
     static constexpr double SPACER_HEIGHT = 72.0;
 
     QVariantMap shooter() const { return _shooter; }
-    void set_shooter(const QVariantMap& v) { _shooter = v; rebuild(); }
+    void set_shooter(const QVariantMap& v);
     int order() const { return _order; }
-    void set_order(int v) { _order = v; rebuild(); }
+    void set_order(int v);
     int round_count() const { return _round_count; }
-    void set_round_count(int v) { _round_count = v; rebuild(); }
+    void set_round_count(int v);
     int current_round() const { return _current_round; }
     void set_current_round(int v);
     int arrows_per_round() const { return _arrows_per_round; }
-    void set_arrows_per_round(int v) { _arrows_per_round = v; rebuild(); }
+    void set_arrows_per_round(int v);
     int shots_per_scene() const { return _shots_per_scene; }
-    void set_shots_per_scene(int v) { _shots_per_scene = v; rebuild(); }
+    void set_shots_per_scene(int v);
     bool selected() const { return _selected; }
-    void set_selected(bool v) { _selected = v; restyle(); }
+    void set_selected(bool v);
     bool highlight_enabled() const { return _highlight_enabled; }
-    void set_highlight_enabled(bool v) { _highlight_enabled = v; restyle(); }
+    void set_highlight_enabled(bool v);
+
+    QString shooter_name() const { return _shooter.value(QStringLiteral("name")).toString(); }
+    int total() const { return shots_to_total(_shooter.value(QStringLiteral("scores")).toList()); }
+    bool lit() const { return _selected && _highlight_enabled; }
 
     Q_INVOKABLE static int shots_to_total(const QVariantList& shots);
     Q_INVOKABLE static QList<int> shots_to_round_totals(const QVariantList& shots, int arrows);
@@ -48,13 +56,20 @@ public:
     void _ready() override;
 
 signals:
-    void changed();
+    void shooter_changed();
+    void order_changed();
+    void round_count_changed();
+    void current_round_changed();
+    void arrows_per_round_changed();
+    void shots_per_scene_changed();
+    void selected_changed();
+    void highlight_enabled_changed();
+    void lit_changed();
 
 private:
     void rebuild();
     void restyle();
     void _build();
-    void _style();
     QVariantMap _shooter;
     int _order = 0;
     int _round_count = 0;

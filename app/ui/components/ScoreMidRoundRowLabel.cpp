@@ -1,6 +1,4 @@
 #include "app/ui/components/ScoreMidRoundRowLabel.h"
-#include <QColor>
-#include <QFont>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,58 +6,56 @@
 ScoreMidRoundRowLabel::ScoreMidRoundRowLabel(QQuickItem* parent) : Node(parent) {}
 
 void ScoreMidRoundRowLabel::set_round_num(int v) {
+    if (_round_num == v) return;
     _round_num = v;
-    if (is_inside_tree()) _apply_look();
-    emit changed();
+    emit round_num_changed();
+    emit look_changed();
+}
+
+void ScoreMidRoundRowLabel::set_current_round(int v) {
+    if (_current_round == v) return;
+    _current_round = v;
+    emit current_round_changed();
+    emit look_changed();
 }
 
 void ScoreMidRoundRowLabel::set_row_text(const QString& v) {
+    if (_row_text == v) return;
     _row_text = v;
-    if (is_inside_tree()) _apply_look();
-    emit changed();
+    if (!_counting) _show(_row_text);
+    emit row_text_changed();
+}
+
+void ScoreMidRoundRowLabel::set_row_value(int v) {
+    if (_row_value == v) return;
+    _row_value = v;
+    emit row_value_changed();
+}
+
+void ScoreMidRoundRowLabel::set_previous_row_value(int v) {
+    if (_previous_row_value == v) return;
+    _previous_row_value = v;
+    emit previous_row_value_changed();
 }
 
 void ScoreMidRoundRowLabel::set_selected(bool v) {
+    if (_selected == v) return;
     _selected = v;
-    if (is_inside_tree()) _apply_look();
-    emit changed();
+    emit selected_changed();
+    emit look_changed();
 }
 
 void ScoreMidRoundRowLabel::set_highlight_enabled(bool v) {
+    if (_highlight_enabled == v) return;
     _highlight_enabled = v;
-    if (is_inside_tree()) _apply_look();
-    emit changed();
+    emit highlight_enabled_changed();
+    emit look_changed();
 }
-
-void ScoreMidRoundRowLabel::_ready() { _apply_look(); }
 
 void ScoreMidRoundRowLabel::_show(const QString& text) {
-    if (QQuickItem* label = get_node_or_null(QStringLiteral("Label"))) label->setProperty("text", text);
-}
-
-void ScoreMidRoundRowLabel::_apply_look() {
-    if (!_counting) _show(_row_text);
-    const bool odd = std::abs(_round_num) % 2 == 1;
-    if (QQuickItem* g = get_node_or_null(QStringLiteral("Gradient"))) g->setVisible(odd);
-    QQuickItem* label = get_node_or_null(QStringLiteral("Label"));
-    if (label) label->setProperty("color", QColor(odd ? "#F9F6ED" : "#342C2C"));
-    if (objectName() != QLatin1String("Order"))
-        if (QQuickItem* c = get_node_or_null(QStringLiteral("Color"))) {
-            const bool show = odd && _selected && _highlight_enabled;
-            if (show) c->setProperty("color", QColor("#CC5019"));
-            c->setVisible(show);
-        }
-    if (!label) return;
-    QFont f = label->property("font").value<QFont>();
-    if (is_current() && !f.bold()) {
-        f.setBold(true);
-        label->setProperty("font", f);
-        _bold_applied = true;
-    } else if (!is_current() && _bold_applied) {
-        f.setBold(false);
-        label->setProperty("font", f);
-        _bold_applied = false;
-    }
+    if (_shown_text == text) return;
+    _shown_text = text;
+    emit shown_text_changed();
 }
 
 double ScoreMidRoundRowLabel::step_delay(int steps) { return std::max(0.5 / std::max(steps, 1), 0.03); }

@@ -29,6 +29,7 @@ LoadingPage {
         id: name
         objectName: "Name"
         width: 1600
+        text: root.shooter_name
         anchors { horizontalCenter: parent.horizontalCenter; verticalCenter: parent.verticalCenter; verticalCenterOffset: -80 }
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
@@ -49,6 +50,7 @@ LoadingPage {
         objectName: "ProgressBar"
         from: 0
         to: 100
+        value: root.progress_value
         width: 1100
         height: 14
         anchors { horizontalCenter: parent.horizontalCenter; top: name.bottom; topMargin: 150 }
@@ -65,25 +67,27 @@ LoadingPage {
 
     Item {
         objectName: "Credit"
-        visible: false
+        visible: root.logo_shown || root.credit_text !== ""
         width: 1100
         height: 160
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 90 }
 
         Image {
             objectName: "Logo"
-            property real logo_scale_x: 1.0
-            property real logo_scale_y: 1.0
-            visible: false
-            width: implicitWidth * logo_scale_x
-            height: implicitHeight * logo_scale_y
+            visible: root.logo_shown
+            source: root.logo_source
+            x: root.logo_position.x
+            y: root.logo_position.y
+            width: implicitWidth * root.logo_scale.x
+            height: implicitHeight * root.logo_scale.y
             fillMode: Image.Stretch
             smooth: true
         }
 
         Text {
             objectName: "Text"
-            visible: false
+            visible: text !== ""
+            text: root.credit_text
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
@@ -97,5 +101,6 @@ LoadingPage {
     C.PlayerButtons {
         objectName: "PlayerButtons"
         onPause_pressed: root._on_player_buttons_pause_pressed()
+        onQuit_pressed: root._on_quit_pressed()
     }
 }

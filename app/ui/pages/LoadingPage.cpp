@@ -3,12 +3,16 @@
 #include "app/Main.h"
 #include "app/globals/Files.h"
 #include "app/globals/Settings.h"
+#include "app/ScenePaths.h"
+#include "engine/LayoutPaths.h"
 #include "engine/Resources.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QUrl>
 #include <algorithm>
+
+VELMO_LAYOUT_PATHS(ScenePaths::LOADING, {"PlayerButtons"});
 
 LoadingPage::LoadingPage(QQuickItem* parent) : Node(parent), _timer(new Timer(this)) {
     _timer->set_name(QStringLiteral("Timer"));
@@ -29,13 +33,15 @@ void LoadingPage::set_shooter_name(const QString& v) {
 }
 
 void LoadingPage::set_credit(const QVariantMap& v) {
+    if (_credit == v) return;
     _credit = v;
     emit credit_changed();
 }
 
 void LoadingPage::set_progress_value(double v) {
-    _progress_value = std::clamp(v, 0.0, 100.0);
-    if (QQuickItem* bar = get_node_or_null(QStringLiteral("ProgressBar"))) bar->setProperty("value", _progress_value);
+    v = std::clamp(v, 0.0, 100.0);
+    if (_progress_value == v) return;
+    _progress_value = v;
     emit progress_value_changed();
 }
 
@@ -53,11 +59,7 @@ void LoadingPage::_ready() {
     _timer->wait_time = _get_shot_loading_time();
     _timer->start();
     set_progress_value(0.0);
-    if (!_shooter_name.isEmpty())
-        if (QQuickItem* name = get_node_or_null(QStringLiteral("Name"))) name->setProperty("text", _shooter_name);
     _setup_credit();
-    if (QQuickItem* buttons = get_node_or_null(QStringLiteral("PlayerButtons")))
-        connect(buttons, SIGNAL(quit_pressed()), this, SLOT(_on_quit_pressed()), Qt::UniqueConnection);
     MultiplayerAPI* mp = multiplayer();
     if (mp->has_multiplayer_peer() && !mp->is_server()) {
         tree()->call_deferred(this, [this] { _sync_pause_icon(); });
@@ -67,32 +69,25 @@ void LoadingPage::_ready() {
     set_process(true);
 }
 
+// Two numbers of a credit key, or `fallback`.
+static QPointF pair_of(const QVariant& v, QPointF fallback) {
+    const QVariantList l = v.toList();
+    return l.size() >= 2 ? QPointF(l[0].toDouble(), l[1].toDouble()) : fallback;
+}
+
 void LoadingPage::_setup_credit() {
     if (_credit.isEmpty()) return;
-    QQuickItem* box = get_node_or_null(QStringLiteral("Credit"));
     const QString logo = _credit.value(QStringLiteral("logo")).toString();
     if (!logo.isEmpty()) {
         Main* m = main_of(this);
         if (!m || !m->Files || m->Files->load_image_as_texture(logo).isNull()) return;
-        QQuickItem* image = get_node_or_null(QStringLiteral("Credit/Logo"));
-        if (!box || !image) return;
-        const QUrl url = Files::is_resource_path(logo) ? tree()->resources()->url(logo) : QUrl::fromLocalFile(m->Files->user_path(logo));
-        const QVariantList scale = _credit.value(QStringLiteral("logo_scale")).toList();
-        const QVariantList pos = _credit.value(QStringLiteral("logo_position")).toList();
-        image->setProperty("source", url);
-        image->setProperty("logo_scale_x", scale.size() >= 2 ? scale[0].toDouble() : 1.0);
-        image->setProperty("logo_scale_y", scale.size() >= 2 ? scale[1].toDouble() : 1.0);
-        image->setPosition(pos.size() >= 2 ? QPointF(pos[0].toDouble(), pos[1].toDouble()) : QPointF());
-        box->setVisible(true);
-        image->setVisible(true);
-        return;
+        _logo_source = Files::is_resource_path(logo) ? tree()->resources()->url(logo) : QUrl::fromLocalFile(m->Files->user_path(logo));
+        _logo_scale = pair_of(_credit.value(QStringLiteral("logo_scale")), QPointF(1.0, 1.0));
+        _logo_position = pair_of(_credit.value(QStringLiteral("logo_position")), QPointF());
+    } else {
+        _credit_text = _credit.value(QStringLiteral("text")).toString();
     }
-    const QString text = _credit.value(QStringLiteral("text")).toString();
-    QQuickItem* label = get_node_or_null(QStringLiteral("Credit/Text"));
-    if (text.isEmpty() || !box || !label) return;
-    box->setVisible(true);
-    label->setProperty("text", text);
-    label->setVisible(true);
+    emit shown_credit_changed();
 }
 
 void LoadingPage::_process(double) {
@@ -103,15 +98,18 @@ void LoadingPage::_process(double) {
 }
 
 void LoadingPage::_sync_pause_icon() {
-    if (!_timer->is_paused()) return;
-    if (QQuickItem* buttons = get_node_or_null(QStringLiteral("PlayerButtons"))) QMetaObject::invokeMethod(buttons, "_set_pause_icon");
+    if (_timer->is_paused()) _refresh_pause_icon();
+}
+
+void LoadingPage::_refresh_pause_icon() {
+    if (QQuickItem* buttons = required_node(QStringLiteral("PlayerButtons"))) QMetaObject::invokeMethod(buttons, "_set_pause_icon");
 }
 
 void LoadingPage::_on_player_buttons_pause_pressed() { rpc(QStringLiteral("_rpc_set_paused"), {!_timer->is_paused()}); }
 
 void LoadingPage::_rpc_set_paused(bool paused) {
     _timer->set_paused(paused);
-    if (QQuickItem* buttons = get_node_or_null(QStringLiteral("PlayerButtons"))) QMetaObject::invokeMethod(buttons, "_set_pause_icon");
+    _refresh_pause_icon();
 }
 
 void LoadingPage::_rpc_request_pause_state() {
@@ -126,5 +124,5 @@ void LoadingPage::_on_quit_pressed() { rpc(QStringLiteral("_rpc_quit")); }
 void LoadingPage::_rpc_quit() {
     if (_quitting) return;
     _quitting = true;
-    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(ScenePaths::HOME)));
 }

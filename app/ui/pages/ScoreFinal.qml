@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import "../components" as C
 
 ScoreFinalPage {
     id: root
@@ -27,6 +28,7 @@ ScoreFinalPage {
         objectName: "ModuleName"
         x: 60; y: 92
         width: 1100
+        text: root.module_name
         elide: Text.ElideRight
         color: Theme.text
         font.pixelSize: 60
@@ -91,27 +93,18 @@ ScoreFinalPage {
     Row {
         anchors { right: parent.right; rightMargin: 60; bottom: parent.bottom; bottomMargin: 56 }
         spacing: 24
-        Button {
-            id: redo
+        C.PageButton {
             objectName: "RedoButton"
             width: 280; height: 88
-            contentItem: Text {
-                text: "Play Again"; color: Theme.text; font.pixelSize: 32
-                horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle { radius: 16; color: redo.pressed ? Theme.button_pressed : Theme.button }
-            onReleased: root._on_redo_button_up()
+            text: "Play Again"
+            onButton_up: root._on_redo_button_up()
         }
-        Button {
-            id: cont
+        C.PageButton {
             objectName: "ContinueButton"
             width: 260; height: 88
-            contentItem: Text {
-                text: "Done"; color: Theme.on_accent; font.pixelSize: 32; font.bold: true
-                horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle { radius: 16; color: cont.pressed ? Theme.accent_pressed : Theme.accent }
-            onReleased: root._on_continue_button_up()
+            text: "Done"
+            primary: true
+            onButton_up: root._on_continue_button_up()
         }
     }
 }

@@ -1,31 +1,73 @@
 #include "app/ui/pages/ScoreFinalPage.h"
-#include "app/controllers/match/ListItems.h"
+#include "app/ScenePaths.h"
 #include "app/controllers/match/Ranking.h"
 #include "app/controllers/match/ShotFacts.h"
+#include "app/ui/components/ListItems.h"
 #include "app/ui/components/ScoreFinalStats.h"
 #include "app/ui/components/ScorePostRoundRow.h"
 #include "app/ui/components/Scroll_Container.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
 
-ScoreFinalPage::ScoreFinalPage(QQuickItem* parent) : ScorePage(parent) {
-    rpc_config(QStringLiteral("_rpc_redo"), RpcMode::AnyPeer, true);
+VELMO_LAYOUT_PATHS(ScenePaths::SCORE_FINAL, {"Leaderboard", "Leaderboard/List", "Stats/Scroll", "Stats/Scroll/List", "Stats/RightScrollBar"});
+
+ScoreFinalPage::ScoreFinalPage(QQuickItem* parent) : ScorePage(parent) { offer_redo(true); }
+
+void ScoreFinalPage::set_shooters(const QVariantList& v) {
+    if (_shooters == v) return;
+    _shooters = v;
+    leaderboard();
+    emit shooters_changed();
 }
 
 void ScoreFinalPage::set_module_name(const QString& v) {
+    if (_module_name == v) return;
     _module_name = v;
-    if (is_inside_tree()) _show_module_name();
-    emit changed();
+    emit module_name_changed();
+}
+
+void ScoreFinalPage::set_use_display_score(bool v) {
+    if (_use_display_score == v) return;
+    _use_display_score = v;
+    leaderboard();
+    emit use_display_score_changed();
+}
+
+void ScoreFinalPage::set_lower_score_is_better(bool v) {
+    if (_lower_score_is_better == v) return;
+    _lower_score_is_better = v;
+    leaderboard();
+    emit lower_score_is_better_changed();
+}
+
+void ScoreFinalPage::set_show_totals(bool v) {
+    if (_show_totals == v) return;
+    _show_totals = v;
+    leaderboard();
+    emit show_totals_changed();
+}
+
+void ScoreFinalPage::set_show_criticals(bool v) {
+    if (_show_criticals == v) return;
+    _show_criticals = v;
+    cards();
+    emit show_criticals_changed();
+}
+
+void ScoreFinalPage::set_stats_shooters(const QVariantList& v) {
+    if (_stats_shooters == v) return;
+    _stats_shooters = v;
+    cards();
+    emit stats_shooters_changed();
 }
 
 void ScoreFinalPage::leaderboard() {
     if (is_inside_tree()) _build_leaderboard();
-    emit changed();
 }
 
 void ScoreFinalPage::cards() {
     if (is_inside_tree()) _build_cards();
-    emit changed();
 }
 
 ScoreFinalPage::CardStats ScoreFinalPage::count_card(const QVariantList& shots, bool show_criticals) {
@@ -44,21 +86,16 @@ ScoreFinalPage::CardStats ScoreFinalPage::count_card(const QVariantList& shots, 
 
 void ScoreFinalPage::_ready() {
     _build_leaderboard();
-    _show_module_name();
     _setup_scroll_bar();
-    if (QQuickItem* board = get_node_or_null(QStringLiteral("Leaderboard"))) {
+    if (QQuickItem* board = required_node(QStringLiteral("Leaderboard"))) {
         Tween* tw = tree()->create_tween(this);
         tw->tween_interval(LEADERBOARD_DELAY);
         tw->tween_property(board, "height", LEADERBOARD_HEIGHT, 0.5).set_ease(QEasingCurve::InOutSine);
     }
 }
 
-void ScoreFinalPage::_show_module_name() {
-    if (QQuickItem* label = get_node_or_null(QStringLiteral("ModuleName"))) label->setProperty("text", _module_name);
-}
-
 void ScoreFinalPage::_build_leaderboard() {
-    if (QQuickItem* list = get_node_or_null(QStringLiteral("Leaderboard/List"))) {
+    if (QQuickItem* list = required_node(QStringLiteral("Leaderboard/List"))) {
         free_list_items(list);
         int n = 0;
         for (const RankedShooter& r : Ranking::rank(_shooters, _use_display_score, _lower_score_is_better)) {
@@ -75,10 +112,10 @@ void ScoreFinalPage::_build_leaderboard() {
     _build_cards();
 }
 
-QQuickItem* ScoreFinalPage::_card_area() const { return get_node_or_null(QStringLiteral("Stats/Scroll")); }
+Scroll_Container* ScoreFinalPage::_card_area() const { return required<Scroll_Container>(QStringLiteral("Stats/Scroll")); }
 
 void ScoreFinalPage::_build_cards() {
-    QQuickItem* list = get_node_or_null(QStringLiteral("Stats/Scroll/List"));
+    QQuickItem* list = required_node(QStringLiteral("Stats/Scroll/List"));
     if (!list) return;
     free_list_items(list);
     const QVariantList& source = _stats_shooters.isEmpty() ? _shooters : _stats_shooters;
@@ -102,16 +139,16 @@ void ScoreFinalPage::_build_cards() {
 }
 
 void ScoreFinalPage::_setup_scroll_bar() {
-    if (auto* area = qobject_cast<Scroll_Container*>(_card_area())) area->set_hide_bars(true);
-    if (QQuickItem* bar = get_node_or_null(QStringLiteral("Stats/RightScrollBar")))
+    if (Scroll_Container* area = _card_area()) area->set_hide_bars(true);
+    if (QQuickItem* bar = required_node(QStringLiteral("Stats/RightScrollBar")))
         connect(bar, SIGNAL(positionChanged()), this, SLOT(_on_right_bar_moved()));
     set_process(true);
 }
 
 // The bar copies the card area every frame unless the user holds it.
 void ScoreFinalPage::_process(double) {
-    auto* area = qobject_cast<Scroll_Container*>(_card_area());
-    QQuickItem* bar = get_node_or_null(QStringLiteral("Stats/RightScrollBar"));
+    Scroll_Container* area = _card_area();
+    QQuickItem* bar = required_node(QStringLiteral("Stats/RightScrollBar"));
     if (!area || !bar) return;
     const double page = area->height();
     const double max = area->content() ? area->content()->height() : 0.0;
@@ -124,16 +161,8 @@ void ScoreFinalPage::_process(double) {
 }
 
 void ScoreFinalPage::_on_right_bar_moved() {
-    auto* area = qobject_cast<Scroll_Container*>(_card_area());
-    QQuickItem* bar = get_node_or_null(QStringLiteral("Stats/RightScrollBar"));
+    Scroll_Container* area = _card_area();
+    QQuickItem* bar = required_node(QStringLiteral("Stats/RightScrollBar"));
     if (_copying_bar || !area || !bar || !area->content()) return;
     area->set_scroll_vertical(bar->property("position").toDouble() * area->content()->height());
-}
-
-void ScoreFinalPage::_on_redo_button_up() { rpc(QStringLiteral("_rpc_redo")); }
-
-void ScoreFinalPage::_rpc_redo() {
-    if (!finish()) return;
-    emit redo_requested();
-    queue_free();
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmo
 import "../components" as C
 
@@ -32,7 +31,11 @@ ScoreMidRoundPage {
         height: 48
         clip: true
 
-        C.ScoreMidRoundHeader { objectName: "Headers" }
+        C.ScoreMidRoundHeader {
+            objectName: "Headers"
+            round_count: root.round_count
+            current_round: root.current_round
+        }
         Column {
             objectName: "List"
             y: 48
@@ -48,6 +51,7 @@ ScoreMidRoundPage {
 
         Text {
             objectName: "NextShooter"
+            visible: root.footer_shown
             text: "NEXT UP"
             color: Theme.text_muted
             font.pixelSize: 28
@@ -56,6 +60,7 @@ ScoreMidRoundPage {
         }
         Text {
             objectName: "GT"
+            visible: root.footer_shown
             y: 40
             text: "›"
             color: Theme.accent
@@ -66,6 +71,8 @@ ScoreMidRoundPage {
             objectName: "NameGetReady"
             x: 44; y: 48
             width: 760
+            visible: root.footer_shown
+            text: root.announcement
             color: Theme.text
             font.pixelSize: 48
             font.bold: true
@@ -73,6 +80,7 @@ ScoreMidRoundPage {
         Text {
             objectName: "NextShotIn"
             x: 880
+            visible: root.footer_shown
             text: "NEXT SHOT IN"
             color: Theme.text_muted
             font.pixelSize: 28
@@ -82,6 +90,7 @@ ScoreMidRoundPage {
         Text {
             objectName: "Time"
             x: 880; y: 36
+            text: String(root.remaining_seconds)
             color: Theme.accent
             font.pixelSize: 72
             font.bold: true
@@ -90,27 +99,18 @@ ScoreMidRoundPage {
         Row {
             anchors { right: parent.right; bottom: parent.bottom; bottomMargin: 12 }
             spacing: 24
-            Button {
-                id: redo
+            C.PageButton {
                 objectName: "RedoButton"
                 width: 220; height: 88
-                contentItem: Text {
-                    text: "Redo"; color: Theme.text; font.pixelSize: 32
-                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle { radius: 16; color: redo.pressed ? Theme.button_pressed : Theme.button }
-                onReleased: root._on_redo_button_up()
+                text: "Redo"
+                onButton_up: root._on_redo_button_up()
             }
-            Button {
-                id: cont
+            C.PageButton {
                 objectName: "ContinueButton"
                 width: 260; height: 88
-                contentItem: Text {
-                    text: "Continue"; color: Theme.on_accent; font.pixelSize: 32; font.bold: true
-                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle { radius: 16; color: cont.pressed ? Theme.accent_pressed : Theme.accent }
-                onReleased: root._on_continue_button_up()
+                text: "Continue"
+                primary: true
+                onButton_up: root._on_continue_button_up()
             }
         }
     }

@@ -1,29 +1,102 @@
 #include "app/ui/pages/ScoreMidRoundPage.h"
-#include "app/controllers/match/ListItems.h"
+#include "app/ScenePaths.h"
 #include "app/controllers/match/Ranking.h"
-#include "app/controllers/match/RoundStrip.h"
 #include "app/controllers/match/ScoreValue.h"
-#include "app/ui/components/ScoreMidRoundHeader.h"
+#include "app/ui/components/ListItems.h"
+#include "app/ui/components/RoundStrip.h"
 #include "app/ui/components/ScoreMidRoundRow.h"
 #include "app/ui/components/Scroll_Container.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include <algorithm>
 
+VELMO_LAYOUT_PATHS(ScenePaths::SCORE_MID_ROUND, {"Scoreboard", "Scoreboard/List", "Footer/NameGetReady"});
+
 ScoreMidRoundPage::ScoreMidRoundPage(QQuickItem* parent) : ScorePage(parent) {
     make_countdown();
-    rpc_config(QStringLiteral("_rpc_redo"), RpcMode::AnyPeer, true);
+    offer_redo(false);
 }
-
-QQuickItem* ScoreMidRoundPage::time_label() const { return get_node_or_null(QStringLiteral("Footer/Time")); }
 
 void ScoreMidRoundPage::board() {
     if (is_inside_tree()) _build_board();
-    emit board_changed();
+    else footer();
 }
 
 void ScoreMidRoundPage::footer() {
-    if (is_inside_tree()) _update_footer();
-    emit footer_changed();
+    const bool shown = !closes_round();
+    if (_footer_shown == shown) return;
+    _footer_shown = shown;
+    emit footer_shown_changed();
+}
+
+void ScoreMidRoundPage::set_shooters(const QVariantList& v) {
+    if (_shooters == v) return;
+    _shooters = v;
+    board();
+    emit shooters_changed();
+}
+
+void ScoreMidRoundPage::set_current_shooter(int v) {
+    if (_current_shooter == v) return;
+    _current_shooter = v;
+    board();
+    emit current_shooter_changed();
+}
+
+void ScoreMidRoundPage::set_round_count(int v) {
+    if (_round_count == v) return;
+    _round_count = v;
+    board();
+    emit round_count_changed();
+}
+
+void ScoreMidRoundPage::set_current_round(int v) {
+    if (_current_round == v) return;
+    _current_round = v;
+    board();
+    emit current_round_changed();
+}
+
+void ScoreMidRoundPage::set_arrows_per_round(int v) {
+    if (_arrows_per_round == v) return;
+    _arrows_per_round = v;
+    board();
+    emit arrows_per_round_changed();
+}
+
+void ScoreMidRoundPage::set_shots_per_scene(int v) {
+    if (_shots_per_scene == v) return;
+    _shots_per_scene = v;
+    board();
+    emit shots_per_scene_changed();
+}
+
+void ScoreMidRoundPage::set_lower_score_is_better(bool v) {
+    if (_lower_score_is_better == v) return;
+    _lower_score_is_better = v;
+    board();
+    emit lower_score_is_better_changed();
+}
+
+void ScoreMidRoundPage::set_use_display_score(bool v) {
+    if (_use_display_score == v) return;
+    _use_display_score = v;
+    board();
+    emit use_display_score_changed();
+}
+
+void ScoreMidRoundPage::set_current_arrow(int v) {
+    if (_current_arrow == v) return;
+    _current_arrow = v;
+    footer();
+    emit current_arrow_changed();
+}
+
+void ScoreMidRoundPage::set_total_shots(int v) {
+    if (_total_shots == v) return;
+    _total_shots = v;
+    footer();
+    emit total_shots_changed();
 }
 
 void ScoreMidRoundPage::_ready() {
@@ -32,12 +105,8 @@ void ScoreMidRoundPage::_ready() {
 }
 
 void ScoreMidRoundPage::_build_board() {
-    if (auto* header = get<ScoreMidRoundHeader>(QStringLiteral("Scoreboard/Headers"))) {
-        header->set_round_count(_round_count);
-        header->set_current_round(_current_round);
-    }
     QList<QQuickItem*> rows;
-    if (QQuickItem* list = get_node_or_null(QStringLiteral("Scoreboard/List"))) {
+    if (QQuickItem* list = required_node(QStringLiteral("Scoreboard/List"))) {
         free_list_items(list);
         QList<QVariantMap> records;
         for (const QVariant& v : std::as_const(_shooters))
@@ -69,9 +138,9 @@ void ScoreMidRoundPage::_build_board() {
         }
     }
     announce(QStringLiteral("Footer/NameGetReady"), next_shooter_name());
-    _update_footer();
+    footer();
     _hook_scroll_mirroring();
-    reveal(get_node_or_null(QStringLiteral("Scoreboard")), rows);
+    reveal(required_node(QStringLiteral("Scoreboard")), rows);
 }
 
 QString ScoreMidRoundPage::next_shooter_name() const {
@@ -97,21 +166,11 @@ bool ScoreMidRoundPage::closes_round() const {
     return _current_arrow >= last;
 }
 
-void ScoreMidRoundPage::_update_footer() {
-    const bool show = !closes_round();
-    for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
-        if (QQuickItem* item = get_node_or_null(QLatin1String(path))) item->setVisible(show);
-    if (QQuickItem* time = time_label()) time->setVisible(true);
-}
-
 void ScoreMidRoundPage::_hook_scroll_mirroring() {
-    for (Node* node : tree()->get_nodes_in_group(QStringLiteral("RoundRows"))) {
-        if (!is_ancestor_of(node) || node->property("_scroll_mirrored").toBool()) continue;
-        Scroll_Container* scroll = RoundStrip::scroll_of(node);
-        if (!scroll) continue;
-        node->setProperty("_scroll_mirrored", true);
-        connect(scroll, &Scroll_Container::scrolled, this, &ScoreMidRoundPage::_on_round_scroll_changed);
-    }
+    for (Node* node : tree()->get_nodes_in_group(QStringLiteral("RoundRows")))
+        if (is_ancestor_of(node))
+            if (Scroll_Container* scroll = RoundStrip::scroll_of(node))
+                connect(scroll, &Scroll_Container::scrolled, this, &ScoreMidRoundPage::_on_round_scroll_changed, Qt::UniqueConnection);
 }
 
 void ScoreMidRoundPage::_on_round_scroll_changed() {
@@ -123,11 +182,4 @@ void ScoreMidRoundPage::_on_round_scroll_changed() {
         if (is_ancestor_of(node) && RoundStrip::scroll_of(node) != from)
             QMetaObject::invokeMethod(node, "set_scroll_x", Q_ARG(double, x));
     _mirroring = false;
-}
-
-void ScoreMidRoundPage::_on_redo_button_up() { rpc(QStringLiteral("_rpc_redo")); }
-
-void ScoreMidRoundPage::_rpc_redo() {
-    if (!finish()) return;
-    emit redo_requested();
 }

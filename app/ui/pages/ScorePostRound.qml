@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import Velmo
+import "../components" as C
 
 ScorePostRoundPage {
     id: root
@@ -16,6 +16,7 @@ ScorePostRoundPage {
     }
 
     Text {
+        id: title
         objectName: "RoundComplete"
         x: 360; y: 60
         text: "ROUND COMPLETE"
@@ -36,6 +37,7 @@ ScorePostRoundPage {
             objectName: "Divider"
             width: parent.width
             height: 2
+            visible: root.show_totals
             color: Theme.border
         }
         Column {
@@ -49,13 +51,17 @@ ScorePostRoundPage {
         objectName: "Time"
         x: 360; y: 900
         width: 150
+        visible: root.counting
+        text: String(root.remaining_seconds)
         color: Theme.accent
         font.pixelSize: 80
         font.bold: true
     }
     Text {
         objectName: "NextShooter"
-        x: 540; y: 892
+        // Without the seconds the texts start where the title starts.
+        x: root.counting ? 540 : title.x
+        y: 892
         width: 700
         text: "NEXT ROUND OPENS WITH"
         color: Theme.text_muted
@@ -65,23 +71,21 @@ ScorePostRoundPage {
     }
     Text {
         objectName: "Name"
-        x: 540; y: 936
+        x: root.counting ? 540 : title.x
+        y: 936
         width: 760
+        text: root.announcement
         color: Theme.text
         font.pixelSize: 48
         font.bold: true
     }
 
-    Button {
-        id: cont
+    C.PageButton {
         objectName: "ContinueButton"
         x: 1300; y: 910
         width: 260; height: 88
-        contentItem: Text {
-            text: "Continue"; color: Theme.on_accent; font.pixelSize: 32; font.bold: true
-            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle { radius: 16; color: cont.pressed ? Theme.accent_pressed : Theme.accent }
-        onReleased: root._on_continue_button_up()
+        text: "Continue"
+        primary: true
+        onButton_up: root._on_continue_button_up()
     }
 }

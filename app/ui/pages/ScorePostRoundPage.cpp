@@ -1,27 +1,63 @@
 #include "app/ui/pages/ScorePostRoundPage.h"
-#include "app/globals/Globals.h"
 #include "app/Main.h"
-#include "app/controllers/match/ListItems.h"
+#include "app/ScenePaths.h"
 #include "app/controllers/match/Ranking.h"
+#include "app/globals/Globals.h"
 #include "app/globals/Settings.h"
+#include "app/ui/components/ListItems.h"
 #include "app/ui/components/ScorePostRoundRow.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include <algorithm>
 
-ScorePostRoundPage::ScorePostRoundPage(QQuickItem* parent) : ScorePage(parent) { make_countdown(); }
+VELMO_LAYOUT_PATHS(ScenePaths::SCORE_POST_ROUND, {"Scoreboard", "Scoreboard/List", "Name"});
 
-QQuickItem* ScorePostRoundPage::time_label() const { return get_node_or_null(QStringLiteral("Time")); }
+ScorePostRoundPage::ScorePostRoundPage(QQuickItem* parent) : ScorePage(parent) { make_countdown(); }
 
 void ScorePostRoundPage::board() {
     if (is_inside_tree()) _build_rows();
-    emit board_changed();
+}
+
+void ScorePostRoundPage::set_shooters(const QVariantList& v) {
+    if (_shooters == v) return;
+    _shooters = v;
+    board();
+    emit shooters_changed();
 }
 
 void ScorePostRoundPage::set_current_shooter(int v) {
+    if (_current_shooter == v) return;
     _current_shooter = v;
     if (is_inside_tree()) _announce();
     emit current_shooter_changed();
+}
+
+void ScorePostRoundPage::set_use_display_score(bool v) {
+    if (_use_display_score == v) return;
+    _use_display_score = v;
+    board();
+    emit use_display_score_changed();
+}
+
+void ScorePostRoundPage::set_lower_score_is_better(bool v) {
+    if (_lower_score_is_better == v) return;
+    _lower_score_is_better = v;
+    board();
+    emit lower_score_is_better_changed();
+}
+
+void ScorePostRoundPage::set_show_totals(bool v) {
+    if (_show_totals == v) return;
+    _show_totals = v;
+    board();
+    emit show_totals_changed();
+}
+
+void ScorePostRoundPage::set_counting(bool v) {
+    if (_counting == v) return;
+    _counting = v;
+    emit counting_changed();
 }
 
 bool ScorePostRoundPage::auto_continue() const {
@@ -38,13 +74,7 @@ void ScorePostRoundPage::_ready() {
 
 void ScorePostRoundPage::_setup_countdown() {
     const bool automatic = auto_continue();
-    if (QQuickItem* time = time_label()) time->setVisible(automatic);
-    if (!automatic) {
-        // Without the seconds the texts start where the title starts.
-        if (QQuickItem* title = get_node_or_null(QStringLiteral("RoundComplete")))
-            for (const char* path : {"NextShooter", "Name"})
-                if (QQuickItem* item = get_node_or_null(QLatin1String(path))) item->setX(title->x());
-    }
+    set_counting(automatic);
     countdown()->stop();
     if (automatic) {
         start_countdown(setting_seconds("postRoundScoreTime", DEFAULT_WAIT));
@@ -54,10 +84,7 @@ void ScorePostRoundPage::_setup_countdown() {
 }
 
 void ScorePostRoundPage::_build_rows() {
-    QQuickItem* divider = get_node_or_null(QStringLiteral("Scoreboard/Divider"));
-    if (!divider) divider = get_node_or_null(QStringLiteral("Divider"));
-    if (divider) divider->setVisible(_show_totals);
-    QQuickItem* list = get_node_or_null(QStringLiteral("Scoreboard/List"));
+    QQuickItem* list = required_node(QStringLiteral("Scoreboard/List"));
     if (!list) return;
     free_list_items(list);
     QList<QQuickItem*> rows;
@@ -72,7 +99,7 @@ void ScorePostRoundPage::_build_rows() {
         tree_add_child(list, row);
         rows.append(row);
     }
-    reveal(get_node_or_null(QStringLiteral("Scoreboard")), rows);
+    reveal(required_node(QStringLiteral("Scoreboard")), rows);
 }
 
 void ScorePostRoundPage::_announce() {

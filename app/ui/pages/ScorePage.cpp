@@ -1,6 +1,6 @@
-#include "app/controllers/match/ScorePage.h"
-#include "app/globals/Globals.h"
+#include "app/ui/pages/ScorePage.h"
 #include "app/Main.h"
+#include "app/globals/Globals.h"
 #include "app/globals/Helpers.h"
 #include "app/globals/Settings.h"
 #include "engine/SceneTree.h"
@@ -27,10 +27,22 @@ void ScorePage::make_countdown() {
     sync->properties = {QStringLiteral("remaining_seconds")};
 }
 
+void ScorePage::offer_redo(bool frees_page) {
+    _redo_frees_page = frees_page;
+    rpc_config(QStringLiteral("_rpc_redo"), RpcMode::AnyPeer, true);
+}
+
 void ScorePage::set_remaining_seconds(int s) {
-    _remaining_seconds = std::max(0, s);
-    if (QQuickItem* label = time_label()) label->setProperty("text", QString::number(_remaining_seconds));
+    s = std::max(0, s);
+    if (_remaining_seconds == s) return;
+    _remaining_seconds = s;
     emit remaining_seconds_changed();
+}
+
+void ScorePage::set_announcement(const QString& text) {
+    if (_announcement == text) return;
+    _announcement = text;
+    emit announcement_changed();
 }
 
 double ScorePage::setting_seconds(const char* key, double fallback) const {
@@ -77,6 +89,14 @@ void ScorePage::_rpc_continue() {
     queue_free();
 }
 
+void ScorePage::_on_redo_button_up() { rpc(QStringLiteral("_rpc_redo")); }
+
+void ScorePage::_rpc_redo() {
+    if (!finish()) return;
+    emit redo_requested();
+    if (_redo_frees_page) queue_free();
+}
+
 bool ScorePage::finish() {
     if (_finished) return false;
     _finished = true;
@@ -99,11 +119,11 @@ bool ScorePage::text_fits(const QQuickItem* label, const QString& text) {
 
 void ScorePage::announce(const QString& label_path, const QString& name) {
     tree()->call_deferred(this, [this, label_path, name] {
-        QQuickItem* label = get_node_or_null(label_path);
+        QQuickItem* label = required_node(label_path);
         if (!label) return;
         const QString shown = name.isEmpty() ? QStringLiteral("Name") : name;
         QString text = shown + QStringLiteral(" Get Ready");
         if (!text_fits(label, text)) text = text_fits(label, shown) ? shown : Helpers::truncate_to_label(label, shown);
-        label->setProperty("text", text);
+        set_announcement(text);
     });
 }

@@ -1,4 +1,4 @@
-#include "app/controllers/match/RichName.h"
+#include "app/ui/components/RichName.h"
 #include <QRegularExpression>
 
 QString RichName::escape(const QString& text) {

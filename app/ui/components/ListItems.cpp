@@ -1,4 +1,4 @@
-#include "app/controllers/match/ListItems.h"
+#include "app/ui/components/ListItems.h"
 #include "engine/Node.h"
 
 void free_list_items(QQuickItem* parent) {

@@ -1,7 +1,8 @@
 #pragma once
 // The sideways strip of round columns in the header and the rows of the score
 // page after each shot: a horizontal scroll container "Gradient/Scroll" (with
-// a "scroll_step" of one column) whose content is the box "Strip".
+// a "scroll_step" of one column) whose content is the box "Strip". Each
+// layout that holds one declares both paths.
 #include <QString>
 
 class Node;

@@ -1,5 +1,5 @@
-#include "app/controllers/match/RoundStrip.h"
-#include "app/controllers/match/ListItems.h"
+#include "app/ui/components/RoundStrip.h"
+#include "app/ui/components/ListItems.h"
 #include "app/ui/components/Scroll_Container.h"
 #include "engine/Node.h"
 #include "engine/SceneTree.h"
@@ -7,9 +7,9 @@
 #include <QQuickItem>
 #include <algorithm>
 
-Scroll_Container* RoundStrip::scroll_of(const Node* owner) { return owner->get<Scroll_Container>(QStringLiteral("Gradient/Scroll")); }
+Scroll_Container* RoundStrip::scroll_of(const Node* owner) { return owner->required<Scroll_Container>(QStringLiteral("Gradient/Scroll")); }
 
-QQuickItem* RoundStrip::strip_of(const Node* owner) { return owner->get_node_or_null(QStringLiteral("Gradient/Scroll/Strip")); }
+QQuickItem* RoundStrip::strip_of(const Node* owner) { return owner->required_node(QStringLiteral("Gradient/Scroll/Strip")); }
 
 void RoundStrip::reset(const Node* owner, double spacer_height) {
     QQuickItem* strip = strip_of(owner);
