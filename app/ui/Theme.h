@@ -90,6 +90,8 @@ class Theme : public QObject {
     // Remote lobby
     Q_PROPERTY(QColor lobby_background READ lobby_background CONSTANT)
     Q_PROPERTY(QColor lobby_text READ lobby_text CONSTANT)
+    // Home, calibration and the shared controls
+    Q_PROPERTY(QColor scroll_bar READ scroll_bar CONSTANT)
     // Type sizes (px at the 1920x1080 design size)
     Q_PROPERTY(int font_title READ font_title CONSTANT)
     Q_PROPERTY(int font_heading READ font_heading CONSTANT)
@@ -193,6 +195,8 @@ public:
     // Remote lobby
     static QColor lobby_background() { return QColor::fromRgba(0xFF12161Cu); }
     static QColor lobby_text() { return QColor::fromRgba(0xFFE8EDF2u); }
+    // Home, calibration and the shared controls
+    static QColor scroll_bar() { return QColor::fromRgba(0x6EF4F1EAu); }
     // Type sizes (px at the 1920x1080 design size)
     static constexpr int font_title() { return 64; }
     static constexpr int font_heading() { return 48; }
