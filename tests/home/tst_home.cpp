@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<bool>("quick");
         QTest::addColumn<QString>("page");    // "" = stays home
         QTest::addColumn<QString>("alert");
-        const QString setup = HomePage::MATCH_SETUP, runner = HomePage::MATCH_RUNNER;
+        const QString setup = ScenePaths::MATCH_SETUP_CONTROLLER, runner = ScenePaths::MATCH_RUNNER;
         const QVariantMap video{{"name", "V"}, {"type", "video"}}, game_both{{"type", "game"}, {"setup_scene", " tests/home/GameSetup "}, {"start_scene", "tests/home/GameStart"}};
         const QVariantMap game_start{{"type", "game"}, {"start_scene", "tests/home/GameStart"}}, game_setup{{"type", "game"}, {"setup_scene", "tests/home/GameSetup"}};
         const QVariantMap game_none{{"type", "game"}, {"setup_scene", "  "}};
@@ -119,7 +119,7 @@ private slots:
         home->_on_quick_shoot_button_up();
         app->run(0.3);
         QCOMPARE(alerts(main()).count(HomePage::SELECT_MODULE_TEXT), 2);
-        QCOMPARE(main()->get_current_scene_path(), QString(HomePage::SCENE_PATH));
+        QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::HOME));
     }
 
     void quick_shoot_follows_quick_start() {
@@ -216,7 +216,7 @@ private slots:
         card(home, "Photo", "demo_still_targets")->_on_button_up();
         app->run(0.2);
         modules()->set_favorite("demo_still_targets", true);
-        engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+        engine::detach(main()->change_scene(ScenePaths::HOME, false));
         QVERIFY(app->run_until([&] { return home_of(*app) && home_of(*app) != home; }));
         home = home_of(*app);
         app->run(0.2);
@@ -272,7 +272,7 @@ private slots:
         main()->Database->Modules = QVariantList{QVariantMap{{"fileName", "deer.pck"}, {"type", "photo"}}};
         main()->Flags->downloads_prompt_shown = false;
         auto reopen = [&] {
-            engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+            engine::detach(main()->change_scene(ScenePaths::HOME, false));
             app->run_until([&] { return home_of(*app) && home_of(*app) != home; });
             home = home_of(*app);
             app->run(0.2);
@@ -289,7 +289,7 @@ private slots:
         open_prompts().first()->_on_cancel_button_up();
         app->run(0.3);
         QVERIFY(open_prompts().isEmpty());
-        QCOMPARE(main()->get_current_scene_path(), QString(HomePage::SCENE_PATH));
+        QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::HOME));
         reopen();
         QVERIFY(open_prompts().isEmpty());
         // Accepting goes to the Download tab of the modules page.
@@ -301,7 +301,7 @@ private slots:
         const QString key = "Collection_00000000-0000-4000-8000-000000000001";
         modules()->register_module(key, {{"name", "My Round"}, {"type", "collection"}});
         main()->Flags->last_saved_collection_key = key;
-        engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+        engine::detach(main()->change_scene(ScenePaths::HOME, false));
         QVERIFY(app->run_until([&] { return home_of(*app) && home_of(*app) != home; }));
         home = home_of(*app);
         QVERIFY(app->run_until([&] { return card(home, "Collections", key) && card(home, "Collections", key)->selected(); }, 2.0));
@@ -407,7 +407,7 @@ private slots:
     }
 
     void a_new_card_keeps_the_photo_look() {
-        auto* c = qobject_cast<HomeModuleThumbnail*>(app->tree()->instantiate(HomeModuleThumbnail::SCENE_PATH));
+        auto* c = qobject_cast<HomeModuleThumbnail*>(app->tree()->instantiate(ScenePaths::HOME_MODULE_THUMBNAIL));
         tree_add_child(home, c);
         QVERIFY(c->get_node_or_null("Thumbnail/PhotoIcon")->isVisible());
         c->set_module_type("photo");

@@ -1,25 +1,28 @@
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
+#include "app/ScenePaths.h"
 #include "app/globals/Files.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
 #include <algorithm>
 
 VELMO_SCENE("app/ui/components/HomeModuleRow", HomeModuleRow);
+VELMO_LAYOUT_PATHS(ScenePaths::HOME_MODULE_ROW, {"Scroll", "Scroll/Cards"});
 
 HomeModuleRow::HomeModuleRow(QQuickItem* parent) : Node(parent) {
     add_to_group(QLatin1String(GROUP));
     rpc_config(QStringLiteral("_rpc_set_row_scroll"), RpcMode::AnyPeer, false, false);
 }
 
-HorizontalScrollContainer* HomeModuleRow::scroller() const { return get<HorizontalScrollContainer>(QStringLiteral("Scroll")); }
-QQuickItem* HomeModuleRow::card_strip() const { return get_node_or_null(QStringLiteral("Scroll/Cards")); }
+HorizontalScrollContainer* HomeModuleRow::scroller() const { return required<HorizontalScrollContainer>(QStringLiteral("Scroll")); }
+QQuickItem* HomeModuleRow::card_strip() const { return required_node(QStringLiteral("Scroll/Cards")); }
 
 QList<HomeModuleThumbnail*> HomeModuleRow::cards() const {
     QList<HomeModuleThumbnail*> out;
@@ -115,7 +118,7 @@ bool HomeModuleRow::_inside_modules_page() const {
 
 static bool any_card_selected(SceneTree* tree) {
     for (Node* n : tree->get_nodes_in_group(QLatin1String(HomeModuleThumbnail::GROUP)))
-        if (n->property("selected").toBool()) return true;
+        if (auto* card = qobject_cast<HomeModuleThumbnail*>(n); card && card->selected()) return true;
     return false;
 }
 
@@ -126,7 +129,7 @@ void HomeModuleRow::_add_cards(const QMap<QString, QVariantMap>& modules) {
     const bool global = !_inside_modules_page();
     for (const QString& key : sorted_keys(modules)) {
         const QVariantMap& record = modules[key];
-        auto* card = qobject_cast<HomeModuleThumbnail*>(tree()->instantiate(QLatin1String(HomeModuleThumbnail::SCENE_PATH)));
+        auto* card = qobject_cast<HomeModuleThumbnail*>(tree()->instantiate(QLatin1String(ScenePaths::HOME_MODULE_THUMBNAIL)));
         if (!card) return;
         // Named before it enters, so its path is the same on every peer from the start.
         card->set_name(key);
@@ -161,13 +164,11 @@ void HomeModuleRow::_add_cards(const QMap<QString, QVariantMap>& modules) {
     }
 }
 
-bool HomeModuleRow::next_visible() const {
-    QQuickItem* next = get_node_or_null(QStringLiteral("Next"));
-    return next && next->isVisible();
-}
-
 void HomeModuleRow::_set_next_visibility() {
-    if (QQuickItem* next = get_node_or_null(QStringLiteral("Next"))) next->setVisible(cards().size() > NEXT_THRESHOLD);
+    const bool on = cards().size() > NEXT_THRESHOLD;
+    if (_next_visible == on) return;
+    _next_visible = on;
+    emit next_visible_changed();
 }
 
 void HomeModuleRow::_set_row_visibility() {

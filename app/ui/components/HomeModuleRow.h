@@ -6,8 +6,8 @@
 // (HorizontalScrollContainer); "Next" pages forward; the sideways position
 // is mirrored to the other peers.
 //
-// Children the layout gives: "Label" (title), "Scroll" (the strip's scroll
-// area, whose content "Cards" holds the cards) and "Next".
+// The row reaches its strip's scroll area "Scroll", whose content "Cards"
+// holds the cards; the layout binds "Next" to `next_visible`.
 #include "engine/Node.h"
 #include <QPointer>
 #include <QVariantMap>
@@ -26,9 +26,10 @@ class HomeModuleRow : public Node {
     Q_PROPERTY(bool show_favorite_toggle MEMBER show_favorite_toggle)
     Q_PROPERTY(bool show_edit_icons MEMBER show_edit_icons)
     Q_PROPERTY(bool show_remove_icons MEMBER show_remove_icons)
+    // "Next" pages forward; offered only when the strip holds more than NEXT_THRESHOLD cards.
+    Q_PROPERTY(bool next_visible READ next_visible NOTIFY next_visible_changed)
 public:
     explicit HomeModuleRow(QQuickItem* parent = nullptr);
-    static constexpr const char* SCENE_PATH = "app/ui/components/HomeModuleRow";
     static constexpr const char* GROUP = "HomeModuleRow";
     static constexpr double _SCROLL_END_DELAY = 0.15;
     static constexpr double NEXT_END_MARGIN = 25.0;
@@ -46,7 +47,7 @@ public:
     QQuickItem* card_strip() const;
     QList<HomeModuleThumbnail*> cards() const;
     Scroll_Container* outer_list() const { return _outer; }
-    bool next_visible() const;
+    bool next_visible() const { return _next_visible; }
 
     // Refills the row; ends when the new cards are in place.
     engine::Task<> refresh_modules();
@@ -72,6 +73,7 @@ public:
 signals:
     void remove_requested(const QString& module_key, const QVariantMap& module_data);
     void edit_requested(const QString& module_key, const QVariantMap& module_data);
+    void next_visible_changed();
 
 private:
     engine::Task<> _fill();
@@ -87,4 +89,5 @@ private:
     qint64 _quiet_until = 0;
     double _last_sent = 0.0;
     bool _scroll_connected = false;
+    bool _next_visible = false;
 };

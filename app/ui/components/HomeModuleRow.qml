@@ -9,7 +9,6 @@ HomeModuleRow {
     height: 330
     property string title
 
-
     Label {
         objectName: "Label"
         text: root.title
@@ -25,7 +24,7 @@ HomeModuleRow {
 
     BaseButton {
         objectName: "Next"
-        visible: false
+        visible: root.next_visible
         width: 150
         height: 48
         anchors { right: parent.right; top: parent.top; topMargin: 2 }
