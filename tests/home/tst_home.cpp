@@ -342,7 +342,9 @@ private slots:
         engine::detach(photo->refresh_modules());
         app->run(0.3);
         QCOMPARE(photo->cards().size(), 1);
-        QCOMPARE(photo->card_strip()->childItems().size(), 1);
+        // No card of an earlier fill is left in the strip, not even one on its way out.
+        const QList<QQuickItem*> strip = photo->card_strip()->childItems();
+        QCOMPARE(std::count_if(strip.begin(), strip.end(), [](QQuickItem* i) { return qobject_cast<HomeModuleThumbnail*>(i); }), 1);
     }
 
     void next_shows_with_more_than_five_cards() {
