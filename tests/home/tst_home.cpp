@@ -347,6 +347,38 @@ private slots:
         QCOMPARE(std::count_if(strip.begin(), strip.end(), [](QQuickItem* i) { return qobject_cast<HomeModuleThumbnail*>(i); }), 1);
     }
 
+    // The strip shows the row's records: one card per record, in the model's
+    // (name) order, each named by its key and holding its record.
+    void cards_follow_the_row_model() {
+        HomeModuleRow* games = row(home, "Game");
+        modules()->register_module("zeta", {{"name", "zeta"}, {"type", "game"}, {"shooterMin", 2}, {"shooterMax", 4}});
+        modules()->register_module("alpha", {{"name", "Alpha"}, {"type", "game"}});
+        engine::detach(games->refresh_modules());
+        app->run(0.1);
+        const QList<HomeModuleThumbnail*> shown = games->cards();
+        QCOMPARE(games->modules()->rowCount(), 2);
+        QCOMPARE(shown.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QModelIndex index = games->modules()->index(i);
+            const QString key = index.data(HomeModuleRowModel::KeyRole).toString();
+            QCOMPARE(shown[i]->name(), key);
+            QCOMPARE(shown[i]->module_key, key);
+            QCOMPARE(shown[i]->module_record(), index.data(HomeModuleRowModel::RecordRole).toMap());
+            QVERIFY(shown[i]->is_inside_tree());
+        }
+        QCOMPARE(shown[0]->name(), QString("alpha"));
+        QCOMPARE(shown[1]->shooters_text(), QString("2-4"));
+        QCOMPARE(games->card_count(), 2);
+        // Refilled with fewer records, the dropped card leaves the tree at once.
+        QPointer<HomeModuleThumbnail> old = shown[1];
+        modules()->modules.remove("zeta");
+        engine::detach(games->refresh_modules());
+        QVERIFY(!old || !old->is_inside_tree());
+        app->run(0.1);
+        QCOMPARE(games->cards().size(), 1);
+        QCOMPARE(games->card_count(), 1);
+    }
+
     void next_shows_with_more_than_five_cards() {
         HomeModuleRow* games = row(home, "Game");
         for (int i = 0; i < 5; ++i) modules()->register_module(QString("g%1").arg(i), {{"name", QString("G%1").arg(i)}, {"type", "game"}});
