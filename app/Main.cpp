@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/ScenePaths.h"
 #include "app/globals/Account.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Constants.h"
@@ -11,6 +12,7 @@
 #include "app/globals/Network.h"
 #include "app/globals/Settings.h"
 #include "app/globals/Shooters.h"
+#include "app/ui/components/Alert.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
@@ -255,12 +257,14 @@ engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool 
 void Main::show_alert(const QString& message) {
     QQuickItem* al = alert_list();
     if (!al) return;
-    QQuickItem* line = tree()->instantiate(QStringLiteral("app/ui/components/Alert"));
+    QQuickItem* item = tree()->instantiate(QLatin1String(ScenePaths::ALERT));
+    auto* line = qobject_cast<Alert*>(item);
     if (!line) {
+        delete item;
         qWarning().noquote() << "Alert:" << message;
         return;
     }
-    line->setProperty("alert_text", message);
+    line->set_alert_text(message);
     tree_add_child(al, line);
     move_item_child(al, line, 0);
 }
@@ -270,11 +274,8 @@ void Main::clear_alert(const QString& message) { rpc(QStringLiteral("_rpc_clear_
 void Main::_rpc_clear_alert(const QString& message) {
     QQuickItem* al = alert_list();
     if (!al) return;
-    for (QQuickItem* line : al->childItems()) {
-        if (line->property("alert_text").toString() != message) continue;
-        if (auto* n = qobject_cast<Node*>(line)) n->queue_free();
-        else line->deleteLater();
-    }
+    for (QQuickItem* item : al->childItems())
+        if (auto* line = qobject_cast<Alert*>(item); line && line->alert_text() == message) line->queue_free();
 }
 
 void Main::_free_services(bool keep_network) {

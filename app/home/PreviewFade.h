@@ -1,9 +1,9 @@
 #pragma once
-// One cross-fade of a preview element (its picture or its text): out over
-// half the time, the new content set, back in over the other half. A new
-// fade of the element stops the running one.
+// One cross-fade of a preview element (its picture or its text): its opacity
+// out over half the time, the new content set, back in over the other half.
+// A new fade of the element stops the running one.
 #include <QPointer>
-#include <QQuickItem>
+#include <QObject>
 #include <functional>
 
 class SceneTree;
@@ -11,9 +11,11 @@ class Tween;
 
 class PreviewFade {
 public:
+    // `opacity` names the real property of `target` that the fade drives.
     // `shows_already`: the element holds this very content; at full opacity
     // that means nothing to do.
-    void run(SceneTree* tree, QQuickItem* item, double fade_time, bool shows_already, const std::function<void()>& apply);
+    void run(SceneTree* tree, QObject* target, const char* opacity, double fade_time, bool shows_already,
+             const std::function<void()>& apply);
     bool is_running() const;
 
 private:

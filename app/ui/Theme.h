@@ -108,6 +108,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor chart_line READ chart_line CONSTANT)
     Q_PROPERTY(QColor chart_axis READ chart_axis CONSTANT)
     Q_PROPERTY(QColor chart_grid READ chart_grid CONSTANT)
+    // Home, calibration and the shared controls
+    Q_PROPERTY(QColor scroll_bar READ scroll_bar CONSTANT)
     // Type sizes (px at the 1920x1080 design size)
     Q_PROPERTY(int font_title READ font_title CONSTANT)
     Q_PROPERTY(int font_heading READ font_heading CONSTANT)
@@ -242,6 +244,8 @@ public:
     static QColor chart_line() { return QColor::fromRgba(0xFFFF6E23u); }
     static QColor chart_axis() { return QColor::fromRgba(0xFFD9D9D9u); }
     static QColor chart_grid() { return QColor::fromRgba(0xFF2B2B2Bu); }
+    // Home, calibration and the shared controls
+    static QColor scroll_bar() { return QColor::fromRgba(0x6EF4F1EAu); }
     // Type sizes (px at the 1920x1080 design size)
     static constexpr int font_title() { return 64; }
     static constexpr int font_heading() { return 48; }

@@ -8,6 +8,7 @@
 #include "app/globals/Modules.h"
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/Scroll_Container.h"
+#include "app/ScenePaths.h"
 #include "app/ui/pages/HomePage.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,7 +54,7 @@ static bool measure(TestInstance& t, AppWindow& window, bool thumbs) {
         const long before = resident_kb();
         QElapsedTimer clock;
         clock.start();
-        engine::detach(main->change_scene(HomePage::SCENE_PATH, false));
+        engine::detach(main->change_scene(ScenePaths::HOME, false));
         HomePage* home = nullptr;
         int frames = 0;
         // Frames until the rows hold every card, then the frame that draws them.

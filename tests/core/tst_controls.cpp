@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 #include "app/globals/Flags.h"
+#include "app/ui/Theme.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
 #include "app/ui/components/IconButton.h"
 #include "app/ui/components/NumberField.h"
@@ -215,6 +216,36 @@ private slots:
         QVERIFY(badge->property("color").value<QColor>() != enabled);
         b->set_radio_button(true);
         QCOMPARE(b->theme_type_variation(), QString("ButtonIconReverse"));
+    }
+
+    // The two looks and their disabled state, as the theme gives them.
+    void icon_button_looks_data() {
+        QTest::addColumn<bool>("radio");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<QColor>("back");
+        QTest::addColumn<QColor>("font");
+        QTest::addColumn<QColor>("badge");
+        QTest::newRow("plain") << false << false << Theme::accent() << Theme::on_accent() << Theme::text();
+        QTest::newRow("plain disabled") << false << true << Theme::accent() << Theme::on_accent() << Theme::on_accent();
+        QTest::newRow("radio") << true << false << Theme::button_reverse() << Theme::text() << Theme::text();
+        QTest::newRow("radio disabled") << true << true << Theme::accent() << Theme::on_accent() << Theme::on_accent();
+    }
+    void icon_button_looks() {
+        QFETCH(bool, radio);
+        QFETCH(bool, disabled);
+        QFETCH(QColor, back);
+        QFETCH(QColor, font);
+        QFETCH(QColor, badge);
+        auto* b = qobject_cast<IconButton*>(t->tree()->instantiate(IconButton::SCENE_PATH));
+        b->set_label_text("Ann");
+        b->set_show_initial(true);
+        b->set_radio_button(radio);
+        t->main()->add_child(b);
+        b->set_disabled(disabled);
+        t->frames(1);
+        QCOMPARE(b->get_node_or_null("Background")->property("color").value<QColor>(), back);
+        QCOMPARE(b->get_node_or_null("Label")->property("color").value<QColor>(), font);
+        QCOMPARE(b->get_node_or_null("Initial")->property("color").value<QColor>(), badge);
     }
 
     void number_input_wraps_data() {

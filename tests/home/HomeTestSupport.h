@@ -6,6 +6,7 @@
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/Scroll_Container.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/ScenePaths.h"
 #include "app/ui/pages/HomePage.h"
 #include "engine/SceneTree.h"
 
@@ -34,7 +35,7 @@ inline HomePage* home_of(TestInstance& t) {
 inline HomePage* open_home(TestInstance& t) {
     Main* m = t.main();
     t.run_until([&] { return m->get_current_scene_path().contains(QLatin1String("Calibration")); }, 5.0);
-    engine::detach(m->change_scene(QLatin1String(HomePage::SCENE_PATH), false));
+    engine::detach(m->change_scene(QLatin1String(ScenePaths::HOME), false));
     t.run_until([&] { return home_of(t) != nullptr; }, 3.0);
     t.run(0.1);   // the rows fill over a frame or two
     return home_of(t);

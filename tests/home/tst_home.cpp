@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<bool>("quick");
         QTest::addColumn<QString>("page");    // "" = stays home
         QTest::addColumn<QString>("alert");
-        const QString setup = HomePage::MATCH_SETUP, runner = HomePage::MATCH_RUNNER;
+        const QString setup = ScenePaths::MATCH_SETUP_CONTROLLER, runner = ScenePaths::MATCH_RUNNER;
         const QVariantMap video{{"name", "V"}, {"type", "video"}}, game_both{{"type", "game"}, {"setup_scene", " tests/home/GameSetup "}, {"start_scene", "tests/home/GameStart"}};
         const QVariantMap game_start{{"type", "game"}, {"start_scene", "tests/home/GameStart"}}, game_setup{{"type", "game"}, {"setup_scene", "tests/home/GameSetup"}};
         const QVariantMap game_none{{"type", "game"}, {"setup_scene", "  "}};
@@ -119,7 +119,7 @@ private slots:
         home->_on_quick_shoot_button_up();
         app->run(0.3);
         QCOMPARE(alerts(main()).count(HomePage::SELECT_MODULE_TEXT), 2);
-        QCOMPARE(main()->get_current_scene_path(), QString(HomePage::SCENE_PATH));
+        QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::HOME));
     }
 
     void quick_shoot_follows_quick_start() {
@@ -216,7 +216,7 @@ private slots:
         card(home, "Photo", "demo_still_targets")->_on_button_up();
         app->run(0.2);
         modules()->set_favorite("demo_still_targets", true);
-        engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+        engine::detach(main()->change_scene(ScenePaths::HOME, false));
         QVERIFY(app->run_until([&] { return home_of(*app) && home_of(*app) != home; }));
         home = home_of(*app);
         app->run(0.2);
@@ -272,7 +272,7 @@ private slots:
         main()->Database->Modules = QVariantList{QVariantMap{{"fileName", "deer.pck"}, {"type", "photo"}}};
         main()->Flags->downloads_prompt_shown = false;
         auto reopen = [&] {
-            engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+            engine::detach(main()->change_scene(ScenePaths::HOME, false));
             app->run_until([&] { return home_of(*app) && home_of(*app) != home; });
             home = home_of(*app);
             app->run(0.2);
@@ -289,7 +289,7 @@ private slots:
         open_prompts().first()->_on_cancel_button_up();
         app->run(0.3);
         QVERIFY(open_prompts().isEmpty());
-        QCOMPARE(main()->get_current_scene_path(), QString(HomePage::SCENE_PATH));
+        QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::HOME));
         reopen();
         QVERIFY(open_prompts().isEmpty());
         // Accepting goes to the Download tab of the modules page.
@@ -301,7 +301,7 @@ private slots:
         const QString key = "Collection_00000000-0000-4000-8000-000000000001";
         modules()->register_module(key, {{"name", "My Round"}, {"type", "collection"}});
         main()->Flags->last_saved_collection_key = key;
-        engine::detach(main()->change_scene(HomePage::SCENE_PATH, false));
+        engine::detach(main()->change_scene(ScenePaths::HOME, false));
         QVERIFY(app->run_until([&] { return home_of(*app) && home_of(*app) != home; }));
         home = home_of(*app);
         QVERIFY(app->run_until([&] { return card(home, "Collections", key) && card(home, "Collections", key)->selected(); }, 2.0));
@@ -342,7 +342,41 @@ private slots:
         engine::detach(photo->refresh_modules());
         app->run(0.3);
         QCOMPARE(photo->cards().size(), 1);
-        QCOMPARE(photo->card_strip()->childItems().size(), 1);
+        // No card of an earlier fill is left in the strip, not even one on its way out.
+        const QList<QQuickItem*> strip = photo->card_strip()->childItems();
+        QCOMPARE(std::count_if(strip.begin(), strip.end(), [](QQuickItem* i) { return qobject_cast<HomeModuleThumbnail*>(i); }), 1);
+    }
+
+    // The strip shows the row's records: one card per record, in the model's
+    // (name) order, each named by its key and holding its record.
+    void cards_follow_the_row_model() {
+        HomeModuleRow* games = row(home, "Game");
+        modules()->register_module("zeta", {{"name", "zeta"}, {"type", "game"}, {"shooterMin", 2}, {"shooterMax", 4}});
+        modules()->register_module("alpha", {{"name", "Alpha"}, {"type", "game"}});
+        engine::detach(games->refresh_modules());
+        app->run(0.1);
+        const QList<HomeModuleThumbnail*> shown = games->cards();
+        QCOMPARE(games->modules()->rowCount(), 2);
+        QCOMPARE(shown.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QModelIndex index = games->modules()->index(i);
+            const QString key = index.data(HomeModuleRowModel::KeyRole).toString();
+            QCOMPARE(shown[i]->name(), key);
+            QCOMPARE(shown[i]->module_key, key);
+            QCOMPARE(shown[i]->module_record(), index.data(HomeModuleRowModel::RecordRole).toMap());
+            QVERIFY(shown[i]->is_inside_tree());
+        }
+        QCOMPARE(shown[0]->name(), QString("alpha"));
+        QCOMPARE(shown[1]->shooters_text(), QString("2-4"));
+        QCOMPARE(games->card_count(), 2);
+        // Refilled with fewer records, the dropped card leaves the tree at once.
+        QPointer<HomeModuleThumbnail> old = shown[1];
+        modules()->modules.remove("zeta");
+        engine::detach(games->refresh_modules());
+        QVERIFY(!old || !old->is_inside_tree());
+        app->run(0.1);
+        QCOMPARE(games->cards().size(), 1);
+        QCOMPARE(games->card_count(), 1);
     }
 
     void next_shows_with_more_than_five_cards() {
@@ -407,7 +441,7 @@ private slots:
     }
 
     void a_new_card_keeps_the_photo_look() {
-        auto* c = qobject_cast<HomeModuleThumbnail*>(app->tree()->instantiate(HomeModuleThumbnail::SCENE_PATH));
+        auto* c = qobject_cast<HomeModuleThumbnail*>(app->tree()->instantiate(ScenePaths::HOME_MODULE_THUMBNAIL));
         tree_add_child(home, c);
         QVERIFY(c->get_node_or_null("Thumbnail/PhotoIcon")->isVisible());
         c->set_module_type("photo");

@@ -40,7 +40,7 @@ private slots:
         remote_window->show();
         QVERIFY(two->connect_remote());
         QVERIFY(two->run_until([&] { return two->sim().main()->get_current_scene_path().contains("Calibration"); }));
-        engine::detach(two->sim().main()->change_scene(HomePage::SCENE_PATH, false));
+        engine::detach(two->sim().main()->change_scene(ScenePaths::HOME, false));
         QVERIFY(two->run_until([&] { return (sim_home = live_home(two->sim())) && (remote_home = live_home(two->remote())); }));
         two->run(0.3);
     }
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(two->run_until([&] { return !modules(two->sim())->selected_module_key().isEmpty(); }));
         remote_home->_on_start_button_up();
         QVERIFY(two->run_until([&] {
-            return two->sim().main()->get_current_scene_path() == HomePage::MATCH_SETUP
+            return two->sim().main()->get_current_scene_path() == ScenePaths::MATCH_SETUP_CONTROLLER
                    && two->remote().main()->findChild<MatchSetup*>() && !live_home(two->remote());
         }));
     }
@@ -149,7 +149,7 @@ private slots:
         TestInstance lone(true);
         const bool booted_before = lone.main()->Flags && lone.main()->Flags->booted;
         QVERIFY(!booted_before);
-        auto* page = qobject_cast<HomePage*>(lone.tree()->instantiate(HomePage::SCENE_PATH));
+        auto* page = qobject_cast<HomePage*>(lone.tree()->instantiate(ScenePaths::HOME));
         lone.main()->add_child(page);
         lone.run(0.5);
         QVERIFY(lone.main()->get_current_scene_path().contains("RemoteLobby"));

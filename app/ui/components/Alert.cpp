@@ -14,15 +14,8 @@ Alert::Alert(QQuickItem* parent) : Node(parent), _timer(new Timer(this)) {
 void Alert::set_alert_text(const QString& text) {
     if (_alert_text == text) return;
     _alert_text = text;
-    show_text();
     emit alert_text_changed();
 }
-
-void Alert::show_text() {
-    if (QQuickItem* label = get_node_or_null(QStringLiteral("Label"))) label->setProperty("text", _alert_text);
-}
-
-void Alert::_ready() { show_text(); }
 
 void Alert::_on_timer_timeout() { queue_free(); }
 

@@ -20,13 +20,10 @@ public:
     Q_INVOKABLE void _on_timer_timeout();
     Q_INVOKABLE void _on_close_button_up();
 
-    void _ready() override;
-
 signals:
     void alert_text_changed();
 
 private:
-    void show_text();
     QString _alert_text;
     Timer* _timer;
 };

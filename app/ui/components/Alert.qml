@@ -25,6 +25,7 @@ Alert {
 
     Label {
         objectName: "Label"
+        text: root.alert_text
         anchors { left: parent.left; right: close.left; verticalCenter: parent.verticalCenter; leftMargin: 40; rightMargin: 16 }
         color: Theme.text
         font.pixelSize: 28
@@ -33,21 +34,26 @@ Alert {
         wrapMode: Text.WordWrap
     }
 
-    Button {
+    BaseButton {
         id: close
         objectName: "CloseButton"
         width: 56
         height: 56
         anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 12 }
-        flat: true
-        contentItem: Text {
-            text: "\u2715"
-            color: close.pressed ? Theme.accent : Theme.alert_close
-            font.pixelSize: 28
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+        onButton_up: root._on_close_button_up()
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            color: close.down ? Theme.press_highlight : Theme.transparent_black
+            Text {
+                anchors.fill: parent
+                text: "\u2715"
+                color: close.down ? Theme.accent : Theme.alert_close
+                font.pixelSize: 28
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
         }
-        background: Rectangle { radius: 28; color: close.pressed ? Theme.press_highlight : "transparent" }
-        onReleased: root._on_close_button_up()
     }
 }

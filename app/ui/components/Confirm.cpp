@@ -1,4 +1,5 @@
 #include "app/ui/components/Confirm.h"
+#include "app/ScenePaths.h"
 #include "engine/SceneTree.h"
 
 Confirm::Confirm(QQuickItem* parent) : Node(parent) {
@@ -11,7 +12,7 @@ Confirm::Confirm(QQuickItem* parent) : Node(parent) {
 
 Confirm* Confirm::create(SceneTree* tree, const QString& text) {
     if (!tree) return nullptr;
-    QQuickItem* item = tree->instantiate(QLatin1String(SCENE_PATH));
+    QQuickItem* item = tree->instantiate(QLatin1String(ScenePaths::CONFIRM));
     auto* dialog = qobject_cast<Confirm*>(item);
     if (!dialog) {
         delete item;
@@ -24,16 +25,10 @@ Confirm* Confirm::create(SceneTree* tree, const QString& text) {
 void Confirm::set_confirm_text(const QString& text) {
     if (_confirm_text == text) return;
     _confirm_text = text;
-    show_text();
     emit confirm_text_changed();
 }
 
-void Confirm::show_text() {
-    if (QQuickItem* label = get_node_or_null(QStringLiteral("Panel/Label"))) label->setProperty("text", _confirm_text);
-}
-
 void Confirm::_ready() {
-    show_text();
     if (QQuickItem* p = parentItem()) {
         setPosition({0, 0});
         setSize(p->size());

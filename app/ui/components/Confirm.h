@@ -11,7 +11,6 @@ class Confirm : public Node {
     Q_PROPERTY(QString confirm_text READ confirm_text WRITE set_confirm_text NOTIFY confirm_text_changed)
 public:
     explicit Confirm(QQuickItem* parent = nullptr);
-    static constexpr const char* SCENE_PATH = "app/ui/components/Confirm";
     // A dialog from its layout with the question set; it is mirrored only
     // when a ConfirmSpawner made it.
     static Confirm* create(SceneTree* tree, const QString& text);
@@ -35,7 +34,6 @@ signals:
 
 private:
     void send(const QString& method);
-    void show_text();
     QString _confirm_text;
     // Two peers may decide in the same frame: only the first decision counts.
     bool _decided = false;

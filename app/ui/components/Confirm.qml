@@ -33,6 +33,7 @@ Confirm {
         Label {
             id: label
             objectName: "Label"
+            text: root.confirm_text
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 56 }
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -45,34 +46,18 @@ Confirm {
             anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: 44 }
             spacing: 32
 
-            Button {
-                id: cancel
+            PageButton {
                 objectName: "CancelButton"
-                width: 300; height: 88
-                contentItem: Text {
-                    text: "Cancel"
-                    color: Theme.text
-                    font.pixelSize: 32
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle { radius: 16; color: cancel.pressed ? Theme.button_pressed : Theme.button }
-                onReleased: root._on_cancel_button_up()
+                height: 88
+                text: "Cancel"
+                onButton_up: root._on_cancel_button_up()
             }
-            Button {
-                id: ok
+            PageButton {
                 objectName: "OkButton"
-                width: 300; height: 88
-                contentItem: Text {
-                    text: "OK"
-                    color: Theme.on_accent
-                    font.pixelSize: 32
-                    font.bold: true
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle { radius: 16; color: ok.pressed ? Theme.accent_pressed : Theme.accent }
-                onReleased: root._on_ok_button_up()
+                height: 88
+                text: "OK"
+                primary: true
+                onButton_up: root._on_ok_button_up()
             }
         }
     }

@@ -1,25 +1,28 @@
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
+#include "app/ScenePaths.h"
 #include "app/globals/Files.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
 #include <algorithm>
 
 VELMO_SCENE("app/ui/components/HomeModuleRow", HomeModuleRow);
+VELMO_LAYOUT_PATHS(ScenePaths::HOME_MODULE_ROW, {"Scroll", "Scroll/Cards"});
 
-HomeModuleRow::HomeModuleRow(QQuickItem* parent) : Node(parent) {
+HomeModuleRow::HomeModuleRow(QQuickItem* parent) : Node(parent), _modules(new HomeModuleRowModel(this)) {
     add_to_group(QLatin1String(GROUP));
     rpc_config(QStringLiteral("_rpc_set_row_scroll"), RpcMode::AnyPeer, false, false);
 }
 
-HorizontalScrollContainer* HomeModuleRow::scroller() const { return get<HorizontalScrollContainer>(QStringLiteral("Scroll")); }
-QQuickItem* HomeModuleRow::card_strip() const { return get_node_or_null(QStringLiteral("Scroll/Cards")); }
+HorizontalScrollContainer* HomeModuleRow::scroller() const { return required<HorizontalScrollContainer>(QStringLiteral("Scroll")); }
+QQuickItem* HomeModuleRow::card_strip() const { return required_node(QStringLiteral("Scroll/Cards")); }
 
 QList<HomeModuleThumbnail*> HomeModuleRow::cards() const {
     QList<HomeModuleThumbnail*> out;
@@ -41,7 +44,7 @@ void HomeModuleRow::_ready() {
         }
     }
     if (QQuickItem* strip = card_strip())
-        connect(strip, &QQuickItem::childrenChanged, this, &HomeModuleRow::_set_next_visibility, Qt::UniqueConnection);
+        connect(strip, &QQuickItem::childrenChanged, this, &HomeModuleRow::_on_strip_changed, Qt::UniqueConnection);
     engine::detach(_fill());
 }
 
@@ -53,6 +56,8 @@ engine::Task<> HomeModuleRow::refresh_modules() {
 engine::Task<> HomeModuleRow::_fill() {
     if (!show_test_modules) {
         const int generation = ++_generation;
+        // The model's cards leave the tree at once; any other card at the end of the frame.
+        _modules->set_entries({});
         QList<QPointer<HomeModuleThumbnail>> old;
         for (HomeModuleThumbnail* c : cards()) {
             old.append(c);
@@ -115,59 +120,78 @@ bool HomeModuleRow::_inside_modules_page() const {
 
 static bool any_card_selected(SceneTree* tree) {
     for (Node* n : tree->get_nodes_in_group(QLatin1String(HomeModuleThumbnail::GROUP)))
-        if (n->property("selected").toBool()) return true;
+        if (auto* card = qobject_cast<HomeModuleThumbnail*>(n); card && card->selected()) return true;
     return false;
 }
 
 void HomeModuleRow::_add_cards(const QMap<QString, QVariantMap>& modules) {
-    QQuickItem* strip = card_strip();
     Main* m = main_of(this);
-    if (!strip || !m) return;
-    const bool global = !_inside_modules_page();
+    if (!m) return;
+    _global_selection = !_inside_modules_page();
+    QList<HomeModuleRowModel::Entry> entries;
     for (const QString& key : sorted_keys(modules)) {
         const QVariantMap& record = modules[key];
-        auto* card = qobject_cast<HomeModuleThumbnail*>(tree()->instantiate(QLatin1String(HomeModuleThumbnail::SCENE_PATH)));
-        if (!card) return;
-        // Named before it enters, so its path is the same on every peer from the start.
-        card->set_name(key);
-        tree_add_child(strip, card);
-        card->sync_global_selection = global;
-        card->set_module_data(record);
-        card->module_key = key;
-        card->set_title(record.value(QStringLiteral("name")).toString());
-        if (global && m->Modules) {
-            const bool at_stored_path = key == m->Modules->selected_module_key() && m->Flags
-                                        && m->Flags->last_selected_module_path == card->get_path();
-            if (at_stored_path) {
-                card->set_selected(true);
-            } else if (!m->Modules->selected_module_data.isEmpty() && record == m->Modules->selected_module_data) {
-                // Looked at once every row of the page has built its cards, so
-                // the card at the stored path wins over a twin built earlier.
-                QPointer<HomeModuleThumbnail> twin(card);
-                tree()->call_deferred(card, [twin, this] {
-                    if (twin && !any_card_selected(tree())) twin->set_selected(true);
-                });
-            }
-        }
-        card->set_module_type(record.value(QStringLiteral("type")).toString());
-        card->description = record.value(QStringLiteral("description")).toString();
         const QString thumb = record.value(QStringLiteral("thumbnail")).toString();
-        if (!thumb.isEmpty() && m->Files) card->set_art_tex(m->Files->load_image_as_texture(thumb));
-        card->set_show_favorite(show_favorite_toggle);
-        card->set_show_edit(show_edit_icons);
-        card->set_show_remove(show_remove_icons);
-        connect(card, &HomeModuleThumbnail::remove_pressed, this, &HomeModuleRow::remove_requested);
-        connect(card, &HomeModuleThumbnail::edit_pressed, this, &HomeModuleRow::edit_requested);
+        entries.append({key, record, !thumb.isEmpty() && m->Files ? m->Files->load_image_as_texture(thumb) : QImage()});
     }
+    _modules->set_entries(entries);
 }
 
-bool HomeModuleRow::next_visible() const {
-    QQuickItem* next = get_node_or_null(QStringLiteral("Next"));
-    return next && next->isVisible();
+void HomeModuleRow::_on_card_added(QQuickItem* item) {
+    auto* card = qobject_cast<HomeModuleThumbnail*>(item);
+    const HomeModuleRowModel::Entry* entry = card ? _modules->entry(card->name()) : nullptr;
+    QQuickItem* strip = card_strip();
+    Main* m = main_of(this);
+    if (!entry || !strip || !m) return;
+    const QString key = entry->key;
+    const QVariantMap record = entry->record;
+    // Named by the strip before it enters, so its path is the same on every peer from the start.
+    tree_add_child(strip, card);
+    card->sync_global_selection = _global_selection;
+    card->set_module_data(record);
+    card->module_key = key;
+    card->set_title(record.value(QStringLiteral("name")).toString());
+    if (_global_selection && m->Modules) {
+        const bool at_stored_path = key == m->Modules->selected_module_key() && m->Flags
+                                    && m->Flags->last_selected_module_path == card->get_path();
+        if (at_stored_path) {
+            card->set_selected(true);
+        } else if (!m->Modules->selected_module_data.isEmpty() && record == m->Modules->selected_module_data) {
+            // Looked at once every row of the page has built its cards, so
+            // the card at the stored path wins over a twin built earlier.
+            QPointer<HomeModuleThumbnail> twin(card);
+            tree()->call_deferred(card, [twin, this] {
+                if (twin && !any_card_selected(tree())) twin->set_selected(true);
+            });
+        }
+    }
+    card->set_module_type(record.value(QStringLiteral("type")).toString());
+    card->description = record.value(QStringLiteral("description")).toString();
+    if (!entry->art.isNull()) card->set_art_tex(entry->art);
+    card->set_show_favorite(show_favorite_toggle);
+    card->set_show_edit(show_edit_icons);
+    card->set_show_remove(show_remove_icons);
+    connect(card, &HomeModuleThumbnail::remove_pressed, this, &HomeModuleRow::remove_requested);
+    connect(card, &HomeModuleThumbnail::edit_pressed, this, &HomeModuleRow::edit_requested);
+}
+
+void HomeModuleRow::_on_card_removed(QQuickItem* item) {
+    if (auto* card = qobject_cast<Node*>(item); card && card->is_inside_tree()) card->_propagate_exit();
+}
+
+void HomeModuleRow::_on_strip_changed() {
+    _set_next_visibility();
+    const int n = int(cards().size());
+    if (_card_count == n) return;
+    _card_count = n;
+    emit card_count_changed();
 }
 
 void HomeModuleRow::_set_next_visibility() {
-    if (QQuickItem* next = get_node_or_null(QStringLiteral("Next"))) next->setVisible(cards().size() > NEXT_THRESHOLD);
+    const bool on = cards().size() > NEXT_THRESHOLD;
+    if (_next_visible == on) return;
+    _next_visible = on;
+    emit next_visible_changed();
 }
 
 void HomeModuleRow::_set_row_visibility() {

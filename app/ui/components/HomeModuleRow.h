@@ -6,8 +6,11 @@
 // (HorizontalScrollContainer); "Next" pages forward; the sideways position
 // is mirrored to the other peers.
 //
-// Children the layout gives: "Label" (title), "Scroll" (the strip's scroll
-// area, whose content "Cards" holds the cards) and "Next".
+// The records live in the row's model (`modules`); the strip "Scroll/Cards"
+// shows one card per record, named by its key, and hands each new card to
+// `_on_card_added`, which puts it in the tree and sets it up. The layout
+// binds "Next" to `next_visible`.
+#include "app/ui/components/HomeModuleRowModel.h"
 #include "engine/Node.h"
 #include <QPointer>
 #include <QVariantMap>
@@ -26,9 +29,12 @@ class HomeModuleRow : public Node {
     Q_PROPERTY(bool show_favorite_toggle MEMBER show_favorite_toggle)
     Q_PROPERTY(bool show_edit_icons MEMBER show_edit_icons)
     Q_PROPERTY(bool show_remove_icons MEMBER show_remove_icons)
+    // "Next" pages forward; offered only when the strip holds more than NEXT_THRESHOLD cards.
+    Q_PROPERTY(bool next_visible READ next_visible NOTIFY next_visible_changed)
+    Q_PROPERTY(HomeModuleRowModel* modules READ modules CONSTANT)
+    Q_PROPERTY(int card_count READ card_count NOTIFY card_count_changed)
 public:
     explicit HomeModuleRow(QQuickItem* parent = nullptr);
-    static constexpr const char* SCENE_PATH = "app/ui/components/HomeModuleRow";
     static constexpr const char* GROUP = "HomeModuleRow";
     static constexpr double _SCROLL_END_DELAY = 0.15;
     static constexpr double NEXT_END_MARGIN = 25.0;
@@ -46,7 +52,9 @@ public:
     QQuickItem* card_strip() const;
     QList<HomeModuleThumbnail*> cards() const;
     Scroll_Container* outer_list() const { return _outer; }
-    bool next_visible() const;
+    bool next_visible() const { return _next_visible; }
+    HomeModuleRowModel* modules() const { return _modules; }
+    int card_count() const { return _card_count; }
 
     // Refills the row; ends when the new cards are in place.
     engine::Task<> refresh_modules();
@@ -58,6 +66,9 @@ public:
     Q_INVOKABLE void _set_next_visibility();
     Q_INVOKABLE void _set_row_visibility();
     Q_INVOKABLE void _on_next_pressed();
+    // The strip made or dropped the card of a record.
+    Q_INVOKABLE void _on_card_added(QQuickItem* item);
+    Q_INVOKABLE void _on_card_removed(QQuickItem* item);
     void _scroll_to_selected_module();
     // Scrolls the strip so that `card` is in view.
     void scroll_card_into_view(QQuickItem* card);
@@ -72,6 +83,8 @@ public:
 signals:
     void remove_requested(const QString& module_key, const QVariantMap& module_data);
     void edit_requested(const QString& module_key, const QVariantMap& module_data);
+    void next_visible_changed();
+    void card_count_changed();
 
 private:
     engine::Task<> _fill();
@@ -80,6 +93,7 @@ private:
     bool _inside_modules_page() const;
     void _on_scrolled();
     void _on_scroll_ended();
+    void _on_strip_changed();
 
     QPointer<Scroll_Container> _outer;
     int _generation = 0;
@@ -87,4 +101,8 @@ private:
     qint64 _quiet_until = 0;
     double _last_sent = 0.0;
     bool _scroll_connected = false;
+    bool _next_visible = false;
+    int _card_count = 0;
+    bool _global_selection = true;
+    HomeModuleRowModel* _modules;
 };

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import "." as C
 
 // A titled strip of cards, "Next" at the right end of the title line.
 HomeModuleRow {
@@ -8,7 +9,6 @@ HomeModuleRow {
     width: 1180
     height: 330
     property string title
-
 
     Label {
         objectName: "Label"
@@ -25,7 +25,7 @@ HomeModuleRow {
 
     BaseButton {
         objectName: "Next"
-        visible: false
+        visible: root.next_visible
         width: 150
         height: 48
         anchors { right: parent.right; top: parent.top; topMargin: 2 }
@@ -50,16 +50,24 @@ HomeModuleRow {
         width: parent.width
         height: 252
         Row {
-            id: cards
             objectName: "Cards"
             spacing: 28
+            Repeater {
+                model: root.modules
+                delegate: C.HomeModuleThumbnail {
+                    required property string key
+                    objectName: key
+                }
+                onItemAdded: (index, item) => root._on_card_added(item)
+                onItemRemoved: (index, item) => root._on_card_removed(item)
+            }
         }
     }
 
     Label {
         y: 64
         height: 192
-        visible: cards.children.length === 0
+        visible: root.card_count === 0
         verticalAlignment: Text.AlignVCenter
         text: "Nothing here yet"
         color: Theme.text_faint

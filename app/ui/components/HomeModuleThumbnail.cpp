@@ -1,16 +1,19 @@
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
+#include "app/ScenePaths.h"
 #include "app/controllers/setup/ModulePicture.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
 #include "app/ui/components/BaseButton.h"
 #include "app/ui/components/ToggleButton.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include <QFileInfo>
 
 VELMO_SCENE("app/ui/components/HomeModuleThumbnail", HomeModuleThumbnail);
+VELMO_LAYOUT_PATHS(ScenePaths::HOME_MODULE_THUMBNAIL, {"Thumbnail/Art", "Checked"});
 
 HomeModuleThumbnail::HomeModuleThumbnail(QQuickItem* parent) : Node(parent) {
     add_to_group(QLatin1String(GROUP));
@@ -22,23 +25,11 @@ HomeModuleThumbnail::HomeModuleThumbnail(QQuickItem* parent) : Node(parent) {
 void HomeModuleThumbnail::_ready() {
     _shooters_text = shooters_label(module_record());
     connect(this, &HomeModuleThumbnail::selected_changed, this, &HomeModuleThumbnail::_handle_selected_changed, Qt::UniqueConnection);
-    if (_show_favorite) _connect_favorite(get<ToggleButton>(QStringLiteral("Favorite")));
-    if (auto* b = get<BaseButton>(QStringLiteral("Button")))
-        connect(b, &BaseButton::button_up, this, &HomeModuleThumbnail::_on_button_up, Qt::UniqueConnection);
-    if (auto* b = get<BaseButton>(QStringLiteral("Remove")))
-        connect(b, &BaseButton::button_up, this, &HomeModuleThumbnail::_on_remove_button_up, Qt::UniqueConnection);
-    if (auto* b = get<BaseButton>(QStringLiteral("Edit")))
-        connect(b, &BaseButton::button_up, this, &HomeModuleThumbnail::_on_edit_button_up, Qt::UniqueConnection);
-    _show_child("Edit", _show_edit);
-    _show_child("Remove", _show_remove);
-    _show_child("Checked", _show_favorite);
     _sync_selected_visual();
     emit look_changed();
 }
 
-void HomeModuleThumbnail::_show_child(const char* path, bool on) {
-    if (QQuickItem* c = get_node_or_null(QLatin1String(path))) c->setVisible(on);
-}
+ToggleButton* HomeModuleThumbnail::favorite_toggle() const { return required<ToggleButton>(QStringLiteral("Checked")); }
 
 bool HomeModuleThumbnail::scrolling() const {
     Main* m = main_of(this);
@@ -48,8 +39,8 @@ bool HomeModuleThumbnail::scrolling() const {
 // ---- display ----
 
 void HomeModuleThumbnail::set_title(const QString& t) {
+    if (_title == t) return;
     _title = t;
-    if (QQuickItem* l = get_node_or_null(QStringLiteral("Thumbnail/Selected/Label"))) l->setProperty("text", t);
     emit look_changed();
 }
 
@@ -66,50 +57,41 @@ QString HomeModuleThumbnail::initials() const {
 void HomeModuleThumbnail::set_module_type(const QString& t) {
     if (t == _module_type) return;
     _module_type = t;
-    _update_type_icons();
     emit look_changed();
-}
-
-void HomeModuleThumbnail::_update_type_icons() {
-    static const std::pair<const char*, const char*> icons[] = {
-        {"photo", "Thumbnail/PhotoIcon"}, {"video", "Thumbnail/VideoIcon"},
-        {"game", "Thumbnail/SkillIcon"}, {"collection", "Thumbnail/CollectionIcon"}};
-    for (const auto& [type, path] : icons) _show_child(path, _module_type == QLatin1String(type));
 }
 
 void HomeModuleThumbnail::set_art_tex(const QImage& image) {
     _art = image;
     // Each card holds its own picture item, so no two cards share an image.
-    if (auto* art = get<ModulePicture>(QStringLiteral("Thumbnail/Art"))) art->set_texture(image);
+    if (auto* art = required<ModulePicture>(QStringLiteral("Thumbnail/Art"))) art->set_texture(image);
     emit look_changed();
 }
 
 void HomeModuleThumbnail::set_show_favorite(bool on) {
-    _show_favorite = on;
-    _show_child("Checked", on);
     if (on) {
-        _connect_favorite(get<ToggleButton>(QStringLiteral("Checked")));
+        _connect_favorite();
         _apply_favorite_state();
     }
+    if (_show_favorite == on) return;
+    _show_favorite = on;
     emit look_changed();
 }
 
 void HomeModuleThumbnail::set_show_edit(bool on) {
+    if (_show_edit == on) return;
     _show_edit = on;
-    _show_child("Edit", on);
     emit look_changed();
 }
 
 void HomeModuleThumbnail::set_show_remove(bool on) {
+    if (_show_remove == on) return;
     _show_remove = on;
-    _show_child("Remove", on);
     emit look_changed();
 }
 
 void HomeModuleThumbnail::set_module_data(const QVariant& data) {
     _module_data = data;
     _shooters_text = shooters_label(module_record());
-    if (QQuickItem* l = get_node_or_null(QStringLiteral("Thumbnail/Players/Label"))) l->setProperty("text", _shooters_text);
     emit look_changed();
 }
 
@@ -171,9 +153,11 @@ engine::Task<> HomeModuleThumbnail::_on_selected_changed(bool is_selected) {
 
 void HomeModuleThumbnail::_rpc_select_module(const QString& path) { _apply_module_selection(path); }
 
-static bool takes_part_globally(Node* n) {
-    const QVariant v = n->property("sync_global_selection");
-    return !v.isValid() || v.toBool();
+static QList<HomeModuleThumbnail*> all_cards(SceneTree* tree) {
+    QList<HomeModuleThumbnail*> out;
+    for (Node* n : tree->get_nodes_in_group(QLatin1String(HomeModuleThumbnail::GROUP)))
+        if (auto* card = qobject_cast<HomeModuleThumbnail*>(n)) out.append(card);
+    return out;
 }
 
 void HomeModuleThumbnail::_apply_module_selection(const QString& path) {
@@ -182,14 +166,10 @@ void HomeModuleThumbnail::_apply_module_selection(const QString& path) {
     if (!target) return;
     const QVariantMap record = target->module_record();
     _selecting = true;
-    for (Node* n : tree()->get_nodes_in_group(QLatin1String(GROUP))) {
-        if (!takes_part_globally(n)) continue;
-        if (n == target) {
-            if (!n->property("selected").toBool()) n->setProperty("selected", true);
-        } else if (n->property("selected").toBool()) {
-            n->setProperty("selected", false);
-        }
-        QMetaObject::invokeMethod(n, "_sync_selected_visual");
+    for (HomeModuleThumbnail* card : all_cards(tree())) {
+        if (!card->sync_global_selection) continue;
+        card->set_selected(card == target);
+        card->_sync_selected_visual();
     }
     if (Main* m = main_of(this)) {
         if (m->Modules) m->Modules->set_selected_module(path);
@@ -216,16 +196,20 @@ void HomeModuleThumbnail::_local_selection() {
         }
     }
     _selecting = true;
-    for (Node* n : tree()->get_nodes_in_group(QLatin1String(GROUP))) {
-        if (!scope || !scope->isAncestorOf(n)) continue;
-        n->setProperty("selected", n == this);
-        QMetaObject::invokeMethod(n, "_sync_selected_visual");
+    for (HomeModuleThumbnail* card : all_cards(tree())) {
+        if (!scope || !scope->isAncestorOf(card)) continue;
+        card->set_selected(card == this);
+        card->_sync_selected_visual();
     }
     _update_preview(module_record());
     _selecting = false;
 }
 
-void HomeModuleThumbnail::_sync_selected_visual() { _show_child("Thumbnail/Selected", _selected); }
+void HomeModuleThumbnail::_sync_selected_visual() {
+    if (_mark_visible == _selected) return;
+    _mark_visible = _selected;
+    emit look_changed();
+}
 
 QString HomeModuleThumbnail::preview_picture(const QVariantMap& record, const QString& user_dir) {
     QString base = record.value(QStringLiteral("fileName")).toString();
@@ -249,13 +233,8 @@ void HomeModuleThumbnail::_update_preview(const QVariantMap& record) {
     const QString text = record.value(QStringLiteral("description")).toString();
     const QString picture = preview_picture(record, tree()->user_data_dir() + QLatin1Char('/'));
     const QList<Node*> homes = tree()->get_nodes_in_group(QStringLiteral("Home"));
-    if (!homes.isEmpty()) {
-        Node* home = homes.first();
-        if (QQuickItem* d = home->get_node_or_null(QStringLiteral("Panel/Description"))) {
-            if (home->metaObject()->indexOfMethod("apply_description(QString)") >= 0) send_preview(home, text, picture);
-            else d->setProperty("text", text);
-        }
-    }
+    if (!homes.isEmpty() && homes.first()->metaObject()->indexOfMethod("apply_description(QString)") >= 0)
+        send_preview(homes.first(), text, picture);
     const QList<Node*> pages = tree()->get_nodes_in_group(QStringLiteral("ModulesPage"));
     if (!pages.isEmpty() && pages.first()->metaObject()->indexOfMethod("apply_description(QString)") >= 0)
         send_preview(pages.first(), text, picture);
@@ -263,21 +242,22 @@ void HomeModuleThumbnail::_update_preview(const QVariantMap& record) {
 
 // ---- favourites ----
 
-void HomeModuleThumbnail::_connect_favorite(ToggleButton* toggle) {
-    if (!toggle || _favorite_connected.contains(toggle)) return;
-    _favorite_connected.append(toggle);
+void HomeModuleThumbnail::_connect_favorite() {
+    ToggleButton* toggle = favorite_toggle();
+    if (!toggle || _favorite_connected) return;
+    _favorite_connected = true;
     connect(toggle, &BaseButton::toggled, this, &HomeModuleThumbnail::_on_favorite_toggled);
     _apply_favorite_state();
 }
 
-void HomeModuleThumbnail::_apply_favorite_state() {
-    const bool on = _module_data_get(QStringLiteral("favorite"), false).toBool();
-    for (const char* name : {"Checked", "Favorite"})
-        if (auto* t = get<ToggleButton>(QLatin1String(name))) {
-            t->set_pressed_no_signal(on);
-            t->_apply_icon(on);
-        }
+void HomeModuleThumbnail::_show_favorite_state(bool on) {
+    if (ToggleButton* t = favorite_toggle()) {
+        t->set_pressed_no_signal(on);
+        t->_apply_icon(on);
+    }
 }
+
+void HomeModuleThumbnail::_apply_favorite_state() { _show_favorite_state(_module_data_get(QStringLiteral("favorite"), false).toBool()); }
 
 void HomeModuleThumbnail::_on_favorite_toggled(bool pressed) {
     if (_favorite_syncing) return;
@@ -286,11 +266,7 @@ void HomeModuleThumbnail::_on_favorite_toggled(bool pressed) {
 
 void HomeModuleThumbnail::_rpc_favorite_toggled(bool pressed) {
     _favorite_syncing = true;
-    for (const char* name : {"Checked", "Favorite"})
-        if (auto* t = get<ToggleButton>(QLatin1String(name))) {
-            t->set_pressed_no_signal(pressed);
-            t->_apply_icon(pressed);
-        }
+    _show_favorite_state(pressed);
     if (!module_key.isEmpty()) {
         if (Main* m = main_of(this); m && m->Modules) m->Modules->set_favorite(module_key, pressed);
         if (_module_data.typeId() == QMetaType::QVariantMap) {

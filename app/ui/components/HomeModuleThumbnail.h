@@ -5,10 +5,12 @@
 // Home page for the whole system and every peer (Modules service), inside
 // the Modules page only within the tab that holds the card.
 //
-// Children the layout gives (each optional): "Button" (the tap),
-// "Thumbnail" with "Art" (the picture), "Initials", the type badges
-// "PhotoIcon", "VideoIcon", "SkillIcon", "CollectionIcon", "Players/Label",
-// "Selected/Label"; the toggles "Checked" and "Favorite"; "Edit", "Remove".
+// The layout binds the card's look to its properties (type badges
+// "Thumbnail/PhotoIcon", "VideoIcon", "SkillIcon", "CollectionIcon", the
+// shooters "Thumbnail/Players/Label", the selection mark "Thumbnail/Selected"
+// with its label, "Checked", "Edit" and "Remove") and wires the releases of
+// "Button" (the tap), "Edit" and "Remove" to the handlers. The card reaches
+// its picture "Thumbnail/Art" and the favourite toggle "Checked".
 #include "engine/Node.h"
 #include <QImage>
 #include <QVariantMap>
@@ -33,9 +35,10 @@ class HomeModuleThumbnail : public Node {
     Q_PROPERTY(QString initials READ initials NOTIFY look_changed)
     Q_PROPERTY(QString shooters_text READ shooters_text NOTIFY look_changed)
     Q_PROPERTY(bool has_art READ has_art NOTIFY look_changed)
+    // Whether the selection mark shows: it follows the last selection pass.
+    Q_PROPERTY(bool mark_visible READ mark_visible NOTIFY look_changed)
 public:
     explicit HomeModuleThumbnail(QQuickItem* parent = nullptr);
-    static constexpr const char* SCENE_PATH = "app/ui/components/HomeModuleThumbnail";
     static constexpr const char* GROUP = "ModuleThumbnails";
     static constexpr const char* COVER_CACHE_DIR = "moduleImages/covers/";
 
@@ -63,6 +66,7 @@ public:
     void set_module_data(const QVariant& data);
     QString initials() const;
     QString shooters_text() const { return _shooters_text; }
+    bool mark_visible() const { return _mark_visible; }
 
     // One field of the record, or `fallback`.
     Q_INVOKABLE QVariant _module_data_get(const QString& key, const QVariant& fallback = {}) const;
@@ -102,9 +106,9 @@ private:
     void _local_selection();
     void _update_preview(const QVariantMap& record);
     void _on_favorite_toggled(bool pressed);
-    void _connect_favorite(ToggleButton* toggle);
-    void _show_child(const char* path, bool on);
-    void _update_type_icons();
+    ToggleButton* favorite_toggle() const;
+    void _connect_favorite();
+    void _show_favorite_state(bool on);
     bool scrolling() const;
 
     QString _title;
@@ -114,7 +118,8 @@ private:
     QString _shooters_text = QStringLiteral("1");
     bool _show_favorite = false, _show_edit = false, _show_remove = false;
     bool _selected = false;
+    bool _mark_visible = false;
     bool _selecting = false;
     bool _favorite_syncing = false;
-    QList<ToggleButton*> _favorite_connected;
+    bool _favorite_connected = false;
 };

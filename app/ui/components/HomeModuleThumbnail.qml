@@ -29,6 +29,7 @@ HomeModuleThumbnail {
     BaseButton {
         objectName: "Button"
         anchors.fill: parent
+        onButton_up: root._on_button_up()
     }
 
     Item {
@@ -59,10 +60,10 @@ HomeModuleThumbnail {
             radius: 14
         }
 
-        Badge { objectName: "PhotoIcon"; text: "PHOTO"; x: 12; y: 12 }
-        Badge { objectName: "VideoIcon"; text: "VIDEO"; x: 12; y: 12; visible: false }
-        Badge { objectName: "SkillIcon"; text: "GAME"; x: 12; y: 12; visible: false }
-        Badge { objectName: "CollectionIcon"; text: "COLLECTION"; x: 12; y: 12; visible: false }
+        Badge { objectName: "PhotoIcon"; text: "PHOTO"; x: 12; y: 12; visible: root.module_type === "photo" }
+        Badge { objectName: "VideoIcon"; text: "VIDEO"; x: 12; y: 12; visible: root.module_type === "video" }
+        Badge { objectName: "SkillIcon"; text: "GAME"; x: 12; y: 12; visible: root.module_type === "game" }
+        Badge { objectName: "CollectionIcon"; text: "COLLECTION"; x: 12; y: 12; visible: root.module_type === "collection" }
 
         Badge {
             objectName: "Players"
@@ -74,9 +75,9 @@ HomeModuleThumbnail {
         Rectangle {
             objectName: "Selected"
             anchors.fill: parent
-            visible: false
+            visible: root.mark_visible
             radius: 14
-            color: "transparent"
+            color: Theme.transparent_black
             border.width: 5
             border.color: Theme.accent
             Rectangle {
@@ -113,8 +114,9 @@ HomeModuleThumbnail {
     }
 
     ToggleButton {
+        id: checked
         objectName: "Checked"
-        visible: false
+        visible: root.show_favorite
         toggle_mode: true
         width: 56
         height: 56
@@ -125,7 +127,7 @@ HomeModuleThumbnail {
             color: Theme.card_scrim
             Label {
                 anchors.centerIn: parent
-                text: parent.parent.button_pressed ? "\u2605" : "\u2606"
+                text: checked.button_pressed ? "\u2605" : "\u2606"
                 color: Theme.logo_gold
                 font.pixelSize: 34
             }
@@ -134,7 +136,8 @@ HomeModuleThumbnail {
 
     BaseButton {
         objectName: "Edit"
-        visible: false
+        visible: root.show_edit
+        onButton_up: root._on_edit_button_up()
         width: 56
         height: 56
         anchors { left: parent.left; top: parent.top; topMargin: 128; leftMargin: 8 }
@@ -144,7 +147,8 @@ HomeModuleThumbnail {
 
     BaseButton {
         objectName: "Remove"
-        visible: false
+        visible: root.show_remove
+        onButton_up: root._on_remove_button_up()
         width: 56
         height: 56
         anchors { left: parent.left; top: parent.top; topMargin: 128; leftMargin: 72 }

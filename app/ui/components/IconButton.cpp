@@ -4,30 +4,8 @@
 #include "app/globals/Flags.h"
 #include "app/globals/Helpers.h"
 
-namespace {
-// The theme: colours of the plain button type and of the two variations.
-struct Look { QColor bg, bg_down, bg_disabled, font, font_disabled; };
-const QColor PLAIN_FONT("#F4F1EA");
-const QColor PLAIN_FONT_DISABLED("#14171B");
-const Look BUTTON_ICON{QColor("#F2A33A"), QColor("#D98A22"), QColor("#F2A33A"), QColor("#14171B"), QColor("#14171B")};
-const Look BUTTON_ICON_REVERSE{QColor("#262B32"), QColor("#343A43"), QColor("#F2A33A"), QColor("#F4F1EA"), QColor("#14171B")};
-const Look& look_of(const QString& variation) {
-    return variation == QLatin1String("ButtonIconReverse") ? BUTTON_ICON_REVERSE : BUTTON_ICON;
-}
-}
-
 IconButton::IconButton(QQuickItem* parent) : BaseButton(parent) {
     connect(this, &BaseButton::state_changed, this, &IconButton::look_changed);
-}
-
-QColor IconButton::background_color() const {
-    const Look& l = look_of(_variation);
-    return disabled() ? l.bg_disabled : down() ? l.bg_down : l.bg;
-}
-
-QColor IconButton::font_color() const {
-    const Look& l = look_of(_variation);
-    return disabled() ? l.font_disabled : l.font;
 }
 
 void IconButton::set_show_initial(bool on) {
@@ -77,36 +55,46 @@ void IconButton::_ready() {
     set_theme_type_variation(QLatin1String(_radio_button ? "ButtonIconReverse" : "ButtonIcon"));
     refresh_initial();
     refresh_text();
-    if (QQuickItem* label = get_node_or_null(QStringLiteral("Label")))
-        connect(label, &QQuickItem::widthChanged, this, &IconButton::refresh_text, Qt::UniqueConnection);
     _seen_disabled = disabled();
     set_process(true);
     emit look_changed();
 }
 
+void IconButton::set_fit_width(qreal w) {
+    if (_fit_width == w) return;
+    _fit_width = w;
+    if (is_node_ready()) refresh_text();
+}
+
+void IconButton::set_fit_font(const QFont& f) {
+    if (_fit_font == f) return;
+    _fit_font = f;
+    if (is_node_ready()) refresh_text();
+}
+
 void IconButton::refresh_initial() {
-    QQuickItem* badge = get_node_or_null(QStringLiteral("Initial"));
-    if (!badge) return;
     const QString source = _label_text.isEmpty() ? _text : _label_text;
     const QString first = source.isEmpty() ? QString() : source.left(source.at(0).isHighSurrogate() ? 2 : 1);
-    badge->setProperty("text", first);
-    badge->setVisible(_show_initial && !first.isEmpty());
+    if (first != _initial) {
+        _initial = first;
+        emit look_changed();
+    }
     refresh_initial_color();
 }
 
 void IconButton::refresh_initial_color() {
-    if (QQuickItem* badge = get_node_or_null(QStringLiteral("Initial")))
-        badge->setProperty("color", disabled() ? PLAIN_FONT_DISABLED : PLAIN_FONT);
+    if (_initial_dimmed == disabled()) return;
+    _initial_dimmed = disabled();
+    emit look_changed();
 }
 
 void IconButton::refresh_text() {
     Main* m = main_of(this);
-    QQuickItem* label = get_node_or_null(QStringLiteral("Label"));
-    if (!m || !m->Helpers || !label) {
+    if (!m || !m->Helpers || _fit_width <= 0) {
         set_text(_label_text);
         return;
     }
-    QString fitted = Helpers::truncate_to_label(label, _label_text);
+    QString fitted = Helpers::truncate_to_width(_fit_font, _fit_width, _label_text);
     if (fitted.isEmpty() && !_label_text.isEmpty()) fitted = QStringLiteral("...");
     if (fitted != _text) set_text(fitted);
 }

@@ -6,7 +6,7 @@
 //
 // Signals as an ordinary button (BaseButton).
 #include "app/ui/components/BaseButton.h"
-#include <QColor>
+#include <QFont>
 
 class IconButton : public BaseButton {
     Q_OBJECT
@@ -20,8 +20,14 @@ class IconButton : public BaseButton {
     // A resource path ("assets/images/icons/square"; ".png" is tried when the path has none).
     Q_PROPERTY(QString icon_path READ icon_path WRITE set_icon_path NOTIFY look_changed)
     Q_PROPERTY(QUrl icon_url READ icon_url NOTIFY look_changed)
-    Q_PROPERTY(QColor background_color READ background_color NOTIFY look_changed)
-    Q_PROPERTY(QColor font_color READ font_color NOTIFY look_changed)
+    // The first-letter badge: its letter, whether it shows, and whether it
+    // takes the disabled colour (refreshed by refresh_initial_color).
+    Q_PROPERTY(QString initial READ initial NOTIFY look_changed)
+    Q_PROPERTY(bool initial_visible READ initial_visible NOTIFY look_changed)
+    Q_PROPERTY(bool initial_dimmed READ initial_dimmed NOTIFY look_changed)
+    // The room and font the layout gives the shown text, which is fitted to them.
+    Q_PROPERTY(qreal fit_width READ fit_width WRITE set_fit_width NOTIFY look_changed)
+    Q_PROPERTY(QFont fit_font READ fit_font WRITE set_fit_font NOTIFY look_changed)
 public:
     explicit IconButton(QQuickItem* parent = nullptr);
     static constexpr const char* SCENE_PATH = "app/ui/components/IconButton";
@@ -39,8 +45,13 @@ public:
     QString icon_path() const { return _icon_path; }
     void set_icon_path(const QString& p);
     QUrl icon_url() const { return _icon_url; }
-    QColor background_color() const;
-    QColor font_color() const;
+    QString initial() const { return _initial; }
+    bool initial_visible() const { return _show_initial && !_initial.isEmpty(); }
+    bool initial_dimmed() const { return _initial_dimmed; }
+    qreal fit_width() const { return _fit_width; }
+    void set_fit_width(qreal w);
+    QFont fit_font() const { return _fit_font; }
+    void set_fit_font(const QFont& f);
     // While a list scrolls, presses and releases are lost.
     bool input_blocked() const { return scrolling_now(); }
 
@@ -63,7 +74,10 @@ private:
     void resolve_icon();
     bool scrolling_now() const;
     QString _label_text, _text, _variation = QStringLiteral("ButtonIcon"), _icon_path;
+    QString _initial;
     QUrl _icon_url;
-    bool _show_initial = false, _radio_button = false;
+    QFont _fit_font;
+    qreal _fit_width = 0;
+    bool _show_initial = false, _radio_button = false, _initial_dimmed = false;
     bool _seen_disabled = false;
 };

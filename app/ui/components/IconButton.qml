@@ -6,13 +6,18 @@ IconButton {
     id: root
     width: 420
     height: 96
+    fit_width: label.width
+    fit_font: label.font
+    readonly property bool reverse: theme_type_variation === "ButtonIconReverse"
 
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
         radius: 16
-        color: root.background_color
-        border.width: root.theme_type_variation === "ButtonIconReverse" && !root.disabled ? 2 : 0
+        color: root.disabled ? Theme.accent
+                             : root.reverse ? (root.down ? Theme.button : Theme.button_reverse)
+                                            : (root.down ? Theme.accent_pressed : Theme.accent)
+        border.width: root.reverse && !root.disabled ? 2 : 0
         border.color: Theme.border
     }
 
@@ -29,7 +34,9 @@ IconButton {
 
     Label {
         objectName: "Initial"
-        visible: false
+        visible: root.initial_visible
+        text: root.initial
+        color: root.initial_dimmed ? Theme.on_accent : Theme.text
         width: 56
         height: 56
         anchors.centerIn: icon
@@ -41,9 +48,10 @@ IconButton {
     }
 
     Label {
+        id: label
         objectName: "Label"
         text: root.text
-        color: root.font_color
+        color: root.reverse && !root.disabled ? Theme.text : Theme.on_accent
         font.pixelSize: 32
         font.weight: Font.DemiBold
         anchors { left: icon.right; right: parent.right; leftMargin: 20; rightMargin: 20; verticalCenter: parent.verticalCenter }

@@ -1,4 +1,5 @@
 #include "app/ui/components/ScrollBarItem.h"
+#include "app/ui/Theme.h"
 #include <QSGSimpleRectNode>
 
 ScrollBarItem::ScrollBarItem(QQuickItem* parent) : QQuickItem(parent) {
@@ -9,7 +10,7 @@ ScrollBarItem::ScrollBarItem(QQuickItem* parent) : QQuickItem(parent) {
 
 QSGNode* ScrollBarItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<QSGSimpleRectNode*>(old);
-    if (!node) node = new QSGSimpleRectNode(boundingRect(), QColor(0xF4, 0xF1, 0xEA, 110));
+    if (!node) node = new QSGSimpleRectNode(boundingRect(), Theme::scroll_bar());
     node->setRect(boundingRect());
     return node;
 }

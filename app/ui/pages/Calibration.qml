@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import "../components" as C
 
 CalibrationPage {
     id: root
@@ -9,25 +10,6 @@ CalibrationPage {
     width: 1920
     height: 1080
 
-    component PageButton: Button {
-        id: button
-        property bool primary: false
-        width: 300
-        height: 88
-        contentItem: Text {
-            text: button.text
-            color: button.primary ? Theme.on_accent : Theme.text
-            font.pixelSize: 32
-            font.bold: button.primary
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            radius: 16
-            color: button.primary ? (button.pressed ? Theme.accent_pressed : Theme.accent) : (button.pressed ? Theme.button_pressed : Theme.button)
-        }
-    }
-
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
@@ -35,6 +17,7 @@ CalibrationPage {
 
         Label {
             objectName: "Title"
+            visible: root.controls_visible
             anchors { horizontalCenter: parent.horizontalCenter; bottom: description.top; bottomMargin: 28 }
             text: "Touch Frame Calibration"
             color: Theme.text
@@ -45,6 +28,7 @@ CalibrationPage {
         Label {
             id: description
             objectName: "Description"
+            visible: root.controls_visible
             width: 1100
             anchors { horizontalCenter: parent.horizontalCenter; verticalCenter: parent.verticalCenter; verticalCenterOffset: -40 }
             horizontalAlignment: Text.AlignHCenter
@@ -57,26 +41,31 @@ CalibrationPage {
 
         Row {
             objectName: "Buttons"
+            visible: root.controls_visible
             anchors { horizontalCenter: parent.horizontalCenter; top: description.bottom; topMargin: 64 }
             spacing: 32
 
-            PageButton {
+            C.PageButton {
                 objectName: "StartOver"
+                height: 88
                 text: "Start Over"
-                onReleased: root._on_start_over_button_up()
+                onButton_up: root._on_start_over_button_up()
             }
-            PageButton {
+            C.PageButton {
                 objectName: "Skip"
+                height: 88
                 text: "Skip"
                 primary: true
-                onReleased: root._on_skip_button_up()
+                visible: root.skip_visible
+                onButton_up: root._on_skip_button_up()
             }
-            PageButton {
+            C.PageButton {
                 objectName: "Close"
+                height: 88
                 text: "Close"
                 primary: true
-                visible: false
-                onReleased: root._on_close_button_up()
+                visible: root.close_visible
+                onButton_up: root._on_close_button_up()
             }
         }
     }

@@ -3,13 +3,17 @@
 #include "app/globals/Calibration.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Settings.h"
+#include "app/ScenePaths.h"
 #include "app/globals/calibration/CalibrationSampleCentre.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
 #include "app/ui/components/HitMark.h"
 #include "engine/InputEvent.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include <cmath>
+
+VELMO_LAYOUT_PATHS(ScenePaths::CALIBRATION, {"Background/Buttons", "ConfirmSpawner"});
 
 static const QString GRID_ROWS_KEY = QStringLiteral("calibrationGridRows");
 static const QString GRID_COLS_KEY = QStringLiteral("calibrationGridColumns");
@@ -82,7 +86,7 @@ void CalibrationPage::_show_mark() {
     if (globals_of(this)->is_remote()) return;
     const QPointF position = _get_position_for_index(target_index);
     screen_points[target_index] = position;
-    auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(MARK_SCENE_PATH)));
+    auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(ScenePaths::HIT_MARK)));
     if (!mark) return;
     mark->add_to_group(QLatin1String(MARK_GROUP));
     mark->setScale(MARK_SCALE);
@@ -106,7 +110,7 @@ bool CalibrationPage::press_taken_by(const QQuickItem* design_root, const QList<
 }
 
 bool CalibrationPage::_press_is_for_controls(const QPointF& design_position) const {
-    QList<QQuickItem*> controls{get_node_or_null(QStringLiteral("Background/Buttons"))};
+    QList<QQuickItem*> controls{required_node(QStringLiteral("Background/Buttons"))};
     for (QQuickItem* c : childItems())
         if (auto* d = qobject_cast<Confirm*>(c); d && !d->is_decided()) controls.append(d);
     return press_taken_by(tree()->root(), controls, design_position);
@@ -215,19 +219,22 @@ bool CalibrationPage::_apply_calibration() {
 }
 
 void CalibrationPage::_set_controls_visible(bool on) {
-    for (const char* path : {"Background/Buttons", "Background/Title", "Background/Description"})
-        if (QQuickItem* item = get_node_or_null(QLatin1String(path))) item->setVisible(on);
+    if (_controls_visible == on) return;
+    _controls_visible = on;
+    emit controls_visible_changed();
 }
 
 void CalibrationPage::_show_correct_buttons() {
     Main* m = main_of(this);
     if (!m || !m->Calibration || !m->Calibration->calibrated) return;
-    if (QQuickItem* skip = get_node_or_null(QStringLiteral("Background/Buttons/Skip"))) skip->setVisible(false);
-    if (QQuickItem* close = get_node_or_null(QStringLiteral("Background/Buttons/Close"))) close->setVisible(true);
+    if (!_skip_visible && _close_visible) return;
+    _skip_visible = false;
+    _close_visible = true;
+    emit buttons_changed();
 }
 
 void CalibrationPage::_go_home() {
-    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(ScenePaths::HOME)));
 }
 
 void CalibrationPage::_on_skip_button_up() { rpc(QStringLiteral("_show_skip")); }
@@ -246,7 +253,7 @@ void CalibrationPage::_start_over() {
 
 void CalibrationPage::_show_skip() {
     _set_controls_visible(false);
-    if (auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         spawner->ask(QLatin1String(SKIP_TEXT), QLatin1String(SKIP_ACTION));
         return;
     }

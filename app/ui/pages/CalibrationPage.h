@@ -14,6 +14,12 @@ class HitMark;
 class CalibrationPage : public Node {
     Q_OBJECT
     QML_ELEMENT
+    // "Buttons", "Title" and "Description": hidden while targets are shot and
+    // while the skip question is open.
+    Q_PROPERTY(bool controls_visible READ controls_visible NOTIFY controls_visible_changed)
+    // Once a calibration exists the page offers Close instead of Skip.
+    Q_PROPERTY(bool skip_visible READ skip_visible NOTIFY buttons_changed)
+    Q_PROPERTY(bool close_visible READ close_visible NOTIFY buttons_changed)
 public:
     explicit CalibrationPage(QQuickItem* parent = nullptr);
 
@@ -27,7 +33,6 @@ public:
     static constexpr int MIN_GRID = 2;
     static constexpr int MAX_GRID = 10;
     static constexpr const char* MARK_GROUP = "calibration_hit_marks";
-    static constexpr const char* MARK_SCENE_PATH = "app/ui/components/HitMark";
     static constexpr const char* MARK_ANIMATION = "calibration";
     static constexpr const char* MARK_TEXT = "Point Complete";
     static constexpr const char* SKIP_ACTION = "skip";
@@ -58,6 +63,10 @@ public:
 
     QPointer<HitMark> current_mark;
 
+    bool controls_visible() const { return _controls_visible; }
+    bool skip_visible() const { return _skip_visible; }
+    bool close_visible() const { return _close_visible; }
+
     int total_targets() const { return rows * cols; }
     QPointF _get_position_for_index(int index) const;
     QPointF _compute_sample_point() const;
@@ -81,6 +90,10 @@ public:
     // of the visible controls, which take it instead of the page.
     static bool press_taken_by(const QQuickItem* design_root, const QList<QQuickItem*>& controls, const QPointF& position);
 
+signals:
+    void controls_visible_changed();
+    void buttons_changed();
+
 private:
     void _on_mark_frame_changed();
     void _on_mark_hit_finished();
@@ -96,4 +109,8 @@ private:
     void _go_home();
     bool _press_is_for_controls(const QPointF& design_position) const;
     engine::Task<> _show_next_after_pause(int seq);
+
+    bool _controls_visible = true;
+    bool _skip_visible = true;
+    bool _close_visible = false;
 };

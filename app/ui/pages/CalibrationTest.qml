@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import "../components" as C
 
 CalibrationTestPage {
     id: root
@@ -30,21 +31,12 @@ CalibrationTestPage {
         }
     }
 
-    Button {
-        id: close
+    C.PageButton {
         objectName: "Close"
-        width: 300
         height: 88
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 64 }
-        contentItem: Text {
-            text: "Close"
-            color: Theme.on_accent
-            font.pixelSize: 32
-            font.bold: true
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle { radius: 16; color: close.pressed ? Theme.accent_pressed : Theme.accent }
-        onReleased: root._on_close_button_up()
+        text: "Close"
+        primary: true
+        onButton_up: root._on_close_button_up()
     }
 }

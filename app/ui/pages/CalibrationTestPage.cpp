@@ -4,9 +4,13 @@
 #include "app/globals/Globals.h"
 #include "app/ui/components/HitMark.h"
 #include "app/ui/pages/CalibrationPage.h"
+#include "app/ScenePaths.h"
 #include "engine/InputEvent.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include <cmath>
+
+VELMO_LAYOUT_PATHS(ScenePaths::CALIBRATION_TEST, {"Close"});
 
 CalibrationTestPage::CalibrationTestPage(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("_rpc_spawn_hit_mark"), RpcMode::AnyPeer, true, true);
@@ -21,7 +25,7 @@ QString CalibrationTestPage::mark_text(const QPointF& p) {
 
 void CalibrationTestPage::_input(const InputEvent& ev) {
     if (ev.type != InputEvent::ScreenTouch || !ev.pressed) return;
-    if (CalibrationPage::press_taken_by(tree()->root(), {get_node_or_null(QStringLiteral("Close"))}, ev.position)) return;
+    if (CalibrationPage::press_taken_by(tree()->root(), {required_node(QStringLiteral("Close"))}, ev.position)) return;
     QPointF position = ev.position;
     Main* m = main_of(this);
     if (m && m->Calibration && m->Calibration->has_calibration()) position = m->Calibration->get_calibrated_position(position);
@@ -37,7 +41,7 @@ void CalibrationTestPage::_rpc_spawn_hit_mark(const QPointF& position) {
 
 void CalibrationTestPage::_show_mark(const QPointF& position) {
     if (current_mark) current_mark->queue_free();
-    auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(MARK_SCENE_PATH)));
+    auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(ScenePaths::HIT_MARK)));
     current_mark = mark;
     if (!mark) return;
     mark->set_hit_text(mark_text(position));
@@ -51,5 +55,5 @@ void CalibrationTestPage::_on_close_button_up() { rpc(QStringLiteral("_rpc_close
 
 void CalibrationTestPage::_rpc_close_calibration_test() {
     if (globals_of(this)->is_remote()) return;
-    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(Main::HOME_SCENE_PATH)));
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(ScenePaths::HOME)));
 }

@@ -13,7 +13,6 @@ class CalibrationTestPage : public Node {
     QML_ELEMENT
 public:
     explicit CalibrationTestPage(QQuickItem* parent = nullptr);
-    static constexpr const char* MARK_SCENE_PATH = "app/ui/components/HitMark";
     static constexpr int MARK_Z = 1000;
 
     QPointer<HitMark> current_mark;

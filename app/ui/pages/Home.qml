@@ -10,28 +10,6 @@ HomePage {
     width: 1920
     height: 1080
 
-    component PageButton: BaseButton {
-        id: button
-        property string text
-        property bool primary: false
-        width: 300
-        height: 96
-        opacity: disabled ? 0.4 : 1.0
-        Rectangle {
-            anchors.fill: parent
-            radius: 18
-            color: button.primary ? (button.down ? Theme.accent_pressed : Theme.accent) : (button.down ? Theme.button_pressed : Theme.button)
-            Label {
-                anchors.centerIn: parent
-                text: button.text
-                color: button.primary ? Theme.on_accent : Theme.text
-                font.pixelSize: 34
-                font.bold: true
-                font.letterSpacing: 1
-            }
-        }
-    }
-
     component NavButton: BaseButton {
         id: nav
         property string text
@@ -102,16 +80,12 @@ HomePage {
         objectName: "Panel"
         anchors.fill: parent
 
-        Rectangle {
+        C.Card {
             objectName: "PreviewCard"
             x: 60
             y: 124
             width: 640
             height: 900
-            radius: 24
-            color: Theme.card
-            border.color: Theme.surface_raised
-            border.width: 2
         }
 
         Rectangle {
@@ -144,6 +118,8 @@ HomePage {
 
         Label {
             objectName: "Description"
+            text: root.description
+            opacity: root.description_opacity
             x: 100
             y: 510
             width: 560
@@ -155,16 +131,17 @@ HomePage {
             lineHeight: 1.2
         }
 
-        PageButton {
+        C.PageButton {
             objectName: "QuickShoot"
             x: 80
             y: 900
             width: 290
             text: "Quick Shoot"
+            disabled: !root.quick_shoot_enabled
             onButton_up: root._on_quick_shoot_button_up()
         }
 
-        PageButton {
+        C.PageButton {
             objectName: "Start"
             x: 390
             y: 900

@@ -1,5 +1,6 @@
 #include "app/ui/pages/HomePage.h"
 #include "app/Main.h"
+#include "app/ScenePaths.h"
 #include "app/controllers/setup/ModulePicture.h"
 #include "app/globals/Constants.h"
 #include "app/globals/Database.h"
@@ -16,10 +17,13 @@
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/QuickShootSelect.h"
 #include "app/ui/components/Scroll_Container.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 
 VELMO_SCENE("app/ui/pages/Home", HomePage);
+VELMO_LAYOUT_PATHS(ScenePaths::HOME, {"Panel/Image", "Panel/QuickShoot", "Panel/Modules/Scroll", "Panel/Modules/Scroll/Rows/Collections",
+                                      "QuickShootSelect", "ConfirmSpawner"});
 
 HomePage::HomePage(QQuickItem* parent) : Node(parent) {
     add_to_group(QLatin1String(GROUP));
@@ -29,8 +33,8 @@ HomePage::HomePage(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("_rpc_set_modules_scroll"), RpcMode::AnyPeer, false, false);
 }
 
-Scroll_Container* HomePage::row_list() const { return get<Scroll_Container>(QStringLiteral("Panel/Modules/Scroll")); }
-BaseButton* HomePage::quick_shoot_button() const { return get<BaseButton>(QStringLiteral("Panel/QuickShoot")); }
+Scroll_Container* HomePage::row_list() const { return required<Scroll_Container>(QStringLiteral("Panel/Modules/Scroll")); }
+BaseButton* HomePage::quick_shoot_button() const { return required<BaseButton>(QStringLiteral("Panel/QuickShoot")); }
 bool HomePage::has_page(const QString& path) const { return tree() && tree()->can_instantiate(path); }
 
 double HomePage::fade_time() const {
@@ -49,14 +53,14 @@ void HomePage::_ready() {
             return;
         }
     }
-    if (auto* image = get<ModulePicture>(QStringLiteral("Panel/Image"))) _default_picture = image->texture();
+    if (auto* image = required<ModulePicture>(QStringLiteral("Panel/Image"))) _default_picture = image->texture();
     if (m && m->Flags) m->Flags->booted = true;
     if (Scroll_Container* list = row_list()) {
         connect(list, &Scroll_Container::scrolled, this, &HomePage::_on_row_list_scrolled, Qt::UniqueConnection);
         connect(list, &Scroll_Container::scroll_started, this, &HomePage::_on_scroll_container_scroll_started, Qt::UniqueConnection);
         connect(list, &Scroll_Container::scroll_ended, this, &HomePage::_on_scroll_container_scroll_ended, Qt::UniqueConnection);
     }
-    if (auto* popup = get<QuickShootSelect>(QStringLiteral("QuickShootSelect")))
+    if (auto* popup = required<QuickShootSelect>(QStringLiteral("QuickShootSelect")))
         connect(popup, &QuickShootSelect::start_requested, this, &HomePage::_on_quick_shoot_start_requested, Qt::UniqueConnection);
     _update_quick_shoot_button();
     if (m && m->Flags && !m->Flags->last_saved_collection_key.isEmpty()) engine::detach(refresh_module_rows());
@@ -66,7 +70,7 @@ void HomePage::_ready() {
 // ---- preview ----
 
 void HomePage::apply_texture(const QString& image_path) {
-    auto* image = get<ModulePicture>(QStringLiteral("Panel/Image"));
+    auto* image = required<ModulePicture>(QStringLiteral("Panel/Image"));
     if (!image) return;
     QImage picture;
     Main* m = main_of(this);
@@ -74,20 +78,28 @@ void HomePage::apply_texture(const QString& image_path) {
     if (picture.isNull()) picture = _default_picture;
     const bool same = image->texture().cacheKey() == picture.cacheKey();
     QPointer<ModulePicture> target(image);
-    _picture_fade.run(tree(), image, fade_time(), same, [target, picture] {
+    _picture_fade.run(tree(), image, "opacity", fade_time(), same, [target, picture] {
         if (target) target->set_texture(picture);
     });
 }
 
+void HomePage::set_description(const QString& text) {
+    if (_description == text) return;
+    _description = text;
+    emit description_changed();
+}
+
+void HomePage::set_description_opacity(double value) {
+    if (_description_opacity == value) return;
+    _description_opacity = value;
+    emit description_opacity_changed();
+}
+
 void HomePage::apply_description(const QString& text) {
-    QQuickItem* label = get_node_or_null(QStringLiteral("Panel/Description"));
-    if (label) {
-        const bool same = label->property("text").toString() == text;
-        QPointer<QQuickItem> target(label);
-        _text_fade.run(tree(), label, fade_time(), same, [target, text] {
-            if (target) target->setProperty("text", text);
-        });
-    }
+    QPointer<HomePage> self(this);
+    _text_fade.run(tree(), this, "description_opacity", fade_time(), _description == text, [self, text] {
+        if (self) self->set_description(text);
+    });
     _update_quick_shoot_button();
 }
 
@@ -102,7 +114,10 @@ bool HomePage::has_selection() const {
 }
 
 void HomePage::_update_quick_shoot_button() {
-    if (BaseButton* b = quick_shoot_button()) b->set_disabled(!selected_record().value(QStringLiteral("quick_start")).toBool());
+    const bool on = selected_record().value(QStringLiteral("quick_start")).toBool();
+    if (_quick_shoot_enabled == on) return;
+    _quick_shoot_enabled = on;
+    emit quick_shoot_enabled_changed();
 }
 
 // ---- buttons ----
@@ -135,11 +150,11 @@ void HomePage::_change_scene(const QString& path) {
     if (Main* m = main_of(this)) engine::detach(m->change_scene(path));
 }
 
-void HomePage::_go_to_modules() { _change_scene(QLatin1String(MODULES_PAGE)); }
-void HomePage::_go_to_shooters() { _change_scene(QLatin1String(SHOOTERS_PAGE)); }
-void HomePage::_go_to_stats() { _change_scene(QLatin1String(STATS_PAGE)); }
-void HomePage::_go_to_settings() { _change_scene(QLatin1String(SETTINGS_PAGE)); }
-void HomePage::_go_to_account() { _change_scene(QLatin1String(ACCOUNT_PAGE)); }
+void HomePage::_go_to_modules() { _change_scene(QLatin1String(ScenePaths::MODULES)); }
+void HomePage::_go_to_shooters() { _change_scene(QLatin1String(ScenePaths::SHOOTERS)); }
+void HomePage::_go_to_stats() { _change_scene(QLatin1String(ScenePaths::STATISTICS)); }
+void HomePage::_go_to_settings() { _change_scene(QLatin1String(ScenePaths::SETTINGS)); }
+void HomePage::_go_to_account() { _change_scene(QLatin1String(ScenePaths::ACCOUNT)); }
 
 void HomePage::_rpc_show_alert(const QString& message) {
     if (Main* m = main_of(this)) m->show_alert(message);
@@ -148,7 +163,7 @@ void HomePage::_rpc_show_alert(const QString& message) {
 void HomePage::_rpc_start_button_up() {
     const QVariantMap record = selected_record();
     if (record.value(QStringLiteral("type")).toString() != QLatin1String("game")) {
-        _change_scene(QLatin1String(MATCH_SETUP));
+        _change_scene(QLatin1String(ScenePaths::MATCH_SETUP_CONTROLLER));
         return;
     }
     const QString setup = record.value(QStringLiteral("setup_scene")).toString().trimmed();
@@ -161,7 +176,7 @@ void HomePage::_rpc_start_button_up() {
 }
 
 void HomePage::_rpc_quick_shoot_button_up() {
-    if (auto* popup = get<QuickShootSelect>(QStringLiteral("QuickShootSelect"))) popup->open();
+    if (auto* popup = required<QuickShootSelect>(QStringLiteral("QuickShootSelect"))) popup->open();
 }
 
 void HomePage::_on_quick_shoot_start_requested(const QVariantList& shooters) {
@@ -169,7 +184,7 @@ void HomePage::_on_quick_shoot_start_requested(const QVariantList& shooters) {
     Main* m = main_of(this);
     if (m && m->Shooters) m->Shooters->quick_shoot_setup_with_list(shooters);
     if (record.value(QStringLiteral("type")).toString() != QLatin1String("game")) {
-        _change_scene(QLatin1String(MATCH_RUNNER));
+        _change_scene(QLatin1String(ScenePaths::MATCH_RUNNER));
         return;
     }
     const QString start = record.value(QStringLiteral("start_scene")).toString().trimmed();
@@ -200,7 +215,7 @@ void HomePage::_on_got_modules_for_download_check() {
 void HomePage::_show_downloads_prompt() {
     Main* m = main_of(this);
     if (m && m->Flags) m->Flags->downloads_prompt_shown = true;
-    if (auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         spawner->ask(QLatin1String(DOWNLOADS_TEXT), QLatin1String(DOWNLOADS_ACTION));
         return;
     }
@@ -214,7 +229,7 @@ void HomePage::_on_confirm_action(const QString& action) {
     if (action != QLatin1String(DOWNLOADS_ACTION)) return;
     Main* m = main_of(this);
     if (m && m->Flags) m->Flags->modules_tab = QStringLiteral("Download");
-    _change_scene(QLatin1String(MODULES_PAGE));
+    _change_scene(QLatin1String(ScenePaths::MODULES));
 }
 
 // ---- rows ----
@@ -239,9 +254,7 @@ engine::Task<> HomePage::_restore_saved_collection() {
     const QString key = m->Flags->last_saved_collection_key;
     if (key.isEmpty()) co_return;
     m->Flags->last_saved_collection_key.clear();
-    Scroll_Container* list = row_list();
-    auto* row = list && list->content() ? list->content()->findChild<HomeModuleRow*>(QStringLiteral("Collections"), Qt::FindDirectChildrenOnly)
-                                        : nullptr;
+    auto* row = required<HomeModuleRow>(QStringLiteral("Panel/Modules/Scroll/Rows/Collections"));
     if (!row || !row->card_strip()) co_return;
     HomeModuleThumbnail* card = nullptr;
     for (HomeModuleThumbnail* c : row->cards())

@@ -6,9 +6,11 @@
 // mirrored. On the simulator its first opening in a run compares the cloud
 // catalogue with the installed packs and offers the Download tab.
 //
-// Children the layout gives: "Panel/Image" (a ModulePicture),
-// "Panel/Description", "Panel/QuickShoot", "Panel/Modules/Scroll" (the row
-// list, content "Rows"), "QuickShootSelect" and "ConfirmSpawner".
+// The layout binds the preview text, its fade and the Quick Shoot button's
+// state to the page's properties; the page reaches the nodes it declares
+// beside its code: the preview picture "Panel/Image", "Panel/QuickShoot",
+// the row list "Panel/Modules/Scroll" (content "Rows", holding the row
+// "Collections"), "QuickShootSelect" and "ConfirmSpawner".
 #include "app/home/PreviewFade.h"
 #include "engine/Node.h"
 #include <QImage>
@@ -20,23 +22,25 @@ class Scroll_Container;
 class HomePage : public Node {
     Q_OBJECT
     QML_ELEMENT
+    // The preview text "Panel/Description" shows, and its opacity while it cross-fades.
+    Q_PROPERTY(QString description READ description NOTIFY description_changed)
+    Q_PROPERTY(double description_opacity READ description_opacity WRITE set_description_opacity NOTIFY description_opacity_changed)
+    // Quick Shoot is offered only for a module that allows it.
+    Q_PROPERTY(bool quick_shoot_enabled READ quick_shoot_enabled NOTIFY quick_shoot_enabled_changed)
 public:
     explicit HomePage(QQuickItem* parent = nullptr);
-    static constexpr const char* SCENE_PATH = "app/ui/pages/Home";
     static constexpr const char* GROUP = "Home";
-    static constexpr const char* MODULES_PAGE = "app/ui/pages/Modules";
-    static constexpr const char* SHOOTERS_PAGE = "app/ui/pages/Shooters";
-    static constexpr const char* STATS_PAGE = "app/ui/pages/Statistics";
-    static constexpr const char* SETTINGS_PAGE = "app/ui/pages/Settings";
-    static constexpr const char* ACCOUNT_PAGE = "app/ui/pages/Account";
-    static constexpr const char* MATCH_SETUP = "app/controllers/MatchSetup";
-    static constexpr const char* MATCH_RUNNER = "app/controllers/MatchRunner";
     static constexpr const char* SELECT_MODULE_TEXT = "Select a module to continue";
     static constexpr const char* GAME_MISSING_SCENES_TEXT = "Game module missing setup or start scene";
     static constexpr const char* GAME_MISSING_START_TEXT = "Game module missing start scene";
     static constexpr const char* DOWNLOADS_TEXT = "Modules or updates are available for download. Do you want to do this now?";
     static constexpr const char* DOWNLOADS_ACTION = "go_to_downloads";
     static constexpr int MIRROR_QUIET_MSEC = 120;
+
+    QString description() const { return _description; }
+    double description_opacity() const { return _description_opacity; }
+    void set_description_opacity(double value);
+    bool quick_shoot_enabled() const { return _quick_shoot_enabled; }
 
     Scroll_Container* row_list() const;
     BaseButton* quick_shoot_button() const;
@@ -79,6 +83,11 @@ public:
 
     void _ready() override;
 
+signals:
+    void description_changed();
+    void description_opacity_changed();
+    void quick_shoot_enabled_changed();
+
 private:
     void _start_downloads_check();
     void _on_got_modules_for_download_check();
@@ -87,8 +96,12 @@ private:
     engine::Task<> _restore_saved_collection();
     void _change_scene(const QString& path);
     bool has_selection() const;
+    void set_description(const QString& text);
     QVariantMap selected_record() const;
 
+    QString _description;
+    double _description_opacity = 1.0;
+    bool _quick_shoot_enabled = false;
     QImage _default_picture;
     PreviewFade _picture_fade;
     PreviewFade _text_fade;

@@ -17,6 +17,7 @@ SplashPage {
 
     Item {
         objectName: "Logo"
+        opacity: root.logo_opacity
         width: 900
         height: 420
         anchors.centerIn: parent
@@ -51,6 +52,7 @@ SplashPage {
         objectName: "ProgressBar"
         from: 0
         to: 100
+        value: root.progress
         width: 720
         height: 10
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 160 }

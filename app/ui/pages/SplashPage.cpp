@@ -77,18 +77,28 @@ void SplashPage::_ready() {
     set_process(true);
 }
 
+void SplashPage::set_progress(double value) {
+    if (_progress == value) return;
+    _progress = value;
+    emit progress_changed();
+}
+
+void SplashPage::set_logo_opacity(double value) {
+    if (_logo_opacity == value) return;
+    _logo_opacity = value;
+    emit logo_opacity_changed();
+}
+
 void SplashPage::_process(double) {
-    if (_timer->is_stopped()) return;
-    QQuickItem* bar = get_node_or_null(QStringLiteral("ProgressBar"));
-    if (!bar || _timer->wait_time <= 0) return;
-    bar->setProperty("value", (_timer->wait_time - _timer->time_left()) / _timer->wait_time * 100.0);
+    if (_timer->is_stopped() || _timer->wait_time <= 0) return;
+    set_progress((_timer->wait_time - _timer->time_left()) / _timer->wait_time * 100.0);
 }
 
 engine::Task<> SplashPage::_on_timer_timeout() {
     qInfo("Splash timer finished");
-    if (QQuickItem* bar = get_node_or_null(QStringLiteral("ProgressBar"))) bar->setProperty("value", 100.0);
+    set_progress(100.0);
     const double t = Constants::SCENE_CHANGE_TIME;
-    if (QQuickItem* logo = get_node_or_null(QStringLiteral("Logo"))) tree()->create_tween(logo)->tween_property(logo, "opacity", 0.0, t);
+    tree()->create_tween(this)->tween_property(this, "logo_opacity", 0.0, t);
     co_await wait_seconds(t);
     emit splash_completed();
     queue_free();
