@@ -89,6 +89,8 @@ public:
     QString installed_pack_path() const;
     // Waits for any preparation thread still running.
     void wait_for_preparations();
+    // Waits, then starts both preparations again.
+    void _start_preparations();
 
     void _enter_tree() override;
     void _exit_tree() override;
@@ -101,7 +103,6 @@ signals:
 
 private:
     void _start_server();
-    void _start_preparations();
     void _watch_files(Node* node);
     QSet<QString> _video_module_keys() const;
     void _mount_installed_packs(const QStringList& packs);
