@@ -2,7 +2,6 @@
 #include "app/Main.h"
 #include "app/globals/Account.h"
 #include "app/globals/Globals.h"
-#include "app/globals/Network.h"
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
@@ -172,8 +171,14 @@ bool Files::write_json(const QString& path, const QVariant& data) {
         qCritical("Could not write JSON file: %s (%s)", qUtf8Printable(path), qUtf8Printable(f.errorString()));
         return false;
     }
-    if (refreshes_manifest(abs))
-        if (auto* m = main_of(this); m && m->Network) m->Network->update_user_files_manifest();
+    if (refreshes_manifest(abs)) emit user_files_changed();
+    return true;
+}
+
+bool Files::remove_user_file(const QString& path) {
+    const QString abs = user_path(path);
+    if (abs.isEmpty() || is_resource_path(path) || !QFileInfo(abs).isFile() || !QFile::remove(abs)) return false;
+    if (refreshes_manifest(abs)) emit user_files_changed();
     return true;
 }
 

@@ -32,9 +32,13 @@ public:
     Q_INVOKABLE QVariantMap read_json(const QString& path) const;
     Q_INVOKABLE QVariantList read_json_array(const QString& path) const;
     // Atomic: the old file stays when anything fails. Gives whether the new
-    // content is on disk. A JSON file of the user's (not in "exports") also
-    // refreshes the user-file manifest of the network service.
+    // content is on disk. A JSON file of the user's (not in "exports") on
+    // the simulator also emits user_files_changed.
     Q_INVOKABLE bool write_json(const QString& path, const QVariant& data);
+    // Deletes a file of the user data folder; a JSON file of the user's
+    // emits user_files_changed as a write does. False when it was not there
+    // or could not be removed.
+    Q_INVOKABLE bool remove_user_file(const QString& path);
 
     // Match records whose "started_at" lies in [start_unix, end_unix].
     Q_INVOKABLE QVariantList read_stats_range(qint64 start_unix, qint64 end_unix) const;
@@ -52,6 +56,11 @@ public:
     QByteArray read_json_text(const QString& path) const;
     // An empty array, after the console error, when text is not a JSON array.
     static QJsonArray parse_json_array(const QByteArray& text, const QString& path);
+
+signals:
+    // The shared user files changed on the simulator: the network service
+    // rewrites the list that remotes download.
+    void user_files_changed();
 
 private:
     void set_aside_if_corrupt(const QString& abs_path, bool want_array) const;

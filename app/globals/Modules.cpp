@@ -195,17 +195,13 @@ bool Modules::delete_collection(const QString& key) {
     const QVariantMap removed = modules.take(key);
     favorite_keys.removeAll(key);
     _save_favorites();
+    // The key's form keeps the name a plain file of the user folder
+    // "modules"; on the simulator its removal refreshes the list remotes
+    // download through the files service's signal.
     Main* m = main_of(this);
-    if (m && m->Files) {
-        // The key's form keeps the name a plain file of the user folder "modules".
-        const QString file = m->Files->user_path(QLatin1String(MODULES_DIR) + QLatin1Char('/') + key + QStringLiteral(".json"));
-        if (QFileInfo(file).isFile()) QFile::remove(file);
-    }
+    if (m && m->Files) m->Files->remove_user_file(QLatin1String(MODULES_DIR) + QLatin1Char('/') + key + QStringLiteral(".json"));
     if (was_registered && selection_names(key, removed)) clear_selection();
-    if (globals_of(this)->is_main()) {
-        if (m && m->Network) m->Network->update_user_files_manifest();
-        if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_remove_collection"), {key});
-    }
+    if (globals_of(this)->is_main() && multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_remove_collection"), {key});
     return true;
 }
 

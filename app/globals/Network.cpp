@@ -8,19 +8,21 @@
 #include "app/globals/Modules.h"
 #include "app/globals/network/FileServer.h"
 #include "app/globals/network/LocalAddresses.h"
+#include "app/globals/network/ManifestJson.h"
 #include "app/globals/network/NetworkDiscovery.h"
+#include "app/globals/network/PackExport.h"
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include "engine/multiplayer/WebSocketClientPeer.h"
 #include "engine/multiplayer/WebSocketServerPeer.h"
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 
 VELMO_SCENE("app/globals/Network", Network);
 
@@ -30,7 +32,7 @@ Network::Network(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("remote_packs_loaded"), RpcMode::AnyPeer, true);
 }
 
-Network::~Network() = default;
+Network::~Network() { wait_for_preparations(); }
 
 bool Network::is_remote() const { return globals_of(this) && globals_of(this)->is_remote(); }
 
@@ -60,11 +62,22 @@ void Network::_enter_tree() {
     connect(mp, &MultiplayerAPI::connected_to_server, this, &Network::_on_connected_to_server, Qt::UniqueConnection);
     connect(mp, &MultiplayerAPI::connection_failed, this, &Network::_on_connection_failed, Qt::UniqueConnection);
 
+    // Files is created after this service; its writes reach the manifest
+    // through its signal, so it never calls back into the network.
+    connect(tree(), &SceneTree::node_added, this, &Network::_watch_files, Qt::UniqueConnection);
+    if (Main* m = main_of(this); m && m->Files) _watch_files(m->Files);
+
     if (is_remote()) start_discovery();
     else start_host_services();
 }
 
+void Network::_watch_files(Node* node) {
+    if (auto* files = qobject_cast<Files*>(node))
+        connect(files, &Files::user_files_changed, this, &Network::update_user_files_manifest, Qt::UniqueConnection);
+}
+
 void Network::_exit_tree() {
+    wait_for_preparations();
     if (discovery) discovery->stop();
     if (http_server) http_server->stop();
 }
@@ -77,9 +90,95 @@ void Network::start_host_services() {
     _start_preparations();
 }
 
-// The pack export and the manifests start their two worker threads here;
-// each result sets main_prepared or modules_prepared and runs the gate.
-void Network::_start_preparations() {}
+QString Network::installed_pack_path() const {
+    const QString given = tree()->options().own_pack_path;
+    if (!given.isEmpty()) return QFileInfo(given).isFile() ? given : QString();
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    const QString pack = exe.suffix().isEmpty() ? exe.filePath() + QStringLiteral(".pck")
+                                                : exe.path() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".pck");
+    return QFileInfo(pack).isFile() ? pack : QString();
+}
+
+QVariantMap Network::_prepare_main(const QString& installed_pack, const QString& exports_dir, const QString& app_version) {
+    return PackExport::prepare(installed_pack, exports_dir, app_version);
+}
+
+ModuleScanResult Network::_scan_modules(const QString& modules_dir, const QSet<QString>& video_keys) {
+    return ModuleScan::scan(modules_dir, video_keys);
+}
+
+// The definitions are read here, on the main thread: the mount table is not
+// shared with the workers.
+QSet<QString> Network::_video_module_keys() const {
+    QSet<QString> keys;
+    Resources* res = tree()->resources();
+    for (const QString& name : res->list_dir(QStringLiteral("modules"))) {
+        if (!name.endsWith(QLatin1String(".json"))) continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(res->read(QStringLiteral("modules/") + name));
+        if (doc.object().value(QLatin1String("type")).toString().compare(QLatin1String("video"), Qt::CaseInsensitive) == 0)
+            keys.insert(name.left(name.size() - 5));
+    }
+    return keys;
+}
+
+void Network::wait_for_preparations() {
+    for (std::unique_ptr<QThread>* t : {&_main_thread, &_modules_thread}) {
+        if (!*t) continue;
+        (*t)->wait();
+        t->reset();
+    }
+}
+
+// Each worker hands its result over by a queued call, which runs between
+// frames on the main thread; a result that arrives after this node left the
+// tree is dropped.
+void Network::_start_preparations() {
+    wait_for_preparations();
+    const QString user = tree()->user_data_dir();
+    const QString pack = installed_pack_path();
+    const QString version = config.app_version;
+    _main_thread.reset(QThread::create([this, pack, user, version] {
+        const QVariantMap record = _prepare_main(pack, user + QStringLiteral("/exports"), version);
+        QMetaObject::invokeMethod(this, [this, record] { _apply_main_result(record); }, Qt::QueuedConnection);
+    }));
+    const QSet<QString> video_keys = _video_module_keys();
+    _modules_thread.reset(QThread::create([this, user, video_keys] {
+        const ModuleScanResult result = _scan_modules(user + QStringLiteral("/modules"), video_keys);
+        QMetaObject::invokeMethod(this, [this, result] { _apply_modules_result(result); }, Qt::QueuedConnection);
+    }));
+    _main_thread->start();
+    _modules_thread->start();
+}
+
+void Network::_apply_main_result(const QVariantMap& record) {
+    if (!is_inside_tree() || record.isEmpty()) return;
+    main_version = record;
+    ManifestJson::write(tree()->user_data_dir() + QStringLiteral("/exports/") + QLatin1String(PackExport::MAIN_VERSION_NAME), main_version);
+    update_user_files_manifest();
+    if (http_server) http_server->start(config.http_port);
+    main_prepared = true;
+    _run_announcement_gate();
+}
+
+void Network::_apply_modules_result(const ModuleScanResult& result) {
+    if (!is_inside_tree()) return;
+    module_files = result.manifest;
+    ManifestJson::write(tree()->user_data_dir() + QStringLiteral("/exports/moduleVersions.json"), module_files);
+    update_user_files_manifest();
+    _mount_installed_packs(result.packs);
+    if (http_server) http_server->start(config.http_port);
+    modules_prepared = true;
+    _run_announcement_gate();
+}
+
+// The module registry mounts the same packs at its start; one already
+// mounted is not mounted twice.
+void Network::_mount_installed_packs(const QStringList& packs) {
+    QVariantList todo;
+    for (const QString& p : packs)
+        if (!tree()->resources()->is_mounted(p)) todo.append(p);
+    if (!todo.isEmpty()) load_resource_packs(todo);
+}
 
 void Network::_start_server() {
     MultiplayerAPI* mp = multiplayer();
@@ -87,8 +186,10 @@ void Network::_start_server() {
     if (mp->has_multiplayer_peer()) {
         mp->set_multiplayer_peer(nullptr);
         _on_peer_disconnected(0);
-        // The old server's remotes went with it, unannounced.
+        // The old server's remotes went with it, unannounced: nobody is
+        // connected any more, whether or not the new server comes up.
         remote_packs_ready.clear();
+        if (http_server) http_server->set_screenshot_paused(false);
     }
     auto* server = new WebSocketServerPeer;
     if (!server->listen(quint16(config.server_port))) {
@@ -99,7 +200,6 @@ void Network::_start_server() {
         return;
     }
     mp->set_multiplayer_peer(server);
-    if (http_server) http_server->set_screenshot_paused(false);
 }
 
 void Network::_copy_settings_to_discovery() {
@@ -186,10 +286,7 @@ void Network::update_user_files_manifest() {
     if (is_remote() || !m || !m->Files) return;
     const QString exports = tree()->user_data_dir() + QStringLiteral("/exports");
     QDir().mkpath(exports);
-    QSaveFile f(exports + QStringLiteral("/userFiles.json"));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(QJsonDocument::fromVariant(build_user_files_manifest()).toJson(QJsonDocument::Compact));
-    f.commit();
+    ManifestJson::write(exports + QStringLiteral("/userFiles.json"), build_user_files_manifest());
 }
 
 // ---- Both editions ----
@@ -250,17 +347,10 @@ void Network::load_resource_packs(const QVariantList& paths) {
     }
 }
 
-static void write_manifest(const QString& path, const QVariantMap& data) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(QJsonDocument::fromVariant(data).toJson(QJsonDocument::Compact));
-    f.commit();
-}
-
 void Network::store_remote_manifest(const QVariantMap& main, const QVariantMap& modules) {
     const QString exports = tree()->user_data_dir() + QStringLiteral("/exports/");
-    write_manifest(exports + QStringLiteral("mainVersion.json"), main);
-    write_manifest(exports + QStringLiteral("moduleVersions.json"), modules);
+    ManifestJson::write(exports + QLatin1String(PackExport::MAIN_VERSION_NAME), main);
+    ManifestJson::write(exports + QStringLiteral("moduleVersions.json"), modules);
 }
 
 QString Network::_probe_url() const {

@@ -5,13 +5,17 @@
 // announcements and the client connection, which sends the remote back to
 // its lobby when it fails or drops. In both: the port settings, pack
 // mounting, the internet check and the machine's LAN addresses.
+#include "app/globals/network/ModuleScan.h"
 #include "app/globals/network/NetworkConfig.h"
 #include "engine/FileHash.h"
 #include "engine/Node.h"
 #include <QMap>
 #include <QPointer>
+#include <QThread>
+#include <memory>
 
 class FileServer;
+class Files;
 class NetworkDiscovery;
 class QNetworkAccessManager;
 
@@ -75,6 +79,19 @@ public:
     // Run after each preparation result.
     void _run_announcement_gate();
 
+    // The preparations of what remotes download, each on a worker thread of
+    // its own; their results come back to the main thread between frames.
+    static QVariantMap _prepare_main(const QString& installed_pack, const QString& exports_dir, const QString& app_version);
+    static ModuleScanResult _scan_modules(const QString& modules_dir, const QSet<QString>& video_keys);
+    void _apply_main_result(const QVariantMap& record);
+    void _apply_modules_result(const ModuleScanResult& result);
+    // The program's own installed pack, "" when there is none.
+    QString installed_pack_path() const;
+    // Waits for any preparation thread still running.
+    void wait_for_preparations();
+    // Waits, then starts both preparations again.
+    void _start_preparations();
+
     void _enter_tree() override;
     void _exit_tree() override;
 
@@ -86,7 +103,9 @@ signals:
 
 private:
     void _start_server();
-    void _start_preparations();
+    void _watch_files(Node* node);
+    QSet<QString> _video_module_keys() const;
+    void _mount_installed_packs(const QStringList& packs);
     void _on_peer_connected(int peer);
     void _on_peer_disconnected(int peer);
     void _on_connected_to_server();
@@ -97,4 +116,6 @@ private:
     QVariantList _catalogue_list() const;
     QString _probe_url() const;
     QNetworkAccessManager* _http = nullptr;
+    std::unique_ptr<QThread> _main_thread;
+    std::unique_ptr<QThread> _modules_thread;
 };

@@ -1,0 +1,108 @@
+#include "app/globals/network/NetworkHttpServer.h"
+#include "app/Main.h"
+#include "app/globals/Globals.h"
+#include "app/globals/network/FileRouter.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneTree.h"
+#include "engine/Timer.h"
+#include <QDir>
+#include <algorithm>
+#include <QImageWriter>
+#include <QQuickWindow>
+#include <QSaveFile>
+#include <QTcpServer>
+
+VELMO_SCENE("app/globals/network/NetworkHttpServer", NetworkHttpServer);
+
+void NetworkHttpServer::start(int port) {
+    if (!tree() || !globals_of(this) || globals_of(this)->is_remote()) return;
+    stop();
+    const QString root = tree()->user_data_dir();
+    QDir(root).mkpath(QStringLiteral("exports"));
+    _server = new FileRouter(root, this);
+    if (port <= 0 || port > 65535 || _server->listen(QHostAddress::Any, quint16(port)) == 0) {
+        if (Main* m = main_of(this)) m->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(port));
+        return;
+    }
+    start_screenshots();
+}
+
+void NetworkHttpServer::stop() {
+    stop_screenshot_timer();
+    if (!_server) return;
+    // Closed now, so the same port can be taken again in this frame; the
+    // object and its clients go at the end of the frame.
+    for (QTcpServer* s : _server->servers()) s->close();
+    _server->deleteLater();
+    _server = nullptr;
+}
+
+bool NetworkHttpServer::is_listening() const {
+    if (!_server) return false;
+    const QList<QTcpServer*> servers = _server->servers();
+    return std::any_of(servers.begin(), servers.end(), [](QTcpServer* s) { return s->isListening(); });
+}
+
+int NetworkHttpServer::port() const {
+    if (!is_listening()) return 0;
+    return _server->servers().first()->serverPort();
+}
+
+void NetworkHttpServer::_exit_tree() { stop(); }
+
+void NetworkHttpServer::start_screenshots() {
+    stop_screenshot_timer();
+    auto* every = new Timer;
+    every->set_name(QStringLiteral("ScreenshotTimer"));
+    every->wait_time = SCREENSHOT_INTERVAL;
+    connect(every, &Timer::timeout, this, &NetworkHttpServer::take_screenshot);
+    add_child(every);
+    every->start();
+    _screenshot_timer = every;
+    tree()->call_deferred(this, [this] { take_screenshot(); });
+    // Once more when the window has surely been drawn.
+    auto* first = new Timer;
+    first->set_name(QStringLiteral("FirstScreenshot"));
+    first->one_shot = true;
+    first->wait_time = FIRST_SCREENSHOT_DELAY;
+    connect(first, &Timer::timeout, this, [this, first] {
+        take_screenshot();
+        first->queue_free();
+    });
+    add_child(first);
+    first->start();
+    _first_screenshot = first;
+}
+
+void NetworkHttpServer::stop_screenshot_timer() {
+    for (QPointer<Timer>* t : {&_screenshot_timer, &_first_screenshot}) {
+        if (!*t) continue;
+        (*t)->stop();
+        (*t)->queue_free();
+        *t = nullptr;
+    }
+}
+
+QImage NetworkHttpServer::scaled_for_remotes(const QImage& picture) {
+    if (picture.width() <= MAX_SCREENSHOT_WIDTH) return picture;
+    const int height = int(qint64(picture.height()) * MAX_SCREENSHOT_WIDTH / picture.width());
+    return picture.scaled(MAX_SCREENSHOT_WIDTH, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void NetworkHttpServer::take_screenshot() {
+    if (_paused || !tree() || !tree()->window()) return;
+    const QImage picture = tree()->window()->grabWindow();
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
+    // Written beside and renamed over, so a lobby never fetches half a picture.
+    QSaveFile file(tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(SCREENSHOT_FILE));
+    QString error;
+    if (file.open(QIODevice::WriteOnly)) {
+        QImageWriter writer(&file, "jpg");
+        writer.setQuality(SCREENSHOT_QUALITY);
+        if (!writer.write(scaled_for_remotes(picture).convertToFormat(QImage::Format_RGB32))) error = writer.errorString();
+        else if (!file.commit()) error = file.errorString();
+    } else {
+        error = file.errorString();
+    }
+    if (!error.isEmpty()) qWarning("NetworkHttpServer: failed to save screenshot: %s", qUtf8Printable(error));
+}

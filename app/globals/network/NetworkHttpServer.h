@@ -1,0 +1,46 @@
+#pragma once
+// The simulator's HTTP file server: the route "/files" over the user data
+// folder (FileRouter), and a small JPEG of the window every 5 s that remotes
+// show on their simulator cards. In the remote edition it never serves.
+#include "app/globals/network/FileServer.h"
+#include <QImage>
+#include <QPointer>
+
+class FileRouter;
+class Timer;
+
+class NetworkHttpServer : public FileServer {
+    Q_OBJECT
+public:
+    using FileServer::FileServer;
+
+    static constexpr const char* SCREENSHOT_FILE = "exports/screenshot.jpg";
+    static constexpr int MAX_SCREENSHOT_WIDTH = 640;
+    static constexpr double SCREENSHOT_INTERVAL = 5.0;
+    static constexpr double FIRST_SCREENSHOT_DELAY = 1.0;
+    static constexpr int SCREENSHOT_QUALITY = 75;
+    static constexpr const char* PORT_IN_USE_TEXT = "Download port %1 is in use. Change it in Settings > Remote.";
+
+    void start(int port) override;
+    void stop() override;
+    void set_screenshot_paused(bool paused) override { _paused = paused; }
+    bool is_screenshot_paused() const { return _paused; }
+    // Listening now; false before start, after stop or on a busy port.
+    bool is_listening() const;
+    int port() const;
+
+    // The picture as remotes get it: at most 640 px wide, the height scaled
+    // alike and cut to a whole number.
+    static QImage scaled_for_remotes(const QImage& picture);
+    void take_screenshot();
+
+    void _exit_tree() override;
+
+private:
+    void start_screenshots();
+    void stop_screenshot_timer();
+    QPointer<FileRouter> _server;
+    QPointer<Timer> _screenshot_timer;
+    QPointer<Timer> _first_screenshot;
+    bool _paused = false;
+};

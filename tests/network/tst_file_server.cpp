@@ -1,0 +1,350 @@
+// The simulator's file server over loopback: what is served and what is
+// refused, HEAD, the busy port, and the live screenshot on the scene clock.
+#include "TwoInstances.h"
+#include "app/globals/Files.h"
+#include "app/globals/Network.h"
+#include "app/globals/network/NetworkHttpServer.h"
+#include "engine/Timer.h"
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+static void write_file(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+static QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Reply {
+    int status = 0;   // 0: no answer
+    QByteArray headers;
+    QByteArray body;
+    qint64 content_length = -1;
+};
+
+// One raw request, sent byte for byte as given (a client library would
+// tidy the path first), answered by the server running in this thread.
+static Reply request(TestInstance& sim, const QByteArray& method, const QByteArray& target, int port) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, quint16(port));
+    s.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    Reply r;
+    QByteArray data;
+    const bool head = method == "HEAD";
+    sim.run_until([&] {
+        data += s.readAll();
+        const qsizetype end = data.indexOf("\r\n\r\n");
+        if (end < 0) return s.state() == QAbstractSocket::UnconnectedState;
+        r.headers = data.left(end);
+        r.status = data.mid(9, 3).toInt();
+        for (const QByteArray& line : r.headers.split('\n'))
+            if (line.toLower().startsWith("content-length:")) r.content_length = line.mid(15).trimmed().toLongLong();
+        r.body = data.mid(end + 4);
+        return head || r.body.size() >= r.content_length || s.state() == QAbstractSocket::UnconnectedState;
+    }, 20.0);
+    if (head) {   // nothing may follow the headers
+        sim.run(0.1);
+        r.body += s.readAll();
+    }
+    return r;
+}
+
+static NetworkHttpServer* server_of(TestInstance& t) { return qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server.data()); }
+
+// Each preparation result restarts the server; tests that time the
+// screenshots begin once both are in.
+static bool prepared(TwoInstances& two) {
+    Network* n = two.sim_network();
+    return two.run_until([&] { return n->main_prepared && n->modules_prepared; }, 30.0);
+}
+
+static QStringList alert_texts(Main* m) {
+    QStringList out;
+    if (QQuickItem* al = m->alert_list())
+        for (QQuickItem* line : al->childItems()) out.append(line->property("alert_text").toString());
+    return out;
+}
+
+class TestFileServer : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TwoInstances> two;
+    QString dir;
+    QTemporaryDir outside;
+
+    TestInstance& sim() { return two->sim(); }
+
+private slots:
+    void initTestCase() {
+        two = std::make_unique<TwoInstances>(0);
+        Network* net = two->sim_network();
+        QVERIFY(sim().run_until([&] { return net->main_prepared && net->modules_prepared; }, 30.0));
+        QVERIFY(server_of(sim())->is_listening());
+        dir = sim().user_dir();
+        write_file(dir + "/favorites.json", "[\"demo\"]");
+        write_file(dir + "/shooters.json", "[]");
+        write_file(dir + "/exports/VelmoArcheryRemote.apk", "apk");
+        write_file(dir + "/exports/screenshot.jpg", "jpeg");
+        write_file(dir + "/modules/demo.pck", QByteArray(3 * 1024 * 1024 + 17, 'p'));
+        write_file(dir + "/modules/Collection_1.json", "{}");
+        write_file(dir + "/modules/sub/x.json", "{}");
+        write_file(dir + "/stats/stats_2024-01.json", "[1]");
+        write_file(dir + "/stats/nested/stats_x.json", "[]");
+        write_file(dir + "/instance.lock", "123");
+        write_file(dir + "/cloud.json", "{\"secret\":1}");
+        write_file(dir + "/auth/session.json", "{\"token\":1}");
+        write_file(outside.filePath("secret.json"), "outside");
+        QVERIFY(QFile::link(outside.filePath("secret.json"), dir + "/stats/stats_out.json"));
+        QVERIFY(QFile::link(dir + "/instance.lock", dir + "/stats/stats_lock.json"));
+        QVERIFY(QFile::link(dir + "/cloud.json", dir + "/exports/cloud.json"));
+        QVERIFY(QFile::link(dir + "/stats/stats_2024-01.json", dir + "/exports/stats.json"));
+    }
+    void cleanupTestCase() { two.reset(); }
+
+    void serves_every_shared_file_data() {
+        QTest::addColumn<QString>("path");
+        for (const char* p : {"exports/VelmoArcherySimulator.pck", "exports/mainVersion.json", "exports/moduleVersions.json",
+                              "exports/userFiles.json", "exports/screenshot.jpg", "exports/VelmoArcheryRemote.apk",
+                              "modules/demo.pck", "modules/Collection_1.json", "stats/stats_2024-01.json", "favorites.json",
+                              "shooters.json", "settings.json"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+    void serves_every_shared_file() {
+        QFETCH(QString, path);
+        const QByteArray content = read_file(dir + '/' + path);
+        QVERIFY(!content.isEmpty());
+        const Reply r = request(sim(), "GET", "/files/" + path.toUtf8(), two->http_port());
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.content_length, content.size());
+        QCOMPARE(QCryptographicHash::hash(r.body, QCryptographicHash::Md5), QCryptographicHash::hash(content, QCryptographicHash::Md5));
+    }
+
+    void refuses_everything_else_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        const QList<QPair<const char*, const char*>> rows{
+            {"the route alone", "/files"},
+            {"the route and a slash", "/files/"},
+            {"a folder area alone", "/files/modules/"},
+            {"a folder area without slash", "/files/stats"},
+            {"the lock", "/files/instance.lock"},
+            {"the cloud settings", "/files/cloud.json"},
+            {"the sign-in", "/files/auth/session.json"},
+            {"outside the route", "/instance.lock"},
+            {"dot dot", "/files/exports/../instance.lock"},
+            {"dot dot to the root", "/files/exports/../../../etc/passwd"},
+            {"encoded dot dot", "/files/exports/%2e%2e/instance.lock"},
+            {"encoded slash and dot dot", "/files/exports%2F..%2Finstance.lock"},
+            {"double-encoded dot dot", "/files/exports/%252e%252e/instance.lock"},
+            {"a dot segment", "/files/./settings.json"},
+            {"an empty segment", "/files//settings.json"},
+            {"an empty segment in an area", "/files/stats//stats_2024-01.json"},
+            {"a trailing slash", "/files/settings.json/"},
+            {"a backslash", "/files/exports%5C..%5Cinstance.lock"},
+            {"a NUL", "/files/settings.json%00.jpg"},
+            {"a drive", "/files/C:/settings.json"},
+            {"an absolute path", "/files//etc/passwd"},
+            {"a folder", "/files/modules/sub"},
+            {"a file in a sub-folder", "/files/modules/sub/x.json"},
+            {"a file in a stats sub-folder", "/files/stats/nested/stats_x.json"},
+            {"a file outside the areas", "/files/portSettings.json"},
+            {"a missing file", "/files/stats/stats_1999-01.json"},
+            {"a link leaving the user folder", "/files/stats/stats_out.json"},
+            {"a link to the lock", "/files/stats/stats_lock.json"},
+            {"a link to the cloud settings", "/files/exports/cloud.json"},
+            {"a link into another area", "/files/exports/stats.json"},
+        };
+        for (const auto& [name, target] : rows) QTest::newRow(name) << QByteArray("GET") << QByteArray(target);
+        for (const char* m : {"POST", "PUT", "DELETE", "OPTIONS"}) QTest::newRow(m) << QByteArray(m) << QByteArray("/files/settings.json");
+        QTest::newRow("HEAD of the lock") << QByteArray("HEAD") << QByteArray("/files/instance.lock");
+    }
+    void refuses_everything_else() {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        const Reply r = request(sim(), method, target, two->http_port());
+        QCOMPARE(r.status, 404);
+        QCOMPARE(r.content_length, 0);
+        QVERIFY(r.body.isEmpty());
+        // The server still answers the next client.
+        QCOMPARE(request(sim(), "GET", "/files/shooters.json", two->http_port()).status, 200);
+    }
+
+    void head_gives_the_length_without_the_body() {
+        const Reply r = request(sim(), "HEAD", "/files/modules/demo.pck", two->http_port());
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.content_length, QFileInfo(dir + "/modules/demo.pck").size());
+        QVERIFY(r.body.isEmpty());
+    }
+
+    void a_busy_port_shows_the_alert_and_takes_no_screenshots() {
+        QTcpServer blocker;
+        QVERIFY(blocker.listen(QHostAddress::Any, 0));
+        TwoInstances other(0);
+        QVERIFY(prepared(other));
+        NetworkHttpServer* server = server_of(other.sim());
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("listen failed"));
+        server->start(blocker.serverPort());
+        QVERIFY(!server->is_listening());
+        other.sim().frames(1);   // the timers of the previous start are freed
+        QVERIFY(alert_texts(other.sim().main()).contains(QStringLiteral("Download port %1 is in use. Change it in Settings > Remote.").arg(blocker.serverPort())));
+        QVERIFY(!server->findChild<Timer*>("ScreenshotTimer"));
+        // A free port brings it back.
+        server->start(TwoInstances::free_tcp_port());
+        QVERIFY(server->is_listening());
+    }
+
+    void the_remote_edition_never_serves() {
+        TwoInstances with_remote(1);
+        auto* server = server_of(with_remote.remote());
+        QVERIFY(server);
+        const int port = TwoInstances::free_tcp_port();
+        server->start(port);
+        QVERIFY(!server->is_listening());
+        QVERIFY(!server->findChild<Timer*>("ScreenshotTimer"));
+    }
+};
+
+// The screenshot: its size, and when it is taken, on the scene clock.
+class TestScreenshot : public QObject {
+    Q_OBJECT
+    static QSize saved_size(TestInstance& t) {
+        QImageReader reader(t.user_dir() + "/exports/screenshot.jpg");
+        return reader.size();
+    }
+    static bool taken(TestInstance& t) { return QFile::exists(t.user_dir() + "/exports/screenshot.jpg"); }
+    static void forget(TestInstance& t) { QFile::remove(t.user_dir() + "/exports/screenshot.jpg"); }
+
+private slots:
+    void is_at_most_640_wide_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSize>("saved");
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << QSize(640, 360);
+        QTest::newRow("1366x768: height cut") << QSize(1366, 768) << QSize(640, 359);
+        QTest::newRow("641x100") << QSize(641, 100) << QSize(640, 99);
+        QTest::newRow("640 wide") << QSize(640, 480) << QSize(640, 480);
+        QTest::newRow("600 wide: its own size") << QSize(600, 400) << QSize(600, 400);
+    }
+    void is_at_most_640_wide() {
+        QFETCH(QSize, window);
+        QFETCH(QSize, saved);
+        TwoInstances two(0);
+        QQuickWindow w;
+        w.resize(window);
+        two.sim().tree()->attach_window(&w);
+        server_of(two.sim())->take_screenshot();
+        QCOMPARE(saved_size(two.sim()), saved);
+        // Written whole and renamed over: nothing is left beside it.
+        QCOMPARE(QDir(two.sim().user_dir() + "/exports").entryList({"screenshot*"}, QDir::Files), QStringList{"screenshot.jpg"});
+        two.sim().tree()->attach_window(nullptr);
+    }
+
+    void no_window_no_picture() {
+        TwoInstances two(0);
+        QVERIFY(prepared(two));
+        forget(two.sim());
+        server_of(two.sim())->take_screenshot();
+        QVERIFY(!taken(two.sim()));
+    }
+
+    void at_once_after_one_second_and_every_five() {
+        TwoInstances two(0);
+        QVERIFY(prepared(two));
+        TestInstance& sim = two.sim();
+        QQuickWindow w;
+        w.resize(800, 600);
+        sim.tree()->attach_window(&w);
+        NetworkHttpServer* server = server_of(sim);
+        server->start(TwoInstances::free_tcp_port());
+        forget(sim);
+        sim.frames(1);
+        QVERIFY(taken(sim));   // at the end of the frame
+        forget(sim);
+        sim.run(0.9);
+        QVERIFY(!taken(sim));
+        sim.run(0.15);
+        QVERIFY(taken(sim));   // 1.0 s
+        forget(sim);
+        sim.run(3.85);
+        QVERIFY(!taken(sim));
+        sim.run(0.15);
+        QVERIFY(taken(sim));   // 5.0 s
+        forget(sim);
+        sim.run(4.9);
+        QVERIFY(!taken(sim));
+        sim.run(0.15);
+        QVERIFY(taken(sim));   // 10.0 s
+        sim.tree()->attach_window(nullptr);
+    }
+
+    void paused_takes_none_and_resumed_takes_the_next() {
+        TwoInstances two(0);
+        QVERIFY(prepared(two));
+        TestInstance& sim = two.sim();
+        QQuickWindow w;
+        w.resize(800, 600);
+        sim.tree()->attach_window(&w);
+        NetworkHttpServer* server = server_of(sim);
+        server->start(TwoInstances::free_tcp_port());
+        sim.run(1.5);
+        server->set_screenshot_paused(true);
+        forget(sim);
+        sim.run(10.0);
+        QVERIFY(!taken(sim));
+        server->set_screenshot_paused(false);
+        sim.run(5.1);
+        QVERIFY(taken(sim));
+        sim.tree()->attach_window(nullptr);
+    }
+
+    void start_twice_leaves_one_timer() {
+        TwoInstances two(0);
+        QVERIFY(prepared(two));
+        TestInstance& sim = two.sim();
+        NetworkHttpServer* server = server_of(sim);
+        const int port = TwoInstances::free_tcp_port();
+        server->start(port);
+        server->start(port);
+        QVERIFY(server->is_listening());
+        QCOMPARE(server->port(), port);
+        sim.frames(1);
+        QCOMPARE(server->findChildren<Timer*>("ScreenshotTimer").size(), 1);
+        server->stop();
+        QVERIFY(!server->is_listening());
+        sim.frames(1);
+        QCOMPARE(server->findChildren<Timer*>("ScreenshotTimer").size(), 0);
+    }
+
+    void a_connected_remote_pauses_it_until_the_server_is_replaced() {
+        TwoInstances two(1);
+        QVERIFY(two.connect_remote());
+        NetworkHttpServer* server = server_of(two.sim());
+        QVERIFY(server->is_screenshot_paused());
+        QVERIFY(!two.sim_network()->remote_packs_ready.isEmpty());
+        two.sim_network()->apply_settings({{"serverPort", TwoInstances::free_tcp_port()}});
+        QVERIFY(two.run_until([&] { return !server->is_screenshot_paused(); }));
+        QVERIFY(two.sim_network()->remote_packs_ready.isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    int status = 0;
+    {
+        TestFileServer t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestScreenshot t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
+#include "tst_file_server.moc"
