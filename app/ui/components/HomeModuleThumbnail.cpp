@@ -1,7 +1,7 @@
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
-#include "app/controllers/setup/ModulePicture.h"
+#include "app/ui/components/ModulePicture.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
 #include "app/ui/components/BaseButton.h"

@@ -7,7 +7,7 @@
 //
 // Children the layout gives: "Panel/Scroll/Grid" (the buttons),
 // "Panel/Buttons/StartButton" and "Panel/Buttons/CancelButton".
-#include "app/controllers/setup/PopupPanel.h"
+#include "app/ui/components/PopupPanel.h"
 #include <QHash>
 #include <QPointer>
 #include <QSet>
