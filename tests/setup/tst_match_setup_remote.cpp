@@ -194,7 +194,7 @@ private slots:
         if (done) {
             QCOMPARE(sim_match.size(), 1);
             QCOMPARE(sim_match, remote_match);
-            QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == MatchSetup::RUNNER_SCENE; }));
+            QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::MATCH_RUNNER; }));
         } else {
             QVERIFY(two.run_until([&] { return !page_of(two.sim().main()); }));
         }

@@ -10,7 +10,6 @@ class ModulePicture : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double radius MEMBER radius)
-    Q_PROPERTY(QImage texture READ texture WRITE set_texture NOTIFY texture_changed)
     Q_PROPERTY(bool has_texture READ has_texture NOTIFY texture_changed)
 public:
     explicit ModulePicture(QQuickItem* parent = nullptr);

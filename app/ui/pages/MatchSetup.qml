@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmo
@@ -58,18 +60,19 @@ MatchSetupPage {
             border.color: box.activeFocus || box.popup.visible ? Theme.accent : Theme.border
         }
         delegate: ItemDelegate {
+            id: option
             required property var modelData
             required property int index
             width: box.width
             height: 76
             contentItem: Text {
                 leftPadding: 12
-                text: modelData.label
+                text: option.modelData.label
                 color: Theme.text
                 font.pixelSize: 30
                 verticalAlignment: Text.AlignVCenter
             }
-            background: Rectangle { color: box.highlightedIndex === index ? Theme.button : Theme.surface }
+            background: Rectangle { color: box.highlightedIndex === option.index ? Theme.button : Theme.surface }
         }
         popup.background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.border; border.width: 2 }
     }
@@ -153,7 +156,6 @@ MatchSetupPage {
             objectName: "Image"
             anchors.fill: picture
             radius: 20
-            texture: root.module_picture
         }
 
         Label {
@@ -220,6 +222,7 @@ MatchSetupPage {
             }
 
             ScrollBar {
+                id: leftBar
                 objectName: "LeftScrollBar"
                 orientation: Qt.Vertical
                 policy: ScrollBar.AlwaysOn
@@ -230,7 +233,7 @@ MatchSetupPage {
                 onPressedChanged: scrollLink.dragging = pressed
                 width: 14
                 anchors { right: parent.right; top: scroll.top; bottom: scroll.bottom }
-                contentItem: Rectangle { implicitWidth: 10; radius: 5; color: parent.pressed ? Theme.accent : Theme.scroll_thumb }
+                contentItem: Rectangle { implicitWidth: 10; radius: 5; color: leftBar.pressed ? Theme.accent : Theme.scroll_thumb }
                 background: Rectangle { radius: 7; color: Theme.surface }
             }
 

@@ -11,6 +11,7 @@
 #include "app/globals/Shooters.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
+#include "app/ui/components/ModulePicture.h"
 #include "app/ui/components/NumberField.h"
 #include "app/ui/components/PopupPanel.h"
 #include "app/ui/components/Scroll_Container.h"
@@ -24,7 +25,7 @@
 
 VELMO_LAYOUT_PATHS(ScenePaths::MATCH_SETUP,
                    {"MatchSettings/ArrowCount/Text", "MatchSettings/MaxArrows/Text", "MatchSettings/Maxtime/Text",
-                    "Panel/Menu/Scroll", "Panel/Menu/Scroll/ShooterList", "ShooterSettings/ShooterSelect",
+                    "Panel/Image", "Panel/Menu/Scroll", "Panel/Menu/Scroll/ShooterList", "ShooterSettings/ShooterSelect",
                     "ShooterSettings/ShooterProfile/Name/Text", "ShootersSpawner", "ConfirmSpawner",
                     "MultiplayerSynchronizer"});
 
@@ -233,9 +234,9 @@ void MatchSetupPage::_apply_module_defaults() {
 
 void MatchSetupPage::_show_module_picture(const QString& path) {
     Main* m = main_of(this);
-    if (!m || !m->Files) return;
-    _module_picture = m->Files->load_image_as_texture(path);
-    emit module_picture_changed();
+    auto* picture = required<ModulePicture>(QStringLiteral("Panel/Image"));
+    if (!m || !m->Files || !picture) return;
+    picture->set_texture(m->Files->load_image_as_texture(path));
 }
 
 // ---- Shown state ----

@@ -15,12 +15,11 @@
 // shooter they belong to.
 //
 // The layout binds to the properties; the page reaches only the nodes that
-// are mirrored or that it drives (the match inputs, the spawners, the
-// synchronizer, the picker and the list's scroll container).
+// are mirrored or that it drives (the match inputs, the module picture, the
+// spawners, the synchronizer, the picker and the list's scroll container).
 #include "app/controllers/setup/ShooterListModel.h"
 #include "engine/Node.h"
 #include <QHash>
-#include <QImage>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -39,7 +38,6 @@ class MatchSetupPage : public Node {
     Q_PROPERTY(int max_arrows_value READ max_arrows_value WRITE set_max_arrows_value NOTIFY max_arrows_value_changed)
     Q_PROPERTY(int max_time_value READ max_time_value WRITE set_max_time_value NOTIFY max_time_value_changed)
 
-    Q_PROPERTY(QImage module_picture READ module_picture NOTIFY module_picture_changed)
     Q_PROPERTY(ShooterListModel* shooters READ shooters CONSTANT)
     Q_PROPERTY(ShooterListModel* picker_shooters READ picker_shooters CONSTANT)
     Q_PROPERTY(bool form_visible READ form_visible NOTIFY form_visible_changed)
@@ -92,7 +90,6 @@ public:
 
     QString module_title() const { return _module_title; }
     void set_module_title(const QString& title);
-    QImage module_picture() const { return _module_picture; }
     int max_arrows_limit() const;
     void set_max_arrows_limit(int limit);
     int arrows_per_round_value() const { return input_value("ArrowCount"); }
@@ -189,7 +186,6 @@ signals:
     void arrows_per_round_value_changed();
     void max_arrows_value_changed();
     void max_time_value_changed();
-    void module_picture_changed();
     void form_visible_changed();
     void no_shooters_visible_changed();
     void scroll_bar_shown_changed();
@@ -241,7 +237,6 @@ private:
     QString _selected;
     QHash<QString, QPointer<Node>> _entries;   // the spawner's entry of each listed shooter
     QString _module_title = QStringLiteral("Match Setup");
-    QImage _module_picture;
     bool _form_visible = false;
     bool _no_shooters_visible = true;
     bool _scroll_bar_shown = false;
