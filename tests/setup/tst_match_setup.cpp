@@ -282,8 +282,13 @@ private slots:
         t->frames(1);
         add_new();
         QCOMPARE(names_of(page), (QStringList{"Shooter 1", "Shooter 3"}));
+        // The list shows one button per listed shooter, in list order, named by its id.
+        QStringList shown;
+        for (QQuickItem* c : page->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems())
+            if (auto* b = qobject_cast<IconButton*>(c)) shown << b->name();
+        QCOMPARE(shown, page->shooters()->ids());
+        QVERIFY(!button_of(page, second));
         QVERIFY(button_of(page, page->selected_id())->disabled());
-        QVERIFY(!button_of(page, second) || !button_of(page, second)->disabled());
         QVERIFY(visible(page, "ShooterSettings/ShooterProfile/SaveShooter"));
     }
 

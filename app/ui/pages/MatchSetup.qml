@@ -118,6 +118,10 @@ MatchSetupPage {
         }
     }
 
+    MultiplayerSpawner {
+        objectName: "ShootersSpawner"
+    }
+
     Rectangle {
         objectName: "Background"
         anchors.fill: parent
@@ -547,10 +551,6 @@ MatchSetupPage {
             height: 88
             onButton_up: root._on_done_button_up()
         }
-    }
-
-    MultiplayerSpawner {
-        objectName: "ShootersSpawner"
     }
 
     ConfirmSpawner {

@@ -155,8 +155,10 @@ void MatchSetupPage::_enter_tree() {
     // Set before anything arrives: a remote may be sent shooters right after this page.
     if (MultiplayerSpawner* sp = shooters_spawner()) {
         if (!sp->spawn_function) sp->spawn_function = [this](const QVariant& data) { return _spawn_shooter_button(data); };
-        // The entries live under the spawner itself (not yet in the tree: its path from the page's).
-        sp->spawn_path = get_path() + QLatin1Char('/') + sp->name();
+        // The entries are the page's own children; the layout puts the
+        // spawner first, so when the page goes it leaves before them and
+        // sends the remotes no despawns for a page they leave too.
+        sp->spawn_path = get_path();
     }
     // What the authority sets by its own rules, without an RPC.
     if (auto* sync = required<MultiplayerSynchronizer>(QStringLiteral("MultiplayerSynchronizer")); sync && sync->properties.isEmpty())

@@ -7,12 +7,12 @@
 //
 // Every user action is an RPC that runs on every peer. The authority (the
 // simulator, or this program with no peer) alone adds shooters: through
-// "ShootersSpawner", which mirrors one entry node per shooter, named by the
-// shooter's id, to every peer; each peer's entry puts the record into its
-// `shooters` list, whose buttons are named by the same id, so their paths
-// match on every peer. The authority takes roster records from its own
-// roster by id and checks the ids of new shooters. Mirrored edits name the
-// shooter they belong to.
+// "ShootersSpawner", which mirrors one entry node per shooter (a child of
+// the page named by the shooter's id) to every peer; each peer's entry puts
+// the record into its `shooters` list, whose buttons are named by the same
+// id, so their paths match on every peer. The authority takes roster
+// records from its own roster by id and checks the ids of new shooters.
+// Mirrored edits name the shooter they belong to.
 //
 // The layout binds to the properties; the page reaches only the nodes that
 // are mirrored or that it drives (the match inputs, the module picture, the
