@@ -26,8 +26,7 @@
 VELMO_LAYOUT_PATHS(ScenePaths::MATCH_SETUP,
                    {"MatchSettings/ArrowCount/Text", "MatchSettings/MaxArrows/Text", "MatchSettings/Maxtime/Text",
                     "Panel/Image", "Panel/Menu/Scroll", "Panel/Menu/Scroll/ShooterList", "ShooterSettings/ShooterSelect",
-                    "ShooterSettings/ShooterProfile/Name/Text", "ShootersSpawner", "ConfirmSpawner",
-                    "MultiplayerSynchronizer"});
+                    "ShootersSpawner", "ConfirmSpawner", "MultiplayerSynchronizer"});
 
 using Records = SetupShooterRecords;
 

@@ -61,7 +61,6 @@ public:
     static constexpr const char* LIST_SCROLL_PATH = "Panel/Menu/Scroll";
     static constexpr const char* PICKER_PATH = "ShooterSettings/ShooterSelect";
     static constexpr const char* PICKER_GRID_PATH = "ShooterSettings/ShooterSelect/Panel/Scroll/Grid";
-    static constexpr const char* NAME_FIELD_PATH = "ShooterSettings/ShooterProfile/Name/Text";
     static constexpr const char* CONFIRM_NAME = "ConfirmDeleteShooter";
     static constexpr const char* DELETE_ACTION = "delete_shooter";
     static constexpr const char* CONFIRM_TEXT = "Are you sure you want to delete this shooter?";
