@@ -1,14 +1,17 @@
 #include "app/controllers/MatchSetup.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
+
+VELMO_LAYOUT_PATHS(ScenePaths::MATCH_SETUP_CONTROLLER, {"MultiplayerSpawner"});
 
 MatchSetup::MatchSetup(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("_rpc_request_match_setup"), RpcMode::AnyPeer, false);
 }
 
-MultiplayerSpawner* MatchSetup::spawner() const { return get<MultiplayerSpawner>(QStringLiteral("MultiplayerSpawner")); }
+MultiplayerSpawner* MatchSetup::spawner() const { return required<MultiplayerSpawner>(QStringLiteral("MultiplayerSpawner")); }
 
 bool MatchSetup::is_remote() const {
     MultiplayerAPI* mp = multiplayer();
@@ -38,12 +41,12 @@ void MatchSetup::_ready() {
 }
 
 void MatchSetup::_spawn_match_setup() {
-    if (_match_setup || !tree()->can_instantiate(QLatin1String(PAGE_SCENE))) return;
+    if (_match_setup || !tree()->can_instantiate(QLatin1String(ScenePaths::MATCH_SETUP))) return;
     QQuickItem* page = nullptr;
     if (MultiplayerSpawner* sp = spawner()) {
-        page = sp->spawn(QLatin1String(PAGE_SCENE));
+        page = sp->spawn(QLatin1String(ScenePaths::MATCH_SETUP));
     } else {
-        page = _spawn_page(QLatin1String(PAGE_SCENE));
+        page = _spawn_page(QLatin1String(ScenePaths::MATCH_SETUP));
         if (page) add_child(page);
     }
     if (!page) return;
@@ -76,5 +79,5 @@ void MatchSetup::_leave(const char* scene) {
     engine::detach(m->change_scene(QLatin1String(scene)));
 }
 
-void MatchSetup::_on_match_setup_request_start() { _leave(RUNNER_SCENE); }
-void MatchSetup::_on_match_setup_request_back() { _leave(HOME_SCENE); }
+void MatchSetup::_on_match_setup_request_start() { _leave(ScenePaths::MATCH_RUNNER); }
+void MatchSetup::_on_match_setup_request_back() { _leave(ScenePaths::HOME); }

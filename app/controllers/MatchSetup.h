@@ -3,6 +3,7 @@
 // authority creates the match setup page inside it through its own spawner,
 // so the page exists on every peer; the controller then routes the page's
 // two requests on every peer: Done to the match runner, Home back home.
+#include "app/ScenePaths.h"
 #include "engine/Node.h"
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -14,10 +15,7 @@ class MatchSetup : public Node {
     QML_ELEMENT
 public:
     explicit MatchSetup(QQuickItem* parent = nullptr);
-    static constexpr const char* SCENE_PATH = "app/controllers/MatchSetup";
-    static constexpr const char* PAGE_SCENE = "app/ui/pages/MatchSetup";
-    static constexpr const char* RUNNER_SCENE = "app/controllers/MatchRunner";
-    static constexpr const char* HOME_SCENE = "app/ui/pages/Home";
+    static constexpr const char* SCENE_PATH = ScenePaths::MATCH_SETUP_CONTROLLER;
 
     MultiplayerSpawner* spawner() const;
     QQuickItem* page() const { return _match_setup; }

@@ -7,7 +7,7 @@
 #include "app/ui/components/Confirm.h"
 #include "app/globals/Modules.h"
 #include "app/globals/Shooters.h"
-#include "app/controllers/setup/ModulePicture.h"
+#include "app/ui/components/ModulePicture.h"
 #include "app/ui/components/BaseButton.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
 #include "engine/SceneRegistry.h"

@@ -3,11 +3,11 @@
 // setup page opened through its controller, and the page's parts.
 #include "TestInstance.h"
 #include "app/controllers/MatchSetup.h"
-#include "app/controllers/setup/ModulePicture.h"
-#include "app/controllers/setup/PopupPanel.h"
 #include "app/globals/Modules.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/IconButton.h"
+#include "app/ui/components/ModulePicture.h"
+#include "app/ui/components/PopupPanel.h"
 #include "app/ui/components/NumberField.h"
 #include "app/ui/pages/MatchSetupPage.h"
 #include "engine/SceneRegistry.h"
@@ -47,25 +47,29 @@ inline MatchSetupPage* page_of(Main* m) {
     return controller ? qobject_cast<MatchSetupPage*>(controller->page()) : nullptr;
 }
 
-inline QStringList labels(const QList<IconButton*>& buttons) {
-    QStringList out;
-    for (IconButton* b : buttons) out << b->label_text();
-    return out;
+// The names the list's buttons show, in list order.
+inline QStringList names_of(MatchSetupPage* page) { return page->shooters()->labels(); }
+inline QStringList picker_names(MatchSetupPage* page) { return page->picker_shooters()->labels(); }
+inline QVariantMap record_of(MatchSetupPage* page, const QString& id) { return page->shooters()->record(id); }
+inline QVariantMap selected_record(MatchSetupPage* page) { return record_of(page, page->selected_id()); }
+
+// The id of the first shooter the picker (or the list) shows under `name`.
+inline QString entry_named(MatchSetupPage* page, const QString& name) {
+    return page->picker_shooters()->ids().value(picker_names(page).indexOf(name));
+}
+inline QString listed_named(MatchSetupPage* page, const QString& name) {
+    return page->shooters()->ids().value(names_of(page).indexOf(name));
 }
 
-inline QVariantMap record_of(IconButton* b) { return b ? b->property("shooter_data").toMap() : QVariantMap(); }
-
-inline IconButton* entry_named(MatchSetupPage* page, const QString& name) {
-    for (IconButton* b : page->picker_entries())
-        if (b->label_text() == name) return b;
-    return nullptr;
+// A listed shooter's button, as the list's view shows it.
+inline IconButton* button_of(MatchSetupPage* page, const QString& id) {
+    return qobject_cast<IconButton*>(page->get_node_or_null(QString(MatchSetupPage::SHOOTER_LIST_PATH) + "/" + id));
 }
 
-inline IconButton* listed_named(MatchSetupPage* page, const QString& name) {
-    for (IconButton* b : page->shooter_buttons())
-        if (b->label_text() == name) return b;
-    return nullptr;
+inline QQuickItem* form_control(MatchSetupPage* page, const QString& path) {
+    return page->get_node_or_null("ShooterSettings/ShooterProfile/" + path);
 }
+inline QQuickItem* name_field(MatchSetupPage* page) { return form_control(page, "Name/Text"); }
 
 inline bool visible(MatchSetupPage* page, const char* path) {
     QQuickItem* item = page->get_node_or_null(QLatin1String(path));

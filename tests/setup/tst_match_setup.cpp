@@ -41,19 +41,23 @@ class TestMatchSetup : public QObject {
     }
     void choose(const QString& name) {
         page->_on_add_shooter_button_up();
-        IconButton* entry = entry_named(page, name);
-        QVERIFY2(entry, qPrintable(name));
+        const QString entry = entry_named(page, name);
+        QVERIFY2(!entry.isEmpty(), qPrintable(name));
         page->_on_shooter_select_button_up(entry);
         page->shooter_select()->hide_popup();
     }
-    IconButton* add_new() {
+    QString add_new() {
         page->_on_add_shooter_button_up();
         page->_on_shooter_select_add_new_button_up();
         t->frames(2);
-        return page->selected_button();
+        return page->selected_id();
+    }
+    QString label_of(const QString& id) const {
+        IconButton* b = button_of(page, id);
+        return b ? b->label_text() : QString();
     }
     void type_name(const QString& text) {
-        QQuickItem* field = page->form().name_field();
+        QQuickItem* field = name_field(page);
         field->setProperty("text", text);
         QMetaObject::invokeMethod(field, "textEdited");
     }
@@ -171,7 +175,7 @@ private slots:
         choose("Ann");
         add_new();
         add_new();
-        page->_rpc_set_shooter_field(SetupShooterRecords::id_of(record_of(page->selected_button())), "save_shooter", false);
+        page->_rpc_set_shooter_field(page->selected_id(), "save_shooter", false);
         page->_on_done_button_up();
         QCOMPARE(match_names(), (QStringList{"Ann", "Shooter 1", "Shooter 2"}));
         for (const QVariant& v : roster()->match_shooters) {
@@ -225,7 +229,7 @@ private slots:
         const int before = int(alerts(main()).size());
         page->_on_shooter_select_button_up(entry_named(page, "Bob"));
         QCOMPARE(int(alerts(main()).size()), before + 1);
-        QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Ann", "Cid"}));
+        QCOMPARE(names_of(page), (QStringList{"Ann", "Cid"}));
         page->_on_shooter_select_add_new_button_up();
         QVERIFY(!page->is_picker_open());
         QCOMPARE(page->shooter_count(), 2);
@@ -239,9 +243,9 @@ private slots:
         page->_on_add_shooter_button_up();
         page->_on_shooter_select_button_up(entry_named(page, "Ann"));
         QCOMPARE(page->shooter_count(), 2);
-        QCOMPARE(page->selected_button()->label_text(), QString("Ann"));
+        QCOMPARE(label_of(page->selected_id()), QString("Ann"));
         QVERIFY(!visible(page, "ShooterSettings/ShooterProfile"));   // the picker is still open
-        QCOMPARE(labels(page->picker_entries()), (QStringList{"Ann", "Bob"}));
+        QCOMPARE(picker_names(page), (QStringList{"Ann", "Bob"}));
     }
 
     void picker_closes_on_a_press_outside_its_panel() {
@@ -250,7 +254,7 @@ private slots:
         add_new();
         page->_rpc_confirm_delete_shooter();
         dialog()->_okay();
-        QVERIFY(!page->selected_button());
+        QVERIFY(page->selected_id().isEmpty());
         page->_on_add_shooter_button_up();
         PopupPanel* picker = page->shooter_select();
         QCOMPARE(picker->mapRectToItem(page, QRectF(QPointF(), picker->size())), QRectF(QPointF(), page->size()));
@@ -262,7 +266,7 @@ private slots:
         QVERIFY(picker->is_open());
         press(QPointF(10, 10));
         QVERIFY(!picker->is_open());
-        QCOMPARE(page->selected_button(), listed_named(page, "Ann"));
+        QCOMPARE(page->selected_id(), listed_named(page, "Ann"));
         QVERIFY(visible(page, "ShooterSettings/ShooterProfile"));
         QVERIFY(!visible(page, "ShooterSettings/NoShootersLabel"));
     }
@@ -270,15 +274,21 @@ private slots:
     void new_shooters_are_numbered_on() {
         open();
         add_new();
-        IconButton* second = add_new();
-        QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Shooter 1", "Shooter 2"}));
-        QCOMPARE(page->selected_button(), second);
+        const QString second = add_new();
+        QCOMPARE(names_of(page), (QStringList{"Shooter 1", "Shooter 2"}));
+        QCOMPARE(page->selected_id(), second);
         page->_rpc_confirm_delete_shooter();
         dialog()->_okay();
         t->frames(1);
         add_new();
-        QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Shooter 1", "Shooter 3"}));
-        QVERIFY(page->selected_button()->disabled());
+        QCOMPARE(names_of(page), (QStringList{"Shooter 1", "Shooter 3"}));
+        // The list shows one button per listed shooter, in list order, named by its id.
+        QStringList shown;
+        for (QQuickItem* c : page->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems())
+            if (auto* b = qobject_cast<IconButton*>(c)) shown << b->name();
+        QCOMPARE(shown, page->shooters()->ids());
+        QVERIFY(!button_of(page, second));
+        QVERIFY(button_of(page, page->selected_id())->disabled());
         QVERIFY(visible(page, "ShooterSettings/ShooterProfile/SaveShooter"));
     }
 
@@ -318,7 +328,7 @@ private slots:
         dialog()->_on_ok_button_up();
         t->frames(1);
         QCOMPARE(page->shooter_count(), 0);
-        QVERIFY(!page->selected_button());
+        QVERIFY(page->selected_id().isEmpty());
         QVERIFY(!visible(page, "ShooterSettings/ShooterProfile"));
         QVERIFY(visible(page, "ShooterSettings/NoShootersLabel"));
         QVERIFY(!QFile::exists(roster_file()));
@@ -338,8 +348,10 @@ private slots:
 
     void releases_during_a_list_drag_select_nothing() {
         open();
-        IconButton* first = add_new();
+        const QString first_id = add_new();
         add_new();
+        IconButton* first = button_of(page, first_id);
+        QVERIFY(first);
         page->_on_scroll_container_scroll_started();
         QVERIFY(main()->Flags->scrolling);
         const QPointF at(20, 20);
@@ -347,29 +359,29 @@ private slots:
         QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, {}, {});
         QCoreApplication::sendEvent(first, &press);
         QCoreApplication::sendEvent(first, &release);
-        QVERIFY(page->selected_button() != first);
+        QVERIFY(page->selected_id() != first_id);
         page->_on_scroll_container_scroll_ended();
         QVERIFY(!main()->Flags->scrolling);
         QCoreApplication::sendEvent(first, &press);
         QCoreApplication::sendEvent(first, &release);
-        QCOMPARE(page->selected_button(), first);
+        QCOMPARE(page->selected_id(), first_id);
     }
 
     void selecting_another_shooter_stores_the_form() {
         open();
-        IconButton* first = add_new();
+        const QString first = add_new();
         type_name("  Ann  ");
         auto* pause = qobject_cast<ToggleButton*>(page->get_node_or_null("ShooterSettings/ShooterProfile/PauseBestShot/Text"));
         pause->set_button_pressed(true);
-        QCOMPARE(first->label_text(), QString("  Ann  "));
+        QCOMPARE(label_of(first), QString("  Ann  "));
         add_new();
-        QCOMPARE(record_of(first).value("name").toString(), QString("Ann"));
-        QCOMPARE(first->label_text(), QString("Ann"));
-        QCOMPARE(record_of(first).value("pause_on_best").toBool(), true);
-        QCOMPARE(page->form().name_text(), QString("Shooter 2"));
+        QCOMPARE(record_of(page, first).value("name").toString(), QString("Ann"));
+        QCOMPARE(label_of(first), QString("Ann"));
+        QCOMPARE(record_of(page, first).value("pause_on_best").toBool(), true);
+        QCOMPARE(page->form_name(), QString("Shooter 2"));
         QVERIFY(!pause->button_pressed());
         page->_on_shooter_button_up(first);
-        QCOMPARE(page->form().name_text(), QString("Ann"));
+        QCOMPARE(page->form_name(), QString("Ann"));
         QVERIFY(pause->button_pressed());
     }
 
@@ -391,9 +403,9 @@ private slots:
         open(module_record(), {shooter(ID_A, "Ann"), shooter(ID_B, "Bob")});
         choose("Ann");
         choose("Bob");
-        IconButton* ann = listed_named(page, "Ann");
-        IconButton* bob = listed_named(page, "Bob");
-        QCOMPARE(page->selected_button(), bob);
+        const QString ann = listed_named(page, "Ann");
+        const QString bob = listed_named(page, "Bob");
+        QCOMPARE(page->selected_id(), bob);
         const QString long_name = "\u202E" + QString(" Zed\n\t ") + QString(200, QChar('x'));
         if (input == "unknown_roster_id") {
             QVERIFY(from_peer("_rpc_select_shooter_option", {"1b9d6bcd-bbfd-4b2d-9b5d-ab8dfbbd4bed"}));
@@ -402,53 +414,53 @@ private slots:
             for (const QString& path : {page->get_path() + "/Panel/Menu/AddShooter", QString("/root/Main"),
                                         page->get_path() + "/" + MatchSetupPage::PICKER_GRID_PATH + "/" + ID_A})
                 QVERIFY(from_peer("_rpc_select_shooter", {path}));
-            QCOMPARE(page->selected_button(), bob);
-            QVERIFY(from_peer("_rpc_select_shooter", {ann->get_path()}));
-            QCOMPARE(page->selected_button(), ann);
+            QCOMPARE(page->selected_id(), bob);
+            QVERIFY(from_peer("_rpc_select_shooter", {button_of(page, ann)->get_path()}));
+            QCOMPARE(page->selected_id(), ann);
         } else if (input == "malformed_new_id" || input == "duplicate_new_id") {
             const QString sent = input == "duplicate_new_id" ? ID_A : QString("../../Panel");
             QVERIFY(from_peer("_rpc_select_add_new_shooter", {"Cid", sent}));
             QCOMPARE(page->shooter_count(), 3);
-            const QString made = SetupShooterRecords::id_of(record_of(page->selected_button()));
+            const QString made = SetupShooterRecords::id_of(selected_record(page));
             QVERIFY(made != sent);
             QVERIFY(SetupShooterRecords::is_uuid_v4(made));
-            QCOMPARE(page->selected_button()->name(), made);
+            QCOMPARE(button_of(page, page->selected_id())->name(), made);
         } else if (input == "unclean_names") {
             QVERIFY(from_peer("_rpc_select_add_new_shooter", {long_name, SetupShooterRecords::generate_uuid()}));
-            const QString made = page->selected_button()->label_text();
+            const QString made = label_of(page->selected_id());
             QVERIFY(made.startsWith("Zed xxx"));
             QCOMPARE(made.size(), qsizetype(SetupShooterRecords::MAX_NAME_LENGTH - 1));   // cut, then trimmed
             QVERIFY(from_peer("_rpc_set_shooter_name", {ID_A, long_name, 3}));
-            QCOMPARE(ann->label_text(), QString(" Zed ") + QString(59, QChar('x')));
-            QCOMPARE(ann->label_text().size(), qsizetype(SetupShooterRecords::MAX_NAME_LENGTH));
+            QCOMPARE(label_of(ann), QString(" Zed ") + QString(59, QChar('x')));
+            QCOMPARE(label_of(ann).size(), qsizetype(SetupShooterRecords::MAX_NAME_LENGTH));
         } else if (input == "vitals_out_of_range") {
             QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "vitals", 9}));
             QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "zoom", -1}));
-            QCOMPARE(record_of(bob).value("vitals").toInt(), 1);
-            QCOMPARE(record_of(bob).value("zoom").toInt(), 2);
-            QCOMPARE(ShooterFormView::selected_id(page->form().vitals()), 1);
+            QCOMPARE(record_of(page, bob).value("vitals").toInt(), 1);
+            QCOMPARE(record_of(page, bob).value("zoom").toInt(), 2);
+            QCOMPARE(page->form_vitals(), 1);
         } else if (input == "flag_of_wrong_type") {
             QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "pause_on_best", "no"}));
             QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "save_shooter", 0}));
             QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "default_arrow_count", 1}));
-            QCOMPARE(record_of(bob).value("pause_on_best").toBool(), true);
-            QCOMPARE(record_of(bob).value("save_shooter").toBool(), true);
-            QCOMPARE(record_of(bob).value("default_arrow_count").toInt(), 5);
+            QCOMPARE(record_of(page, bob).value("pause_on_best").toBool(), true);
+            QCOMPARE(record_of(page, bob).value("save_shooter").toBool(), true);
+            QCOMPARE(record_of(page, bob).value("default_arrow_count").toInt(), 5);
         } else if (input == "edit_of_other_shooter") {
             QVERIFY(from_peer("_rpc_set_shooter_name", {ID_A, "Anna", 4}));
             QVERIFY(from_peer("_rpc_set_shooter_field", {ID_A, "vitals", int(Shooters::NEVER)}));
-            QCOMPARE(ann->label_text(), QString("Anna"));
-            QCOMPARE(record_of(ann).value("vitals").toInt(), int(Shooters::NEVER));
-            QCOMPARE(bob->label_text(), QString("Bob"));
-            QCOMPARE(page->form().name_text(), QString("Bob"));
-            QCOMPARE(ShooterFormView::selected_id(page->form().vitals()), 1);
+            QCOMPARE(label_of(ann), QString("Anna"));
+            QCOMPARE(record_of(page, ann).value("vitals").toInt(), int(Shooters::NEVER));
+            QCOMPARE(label_of(bob), QString("Bob"));
+            QCOMPARE(page->form_name(), QString("Bob"));
+            QCOMPARE(page->form_vitals(), 1);
             QVERIFY(from_peer("_rpc_finalize_shooter_name", {ID_A}));
-            QCOMPARE(ann->label_text(), QString("Shooter"));
-            QCOMPARE(page->form().name_text(), QString("Bob"));
+            QCOMPARE(label_of(ann), QString("Shooter"));
+            QCOMPARE(page->form_name(), QString("Bob"));
         } else if (input == "edit_of_unknown_shooter") {
             QVERIFY(from_peer("_rpc_set_shooter_name", {ID_C, "Eve", 1}));
             QVERIFY(from_peer("_rpc_finalize_shooter_name", {""}));
-            QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Ann", "Bob"}));
+            QCOMPARE(names_of(page), (QStringList{"Ann", "Bob"}));
         }
     }
 
@@ -457,8 +469,8 @@ private slots:
         QVERIFY(!page->_load_shooters_from_globals());
         roster()->shooters = {shooter(ID_A, "Ann"), QVariant(42), shooter(ID_B, "Bob")};
         QVERIFY(page->_load_shooters_from_globals());
-        QCOMPARE(labels(page->shooter_buttons()), (QStringList{"Ann", "Bob"}));
-        QCOMPARE(page->selected_button()->label_text(), QString("Ann"));
+        QCOMPARE(names_of(page), (QStringList{"Ann", "Bob"}));
+        QCOMPARE(label_of(page->selected_id()), QString("Ann"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "TwoInstances.h"
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/ui/components/Confirm.h"
+#include "engine/multiplayer/MultiplayerSpawner.h"
 #include <QFile>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -43,12 +44,11 @@ class TestMatchSetupRemote : public QObject {
         return page ? qobject_cast<MatchSetupPage*>(two.remote(remote).tree()->root()->get_node_or_null(page->get_path())) : nullptr;
     }
     static void type(MatchSetupPage* page, const QString& text) {
-        QQuickItem* field = page->form().name_field();
+        QQuickItem* field = name_field(page);
         field->setProperty("text", text);
         field->setProperty("cursorPosition", text.size());
         QMetaObject::invokeMethod(field, "textEdited");
     }
-    static QStringList names_of(MatchSetupPage* page) { return labels(page->shooter_buttons()); }
 
 private slots:
     void add_new_and_typing_on_a_remote() {
@@ -65,29 +65,30 @@ private slots:
         QVERIFY(two.run_until([&] { return sim->is_picker_open(); }));
         QVERIFY(remote->is_picker_open());
         remote->_on_shooter_select_add_new_button_up();
-        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1 && remote->selected_button(); }));
+        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1 && !remote->selected_id().isEmpty(); }));
         QCOMPARE(names_of(sim), QStringList{"Shooter 1"});
-        QCOMPARE(remote->selected_button()->name(), sim->selected_button()->name());
+        QCOMPARE(remote->selected_id(), sim->selected_id());
+        QCOMPARE(button_of(remote, remote->selected_id())->get_path(), button_of(sim, sim->selected_id())->get_path());
         QVERIFY(!sim->is_picker_open());
         QVERIFY(visible(sim, "ShooterSettings/ShooterProfile") && visible(remote, "ShooterSettings/ShooterProfile"));
         QVERIFY(visible(remote, "ShooterSettings/ShooterProfile/SaveShooter"));
 
-        QQuickItem* sim_field = sim->form().name_field();
+        QQuickItem* sim_field = name_field(sim);
         sim_field->forceActiveFocus();
         QVERIFY(sim_field->hasActiveFocus());
         type(remote, "R");
         type(remote, "Ro");
-        QVERIFY(two.run_until([&] { return sim->selected_button()->label_text() == "Ro"; }));
-        QCOMPARE(remote->selected_button()->label_text(), QString("Ro"));
-        QCOMPARE(sim->form().name_text(), QString("Ro"));
-        QCOMPARE(sim->form().caret(), 2);
+        QVERIFY(two.run_until([&] { return button_of(sim, sim->selected_id())->label_text() == "Ro"; }));
+        QCOMPARE(button_of(remote, remote->selected_id())->label_text(), QString("Ro"));
+        QCOMPARE(sim_field->property("text").toString(), QString("Ro"));
+        QCOMPARE(sim_field->property("cursorPosition").toInt(), 2);
 
         // Cleared and left on the remote: "Shooter" everywhere.
         type(remote, "");
-        QMetaObject::invokeMethod(remote->form().name_field(), "activeFocusChanged", Q_ARG(bool, false));
-        QVERIFY(two.run_until([&] { return sim->selected_button()->label_text() == "Shooter"; }));
-        QCOMPARE(remote->selected_button()->label_text(), QString("Shooter"));
-        QCOMPARE(remote->form().name_text(), QString("Shooter"));
+        QMetaObject::invokeMethod(name_field(remote), "activeFocusChanged", Q_ARG(bool, false));
+        QVERIFY(two.run_until([&] { return button_of(sim, sim->selected_id())->label_text() == "Shooter"; }));
+        QCOMPARE(button_of(remote, remote->selected_id())->label_text(), QString("Shooter"));
+        QCOMPARE(name_field(remote)->property("text").toString(), QString("Shooter"));
         two.sim().tree()->root()->setParentItem(nullptr);
     }
 
@@ -97,17 +98,17 @@ private slots:
         MatchSetupPage* sim = open(two);
         MatchSetupPage* remote = copy(two, sim);
         remote->_on_add_shooter_button_up();
-        QVERIFY(two.run_until([&] { return remote->picker_entries().size() == 1; }));
+        QVERIFY(two.run_until([&] { return remote->picker_shooters()->count() == 1; }));
         remote->_on_shooter_select_button_up(entry_named(remote, "Ann"));
-        QVERIFY(two.run_until([&] { return remote->selected_button(); }));
+        QVERIFY(two.run_until([&] { return !remote->selected_id().isEmpty(); }));
         QVERIFY(!visible(remote, "ShooterSettings/ShooterProfile/SaveShooter"));
-        QQuickItem* vitals = remote->form().vitals();
+        QQuickItem* vitals = form_control(remote, "Vitals/Text");
         vitals->setProperty("currentIndex", 2);
         QMetaObject::invokeMethod(vitals, "activated", Q_ARG(int, 2));
-        QVERIFY(two.run_until([&] { return ShooterFormView::selected_id(sim->form().vitals()) == Shooters::NEVER; }));
-        QCOMPARE(record_of(sim->selected_button()).value("vitals").toInt(), int(Shooters::NEVER));
-        QCOMPARE(record_of(remote->selected_button()).value("vitals").toInt(), int(Shooters::NEVER));
-        QCOMPARE(sim->form().vitals()->property("displayText").toString(), QString("Never"));
+        QVERIFY(two.run_until([&] { return sim->form_vitals() == Shooters::NEVER; }));
+        QCOMPARE(selected_record(sim).value("vitals").toInt(), int(Shooters::NEVER));
+        QCOMPARE(selected_record(remote).value("vitals").toInt(), int(Shooters::NEVER));
+        QCOMPARE(form_control(sim, "Vitals/Text")->property("displayText").toString(), QString("Never"));
     }
 
     void delete_confirmed_on_a_remote() {
@@ -121,16 +122,17 @@ private slots:
         const QByteArray before = file.readAll();
         file.close();
         remote->_on_add_shooter_button_up();
-        QVERIFY(two.run_until([&] { return remote->picker_entries().size() == 1; }));
+        QVERIFY(two.run_until([&] { return remote->picker_shooters()->count() == 1; }));
         remote->_on_shooter_select_add_new_button_up();
-        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1 && remote->selected_button(); }));
+        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1 && !remote->selected_id().isEmpty(); }));
         remote->_on_delete_button_up();
         QVERIFY(two.run_until([&] { return remote->get<Confirm>("ConfirmDeleteShooter"); }));
         QVERIFY(sim->get<Confirm>("ConfirmDeleteShooter"));
         remote->get<Confirm>("ConfirmDeleteShooter")->_on_ok_button_up();
         QVERIFY(two.run_until([&] { return sim->shooter_count() == 0 && remote->shooter_count() == 0; }));
         two.run(0.2);   // the despawn reaches the remote
-        QVERIFY(remote->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems().isEmpty());
+        QVERIFY(remote->shooters_spawner()->spawned_nodes().isEmpty());
+        for (QQuickItem* c : remote->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems()) QVERIFY(!qobject_cast<IconButton*>(c));
         QVERIFY(visible(sim, "ShooterSettings/NoShootersLabel") && visible(remote, "ShooterSettings/NoShootersLabel"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
@@ -144,7 +146,7 @@ private slots:
         sim->_on_shooter_select_add_new_button_up();
         sim->_on_shooter_select_add_new_button_up();
         two.run(0.1);
-        IconButton* first = sim->shooter_buttons().value(0);
+        const QString first = sim->shooters()->ids().value(0);
         sim->_on_shooter_button_up(first);
         type(sim, "Archer One");
         sim->_rpc_set_match_setting("max_time", 30);
@@ -153,11 +155,11 @@ private slots:
         MatchSetupPage* late = nullptr;
         QVERIFY(two.run_until([&] {
             late = copy(two, sim, 1);
-            return late && late->shooter_count() == 2 && late->selected_button() &&
-                   late->selected_button()->name() == first->name();
+            return late && late->shooter_count() == 2 && late->selected_id() == first;
         }));
         QCOMPARE(names_of(late), (QStringList{"Archer One", "Shooter 2"}));
-        QCOMPARE(late->form().name_text(), QString("Archer One"));
+        QCOMPARE(name_field(late)->property("text").toString(), QString("Archer One"));
+        QVERIFY(button_of(late, first)->disabled());
         QCOMPARE(late->module_title(), QString("Meadow Range"));
         QCOMPARE(late->max_arrows_limit(), 3);
         QCOMPARE(late->max_time_value(), 30);
@@ -178,7 +180,7 @@ private slots:
         MatchSetupPage* sim = open(two);
         MatchSetupPage* remote = copy(two, sim);
         remote->_rpc_open_shooter_select();
-        QVERIFY(two.run_until([&] { return remote->picker_entries().size() == 1; }));
+        QVERIFY(two.run_until([&] { return remote->picker_shooters()->count() == 1; }));
         remote->_on_shooter_select_button_up(entry_named(remote, "Ann"));
         QVERIFY(two.run_until([&] { return remote->shooter_count() == 1; }));
         const char* signal = done ? SIGNAL(request_start()) : SIGNAL(request_back());
@@ -192,7 +194,7 @@ private slots:
         if (done) {
             QCOMPARE(sim_match.size(), 1);
             QCOMPARE(sim_match, remote_match);
-            QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == MatchSetup::RUNNER_SCENE; }));
+            QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::MATCH_RUNNER; }));
         } else {
             QVERIFY(two.run_until([&] { return !page_of(two.sim().main()); }));
         }
@@ -206,7 +208,7 @@ private slots:
         // A record the remote's roster has and the simulator's does not.
         two.remote().main()->Shooters->shooters.append(shooter(ID_R, "Rogue"));
         remote->_rpc_open_shooter_select();
-        QVERIFY(two.run_until([&] { return remote->picker_entries().size() == 2; }));
+        QVERIFY(two.run_until([&] { return remote->picker_shooters()->count() == 2; }));
         remote->_on_shooter_select_button_up(entry_named(remote, "Rogue"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("may only be called by the authority"));
         remote->rpc_id(1, "_rpc_apply_shooter_button_state", {QVariant(QVariantList{QVariantMap{{"id", ID_A}, {"name", "Hacked"}, {"selected", true}}})});

@@ -38,7 +38,14 @@ static QuickShootSelect* add_picker(TestInstance& t, const QVariantList& shooter
     return picker;
 }
 
-static bool start_enabled(QuickShootSelect* p) { return p->start_button()->isEnabled(); }
+static QQuickItem* start_button(QuickShootSelect* p) { return p->get_node_or_null("Panel/Buttons/StartButton"); }
+// The grid's button for a shooter: the one the picker knows, at the path its id names.
+static IconButton* button_of(QuickShootSelect* p, const QString& id) {
+    IconButton* b = p->_button_by_id.value(id);
+    return b && b == p->get_node_or_null("Panel/Scroll/Grid/" + id) ? b : nullptr;
+}
+// What the Start button shows.
+static bool start_enabled(QuickShootSelect* p) { return !start_button(p)->property("disabled").toBool(); }
 
 class TestQuickShootSelect : public QObject {
     Q_OBJECT
@@ -50,7 +57,7 @@ class TestQuickShootSelect : public QObject {
         picker = add_picker(*t, shooters, module);
     }
     void tap(const QString& id) {
-        IconButton* b = picker->_button_by_id.value(id);
+        IconButton* b = button_of(picker, id);
         QVERIFY(b);
         QMetaObject::invokeMethod(b, "button_up");
     }
@@ -65,9 +72,11 @@ private slots:
         QVERIFY(picker->is_open());
         QCOMPARE(picker->size(), QSizeF(1920, 1080));
         QStringList shown;
-        for (QQuickItem* c : picker->grid()->childItems()) shown << qobject_cast<IconButton*>(c)->label_text();
+        for (QQuickItem* c : picker->get_node_or_null("Panel/Scroll/Grid")->childItems())
+            if (auto* b = qobject_cast<IconButton*>(c)) shown << b->label_text();
         QCOMPARE(shown, (QStringList{"A", "b", "c"}));
-        IconButton* a = picker->_button_by_id.value(ID_A);
+        IconButton* a = button_of(picker, ID_A);
+        QVERIFY(a);
         QCOMPARE(a->name(), ID_A);
         QVERIFY(a->show_initial());
         QVERIFY(a->radio_button());
@@ -113,6 +122,7 @@ private slots:
         for (const QString& id : taps) picker->_rpc_toggle_shooter(id);
         QCOMPARE(int(picker->_selected_ids.size()), selected);
         QCOMPARE(start_enabled(picker), start);
+        QCOMPARE(picker->start_enabled(), start);
         QSignalSpy started(picker, &QuickShootSelect::start_requested);
         picker->_rpc_start_pressed();
         QCOMPARE(started.size(), start ? 1 : 0);
@@ -125,7 +135,7 @@ private slots:
         tap(ID_A);
         tap(ID_C);
         QSignalSpy started(picker, &QuickShootSelect::start_requested);
-        QMetaObject::invokeMethod(picker->start_button(), "released");
+        QMetaObject::invokeMethod(start_button(picker), "button_up");
         QCOMPARE(started.size(), 1);
         QVariantList chosen = started.first().first().toList();
         QCOMPARE(names(chosen), (QStringList{"c", "A"}));
@@ -137,14 +147,14 @@ private slots:
         // The next open starts with nothing chosen.
         picker->open();
         QVERIFY(picker->_selected_ids.isEmpty());
-        QCOMPARE(picker->_button_by_id.value(ID_A)->theme_type_variation(), QString("ButtonIconReverse"));
+        QCOMPARE(button_of(picker, ID_A)->theme_type_variation(), QString("ButtonIconReverse"));
     }
 
     void start_after_cancel_starts_nothing() {
         make(module_record(0));
         picker->open();
         QSignalSpy started(picker, &QuickShootSelect::start_requested);
-        QMetaObject::invokeMethod(picker->get_node_or_null("Panel/Buttons/CancelButton"), "released");
+        QMetaObject::invokeMethod(picker->get_node_or_null("Panel/Buttons/CancelButton"), "button_up");
         QVERIFY(!picker->is_open());
         picker->_rpc_start_pressed();
         QCOMPARE(started.size(), 0);
@@ -163,11 +173,11 @@ private slots:
         remote->open();
         QSignalSpy sim_started(sim, &QuickShootSelect::start_requested);
         QSignalSpy remote_started(remote, &QuickShootSelect::start_requested);
-        QMetaObject::invokeMethod(remote->_button_by_id.value(ID_B), "button_up");
-        QMetaObject::invokeMethod(sim->_button_by_id.value(ID_A), "button_up");
+        QMetaObject::invokeMethod(button_of(remote, ID_B), "button_up");
+        QMetaObject::invokeMethod(button_of(sim, ID_A), "button_up");
         QVERIFY(two.run_until([&] { return sim->_selected_ids.size() == 2 && remote->_selected_ids.size() == 2; }));
-        QCOMPARE(sim->_button_by_id.value(ID_B)->theme_type_variation(), QString("ButtonIcon"));
-        QMetaObject::invokeMethod(remote->start_button(), "released");
+        QCOMPARE(button_of(sim, ID_B)->theme_type_variation(), QString("ButtonIcon"));
+        QMetaObject::invokeMethod(start_button(remote), "button_up");
         QVERIFY(two.run_until([&] { return sim_started.size() == 1 && remote_started.size() == 1; }));
         QCOMPARE(names(sim_started.first().first().toList()), (QStringList{"A", "b"}));
         QCOMPARE(names(remote_started.first().first().toList()), (QStringList{"A", "b"}));

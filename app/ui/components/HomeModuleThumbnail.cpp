@@ -2,7 +2,7 @@
 #include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/ScenePaths.h"
-#include "app/controllers/setup/ModulePicture.h"
+#include "app/ui/components/ModulePicture.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
 #include "app/ui/components/BaseButton.h"

@@ -1,10 +1,14 @@
 #include "app/ui/components/NumberInput.h"
 #include "app/ui/components/NumberField.h"
+#include "engine/LayoutPaths.h"
 #include <QMouseEvent>
+
+VELMO_LAYOUT_PATHS("app/ui/components/NumberInput", {"Text"});
 
 NumberInput::NumberInput(QQuickItem* parent) : Node(parent) {}
 
-NumberField* NumberInput::field() const { return get<NumberField>(QStringLiteral("Text")); }
+// Pages reach the number field here too, as the child "Text".
+NumberField* NumberInput::field() const { return required<NumberField>(QStringLiteral("Text")); }
 
 // A Qt Quick popup is no item, so it is found among the objects.
 QObject* NumberInput::popup() const { return findChild<QObject*>(QStringLiteral("StepperPopup")); }
@@ -32,18 +36,12 @@ void NumberInput::_ready() {
     refresh_value_label();
 }
 
+// The trigger and the text line follow allow_text_entry in the layout; a
+// line that may no longer be typed into gives up the focus.
 void NumberInput::apply_input_mode() {
-    if (QQuickItem* trigger = get_node_or_null(QStringLiteral("PopupTrigger"))) {
-        trigger->setVisible(!_allow_text_entry);
-        trigger->setEnabled(!_allow_text_entry);
-    }
     NumberField* f = field();
     QQuickItem* le = f ? f->line_edit() : nullptr;
-    if (!le) return;
-    le->setProperty("readOnly", !_allow_text_entry);
-    le->setProperty("activeFocusOnPress", _allow_text_entry);
-    le->setActiveFocusOnTab(_allow_text_entry);
-    if (!_allow_text_entry && le->hasActiveFocus()) le->setFocus(false);
+    if (le && !_allow_text_entry && le->hasActiveFocus()) le->setFocus(false);
 }
 
 bool NumberInput::eventFilter(QObject* watched, QEvent* event) {
@@ -61,10 +59,11 @@ void NumberInput::open_popup() {
     QObject* p = popup();
     if (!f || !p || !isVisible() || !f->isVisible()) return;
     refresh_value_label();
-    const QPointF at = f->mapToItem(this, QPointF(0, f->height() + POPUP_GAP));
-    p->setProperty("x", at.x());
-    p->setProperty("y", at.y());
-    QMetaObject::invokeMethod(p, "open");
+    if (const QPointF at = f->mapToItem(this, QPointF(0, f->height() + POPUP_GAP)); at != _popup_position) {
+        _popup_position = at;
+        emit popup_position_changed();
+    }
+    emit popup_open_requested();
 }
 
 void NumberInput::_on_popup_trigger_up() { open_popup(); }
@@ -83,12 +82,12 @@ void NumberInput::step_by(double sign) {
 void NumberInput::_on_decrement_button_up() { step_by(-1.0); }
 void NumberInput::_on_increment_button_up() { step_by(1.0); }
 
-void NumberInput::_on_done_button_up() {
-    if (QObject* p = popup()) QMetaObject::invokeMethod(p, "close");
-}
+void NumberInput::_on_done_button_up() { emit popup_close_requested(); }
 
 void NumberInput::refresh_value_label() {
     NumberField* f = field();
-    QQuickItem* label = findChild<QQuickItem*>(QStringLiteral("ValueLabel"));
-    if (f && label) label->setProperty("text", NumberField::format_value(f->value(), f->step()));
+    const QString text = f ? NumberField::format_value(f->value(), f->step()) : QString();
+    if (text == _value_text) return;
+    _value_text = text;
+    emit value_text_changed();
 }

@@ -12,21 +12,9 @@
 
 static const QString K_ID = QStringLiteral("id");
 static const QString K_NAME = QStringLiteral("name");
-static const char* LOOK_OFF = "ButtonIconReverse";
-static const char* LOOK_ON = "ButtonIcon";
-
-QuickShootSelect::QuickShootSelect(QQuickItem* parent) : PopupPanel(parent) {
+QuickShootSelect::QuickShootSelect(QQuickItem* parent) : PopupPanel(parent), _shooters(new ShooterListModel(this)) {
     for (const char* m : {"_rpc_toggle_shooter", "_rpc_start_pressed", "_rpc_cancel_pressed"})
         rpc_config(QLatin1String(m), RpcMode::AnyPeer, true);
-}
-
-QQuickItem* QuickShootSelect::grid() const { return get_node_or_null(QStringLiteral("Panel/Scroll/Grid")); }
-QQuickItem* QuickShootSelect::start_button() const { return get_node_or_null(QStringLiteral("Panel/Buttons/StartButton")); }
-
-void QuickShootSelect::_enter_tree() {
-    if (QQuickItem* b = start_button()) connect(b, SIGNAL(released()), this, SLOT(_on_start_button_up()), Qt::UniqueConnection);
-    if (QQuickItem* b = get_node_or_null(QStringLiteral("Panel/Buttons/CancelButton")))
-        connect(b, SIGNAL(released()), this, SLOT(_on_cancel_button_up()), Qt::UniqueConnection);
 }
 
 // Above the rest of its page.
@@ -40,7 +28,7 @@ void QuickShootSelect::open() {
     _button_by_id.clear();
     _get_module_limits();
     _populate_grid();
-    if (_button_by_id.isEmpty()) {
+    if (_shooters->count() == 0) {
         if (Main* m = main_of(this)) m->show_alert(QLatin1String(NONE_ENABLED_TEXT));
         return;
     }
@@ -61,55 +49,39 @@ QVariantList QuickShootSelect::quick_shoot_roster() const {
 }
 
 void QuickShootSelect::_populate_grid() {
-    QQuickItem* g = grid();
-    if (!g) return;
-    for (QQuickItem* old : g->childItems()) {
-        old->setVisible(false);
-        if (auto* n = qobject_cast<Node*>(old)) n->queue_free();
-        else old->deleteLater();
-    }
     QList<QVariantMap> offered;
     for (const QVariant& v : quick_shoot_roster())
         if (ScoreValue::is_record(v) && v.toMap().value(QStringLiteral("quick_shoot"), false).toBool()) offered.append(v.toMap());
     std::stable_sort(offered.begin(), offered.end(), [](const QVariantMap& a, const QVariantMap& b) {
         return a.value(K_NAME).toString().toLower() < b.value(K_NAME).toString().toLower();
     });
-    const double cell = g->property("cell_width").toDouble();
-    for (const QVariantMap& r : std::as_const(offered)) {
-        const QString id = SetupShooterRecords::id_of(r);
-        if (id.isEmpty() || _button_by_id.contains(id)) continue;
-        auto* b = qobject_cast<IconButton*>(tree()->instantiate(QStringLiteral("app/ui/components/IconButton")));
-        if (!b) continue;
-        b->set_name(id);
-        b->set_label_text(r.value(K_NAME, QLatin1String(SetupShooterRecords::DEFAULT_NAME)).toString());
-        b->set_icon_path(QStringLiteral("assets/images/icons/square"));
-        b->set_show_initial(true);
-        b->set_radio_button(true);
-        b->setProperty("shooter_data", r);
-        b->set_theme_type_variation(QLatin1String(LOOK_OFF));
-        if (cell > 0) b->setWidth(cell);
-        connect(b, &BaseButton::button_up, this, [this, b] { _on_shooter_button_up(b); });
-        tree_add_child(g, b);
-        _button_by_id.insert(id, b);
-    }
+    QList<QPair<QVariantMap, QString>> rows;
+    for (const QVariantMap& r : std::as_const(offered))
+        rows.append({r, r.value(K_NAME, QLatin1String(SetupShooterRecords::DEFAULT_NAME)).toString()});
+    _shooters->reset(rows);   // rows without an id are left out
 }
 
-void QuickShootSelect::_on_shooter_button_up(IconButton* button) {
-    const QString id = SetupShooterRecords::id_of(button->property("shooter_data").toMap());
+void QuickShootSelect::_on_shooter_button_added(QQuickItem* button) {
+    if (!button || !button->parentItem()) return;
+    tree_add_child(button->parentItem(), button);
+    if (auto* b = qobject_cast<IconButton*>(button)) _button_by_id.insert(b->name(), b);
+}
+
+void QuickShootSelect::_on_shooter_button_up(const QString& shooter_id) {
+    const QString id = SetupShooterRecords::id_of(_shooters->record(shooter_id));
     if (id.isEmpty()) return;
     rpc(QStringLiteral("_rpc_toggle_shooter"), {id});
 }
 
 void QuickShootSelect::_rpc_toggle_shooter(const QString& shooter_id) {
     const QString id = shooter_id.trimmed();
-    IconButton* b = _button_by_id.value(id);
-    if (id.isEmpty() || !b) return;
+    if (!_shooters->contains(id)) return;
     if (_selected_ids.contains(id)) {
         _selected_ids.remove(id);
-        b->set_theme_type_variation(QLatin1String(LOOK_OFF));
+        _shooters->set_chosen(id, false);
     } else if (_max_shooters <= 0 || _selected_ids.size() < _max_shooters) {
         _selected_ids.insert(id);
-        b->set_theme_type_variation(QLatin1String(LOOK_ON));
+        _shooters->set_chosen(id, true);
     }
     _update_start_button();
 }
@@ -119,7 +91,10 @@ bool QuickShootSelect::fits_limits(int count) const {
 }
 
 void QuickShootSelect::_update_start_button() {
-    if (QQuickItem* b = start_button()) b->setEnabled(fits_limits(int(_selected_ids.size())));
+    const bool on = fits_limits(int(_selected_ids.size()));
+    if (_start_enabled == on) return;
+    _start_enabled = on;
+    emit start_enabled_changed();
 }
 
 QVariantList QuickShootSelect::_get_selected_shooters() const {

@@ -5,9 +5,11 @@
 // in roster order, to whoever listens to start_requested. The Home page
 // opens it on every peer; every tap in it is an RPC that runs on every peer.
 //
-// Children the layout gives: "Panel/Scroll/Grid" (the buttons),
-// "Panel/Buttons/StartButton" and "Panel/Buttons/CancelButton".
-#include "app/controllers/setup/PopupPanel.h"
+// The layout shows `shooters` (a button per offered shooter, named by its
+// id, its look following the row's choice) and binds Start to `start_enabled`.
+#include "app/ScenePaths.h"
+#include "app/controllers/setup/ShooterListModel.h"
+#include "app/ui/components/PopupPanel.h"
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -17,20 +19,25 @@ class IconButton;
 class QuickShootSelect : public PopupPanel {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(ShooterListModel* shooters READ shooters CONSTANT)
+    Q_PROPERTY(bool start_enabled READ start_enabled NOTIFY start_enabled_changed)
 public:
     explicit QuickShootSelect(QQuickItem* parent = nullptr);
-    static constexpr const char* SCENE_PATH = "app/ui/components/QuickShootSelect";
+    static constexpr const char* SCENE_PATH = ScenePaths::QUICK_SHOOT_SELECT;
     static constexpr const char* NONE_ENABLED_TEXT = "No shooters enabled for Quick Shoot. Enable them in Shooters.";
 
     int _min_shooters = 1;
     int _max_shooters = 0;   // 0 or less: no maximum
     QSet<QString> _selected_ids;
+    // The grid's buttons as its view made them, by shooter id.
     QHash<QString, QPointer<IconButton>> _button_by_id;
+
+    // The offered shooters, in the grid's order; a row is chosen while selected.
+    ShooterListModel* shooters() const { return _shooters; }
+    bool start_enabled() const { return _start_enabled; }
 
     // Fills and shows the popup (on every peer, as Home calls it).
     Q_INVOKABLE void open();
-    QQuickItem* grid() const;
-    QQuickItem* start_button() const;
 
     void _get_module_limits();
     void _populate_grid();
@@ -42,18 +49,22 @@ public:
     Q_INVOKABLE void _rpc_start_pressed();
     Q_INVOKABLE void _rpc_cancel_pressed();
 
-    void _enter_tree() override;
+    // On the peer where the user acted.
+    Q_INVOKABLE void _on_shooter_button_up(const QString& shooter_id);
+    Q_INVOKABLE void _on_start_button_up();
+    Q_INVOKABLE void _on_cancel_button_up();
+    // A button the grid's view made: it joins the scene tree.
+    Q_INVOKABLE void _on_shooter_button_added(QQuickItem* button);
+
     void _ready() override;
 
 signals:
     void start_requested(const QVariantList& selected_shooters);
-
-private slots:
-    void _on_start_button_up();
-    void _on_cancel_button_up();
+    void start_enabled_changed();
 
 private:
-    void _on_shooter_button_up(IconButton* button);
     bool fits_limits(int count) const;
     QVariantList quick_shoot_roster() const;
+    ShooterListModel* _shooters;
+    bool _start_enabled = false;
 };

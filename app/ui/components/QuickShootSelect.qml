@@ -1,31 +1,15 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmo
+import "." as C
 
 QuickShootSelect {
     id: root
     width: 1920
     height: 1080
-
-    component PanelButton: Button {
-        id: button
-        property bool primary: false
-        width: 300
-        height: 88
-        opacity: enabled ? 1.0 : 0.45
-        contentItem: Text {
-            text: button.text
-            color: button.primary ? Theme.on_accent : Theme.text
-            font.pixelSize: 32
-            font.bold: button.primary
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            radius: 16
-            color: button.primary ? (button.pressed ? Theme.accent_pressed : Theme.accent) : (button.pressed ? Theme.button_pressed : Theme.button)
-        }
-    }
+    panel: panelBox
 
     Rectangle {
         objectName: "Dim"
@@ -34,6 +18,7 @@ QuickShootSelect {
     }
 
     Rectangle {
+        id: panelBox
         objectName: "Panel"
         width: 1240
         height: 840
@@ -68,11 +53,31 @@ QuickShootSelect {
                       leftMargin: 48; rightMargin: 48; topMargin: 32; bottomMargin: 32 }
 
             Grid {
+                id: grid
                 objectName: "Grid"
                 property real cell_width: (width - 2 * spacing) / 3
                 width: parent.width
                 columns: 3
                 spacing: 22
+
+                // One button per offered shooter, named by its id.
+                Repeater {
+                    model: root.shooters
+                    onItemAdded: (index, item) => root._on_shooter_button_added(item)
+                    C.IconButton {
+                        required property string shooter_id
+                        required property string label
+                        required property bool chosen
+                        objectName: shooter_id
+                        width: grid.cell_width
+                        label_text: label
+                        icon_path: "assets/images/icons/square"
+                        show_initial: true
+                        radio_button: true
+                        theme_type_variation: chosen ? "ButtonIcon" : "ButtonIconReverse"
+                        onButton_up: root._on_shooter_button_up(shooter_id)
+                    }
+                }
             }
         }
 
@@ -82,14 +87,19 @@ QuickShootSelect {
             anchors { right: parent.right; bottom: parent.bottom; rightMargin: 48; bottomMargin: 40 }
             spacing: 28
 
-            PanelButton {
+            PageButton {
                 objectName: "CancelButton"
                 text: "Cancel"
+                height: 88
+                onButton_up: root._on_cancel_button_up()
             }
-            PanelButton {
+            PageButton {
                 objectName: "StartButton"
                 text: "Start"
                 primary: true
+                height: 88
+                disabled: !root.start_enabled
+                onButton_up: root._on_start_button_up()
             }
         }
     }

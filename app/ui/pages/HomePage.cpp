@@ -1,7 +1,7 @@
 #include "app/ui/pages/HomePage.h"
 #include "app/Main.h"
 #include "app/ScenePaths.h"
-#include "app/controllers/setup/ModulePicture.h"
+#include "app/ui/components/ModulePicture.h"
 #include "app/globals/Constants.h"
 #include "app/globals/Database.h"
 #include "app/globals/Files.h"

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmo
@@ -10,40 +12,11 @@ MatchSetupPage {
     width: 1920
     height: 1080
 
-    component PageButton: Button {
-        id: button
-        property bool primary: false
-        property bool danger: false
-        width: 300
-        height: 88
-        contentItem: Text {
-            text: button.text
-            color: button.primary ? Theme.on_accent : (button.danger ? Theme.danger_text : Theme.text)
-            font.pixelSize: 32
-            font.bold: button.primary
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            radius: 16
-            color: button.primary ? (button.pressed ? Theme.accent_pressed : Theme.accent) : (button.pressed ? Theme.button_pressed : Theme.button)
-            border.width: button.danger ? 2 : 0
-            border.color: Theme.danger_border
-        }
-    }
-
     component SectionTitle: Label {
         color: Theme.accent
         font.pixelSize: 24
         font.bold: true
         font.letterSpacing: 5
-    }
-
-    component Card: Rectangle {
-        radius: 24
-        color: Theme.card
-        border.color: Theme.surface_raised
-        border.width: 2
     }
 
     component FieldLabel: Label {
@@ -54,9 +27,14 @@ MatchSetupPage {
         font.pixelSize: 32
     }
 
+    // A drop-down over a table of {label, value}, showing the value `chosen` (none for -1).
     component OptionBox: ComboBox {
         id: box
+        property var options: []
+        property int chosen: -1
         width: 460
+        model: options
+        currentIndex: options.findIndex(o => o.value === box.chosen)
         height: 72
         textRole: "label"
         valueRole: "value"
@@ -82,18 +60,19 @@ MatchSetupPage {
             border.color: box.activeFocus || box.popup.visible ? Theme.accent : Theme.border
         }
         delegate: ItemDelegate {
+            id: option
             required property var modelData
             required property int index
             width: box.width
             height: 76
             contentItem: Text {
                 leftPadding: 12
-                text: modelData.label
+                text: option.modelData.label
                 color: Theme.text
                 font.pixelSize: 30
                 verticalAlignment: Text.AlignVCenter
             }
-            background: Rectangle { color: box.highlightedIndex === index ? Theme.button : Theme.surface }
+            background: Rectangle { color: box.highlightedIndex === option.index ? Theme.button : Theme.surface }
         }
         popup.background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.border; border.width: 2 }
     }
@@ -137,6 +116,10 @@ MatchSetupPage {
             f.step = step
             f.value = value
         }
+    }
+
+    MultiplayerSpawner {
+        objectName: "ShootersSpawner"
     }
 
     Rectangle {
@@ -183,7 +166,7 @@ MatchSetupPage {
             id: title
             objectName: "Label"
             anchors { left: parent.left; right: parent.right; top: picture.bottom; topMargin: 24 }
-            text: "Match Setup"
+            text: root.module_title
             color: Theme.text
             font.pixelSize: 46
             font.bold: true
@@ -209,49 +192,82 @@ MatchSetupPage {
                 onScroll_ended: root._on_scroll_container_scroll_ended()
 
                 Column {
+                    id: shooterList
                     objectName: "ShooterList"
                     width: scroll.width
                     spacing: 14
+
+                    // Each button is named by its shooter's id, so its path is the same on every peer.
+                    Repeater {
+                        model: root.shooters
+                        onItemAdded: (index, item) => root._on_shooter_button_added(item)
+                        C.IconButton {
+                            required property string shooter_id
+                            required property string label
+                            required property bool chosen
+                            objectName: shooter_id
+                            width: shooterList.width
+                            label_text: label
+                            icon_path: "assets/images/icons/square"
+                            show_initial: true
+                            radio_button: true
+                            // The selected shooter's button is disabled: its selected look.
+                            disabled: chosen
+                            onState_changed: refresh_initial_color()
+                            onButton_up: root._on_shooter_button_up(shooter_id)
+                        }
+                    }
                 }
             }
 
+            ListScrollBarLink {
+                id: scrollLink
+                list: scroll
+            }
+
             ScrollBar {
+                id: leftBar
                 objectName: "LeftScrollBar"
                 orientation: Qt.Vertical
                 policy: ScrollBar.AlwaysOn
-                opacity: 0
+                opacity: root.scroll_bar_shown ? 1 : 0
+                size: scrollLink.size
+                position: scrollLink.position
+                onPositionChanged: scrollLink.bar_moved(position)
+                onPressedChanged: scrollLink.dragging = pressed
                 width: 14
                 anchors { right: parent.right; top: scroll.top; bottom: scroll.bottom }
-                contentItem: Rectangle { implicitWidth: 10; radius: 5; color: parent.pressed ? Theme.accent : Theme.scroll_thumb }
+                contentItem: Rectangle { implicitWidth: 10; radius: 5; color: leftBar.pressed ? Theme.accent : Theme.scroll_thumb }
                 background: Rectangle { radius: 7; color: Theme.surface }
             }
 
-            Button {
+            BaseButton {
                 id: addShooter
                 objectName: "AddShooter"
                 width: parent.width - 26
                 height: 96
                 anchors { left: parent.left; bottom: parent.bottom }
-                contentItem: Text {
+                onButton_up: root._on_add_shooter_button_up()
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: Theme.radius_button
+                    color: addShooter.down ? Theme.button_reverse : "transparent"
+                    border.width: 2
+                    border.color: Theme.accent
+                }
+                Text {
+                    anchors.centerIn: parent
                     text: "+  Add Shooter"
                     color: Theme.accent
                     font.pixelSize: 32
                     font.bold: true
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle {
-                    radius: 16
-                    color: addShooter.pressed ? Theme.button_reverse : "transparent"
-                    border.width: 2
-                    border.color: Theme.accent
-                }
-                onReleased: root._on_add_shooter_button_up()
             }
         }
     }
 
-    Card {
+    C.Card {
         objectName: "MatchSettings"
         x: 728
         y: 56
@@ -292,12 +308,13 @@ MatchSetupPage {
         height: 546
         z: 5
 
-        Card {
+        C.Card {
             anchors.fill: parent
         }
 
         Label {
             objectName: "NoShootersLabel"
+            visible: root.no_shooters_visible
             anchors.centerIn: parent
             width: 820
             horizontalAlignment: Text.AlignHCenter
@@ -312,7 +329,16 @@ MatchSetupPage {
             objectName: "ShooterProfile"
             anchors.fill: parent
             anchors.margins: 40
-            visible: false
+            visible: root.form_visible
+
+            Connections {
+                target: root
+                function onName_caret_requested(column) { nameField.cursorPosition = column }
+                function onName_focus_requested() {
+                    nameField.forceActiveFocus()
+                    nameField.selectAll()
+                }
+            }
 
             SectionTitle {
                 id: formTitle
@@ -326,7 +352,11 @@ MatchSetupPage {
                 spacing: 20
                 FieldLabel { text: "Name" }
                 TextField {
+                    id: nameField
                     objectName: "Text"
+                    text: root.form_name
+                    onTextEdited: root._on_text_text_changed(text, cursorPosition)
+                    onActiveFocusChanged: root._on_name_focus_changed(activeFocus)
                     width: 700
                     height: 72
                     maximumLength: 64
@@ -351,7 +381,12 @@ MatchSetupPage {
                 anchors { left: parent.left; top: nameRow.bottom; topMargin: 12 }
                 spacing: 20
                 FieldLabel { text: "Show target zones" }
-                OptionBox { objectName: "Text" }
+                OptionBox {
+                    objectName: "Text"
+                    options: root.vitals_options
+                    chosen: root.form_vitals
+                    onActivated: index => root._on_vitals_item_selected(index)
+                }
             }
             Row {
                 id: zoomRow
@@ -359,7 +394,12 @@ MatchSetupPage {
                 anchors { left: parent.left; top: vitalsRow.bottom; topMargin: 12 }
                 spacing: 20
                 FieldLabel { text: "Zoom" }
-                OptionBox { objectName: "Text" }
+                OptionBox {
+                    objectName: "Text"
+                    options: root.zoom_options
+                    chosen: root.form_zoom
+                    onActivated: index => root._on_zoom_item_selected(index)
+                }
             }
             Row {
                 id: pauseRow
@@ -367,25 +407,35 @@ MatchSetupPage {
                 anchors { left: parent.left; top: zoomRow.bottom; topMargin: 12 }
                 spacing: 20
                 FieldLabel { text: "Pause at best shot" }
-                OnOffToggle { objectName: "Text"; anchors.verticalCenter: parent.verticalCenter }
+                OnOffToggle {
+                    objectName: "Text"
+                    anchors.verticalCenter: parent.verticalCenter
+                    button_pressed: root.form_pause_on_best
+                    onToggled: on => root._on_pause_best_toggled(on)
+                }
             }
             Row {
                 objectName: "SaveShooter"
                 anchors { left: parent.left; top: pauseRow.bottom; topMargin: 12 }
-                visible: false
+                visible: root.form_is_new
                 spacing: 20
                 FieldLabel { text: "Save to roster" }
-                OnOffToggle { objectName: "Text"; anchors.verticalCenter: parent.verticalCenter }
+                OnOffToggle {
+                    objectName: "Text"
+                    anchors.verticalCenter: parent.verticalCenter
+                    button_pressed: root.form_save_shooter
+                    onToggled: on => root._on_save_shooter_toggled(on)
+                }
             }
 
-            PageButton {
+            C.PageButton {
                 objectName: "DeleteButton"
                 anchors { right: parent.right; bottom: parent.bottom }
                 width: 310
                 height: 72
                 danger: true
                 text: "Remove Shooter"
-                onReleased: root._on_delete_button_up()
+                onButton_up: root._on_delete_button_up()
             }
         }
 
@@ -393,6 +443,7 @@ MatchSetupPage {
             id: picker
             objectName: "ShooterSelect"
             close_on_outside_press: true
+            panel: pickerPanel
             z: 100
 
             Rectangle {
@@ -401,6 +452,7 @@ MatchSetupPage {
             }
 
             Rectangle {
+                id: pickerPanel
                 objectName: "Panel"
                 width: 1240
                 height: 840
@@ -433,11 +485,27 @@ MatchSetupPage {
                               leftMargin: 48; rightMargin: 48; topMargin: 32; bottomMargin: 32 }
 
                     Grid {
+                        id: pickerGrid
                         objectName: "Grid"
                         property real cell_width: (width - 2 * spacing) / 3
                         width: parent.width
                         columns: 3
                         spacing: 22
+
+                        Repeater {
+                            model: root.picker_shooters
+                            onItemAdded: (index, item) => root._on_shooter_button_added(item)
+                            C.IconButton {
+                                required property string shooter_id
+                                required property string label
+                                objectName: shooter_id
+                                width: pickerGrid.cell_width
+                                label_text: label
+                                icon_path: "assets/images/icons/square"
+                                show_initial: true
+                                onButton_up: root._on_shooter_select_button_up(shooter_id)
+                            }
+                        }
                     }
                 }
 
@@ -446,17 +514,19 @@ MatchSetupPage {
                     anchors { right: parent.right; bottom: parent.bottom; rightMargin: 48; bottomMargin: 40 }
                     spacing: 28
 
-                    PageButton {
+                    C.PageButton {
                         objectName: "CloseButton"
                         text: "Close"
-                        onReleased: picker.hide_popup()
+                        height: 88
+                        onButton_up: picker.hide_popup()
                     }
-                    PageButton {
+                    C.PageButton {
                         objectName: "AddNew"
                         text: "+  New Shooter"
                         primary: true
                         width: 340
-                        onReleased: root._on_shooter_select_add_new_button_up()
+                        height: 88
+                        onButton_up: root._on_shooter_select_add_new_button_up()
                     }
                 }
             }
@@ -468,21 +538,19 @@ MatchSetupPage {
         anchors { right: parent.right; bottom: parent.bottom; rightMargin: 64; bottomMargin: 56 }
         spacing: 28
 
-        PageButton {
+        C.PageButton {
             objectName: "HomeButton"
             text: "Home"
-            onReleased: root._on_home_button_up()
+            height: 88
+            onButton_up: root._on_home_button_up()
         }
-        PageButton {
+        C.PageButton {
             objectName: "DoneButton"
             text: "Done"
             primary: true
-            onReleased: root._on_done_button_up()
+            height: 88
+            onButton_up: root._on_done_button_up()
         }
-    }
-
-    MultiplayerSpawner {
-        objectName: "ShootersSpawner"
     }
 
     ConfirmSpawner {

@@ -1,10 +1,9 @@
 #include "app/ui/pages/MatchSetupPage.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
+#include "app/ScenePaths.h"
 #include "app/controllers/match/ScoreValue.h"
-#include "app/controllers/setup/ModulePicture.h"
 #include "app/controllers/setup/ModuleShooterLimits.h"
-#include "app/controllers/setup/PopupPanel.h"
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/globals/Files.h"
 #include "app/globals/Flags.h"
@@ -12,16 +11,22 @@
 #include "app/globals/Shooters.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
-#include "app/ui/components/IconButton.h"
+#include "app/ui/components/ModulePicture.h"
 #include "app/ui/components/NumberField.h"
+#include "app/ui/components/PopupPanel.h"
 #include "app/ui/components/Scroll_Container.h"
-#include "app/ui/components/ToggleButton.h"
+#include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QDir>
 #include <QScopedValueRollback>
 #include <algorithm>
+
+VELMO_LAYOUT_PATHS(ScenePaths::MATCH_SETUP,
+                   {"MatchSettings/ArrowCount/Text", "MatchSettings/MaxArrows/Text", "MatchSettings/Maxtime/Text",
+                    "Panel/Image", "Panel/Menu/Scroll", "Panel/Menu/Scroll/ShooterList", "ShooterSettings/ShooterSelect",
+                    "ShootersSpawner", "ConfirmSpawner", "MultiplayerSynchronizer"});
 
 using Records = SetupShooterRecords;
 
@@ -30,17 +35,24 @@ static const QString K_NAME = QStringLiteral("name");
 static const QString K_NEW = QStringLiteral("is_new");
 static const QString K_SELECTED = QStringLiteral("selected");
 static const QString K_SAVE = QStringLiteral("save_shooter");
-static const char* SHOOTER_DATA = "shooter_data";
-// A remote's copy of a deleted shooter waits hidden for the authority's despawn.
-static const char* REMOVED = "removed";
-
-static void set_button_data(IconButton* button, const QVariantMap& record) {
-    button->setProperty(SHOOTER_DATA, record);
-}
+static const QString K_PAUSE = QStringLiteral("pause_on_best");
+static const QString K_VITALS = QStringLiteral("vitals");
+static const QString K_ZOOM = QStringLiteral("zoom");
 
 static bool in_options(const QVariantList& options, int value) {
     return std::any_of(options.cbegin(), options.cend(),
                        [value](const QVariant& o) { return o.toMap().value(QStringLiteral("value")).toInt() == value; });
+}
+
+// The option's id at a drop-down index; the first one for no index.
+static int option_id(const QVariantList& options, int index) {
+    if (options.isEmpty()) return 0;
+    return options.value(index < 0 || index >= options.size() ? 0 : index).toMap().value(QStringLiteral("value")).toInt();
+}
+
+// The drop-down's choice, or its first item's id when nothing is chosen.
+static int chosen_or_first(const QVariantList& options, int id) {
+    return in_options(options, id) ? id : option_id(options, 0);
 }
 
 // A picture path a peer may name: a resource, or a file inside the user data folder.
@@ -51,7 +63,12 @@ static bool is_safe_image_path(const QString& path) {
     return !QDir::isAbsolutePath(p) && !p.split(QLatin1Char('/')).contains(QLatin1String(".."));
 }
 
-MatchSetupPage::MatchSetupPage(QQuickItem* parent) : Node(parent), _scroll_link(new ListScrollBarLink(this)) {
+static QVariantList roster_of(const Main* m) {
+    return m && m->Shooters ? m->Shooters->shooters : QVariantList();
+}
+
+MatchSetupPage::MatchSetupPage(QQuickItem* parent)
+    : Node(parent), _shooters(new ShooterListModel(this)), _picker(new ShooterListModel(this)) {
     for (const char* m : {"_rpc_select_shooter", "_rpc_open_shooter_select", "_rpc_select_shooter_option",
                           "_rpc_select_add_new_shooter", "_rpc_done", "_rpc_go_home", "_rpc_confirm_delete_shooter",
                           "_rpc_set_match_setting", "_rpc_set_shooter_field", "_rpc_set_shooter_name",
@@ -65,35 +82,15 @@ MatchSetupPage::MatchSetupPage(QQuickItem* parent) : Node(parent), _scroll_link(
 
 // ---- Nodes ----
 
-QQuickItem* MatchSetupPage::shooter_list() const { return get_node_or_null(QLatin1String(SHOOTER_LIST_PATH)); }
-Scroll_Container* MatchSetupPage::list_scroller() const { return get<Scroll_Container>(QStringLiteral("Panel/Menu/Scroll")); }
-QQuickItem* MatchSetupPage::scroll_bar() const { return get_node_or_null(QStringLiteral("Panel/Menu/LeftScrollBar")); }
-PopupPanel* MatchSetupPage::shooter_select() const { return get<PopupPanel>(QLatin1String(PICKER_PATH)); }
-MultiplayerSpawner* MatchSetupPage::shooters_spawner() const { return get<MultiplayerSpawner>(QStringLiteral("ShootersSpawner")); }
-ModulePicture* MatchSetupPage::module_picture() const { return get<ModulePicture>(QStringLiteral("Panel/Image")); }
+PopupPanel* MatchSetupPage::shooter_select() const { return required<PopupPanel>(QLatin1String(PICKER_PATH)); }
+MultiplayerSpawner* MatchSetupPage::shooters_spawner() const { return required<MultiplayerSpawner>(QStringLiteral("ShootersSpawner")); }
 
 NumberField* MatchSetupPage::match_input(const char* name) const {
-    return get<NumberField>(QStringLiteral("MatchSettings/%1/Text").arg(QLatin1String(name)));
+    return required<NumberField>(QStringLiteral("MatchSettings/%1/Text").arg(QLatin1String(name)));
 }
 
-static QList<IconButton*> live_buttons(const QQuickItem* parent) {
-    QList<IconButton*> out;
-    if (!parent) return out;
-    for (QQuickItem* c : parent->childItems())
-        if (auto* b = qobject_cast<IconButton*>(c); b && !b->is_queued_for_deletion() && !b->property(REMOVED).toBool())
-            out.append(b);
-    return out;
-}
-
-QList<IconButton*> MatchSetupPage::shooter_buttons() const { return live_buttons(shooter_list()); }
-QList<IconButton*> MatchSetupPage::picker_entries() const { return live_buttons(get_node_or_null(QLatin1String(PICKER_GRID_PATH))); }
-
-IconButton* MatchSetupPage::find_shooter_button(const QString& shooter_id) const {
-    const QString id = shooter_id.trimmed();
-    if (id.isEmpty()) return nullptr;
-    for (IconButton* b : shooter_buttons())
-        if (Records::id_of(_ensure_button_data(b)) == id) return b;
-    return nullptr;
+QString MatchSetupPage::shooter_button_path(const QString& shooter_id) const {
+    return get_path() + QLatin1Char('/') + QLatin1String(SHOOTER_LIST_PATH) + QLatin1Char('/') + shooter_id.trimmed();
 }
 
 bool MatchSetupPage::is_picker_open() const {
@@ -112,20 +109,8 @@ void MatchSetupPage::_alert(const QString& text) const {
     if (Main* m = main_of(this)) m->show_alert(text);
 }
 
-QVariantMap MatchSetupPage::_ensure_button_data(IconButton* button) const {
-    if (!button) return {};
-    const QVariant data = button->property(SHOOTER_DATA);
-    QVariantMap record;
-    if (data.typeId() == QMetaType::QVariantMap) {
-        record = data.toMap();
-    } else {
-        record = Records::make(button->label_text(), arrows_input());
-        button->setProperty("is_new", true);
-        set_button_data(button, record);
-    }
-    if (!record.contains(K_NEW)) record.insert(K_NEW, button->property("is_new").toBool());
-    return record;
-}
+QVariantList MatchSetupPage::vitals_options() const { return Shooters::VITALS_OPTIONS; }
+QVariantList MatchSetupPage::zoom_options() const { return Shooters::ZOOM_OPTIONS; }
 
 // ---- Match settings ----
 
@@ -139,23 +124,16 @@ void MatchSetupPage::set_input_value(const char* name, int value) {
     if (!f) return;
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
     f->set_value(value);
-    emit settings_changed();
 }
 
 int MatchSetupPage::arrows_input() const {
     return match_input("ArrowCount") ? input_value("ArrowCount") : int(Shooters::DEFAULT_ARROW_COUNT);
 }
 
-QString MatchSetupPage::module_title() const {
-    QQuickItem* label = get_node_or_null(QStringLiteral("Panel/Label"));
-    return label ? label->property("text").toString() : QString();
-}
-
 void MatchSetupPage::set_module_title(const QString& title) {
-    QQuickItem* label = get_node_or_null(QStringLiteral("Panel/Label"));
-    if (!label || label->property("text").toString() == title) return;
-    label->setProperty("text", title);
-    emit settings_changed();
+    if (_module_title == title) return;
+    _module_title = title;
+    emit module_title_changed();
 }
 
 int MatchSetupPage::max_arrows_limit() const {
@@ -168,35 +146,37 @@ void MatchSetupPage::set_max_arrows_limit(int limit) {
     if (!f) return;
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
     f->set_max_value(limit);
-    emit settings_changed();
 }
 
 // ---- Start ----
 
 void MatchSetupPage::_enter_tree() {
-    // Set before anything arrives: a remote may be sent buttons right after this page.
+    // Set before anything arrives: a remote may be sent shooters right after this page.
     if (MultiplayerSpawner* sp = shooters_spawner()) {
         if (!sp->spawn_function) sp->spawn_function = [this](const QVariant& data) { return _spawn_shooter_button(data); };
-        _point_spawner_at_list(sp);
+        // The entries are the page's own children; the layout puts the
+        // spawner first, so when the page goes it leaves before them and
+        // sends the remotes no despawns for a page they leave too.
+        sp->spawn_path = get_path();
     }
     // What the authority sets by its own rules, without an RPC.
-    if (auto* sync = get<MultiplayerSynchronizer>(QStringLiteral("MultiplayerSynchronizer")); sync && sync->properties.isEmpty())
+    if (auto* sync = required<MultiplayerSynchronizer>(QStringLiteral("MultiplayerSynchronizer")); sync && sync->properties.isEmpty())
         sync->properties = {QStringLiteral("module_title"), QStringLiteral("max_arrows_limit"), QStringLiteral("arrows_per_round_value"),
                             QStringLiteral("max_arrows_value"), QStringLiteral("max_time_value")};
-    _form.attach(this, QLatin1String(SHOOTER_FORM_PATH));
 }
 
 void MatchSetupPage::_ready() {
     _connect_controls();
-    _fill_drop_downs();
+    // The drop-downs show the defaults on the authority; a remote shows a shooter's values once one is selected.
+    if (!is_remote()) {
+        _set_form_vitals(Shooters::IMPACT);
+        _set_form_zoom(Shooters::ZOOM_DEFAULT);
+    }
     _shooter_index = shooter_count() + 1;
-    for (IconButton* b : shooter_buttons())
-        connect(b, &BaseButton::button_up, this, [this, b] { _on_shooter_button_up(b); });
-    if (!_selected) {
+    if (_selected.isEmpty()) {
         _set_form_visible(false);
         _update_no_shooters_label();
     }
-    _scroll_link->attach(list_scroller(), scroll_bar());
     _update_scrollbar_visibility();
     if (!is_remote()) {
         _apply_module_defaults();
@@ -204,40 +184,25 @@ void MatchSetupPage::_ready() {
     } else {
         tree()->call_deferred(this, [this] { engine::detach(_request_late_join_state()); });
     }
-    set_process(true);
 }
 
 void MatchSetupPage::_connect_controls() {
     if (PopupPanel* p = shooter_select()) connect(p, &PopupPanel::popup_hide, this, &MatchSetupPage::_on_shooter_select_popup_hide, Qt::UniqueConnection);
-    const std::pair<const char*, void (MatchSetupPage::*)(double)> inputs[] = {
-        {"ArrowCount", &MatchSetupPage::_on_match_arrows_per_round_value_changed},
-        {"MaxArrows", &MatchSetupPage::_on_match_max_arrows_value_changed},
-        {"Maxtime", &MatchSetupPage::_on_match_max_time_value_changed}};
-    for (const auto& [name, handler] : inputs) {
+    const std::tuple<const char*, void (MatchSetupPage::*)(double), void (MatchSetupPage::*)()> inputs[] = {
+        {"ArrowCount", &MatchSetupPage::_on_match_arrows_per_round_value_changed, &MatchSetupPage::arrows_per_round_value_changed},
+        {"MaxArrows", &MatchSetupPage::_on_match_max_arrows_value_changed, &MatchSetupPage::max_arrows_value_changed},
+        {"Maxtime", &MatchSetupPage::_on_match_max_time_value_changed, &MatchSetupPage::max_time_value_changed}};
+    for (const auto& [name, handler, notify] : inputs) {
         NumberField* f = match_input(name);
         if (!f) continue;
         f->update_on_text_changed = true;
         connect(f, &NumberField::value_changed, this, handler, Qt::UniqueConnection);
+        connect(f, &NumberField::value_changed, this, notify, Qt::UniqueConnection);
     }
-    if (QQuickItem* name = _form.name_field()) {
-        connect(name, SIGNAL(textEdited()), this, SLOT(_on_text_text_changed()), Qt::UniqueConnection);
-        connect(name, SIGNAL(activeFocusChanged(bool)), this, SLOT(_on_name_focus_changed()), Qt::UniqueConnection);
-    }
-    if (QQuickItem* c = _form.vitals()) connect(c, SIGNAL(activated(int)), this, SLOT(_on_vitals_item_selected(int)), Qt::UniqueConnection);
-    if (QQuickItem* c = _form.zoom()) connect(c, SIGNAL(activated(int)), this, SLOT(_on_zoom_item_selected(int)), Qt::UniqueConnection);
-    if (ToggleButton* t = _form.pause_toggle()) connect(t, &BaseButton::toggled, this, &MatchSetupPage::_on_pause_best_toggled, Qt::UniqueConnection);
-    if (ToggleButton* t = _form.save_toggle()) connect(t, &BaseButton::toggled, this, &MatchSetupPage::_on_save_shooter_toggled, Qt::UniqueConnection);
-    if (auto* sync = get<MultiplayerSynchronizer>(QStringLiteral("MultiplayerSynchronizer")))
+    if (NumberField* f = match_input("MaxArrows"))
+        connect(f, &NumberField::range_changed, this, &MatchSetupPage::max_arrows_limit_changed, Qt::UniqueConnection);
+    if (auto* sync = required<MultiplayerSynchronizer>(QStringLiteral("MultiplayerSynchronizer")))
         connect(sync, &MultiplayerSynchronizer::synchronized, this, &MatchSetupPage::_on_sync_synchronized, Qt::UniqueConnection);
-}
-
-void MatchSetupPage::_fill_drop_downs() {
-    const QScopedValueRollback<bool> syncing(_form_syncing, true);
-    ShooterFormView::fill(_form.vitals(), Shooters::VITALS_OPTIONS);
-    ShooterFormView::fill(_form.zoom(), Shooters::ZOOM_OPTIONS);
-    if (is_remote()) return;
-    ShooterFormView::select_id(_form.vitals(), Shooters::IMPACT);
-    ShooterFormView::select_id(_form.zoom(), Shooters::ZOOM_DEFAULT);
 }
 
 QVariantMap MatchSetupPage::_find_module_record() const {
@@ -270,7 +235,7 @@ void MatchSetupPage::_apply_module_defaults() {
 
 void MatchSetupPage::_show_module_picture(const QString& path) {
     Main* m = main_of(this);
-    ModulePicture* picture = module_picture();
+    auto* picture = required<ModulePicture>(QStringLiteral("Panel/Image"));
     if (!m || !m->Files || !picture) return;
     picture->set_texture(m->Files->load_image_as_texture(path));
 }
@@ -278,21 +243,24 @@ void MatchSetupPage::_show_module_picture(const QString& path) {
 // ---- Shown state ----
 
 void MatchSetupPage::_set_form_visible(bool on) {
-    if (QQuickItem* f = _form.form()) f->setVisible(on);
+    if (_form_visible == on) return;
+    _form_visible = on;
+    emit form_visible_changed();
 }
 
 void MatchSetupPage::_update_no_shooters_label() {
-    QQuickItem* note = get_node_or_null(QStringLiteral("ShooterSettings/NoShootersLabel"));
-    if (!note) return;
-    QQuickItem* f = _form.form();
-    note->setVisible(!is_picker_open() && !(f && f->isVisible()) && shooter_count() == 0);
+    const bool on = !is_picker_open() && !_form_visible && shooter_count() == 0;
+    if (_no_shooters_visible == on) return;
+    _no_shooters_visible = on;
+    emit no_shooters_visible_changed();
 }
 
 void MatchSetupPage::_update_scrollbar_visibility() {
-    if (QQuickItem* bar = scroll_bar()) bar->setOpacity(shooter_count() < _SCROLLBAR_HIDE_THRESHOLD ? 0.0 : 1.0);
+    const bool on = shooter_count() >= _SCROLLBAR_HIDE_THRESHOLD;
+    if (_scroll_bar_shown == on) return;
+    _scroll_bar_shown = on;
+    emit scroll_bar_shown_changed();
 }
-
-void MatchSetupPage::_process(double) { _scroll_link->update(); }
 
 void MatchSetupPage::_on_sync_synchronized() {
     _update_no_shooters_label();
@@ -307,7 +275,45 @@ void MatchSetupPage::_on_scroll_container_scroll_ended() {
     if (Main* m = main_of(this); m && m->Flags) m->Flags->scrolling = false;
 }
 
-// ---- Shooter buttons ----
+// ---- Form ----
+
+void MatchSetupPage::_set_form_name(const QString& name) {
+    if (_form_name == name) return;
+    _form_name = name;
+    emit form_name_changed();
+}
+
+void MatchSetupPage::_set_form_vitals(int id) {
+    if (_form_vitals == id) return;
+    _form_vitals = id;
+    emit form_vitals_changed();
+}
+
+void MatchSetupPage::_set_form_zoom(int id) {
+    if (_form_zoom == id) return;
+    _form_zoom = id;
+    emit form_zoom_changed();
+}
+
+void MatchSetupPage::_set_form_pause(bool on) {
+    if (_form_pause == on) return;
+    _form_pause = on;
+    emit form_pause_on_best_changed();
+}
+
+void MatchSetupPage::_set_form_save(bool on) {
+    if (_form_save == on) return;
+    _form_save = on;
+    emit form_save_shooter_changed();
+}
+
+void MatchSetupPage::_set_form_is_new(bool on) {
+    if (_form_is_new == on) return;
+    _form_is_new = on;
+    emit form_is_new_changed();
+}
+
+// ---- Shooters ----
 
 bool MatchSetupPage::_is_at_module_shooter_limit() const {
     const QVariantMap record = _find_module_record();
@@ -317,111 +323,120 @@ bool MatchSetupPage::_is_at_module_shooter_limit() const {
 }
 
 void MatchSetupPage::_update_match_arrows_per_round_from_shooters() {
-    if (_preserve_manual_match_arrows_for_first_shooter) return;
-    const QList<IconButton*> buttons = shooter_buttons();
-    if (buttons.isEmpty()) return;
+    if (_preserve_manual_match_arrows_for_first_shooter || shooter_count() == 0) return;
     const int current = arrows_input();
     int smallest = std::numeric_limits<int>::max();
-    for (IconButton* b : buttons)
-        smallest = std::min(smallest, ScoreValue::whole(_ensure_button_data(b).value(QStringLiteral("default_arrow_count")), current));
+    for (const QVariantMap& r : _shooters->records())
+        smallest = std::min(smallest, ScoreValue::whole(r.value(QStringLiteral("default_arrow_count")), current));
     set_arrows_per_round_value(smallest);
 }
 
-void MatchSetupPage::_point_spawner_at_list(MultiplayerSpawner* spawner) const {
-    spawner->spawn_path = get_path() + QLatin1Char('/') + QLatin1String(SHOOTER_LIST_PATH);
+bool MatchSetupPage::_create_shooter_button(const QVariantMap& record) {
+    const QVariantMap data = Records::normalize(record, arrows_input());
+    if (is_remote()) return false;   // the authority's spawn brings it
+    if (MultiplayerSpawner* sp = shooters_spawner()) sp->spawn(data);
+    return _shooters->contains(Records::id_of(data)) || _list_shooter(data);
 }
 
-QQuickItem* MatchSetupPage::_create_shooter_button(const QVariantMap& record) {
-    const QVariantMap data = Records::normalize(record, arrows_input());
-    if (is_remote()) return nullptr;   // the authority's spawn brings it
-    QQuickItem* button = nullptr;
-    if (MultiplayerSpawner* sp = shooters_spawner()) {
-        _point_spawner_at_list(sp);
-        button = sp->spawn(data);
-    }
-    if (!button) {
-        button = _spawn_shooter_button(data);
-        if (button) tree_add_child(shooter_list(), button);
-    }
-    return button;
+bool MatchSetupPage::_list_shooter(const QVariantMap& record) {
+    const QString id = Records::id_of(record);
+    if (!_shooters->append(record, record.value(K_NAME).toString())) return false;
+    const bool select = record.value(K_SELECTED).toBool();
+    tree()->call_deferred(this, [this, id, select] {
+        if (select && _selected != id && _shooters->contains(id)) _set_selected_shooter(id);
+        _update_scrollbar_visibility();   // also where the shooter arrived from the authority
+    });
+    return true;
 }
 
 QQuickItem* MatchSetupPage::_spawn_shooter_button(const QVariant& data) {
     const QVariantMap record = Records::normalize(data.typeId() == QMetaType::QVariantMap ? data.toMap() : QVariantMap(), arrows_input());
-    auto* b = qobject_cast<IconButton*>(tree()->instantiate(QLatin1String(SHOOTER_BUTTON_SCENE)));
-    if (!b) return nullptr;
-    b->set_name(Records::id_of(record));
-    b->set_label_text(record.value(K_NAME).toString());
-    b->set_icon_path(QLatin1String(SHOOTER_ICON));
-    b->set_show_initial(true);
-    b->set_radio_button(true);
-    set_button_data(b, record);
-    b->setProperty("is_new", record.value(K_NEW).toBool());
-    if (QQuickItem* list = shooter_list()) {
-        b->setWidth(list->width());
-        connect(list, &QQuickItem::widthChanged, b, [b, list] { b->setWidth(list->width()); });
-    }
-    const bool select = record.value(K_SELECTED).toBool();
-    tree()->call_deferred(b, [this, b, select] {
-        if (select && _selected != b) _set_selected_shooter(b);
-        b->refresh_initial_color();
-        _update_scrollbar_visibility();   // also where the button arrived from the authority
-    });
-    connect(b, &BaseButton::button_up, this, [this, b] { _on_shooter_button_up(b); });
-    return b;
+    if (!_list_shooter(record)) return nullptr;
+    // The entry stands for the shooter on the spawner: when the authority
+    // frees it, every peer's copy goes and takes the row with it.
+    const QString id = Records::id_of(record);
+    auto* entry = new Node;
+    entry->set_name(id);
+    _entries.insert(id, entry);
+    connect(entry, &Node::tree_exiting, this, [this, id, entry] { _on_entry_left(id, entry); });
+    return entry;
 }
 
-void MatchSetupPage::_remove_button(IconButton* button) {
-    if (!is_remote()) {
-        button->queue_free();   // the spawner removes the copies
-        return;
-    }
-    button->setVisible(false);
-    button->setProperty(REMOVED, true);
+void MatchSetupPage::_on_entry_left(const QString& shooter_id, Node* entry) {
+    if (_entries.value(shooter_id) != entry) return;   // the shooter went, or came back with a new entry
+    _entries.remove(shooter_id);
+    if (_leaving || !_shooters->contains(shooter_id)) return;
+    if (_selected == shooter_id) _set_selected_shooter(QString());
+    _shooters->remove(shooter_id);
+    _update_no_shooters_label();
+    _update_scrollbar_visibility();
+}
+
+void MatchSetupPage::_on_shooter_button_added(QQuickItem* button) {
+    if (button && button->parentItem()) tree_add_child(button->parentItem(), button);
+}
+
+void MatchSetupPage::_remove_shooter(const QString& shooter_id) {
+    _shooters->remove(shooter_id);
+    QPointer<Node> entry = _entries.take(shooter_id);
+    // A remote's entry waits for the authority's despawn.
+    if (entry && !is_remote()) entry->queue_free();
 }
 
 // ---- Selection and form ----
 
-void MatchSetupPage::_set_selected_shooter(IconButton* button) {
+void MatchSetupPage::_set_selected_shooter(const QString& shooter_id) {
     if (!is_remote()) _store_form_to_selected();
-    if (_selected) {
-        _selected->set_disabled(false);
-        _selected->refresh_initial_color();
-    }
-    _selected = button;
-    if (!button) {
+    if (!_selected.isEmpty()) _shooters->set_chosen(_selected, false);
+    _selected = _shooters->contains(shooter_id) ? shooter_id.trimmed() : QString();
+    if (_selected.isEmpty()) {
         _set_form_visible(false);
         _update_no_shooters_label();
         return;
     }
-    button->set_disabled(true);
-    button->refresh_initial_color();
+    _shooters->set_chosen(_selected, true);
     _set_form_visible(!is_picker_open());
-    _apply_shooter_data_to_form(_ensure_button_data(button));
+    _apply_shooter_data_to_form(_shooters->record(_selected));
     _update_no_shooters_label();
 }
 
 void MatchSetupPage::_apply_shooter_data_to_form(const QVariantMap& record) {
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
-    _form.load(record);
+    _set_form_name(record.value(K_NAME).toString());
+    _set_form_pause(record.value(K_PAUSE, false).toBool());
+    _set_form_save(record.value(K_SAVE, true).toBool());
+    _set_form_is_new(record.value(K_NEW, false).toBool());
+    const int vitals = record.value(K_VITALS, int(Shooters::IMPACT)).toInt();
+    if (in_options(Shooters::VITALS_OPTIONS, vitals)) _set_form_vitals(vitals);
+    const int zoom = record.value(K_ZOOM, int(Shooters::ZOOM_DEFAULT)).toInt();
+    if (in_options(Shooters::ZOOM_OPTIONS, zoom)) _set_form_zoom(zoom);
 }
 
 void MatchSetupPage::_store_form_to_selected() {
-    if (!_selected) return;
-    QVariantMap record = _ensure_button_data(_selected);
-    _form.store(record);
-    _selected->setProperty("is_new", record.value(K_NEW).toBool());
-    set_button_data(_selected, record);
-    _selected->set_label_text(record.value(K_NAME).toString());
+    if (_selected.isEmpty()) return;
+    QVariantMap record = _shooters->record(_selected);
+    record.insert(K_NAME, Records::shown_name(_form_name));
+    if (Records::id_of(record).isEmpty()) record.insert(K_ID, _selected);
+    record.insert(K_PAUSE, _form_pause);
+    record.insert(K_SAVE, _form_save);
+    record.insert(K_VITALS, chosen_or_first(Shooters::VITALS_OPTIONS, _form_vitals));
+    record.insert(K_ZOOM, chosen_or_first(Shooters::ZOOM_OPTIONS, _form_zoom));
+    if (record.value(QStringLiteral("scores")).typeId() != QMetaType::QVariantList) record.insert(QStringLiteral("scores"), QVariantList());
+    _shooters->set_record(_selected, record);
+    _shooters->set_label(_selected, record.value(K_NAME).toString());
 }
 
-void MatchSetupPage::_on_shooter_button_up(IconButton* button) { rpc(QStringLiteral("_rpc_select_shooter"), {button->get_path()}); }
+void MatchSetupPage::_on_shooter_button_up(const QString& shooter_id) {
+    rpc(QStringLiteral("_rpc_select_shooter"), {shooter_button_path(shooter_id)});
+}
 
 void MatchSetupPage::_rpc_select_shooter(const QString& button_path) {
     // Only the list's own buttons: a peer's path may name any node.
-    auto* b = qobject_cast<IconButton*>(get_node_or_null(button_path));
-    if (!b || !shooter_buttons().contains(b)) return;
-    _set_selected_shooter(b);
+    const QString prefix = shooter_button_path(QString());
+    if (!button_path.startsWith(prefix)) return;
+    const QString id = button_path.mid(prefix.size());
+    if (id.contains(QLatin1Char('/')) || !_shooters->contains(id)) return;
+    _set_selected_shooter(id);
     if (is_picker_open()) shooter_select()->hide_popup();
 }
 
@@ -443,44 +458,23 @@ void MatchSetupPage::_open_shooter_select() {
     _update_no_shooters_label();
 }
 
-static QVariantList roster_of(const Main* m) {
-    return m && m->Shooters ? m->Shooters->shooters : QVariantList();
-}
-
 void MatchSetupPage::_populate_shooter_select() {
-    QQuickItem* grid = get_node_or_null(QLatin1String(PICKER_GRID_PATH));
-    if (!grid) return;
-    for (IconButton* old : picker_entries()) {
-        old->setVisible(false);
-        old->queue_free();
-    }
     QList<QVariantMap> records;
     for (const QVariant& v : roster_of(main_of(this)))
         if (ScoreValue::is_record(v)) records.append(v.toMap());
     std::stable_sort(records.begin(), records.end(), [](const QVariantMap& a, const QVariantMap& b) {
         return a.value(K_NAME).toString().toLower() < b.value(K_NAME).toString().toLower();
     });
-    const double cell = grid->property("cell_width").toDouble();
-    for (const QVariantMap& r : std::as_const(records)) {
-        // A choice travels as the id alone, so a shooter without one cannot be offered.
-        const QString id = Records::id_of(r);
-        if (id.isEmpty()) continue;
-        auto* entry = qobject_cast<IconButton*>(tree()->instantiate(QLatin1String(SHOOTER_BUTTON_SCENE)));
-        if (!entry) continue;
-        entry->set_name(id);
-        entry->set_label_text(r.value(K_NAME, QLatin1String(Records::DEFAULT_NAME)).toString());
-        entry->set_icon_path(QLatin1String(SHOOTER_ICON));
-        entry->set_show_initial(true);
-        entry->set_radio_button(false);
-        set_button_data(entry, Records::normalize(r, arrows_input()));
-        if (cell > 0) entry->setWidth(cell);
-        connect(entry, &BaseButton::button_up, this, [this, entry] { _on_shooter_select_button_up(entry); });
-        tree_add_child(grid, entry);
-    }
+    // A choice travels as the id alone, so a shooter without one cannot be offered.
+    QList<QPair<QVariantMap, QString>> rows;
+    for (const QVariantMap& r : std::as_const(records))
+        if (!Records::id_of(r).isEmpty())
+            rows.append({Records::normalize(r, arrows_input()), r.value(K_NAME, QLatin1String(Records::DEFAULT_NAME)).toString()});
+    _picker->reset(rows);
 }
 
-void MatchSetupPage::_on_shooter_select_button_up(IconButton* entry) {
-    const QString id = Records::id_of(_ensure_button_data(entry));
+void MatchSetupPage::_on_shooter_select_button_up(const QString& shooter_id) {
+    const QString id = Records::id_of(_picker->record(shooter_id));
     if (id.isEmpty()) return;
     rpc(QStringLiteral("_rpc_select_shooter_option"), {id});
 }
@@ -494,8 +488,8 @@ QVariantMap MatchSetupPage::_roster_record(const QString& shooter_id) const {
 void MatchSetupPage::_rpc_select_shooter_option(const QString& shooter_id) {
     const QString id = shooter_id.trimmed();
     if (id.isEmpty()) return;
-    if (IconButton* listed = find_shooter_button(id)) {
-        _set_selected_shooter(listed);
+    if (_shooters->contains(id)) {
+        _set_selected_shooter(id);
         _update_no_shooters_label();
         return;
     }
@@ -508,14 +502,13 @@ void MatchSetupPage::_rpc_select_shooter_option(const QString& shooter_id) {
     }
     record.insert(K_ID, id);
     record.insert(K_SELECTED, true);
-    auto* button = qobject_cast<IconButton*>(_create_shooter_button(record));
-    if (button) _after_shooter_added(button);
+    if (_create_shooter_button(record)) _after_shooter_added(id);
 }
 
-void MatchSetupPage::_after_shooter_added(IconButton* button) {
+void MatchSetupPage::_after_shooter_added(const QString& shooter_id) {
     _update_scrollbar_visibility();
     _update_match_arrows_per_round_from_shooters();
-    _set_selected_shooter(button);
+    _set_selected_shooter(shooter_id);
     _update_no_shooters_label();
 }
 
@@ -539,32 +532,30 @@ void MatchSetupPage::_create_new_shooter(const QString& name, const QString& sho
     if (is_remote()) return;
     // The authority keeps ids unique and well formed, whoever sent them.
     QString id = shooter_id.trimmed();
-    if (!Records::is_uuid_v4(id) || find_shooter_button(id)) id = Records::generate_uuid();
+    if (!Records::is_uuid_v4(id) || _shooters->contains(id)) id = Records::generate_uuid();
     QVariantMap record = Records::make(name, arrows_input());
     record.insert(K_ID, id);
     record.insert(K_SELECTED, true);
-    auto* button = qobject_cast<IconButton*>(_create_shooter_button(record));
-    if (!button) return;
-    _after_shooter_added(button);
+    if (!_create_shooter_button(record)) return;
+    _after_shooter_added(id);
     engine::detach(_focus_new_shooter());
 }
 
 engine::Task<> MatchSetupPage::_focus_new_shooter() {
     co_await next_frame();
     // The list places its new button only when it is next polished.
-    if (QQuickItem* list = shooter_list()) list->ensurePolished();
-    if (Scroll_Container* s = list_scroller()) s->set_scroll_vertical(s->max_vertical());
-    _form.focus_name();
+    if (QQuickItem* list = required_node(QLatin1String(SHOOTER_LIST_PATH))) list->ensurePolished();
+    if (auto* s = required<Scroll_Container>(QLatin1String(LIST_SCROLL_PATH))) s->set_scroll_vertical(s->max_vertical());
+    emit name_focus_requested();
 }
 
 void MatchSetupPage::_on_shooter_select_popup_hide() {
     if (is_remote()) rpc_id(1, QStringLiteral("_rpc_close_shooter_select"));
-    const QList<IconButton*> buttons = shooter_buttons();
-    if (buttons.isEmpty()) {
+    if (shooter_count() == 0) {
         _update_no_shooters_label();
         return;
     }
-    if (!_selected) _set_selected_shooter(buttons.first());
+    if (_selected.isEmpty()) _set_selected_shooter(_shooters->ids().first());
     _set_form_visible(true);
     _update_no_shooters_label();
 }
@@ -582,14 +573,13 @@ void MatchSetupPage::_on_home_button_up() { rpc(QStringLiteral("_rpc_go_home"));
 void MatchSetupPage::_rpc_done() {
     if (_leaving) return;
     _store_form_to_selected();
-    const QList<IconButton*> buttons = shooter_buttons();
-    if (buttons.isEmpty()) {
+    if (shooter_count() == 0) {
         _alert(QLatin1String(NO_SHOOTERS_TEXT));
         return;
     }
     Main* m = main_of(this);
     const int minimum = m && m->Modules ? ModuleShooterLimits::min_of(m->Modules->selected_module_data) : ModuleShooterLimits::DEFAULT_MIN;
-    if (buttons.size() < minimum) {
+    if (shooter_count() < minimum) {
         _alert(QString::fromLatin1(TOO_FEW_TEXT).arg(minimum));
         return;
     }
@@ -605,8 +595,8 @@ void MatchSetupPage::_rpc_done() {
         if (ScoreValue::is_record(v))
             if (const QString id = Records::id_of(v.toMap()); !id.isEmpty()) roster_ids.insert(id);
     QVariantList match, added;
-    for (IconButton* b : buttons) {
-        const QVariantMap record = Records::for_match(_ensure_button_data(b), arrows);
+    for (const QVariantMap& listed : _shooters->records()) {
+        const QVariantMap record = Records::for_match(listed, arrows);
         match.append(record);
         if (!roster_ids.contains(Records::id_of(record)) && record.value(K_SAVE).toBool()) added.append(Records::for_roster(record));
     }
@@ -628,9 +618,9 @@ void MatchSetupPage::_rpc_go_home() {
 void MatchSetupPage::_on_delete_button_up() { rpc(QStringLiteral("_rpc_confirm_delete_shooter")); }
 
 void MatchSetupPage::_rpc_confirm_delete_shooter() {
-    if (!_selected) return;
+    if (_selected.isEmpty()) return;
     if (auto* open = get<Confirm>(QLatin1String(CONFIRM_NAME)); open && !open->is_queued_for_deletion()) return;
-    if (auto* cs = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+    if (auto* cs = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         cs->ask({{QStringLiteral("text"), QLatin1String(CONFIRM_TEXT)},
                  {QStringLiteral("action"), QLatin1String(DELETE_ACTION)},
                  {QStringLiteral("name"), QLatin1String(CONFIRM_NAME)}});
@@ -652,10 +642,10 @@ void MatchSetupPage::_on_confirm_action(const QString& action) {
 }
 
 void MatchSetupPage::_delete_shooter() {
-    IconButton* button = _selected;
-    if (!button) return;
-    _selected = nullptr;   // gone without storing the form
-    _remove_button(button);
+    const QString id = _selected;
+    if (id.isEmpty()) return;
+    _selected.clear();   // gone without storing the form
+    _remove_shooter(id);
     _set_form_visible(false);
     _update_no_shooters_label();
     _update_scrollbar_visibility();
@@ -685,12 +675,12 @@ void MatchSetupPage::_rpc_set_match_setting(const QString& key, int value) {
 }
 
 void MatchSetupPage::_send_shooter_field(const char* field, const QVariant& value) {
-    if (_form_syncing || !_selected) return;
-    rpc(QStringLiteral("_rpc_set_shooter_field"), {Records::id_of(_ensure_button_data(_selected)), QLatin1String(field), value});
+    if (_form_syncing || _selected.isEmpty()) return;
+    rpc(QStringLiteral("_rpc_set_shooter_field"), {_selected, QLatin1String(field), value});
 }
 
-void MatchSetupPage::_on_vitals_item_selected(int index) { _send_shooter_field("vitals", ShooterFormView::id_at(_form.vitals(), index)); }
-void MatchSetupPage::_on_zoom_item_selected(int index) { _send_shooter_field("zoom", ShooterFormView::id_at(_form.zoom(), index)); }
+void MatchSetupPage::_on_vitals_item_selected(int index) { _send_shooter_field("vitals", option_id(Shooters::VITALS_OPTIONS, index)); }
+void MatchSetupPage::_on_zoom_item_selected(int index) { _send_shooter_field("zoom", option_id(Shooters::ZOOM_OPTIONS, index)); }
 void MatchSetupPage::_on_pause_best_toggled(bool on) { _send_shooter_field("pause_on_best", on); }
 void MatchSetupPage::_on_save_shooter_toggled(bool on) { _send_shooter_field("save_shooter", on); }
 
@@ -700,69 +690,72 @@ static bool is_whole_number(const QVariant& v) {
 }
 
 void MatchSetupPage::_rpc_set_shooter_field(const QString& shooter_id, const QString& field, const QVariant& value) {
-    IconButton* b = find_shooter_button(shooter_id);
-    if (!b) return;
-    const bool shown = b == _selected;
-    QVariantMap record = _ensure_button_data(b);
+    const QString id = shooter_id.trimmed();
+    if (!_shooters->contains(id)) return;
+    const bool shown = id == _selected;
+    QVariantMap record = _shooters->record(id);
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
-    if (field == QLatin1String("vitals") || field == QLatin1String("zoom")) {
-        const bool vitals = field == QLatin1String("vitals");
+    if (field == K_VITALS || field == K_ZOOM) {
+        const bool vitals = field == K_VITALS;
         if (!is_whole_number(value) || !in_options(vitals ? Shooters::VITALS_OPTIONS : Shooters::ZOOM_OPTIONS, value.toInt())) return;
-        if (shown) ShooterFormView::select_id(vitals ? _form.vitals() : _form.zoom(), value.toInt());
+        if (shown) vitals ? _set_form_vitals(value.toInt()) : _set_form_zoom(value.toInt());
         record.insert(field, value.toInt());
-    } else if (field == QLatin1String("pause_on_best") || field == QLatin1String("save_shooter")) {
+    } else if (field == K_PAUSE || field == K_SAVE) {
         if (value.typeId() != QMetaType::Bool) return;
-        if (shown) ShooterFormView::set_toggle(field == QLatin1String("pause_on_best") ? _form.pause_toggle() : _form.save_toggle(), value.toBool());
+        if (shown) field == K_PAUSE ? _set_form_pause(value.toBool()) : _set_form_save(value.toBool());
         record.insert(field, value.toBool());
     } else {
         return;
     }
-    set_button_data(b, record);
+    _shooters->set_record(id, record);
 }
 
-void MatchSetupPage::_on_text_text_changed() {
-    if (_form_syncing || !_selected) return;
-    rpc(QStringLiteral("_rpc_set_shooter_name"), {Records::id_of(_ensure_button_data(_selected)), _form.name_text(), _form.caret()});
+void MatchSetupPage::_on_text_text_changed(const QString& text, int caret) {
+    if (_form_syncing || _selected.isEmpty()) return;
+    _set_form_name(text);   // what the field holds already
+    rpc(QStringLiteral("_rpc_set_shooter_name"), {_selected, text, caret});
 }
 
-void MatchSetupPage::_on_name_focus_changed() {
-    if (!_form.name_has_focus()) _on_name_focus_exited();
+void MatchSetupPage::_on_name_focus_changed(bool focused) {
+    _name_focused = focused;
+    if (!focused) _on_name_focus_exited();
 }
 
 void MatchSetupPage::_on_name_focus_exited() {
-    if (_form_syncing || !_selected || !_form.name_text().trimmed().isEmpty()) return;
-    rpc(QStringLiteral("_rpc_finalize_shooter_name"), {Records::id_of(_ensure_button_data(_selected))});
+    if (_form_syncing || _selected.isEmpty() || !_form_name.trimmed().isEmpty()) return;
+    rpc(QStringLiteral("_rpc_finalize_shooter_name"), {_selected});
+}
+
+void MatchSetupPage::_set_record_name(const QString& shooter_id, const QString& name) {
+    QVariantMap record = _shooters->record(shooter_id);
+    record.insert(K_NAME, name);
+    _shooters->set_record(shooter_id, record);
+    _shooters->set_label(shooter_id, name);
 }
 
 void MatchSetupPage::_rpc_set_shooter_name(const QString& shooter_id, const QString& name, int caret) {
-    IconButton* b = find_shooter_button(shooter_id);
-    if (!b) return;
+    const QString id = shooter_id.trimmed();
+    if (!_shooters->contains(id)) return;
     const QString text = Records::clean_name(name);
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
-    if (b == _selected) {
+    if (id == _selected) {
         // The typist's own field stays as it is; everyone else follows, caret included.
-        const bool typed_here = multiplayer()->get_remote_sender_id() == 0 && _form.name_has_focus();
+        const bool typed_here = multiplayer()->get_remote_sender_id() == 0 && _name_focused;
         if (!typed_here) {
-            _form.set_name_text(text);
-            if (_form.name_has_focus()) _form.set_caret(caret);
+            _set_form_name(text);
+            if (_name_focused) emit name_caret_requested(qBound(0, caret, int(text.size())));
         }
     }
-    QVariantMap record = _ensure_button_data(b);
-    record.insert(K_NAME, text);
-    set_button_data(b, record);
-    b->set_label_text(text);
+    _set_record_name(id, text);
 }
 
 void MatchSetupPage::_rpc_finalize_shooter_name(const QString& shooter_id) {
-    IconButton* b = find_shooter_button(shooter_id);
-    if (!b) return;
+    const QString id = shooter_id.trimmed();
+    if (!_shooters->contains(id)) return;
     const QString name = QLatin1String(Records::DEFAULT_NAME);
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
-    if (b == _selected) _form.set_name_text(name);
-    QVariantMap record = _ensure_button_data(b);
-    record.insert(K_NAME, name);
-    set_button_data(b, record);
-    b->set_label_text(name);
+    if (id == _selected) _set_form_name(name);
+    _set_record_name(id, name);
 }
 
 // ---- Late join ----
@@ -778,32 +771,25 @@ void MatchSetupPage::_rpc_request_shooter_button_state() {
     const int sender = multiplayer()->get_remote_sender_id();
     if (is_remote() || sender <= 0) return;
     QVariantList states;
-    for (IconButton* b : shooter_buttons()) {
-        const QVariantMap record = _ensure_button_data(b);
-        states.append(QVariantMap{{K_ID, record.value(K_ID).toString()},
-                                  {K_NAME, record.value(K_NAME).toString()},
-                                  {K_SELECTED, b == _selected}});
+    for (const QVariantMap& record : _shooters->records()) {
+        const QString id = record.value(K_ID).toString();
+        states.append(QVariantMap{{K_ID, id}, {K_NAME, record.value(K_NAME).toString()}, {K_SELECTED, Records::id_of(record) == _selected}});
     }
     rpc_id(sender, QStringLiteral("_rpc_apply_shooter_button_state"), {QVariant(states)});
 }
 
 void MatchSetupPage::_rpc_apply_shooter_button_state(const QVariantList& states) {
     if (!is_remote() || !from_authority()) return;
-    IconButton* chosen = nullptr;
+    QString chosen;
     for (const QVariant& v : states) {
         if (!ScoreValue::is_record(v)) continue;
         const QVariantMap entry = v.toMap();
-        IconButton* b = find_shooter_button(entry.value(K_ID).toString());
-        if (!b) continue;
-        const QString name = Records::clean_name(entry.value(K_NAME).toString());
-        QVariantMap record = _ensure_button_data(b);
-        record.insert(K_NAME, name);
-        set_button_data(b, record);
-        b->set_label_text(name);
-        b->refresh_initial_color();
-        if (entry.value(K_SELECTED).toBool()) chosen = b;
+        const QString id = entry.value(K_ID).toString().trimmed();
+        if (!_shooters->contains(id)) continue;
+        _set_record_name(id, Records::clean_name(entry.value(K_NAME).toString()));
+        if (entry.value(K_SELECTED).toBool()) chosen = id;
     }
-    if (chosen) _set_selected_shooter(chosen);
+    if (!chosen.isEmpty()) _set_selected_shooter(chosen);
 }
 
 void MatchSetupPage::_rpc_request_module_image_state() {
@@ -828,17 +814,17 @@ void MatchSetupPage::_rpc_apply_module_image_state(const QString& path) {
 bool MatchSetupPage::_load_shooters_from_globals() {
     const QVariantList roster = roster_of(main_of(this));
     if (roster.isEmpty()) return false;
-    _selected = nullptr;
-    for (IconButton* b : shooter_buttons()) _remove_button(b);
-    IconButton* first_selected = nullptr;
-    IconButton* first = nullptr;
+    _selected.clear();
+    for (const QString& id : _shooters->ids()) _remove_shooter(id);
+    QString first_selected, first;
     for (const QVariant& v : roster) {
         if (!ScoreValue::is_record(v)) continue;
-        auto* b = qobject_cast<IconButton*>(_create_shooter_button(v.toMap()));
-        if (!b) continue;
-        if (!first) first = b;
-        if (!first_selected && v.toMap().value(K_SELECTED).toBool()) first_selected = b;
+        const QVariantMap record = Records::normalize(v.toMap(), arrows_input());
+        if (!_create_shooter_button(record)) continue;
+        const QString id = Records::id_of(record);
+        if (first.isEmpty()) first = id;
+        if (first_selected.isEmpty() && record.value(K_SELECTED).toBool()) first_selected = id;
     }
-    if (IconButton* pick = first_selected ? first_selected : first) _set_selected_shooter(pick);
+    if (const QString pick = first_selected.isEmpty() ? first : first_selected; !pick.isEmpty()) _set_selected_shooter(pick);
     return true;
 }

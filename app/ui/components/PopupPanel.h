@@ -1,7 +1,7 @@
 #pragma once
 // A panel that pops up over its page: hidden until popup_centered, then it
 // covers the nearest node at or above its parent, dims it, keeps presses
-// from reaching it and shows its child "Panel" in the middle. popup_hide is
+// from reaching it and shows its `panel` in the middle. popup_hide is
 // emitted whenever it hides, for whatever reason.
 #include "engine/Node.h"
 #include <QtQml/qqmlregistration.h>
@@ -11,9 +11,12 @@ class PopupPanel : public Node {
     QML_ELEMENT
     // A press outside "Panel" closes it.
     Q_PROPERTY(bool close_on_outside_press MEMBER close_on_outside_press)
+    // The panel proper; presses on it stay inside.
+    Q_PROPERTY(QQuickItem* panel MEMBER panel)
 public:
     explicit PopupPanel(QQuickItem* parent = nullptr);
     bool close_on_outside_press = false;
+    QQuickItem* panel = nullptr;
 
     bool is_open() const { return isVisible(); }
     Q_INVOKABLE void popup_centered();

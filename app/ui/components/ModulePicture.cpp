@@ -1,10 +1,11 @@
-#include "app/controllers/setup/ModulePicture.h"
+#include "app/ui/components/ModulePicture.h"
 #include <QPainter>
 #include <QPainterPath>
 
 ModulePicture::ModulePicture(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 void ModulePicture::set_texture(const QImage& image) {
+    if (image.cacheKey() == _texture.cacheKey()) return;
     _texture = image;
     update();
     emit texture_changed();

@@ -1,4 +1,4 @@
-#include "app/controllers/setup/PopupPanel.h"
+#include "app/ui/components/PopupPanel.h"
 #include <QMouseEvent>
 #include <QTouchEvent>
 
@@ -39,7 +39,6 @@ void PopupPanel::hide_popup() {
 
 void PopupPanel::outside_press(const QPointF& at) {
     if (!close_on_outside_press) return;
-    QQuickItem* panel = get_node_or_null(QStringLiteral("Panel"));
     if (panel && panel->contains(panel->mapFromItem(this, at))) return;
     hide_popup();
 }
