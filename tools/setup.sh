@@ -36,8 +36,8 @@ packages=(
   clang libclang-rt-14-dev
   # Checks: style, static analysis of changed code (tools/tidy_changed.sh).
   clang-format clang-tidy
-  # tools/screenshots.sh --window: a virtual X display, and xdotool to find the window.
-  xvfb xdotool
+  # tools/screenshots.sh --window: the pictures on a virtual X display (xvfb-run).
+  xvfb
   # Tests run in a network namespace of their own: unshare and ip.
   iproute2 util-linux
 )
