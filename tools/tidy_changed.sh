@@ -40,22 +40,32 @@ else
   changed=$( { git diff --name-only "$base" --; git ls-files --others --exclude-standard; } | sort -u)
 fi
 
+# The changed sources, and the source beside each changed header.
 files=()
 while read -r f; do
-  [ -n "$f" ] && [ -f "$f" ] && grep -qxF "$f" <<<"$compiled" && files+=("$f")
-done < <(grep -E '\.cpp$' <<<"$changed" || true)
+  [ -n "$f" ] || continue
+  [[ "$f" == *.h ]] && f="${f%.h}.cpp"
+  [ -f "$f" ] && grep -qxF "$f" <<<"$compiled" && files+=("$f")
+done < <(grep -E '\.(cpp|h)$' <<<"$changed" | sort -u || true)
+[ ${#files[@]} -eq 0 ] || mapfile -t files < <(printf '%s\n' "${files[@]}" | sort -u)
+# Findings in headers count only for the changed ones (all of ours with --all).
+if [ $all -eq 1 ]; then
+  header_filter="^$here/(engine|app|tests|tools)/"
+else
+  headers=$(grep -E '\.h$' <<<"$changed" | sed 's/[.]/\\./g' | paste -sd'|' || true)
+  header_filter="^$here/(${headers:-\$^})\$"
+fi
 
 if [ ${#files[@]} -eq 0 ]; then
   echo "tidy: no changed C++ files the build compiles"
   exit 0
 fi
 echo "tidy: ${#files[@]} file(s)"
-# Headers count only when they are ours (not Qt's, not the build's generated ones).
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 rc=0
 printf '%s\n' "${files[@]}" | xargs -P "${TIDY_JOBS:-8}" -n 1 \
-  clang-tidy -p "$build" --quiet --header-filter="^$here/(engine|app|tests|tools)/" >"$log" 2>&1 || rc=$?
+  clang-tidy -p "$build" --quiet --header-filter="$header_filter" >"$log" 2>&1 || rc=$?
 # clang-tidy prints its suppressed-warnings summary on stderr; keep the findings.
 grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Use -system-headers' "$log" || true
 if [ $rc -ne 0 ]; then
