@@ -12,6 +12,11 @@ trap 'bash "$here/tools/test_peers/stop_auth_emulator.sh" "$auth_pid" || true' E
 status=0
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=1
 
+echo "== qmllint"
+bash "$here/tools/qmllint.sh" "$here/build" || status=1
+echo "== clang-tidy on the changed files"
+bash "$here/tools/tidy_changed.sh" "$here/build" || status=1
+
 for fuzz in "$here"/tests/fuzz/*/run.sh; do
   [ -f "$fuzz" ] || continue
   name=$(basename "$(dirname "$fuzz")")

@@ -411,62 +411,6 @@ private slots:
         QVERIFY(label.glyphs().at(0).bold);
         QVERIFY(!label.glyphs().at(4).bold);
     }
-
-    void screenshots() {
-        const QString dir = qEnvironmentVariable("VELMO_SCREENSHOT_DIR");
-        if (dir.isEmpty()) QSKIP("set VELMO_SCREENSHOT_DIR to write the gallery");
-        auto* backdrop = box(t->main(), {0, 0, 1920, 1080});
-        QQmlComponent bg(t->tree()->qml_engine());
-        bg.setData("import QtQuick\nRectangle { anchors.fill: parent; color: '#14171B' }", QUrl());
-        auto* rect = qobject_cast<QQuickItem*>(bg.create());
-        rect->setParentItem(backdrop);
-        Lists l = lists();
-        l.outer->setPosition({80, 80});
-        l.outer->setSize({1000, 400});
-        l.list->setWidth(1000);
-        for (int i = 0; i < 4; ++i) {
-            auto* b = qobject_cast<IconButton*>(t->tree()->instantiate(IconButton::SCENE_PATH));
-            b->setPosition({320.0 * (i + 1), 0});
-            b->setSize({300, 96});
-            b->set_show_initial(true);
-            b->set_radio_button(i != 1);
-            b->set_label_text(QStringList{"Bea", "Charlotte Featherstonehaugh", "Dan", "Eve"}.at(i));
-            if (i == 2) b->set_disabled(true);
-            tree_add_child(l.list->content(), b);
-        }
-        l.button->setSize({300, 96});
-        l.button->set_show_initial(true);
-        auto* n = qobject_cast<NumberInput*>(t->tree()->instantiate("app/ui/components/NumberInput"));
-        n->setPosition({1200, 100});
-        t->main()->add_child(n);
-        n->field()->set_step(0.5);
-        n->field()->set_value(7.5);
-        n->open_popup();
-        RichTextLabel* place = new RichTextLabel;
-        place->install_effect(new RichTextSup(place));
-        QFont f;
-        f.setPixelSize(72);
-        f.setBold(true);
-        place->set_font(f);
-        place->set_text("1[sup raise=-15 scale=0.65 space=30]st[/sup] Place");
-        place->setPosition({1200, 600});
-        place->setSize({600, 120});
-        t->main()->add_child(place);
-        t->main()->show_alert("Communication port 9080 is in use. Change it in Settings > Remote.");
-        t->run(0.2);
-        w->grabWindow().save(dir + "/controls.png");
-        auto* confirm = t->tree()->instantiate("app/ui/components/Confirm");
-        confirm->setProperty("confirm_text", "Delete the shooter \"Charlotte\"?");
-        t->main()->add_child(confirm);
-        t->run(0.1);
-        w->grabWindow().save(dir + "/confirm.png");
-        QMetaObject::invokeMethod(confirm, "_okay");
-        n->_on_done_button_up();
-        QQuickItem* splash = t->tree()->instantiate("app/ui/pages/Splash");
-        t->main()->add_child(splash);
-        t->run(1.2);
-        w->grabWindow().save(dir + "/splash.png");
-    }
 };
 
 QTEST_MAIN(TestControls)

@@ -1,6 +1,5 @@
 // The Loading page and the three score pages on their own, laid out in an
-// offscreen window at the range display's size. With VELMO_SCREENSHOT_DIR
-// set, each page's sample is also saved there as a PNG.
+// offscreen window at the range display's size.
 #include "MatchFixture.h"
 #include "app/ui/components/RichName.h"
 #include "app/globals/Settings.h"
@@ -46,14 +45,6 @@ class TestMatchPages : public QObject {
 
 
     void setting(const char* key, const QVariant& v) { main()->Settings->set_value(QLatin1String(key), v, false); }
-
-    void screenshot(const QString& name) {
-        const QString dir = qEnvironmentVariable("VELMO_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        window->grabWindow();   // lays out the positioners, which the next frame reads
-        app->frames(1);
-        QVERIFY(window->grabWindow().save(dir + "/" + name + ".png"));
-    }
 
 private slots:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
@@ -101,7 +92,6 @@ private slots:
         app->run(1.0);
         QVERIFY(qAbs(page->progress_value() - 50.0) < 2.0);
         QCOMPARE(qobject_cast<Node*>(page)->get_node_or_null("ProgressBar")->property("value").toDouble(), page->progress_value());
-        screenshot("loading");
         page->_on_player_buttons_pause_pressed();
         QVERIFY(page->is_paused());
         app->frames(1);
@@ -361,23 +351,6 @@ private slots:
         QVERIFY(!page->is_queued_for_deletion());   // the runner frees it after a redo
     }
 
-    void mid_round_screenshot() {
-        setting("midRoundScoreTime", 10.0);
-        QVariantList list;
-        const QList<QList<int>> scores{{12, 10, 5, 12, 10}, {10, 10, 12, 5, 0}, {5, 12, 12, 10, -3}, {12, 5, 10, 10}};
-        const QStringList names{"Alex Morgan", "Sam Rivera", "Jordan Lee", "Casey Brooks"};
-        for (int i = 0; i < names.size(); ++i) {
-            QVariantList s;
-            for (int v : scores[i]) s.append(shot(v, v < 0 ? 0 : 12));
-            list.append(shooter(names[i], s));
-        }
-        open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
-            {{"shooters", list}, {"current_shooter", 2}, {"round_count", 4}, {"current_round", 1},
-             {"arrows_per_round", 3}, {"current_arrow", 1}, {"total_shots", 12}});
-        app->run(2.5);
-        screenshot("score_mid_round");
-    }
-
     // ---- Score page after the round ----
 
     void post_round_ranks_and_announcement() {
@@ -410,8 +383,6 @@ private slots:
         app->frames(1);
         QCOMPARE(text_of(page, "Name"), QStringLiteral("Ann Get Ready"));
         QCOMPARE(page->remaining_seconds(), 30);
-        app->run(1.5);
-        screenshot("score_post_round");
     }
 
     void post_round_without_auto_continue() {
@@ -537,7 +508,6 @@ private slots:
         QVERIFY(arrived(3));
         app->run(0.6);
         QCOMPARE(node->get_node_or_null("Leaderboard")->height(), 576.0);
-        screenshot("score_final");
     }
 
     void final_page_scroll_bar_follows_the_cards() {

@@ -1,19 +1,48 @@
 #include "ScreenshotWindow.h"
 #include "TestInstance.h"
 #include <QDir>
+#include <QtTest>
 
-ScreenshotWindow::ScreenshotWindow(TestInstance& app) : _app(app) {
-    _window.resize(1920, 1080);
-    app.tree()->root()->setSize({1920, 1080});
-    app.tree()->root()->setParentItem(_window.contentItem());
+QSize ScreenshotWindow::size() {
+    const QStringList wh = qEnvironmentVariable("VELMO_SCREENSHOT_SIZE").split(QLatin1Char('x'));
+    bool w_ok = false, h_ok = false;
+    const int w = wh.value(0).toInt(&w_ok), h = wh.value(1).toInt(&h_ok);
+    return w_ok && h_ok && w > 0 && h > 0 ? QSize(w, h) : QSize(1920, 1080);
 }
 
-ScreenshotWindow::~ScreenshotWindow() { _app.tree()->root()->setParentItem(nullptr); }
+QString ScreenshotWindow::dir() {
+    const QString d = qEnvironmentVariable("VELMO_SCREENSHOT_DIR");
+    return d.isEmpty() ? QStringLiteral(VELMO_TEST_BUILD_DIR "/screenshots") : d;
+}
+
+void ScreenshotWindow::save(const QImage& img, const QString& name) {
+    QDir().mkpath(dir());
+    const QSize s = size();
+    const QString file = dir() + QStringLiteral("/%1_%2x%3.png").arg(name).arg(s.width()).arg(s.height());
+    QVERIFY2(!img.isNull() && img.save(file), qPrintable(file));
+}
+
+void ScreenshotWindow::show(QWindow* window) {
+    window->resize(size());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+ScreenshotWindow::ScreenshotWindow(TestInstance& app) : _app(app), _window(app.tree()) {
+    show(&_window);
+}
+
+ScreenshotWindow::~ScreenshotWindow() = default;
 
 QImage ScreenshotWindow::grab(const QString& name) {
     const QImage img = _window.grabWindow();
-    const QString dir = QStringLiteral(VELMO_TEST_BUILD_DIR "/screenshots");
-    QDir().mkpath(dir);
-    img.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    save(img, name);
     return img;
+}
+
+bool ScreenshotWindow::inside(const QQuickItem* item) const {
+    if (!item) return false;
+    QQuickItem* root = _app.tree()->root();
+    const QRectF r = item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
+    return r.width() > 0 && QRectF(0, 0, AppWindow::DESIGN_WIDTH, AppWindow::DESIGN_HEIGHT).contains(r);
 }

@@ -1,0 +1,83 @@
+// Pictures of the loading page and the three score pages with a match's
+// worth of shooters: mid-round, after the round, and the final board.
+#include "ScreenshotWindow.h"
+#include "TestInstance.h"
+#include "app/globals/Settings.h"
+#include <QtTest>
+
+static QVariantMap shot(int score, int possible = 12, double time = 2.0) {
+    return {{"score", score}, {"highest_possible", possible}, {"shot_time", time}};
+}
+
+static QVariantMap shooter(const QString& name, const QList<int>& scores) {
+    QVariantList shots;
+    for (int s : scores) shots.append(shot(s, s < 0 ? 0 : 12, 1.5 + 0.1 * shots.size()));
+    return {{"id", name.toLower()}, {"name", name}, {"scores", shots}};
+}
+
+static const QVariantList SHOOTERS{shooter("Alex Morgan", {12, 10, 5, 12, 10}), shooter("Sam Rivera", {10, 10, 12, 5, 0}),
+                                   shooter("Jordan Lee", {5, 12, 12, 10, -3}), shooter("Casey Brooks", {12, 5, 10, 10})};
+
+class MatchShots : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestInstance> app;
+    std::unique_ptr<ScreenshotWindow> shots;
+
+    // The page made from its layout with `props` set before it enters the tree.
+    void open(const char* path, const QVariantMap& props) {
+        QQuickItem* page = app->tree()->instantiate(QLatin1String(path));
+        QVERIFY2(page, path);
+        for (auto it = props.cbegin(); it != props.cend(); ++it) page->setProperty(it.key().toUtf8().constData(), it.value());
+        app->main()->add_child(page);
+    }
+    void setting(const char* key, const QVariant& v) { app->main()->Settings->set_value(QLatin1String(key), v, false); }
+    void grab(const QString& name) {
+        shots->window()->grabWindow();   // lays out the positioners, which the next frame reads
+        app->frames(1);
+        shots->grab(name);
+    }
+
+private slots:
+    void init() {
+        app = std::make_unique<TestInstance>();
+        if (auto* splash = app->main()->get<Node>("Splash")) splash->queue_free();
+        app->frames(1);
+        shots = std::make_unique<ScreenshotWindow>(*app);
+    }
+    void cleanup() {
+        shots.reset();
+        app.reset();
+    }
+
+    void loading() {
+        setting("shotLoadingTime", 2.0);
+        open("app/ui/pages/Loading", {{"shooter_name", "Alex Morgan"},
+                                      {"credit", QVariantMap{{"text", "Footage courtesy of Meadow Range Films"}}}});
+        app->run(1.0);
+        grab("match_loading");
+    }
+
+    void mid_round() {
+        setting("midRoundScoreTime", 10.0);
+        open("app/ui/pages/ScoreMidRound", {{"shooters", SHOOTERS}, {"current_shooter", 2}, {"round_count", 4}, {"current_round", 1},
+                                            {"arrows_per_round", 3}, {"current_arrow", 1}, {"total_shots", 12}});
+        app->run(2.5);
+        grab("match_score_mid_round");
+    }
+
+    void post_round() {
+        setting("postRoundScoreTime", 30.0);
+        open("app/ui/pages/ScorePostRound", {{"shooters", SHOOTERS}});
+        app->run(1.5);
+        grab("match_score_post_round");
+    }
+
+    void final_board() {
+        open("app/ui/pages/ScoreFinal", {{"shooters", SHOOTERS}, {"module_name", "Meadow Moving Targets"}});
+        app->run(4.0);   // the cards slide in, then the leaderboard opens
+        grab("match_score_final");
+    }
+};
+
+QTEST_MAIN(MatchShots)
+#include "shots_match.moc"
