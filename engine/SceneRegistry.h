@@ -15,6 +15,8 @@ public:
     static void add(const QString& path, Factory f);
     static Factory find(const QString& path);
     static QString qml_url(const QString& path);   // "" when there is no layout
+    // Whether the path can be made: a layout or a registered class.
+    static bool has(const QString& path) { return !qml_url(path).isEmpty() || find(path); }
 };
 
 // Registers a C++ scene at static-init time.

@@ -135,7 +135,7 @@ void SceneTree::call_deferred(QObject* guard, std::function<void()> fn) {
 }
 
 bool SceneTree::can_instantiate(const QString& scene_path) const {
-    return !SceneRegistry::qml_url(scene_path).isEmpty() || SceneRegistry::find(scene_path);
+    return SceneRegistry::has(scene_path);
 }
 
 QQuickItem* SceneTree::instantiate(const QString& scene_path) {

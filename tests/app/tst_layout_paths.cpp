@@ -44,32 +44,40 @@ static QStringList layout_scene_paths() {
     return paths;
 }
 
+// Whether the layout's root type is one of the tree's nodes (a scene).
+static bool root_is_node(const QString& url) {
+    QFile file(QUrl(url).path().prepend(QLatin1Char(':')));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^([A-Z]\\w*)\\s*\\{"),
+                                                         QRegularExpression::MultilineOption)
+                                          .match(QString::fromUtf8(file.readAll()));
+    const QMetaObject* meta = m.hasMatch() ? QMetaType::fromName((m.captured(1) + QLatin1Char('*')).toUtf8()).metaObject() : nullptr;
+    return meta && meta->inherits(&Node::staticMetaObject);
+}
+
 class TestLayoutPaths : public QObject {
     Q_OBJECT
     std::unique_ptr<TestInstance> app;
     QHash<QString, QPointer<QQuickItem>> made;   // scene path -> its layout, made once and kept in the tree
 
-    // The layout made under Main and through its first frame (ready has run).
-    // A layout whose root is a Node is a scene: made as the tree makes scenes,
-    // then added. Any other is a QML type used inside layouts: made in place,
-    // its parent set before it completes.
+    // The scene's layout made under Main and through its first frame (ready
+    // has run), as the tree makes scenes; null for a layout whose root is no
+    // Node.
     QQuickItem* make(const QString& scene) {
         if (QQuickItem* item = made.value(scene)) return item;
         const QString url = SceneRegistry::qml_url(scene);
-        if (url.isEmpty()) return nullptr;
+        if (url.isEmpty() || !root_is_node(url)) return nullptr;
         QQmlComponent component(app->tree()->qml_engine(), QUrl(url));
         QObject* object = component.beginCreate(app->tree()->qml_engine()->rootContext());
-        auto* item = qobject_cast<QQuickItem*>(object);
+        auto* item = qobject_cast<Node*>(object);
         if (!item) {
             qWarning().noquote() << scene << component.errorString();
             delete object;
             return nullptr;
         }
         QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-        auto* node = qobject_cast<Node*>(item);
-        if (!node) item->setParentItem(app->main());
         component.completeCreate();
-        if (node) node->set_scene_file_path(scene);
+        item->set_scene_file_path(scene);
         // A name of its own, so the tree does not take it for an auto-named duplicate.
         item->setObjectName(QString(scene).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral("_made"));
         app->main()->add_child(item);
@@ -102,6 +110,14 @@ private slots:
     }
     void every_layout_makes_without_warnings() {
         QFETCH(QString, scene);
+        const QString url = SceneRegistry::qml_url(scene);
+        if (!root_is_node(url)) {
+            // A part of other layouts binds to what its user hands it: it is
+            // made inside them; on its own it only has to compile.
+            QQmlComponent component(app->tree()->qml_engine(), QUrl(url));
+            QVERIFY2(component.isReady(), qPrintable(scene + ": " + component.errorString()));
+            return;
+        }
         QStringList warnings;
         {
             WarningCatcher catcher;

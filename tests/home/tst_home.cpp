@@ -70,6 +70,25 @@ private slots:
         QVERIFY(home->get_node_or_null("ConfirmSpawner"));
     }
 
+    // The top bar offers exactly the pages the program has.
+    void navigation_shows_the_pages_that_exist_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("modules") << "ModulesButton" << "app/ui/pages/Modules";
+        QTest::newRow("shooters") << "ShootersButton" << "app/ui/pages/Shooters";
+        QTest::newRow("statistics") << "StatsButton" << "app/ui/pages/Statistics";
+        QTest::newRow("settings") << "SettingsButton" << "app/ui/pages/Settings";
+        QTest::newRow("account") << "AccountButton" << "app/ui/pages/Account";
+    }
+    void navigation_shows_the_pages_that_exist() {
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        QQuickItem* item = home->get_node_or_null("TopBar/Navigation/" + button);
+        QVERIFY(item);
+        QCOMPARE(item->isVisible(), app->tree()->can_instantiate(page));
+        QVERIFY(home->get_node_or_null("TopBar/Navigation/StatsButton")->isVisible());
+    }
+
     void start_and_quick_shoot_data() {
         QTest::addColumn<QVariantMap>("record");
         QTest::addColumn<bool>("quick");

@@ -35,7 +35,8 @@ HomePage::HomePage(QQuickItem* parent) : Node(parent) {
 
 Scroll_Container* HomePage::row_list() const { return required<Scroll_Container>(QStringLiteral("Panel/Modules/Scroll")); }
 BaseButton* HomePage::quick_shoot_button() const { return required<BaseButton>(QStringLiteral("Panel/QuickShoot")); }
-bool HomePage::has_page(const QString& path) const { return tree() && tree()->can_instantiate(path); }
+// Asked by the layout's bindings while the page is made, before it is in a tree.
+bool HomePage::has_page(const QString& path) { return SceneRegistry::has(path); }
 
 double HomePage::fade_time() const {
     Main* m = main_of(this);

@@ -47,7 +47,7 @@ public:
     double fade_time() const;
     QImage default_picture() const { return _default_picture; }
     // Whether a page of this build exists, so its button is shown.
-    Q_INVOKABLE bool has_page(const QString& path) const;
+    Q_INVOKABLE static bool has_page(const QString& path);
 
     Q_INVOKABLE void apply_texture(const QString& image_path = {});
     Q_INVOKABLE void apply_description(const QString& text);
