@@ -36,6 +36,9 @@ public:
             }
         });
     }
+    ~ScriptedHttpServer() {
+        for (QTcpSocket* s : _server.findChildren<QTcpSocket*>()) QObject::disconnect(s, nullptr, nullptr, nullptr);
+    }
     int port() const { return _server.serverPort(); }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     void set(const QString& path, const Answer& a) { _answers.insert(path, a); }

@@ -110,11 +110,15 @@ void RemoteDownloadCard::_begin_connection() {
 }
 
 void RemoteDownloadCard::_on_response() {
-    if (!_active || _body || !_reply) return;
+    if (!_active || _body || _refused || !_reply) return;
     const QVariant code = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!code.isValid()) return;   // no answer yet
     const int status = code.toInt();
-    if (status < 200 || status > 299) return _finish(false, QStringLiteral("Download failed."));
+    // Refused: the reply ends by itself, and its body is not read.
+    if (status < 200 || status > 299) {
+        _refused = true;
+        return;
+    }
     _file.setFileName(part_path());
     if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return _finish(false, QStringLiteral("Cannot write file."));
     const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
@@ -147,6 +151,7 @@ void RemoteDownloadCard::_on_ready_read() {
 
 void RemoteDownloadCard::_on_finished() {
     if (!_active || !_reply) return;
+    if (_refused) return _finish(false, QStringLiteral("Download failed."));
     if (_reply->error() == QNetworkReply::NoError) {
         if (!_body) _on_response();
         _on_ready_read();

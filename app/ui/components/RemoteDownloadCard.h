@@ -83,6 +83,7 @@ private:
     bool _active = false;
     bool _reported = false;
     bool _body = false;
+    bool _refused = false;
     double _stall = 0.0;
     QPointer<QNetworkReply> _reply;
     QFile _file;
