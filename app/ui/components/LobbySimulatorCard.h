@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 class Node;
 class QNetworkAccessManager;
@@ -15,6 +16,7 @@ class QNetworkAccessManager;
 
 class LobbySimulatorCard : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString title READ title NOTIFY look_changed)
     Q_PROPERTY(bool selected READ selected WRITE set_selected NOTIFY look_changed)
     Q_PROPERTY(bool failed READ failed NOTIFY look_changed)

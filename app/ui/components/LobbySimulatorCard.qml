@@ -20,7 +20,7 @@ Item {
         objectName: "Thumbnail"
         anchors.fill: parent
         visible: root.card.has_picture
-        image: root.card.picture
+        card: root.card
     }
 
     Rectangle {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 class LobbySimulatorCard;
 class Node;
@@ -13,6 +14,7 @@ class QNetworkAccessManager;
 
 class LobbySimulatorList : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ rowCount NOTIFY count_changed)
 public:
     enum Role { CardRole = Qt::UserRole + 1, KeyRole };

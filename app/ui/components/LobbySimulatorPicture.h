@@ -1,20 +1,22 @@
 #pragma once
 // Shows a simulator card's screenshot, already cut to the card's size.
-#include <QImage>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+
+class LobbySimulatorCard;
 
 class LobbySimulatorPicture : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE set_image NOTIFY image_changed)
+    Q_PROPERTY(LobbySimulatorCard* card READ card WRITE set_card NOTIFY card_changed)
 public:
     explicit LobbySimulatorPicture(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {}
-    QImage image() const { return _image; }
-    void set_image(const QImage& image);
+    LobbySimulatorCard* card() const { return _card; }
+    void set_card(LobbySimulatorCard* card);
     void paint(QPainter* painter) override;
 signals:
-    void image_changed();
+    void card_changed();
 private:
-    QImage _image;
+    QPointer<LobbySimulatorCard> _card;
 };

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 class QNetworkAccessManager;
 class RemoteDownloadCard;
@@ -15,6 +16,7 @@ class SceneTree;
 
 class RemoteDownloadList : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ rowCount NOTIFY count_changed)
 public:
     static constexpr int MAX_CONCURRENT_DOWNLOADS = 5;
