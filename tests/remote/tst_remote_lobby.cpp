@@ -10,6 +10,8 @@
 #include "app/ui/components/LobbySimulatorList.h"
 #include "app/ui/components/LobbySimulatorScroll.h"
 #include "app/ui/pages/RemoteLobbyPage.h"
+#include "app/ui/Theme.h"
+#include "app/ui/components/Confirm.h"
 #include "engine/PackBuilder.h"
 #include "engine/Resources.h"
 #include <QCryptographicHash>
@@ -256,6 +258,66 @@ private slots:
         QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return lobby(t) != nullptr && lobby(t) != guard.data(); }, 10.0));
         QCOMPARE(lobby(t)->server_ip(), QStringLiteral("127.0.0.1"));
         QCOMPARE(lobby(t)->server_port(), ws_port);
+    }
+
+    void a_card_refreshes_its_screenshot_every_five_seconds() {
+        ScriptedHttpServer server;
+        server.set("/files/exports/screenshot.jpg", 404, "none");
+        TestInstance t(true);
+        t.frames(2);
+        RemoteLobbyPage* page = lobby(t);
+        Network* n = t.main()->Network;
+        emit n->discovery_server_found({{"name", "Range A"}, {"serverPort", 45556}, {"httpPort", server.port()}, {"version", "1.0.0"},
+                                        {"ip", "127.0.0.1"}, {"thumbnailPath", " /files/exports/screenshot.jpg "}});
+        LobbySimulatorCard* card = page->simulators()->cards().first();
+        auto run = [&](double s) { t.run_until([&] { TwoInstances::pump_events(); return false; }, s); };
+        run(0.5);
+        QCOMPARE(server.requests().size(), 1);
+        // No picture: the name shows in its place.
+        QVERIFY(card->failed());
+        QVERIFY(card->show_title());
+        QVERIFY(!card->has_picture());
+        QImage shot(1280, 720, QImage::Format_RGB32);
+        shot.fill(Qt::darkGreen);
+        QByteArray jpeg;
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        shot.save(&b, "JPEG");
+        server.set("/files/exports/screenshot.jpg", 200, jpeg);
+        run(4.0);
+        QCOMPARE(server.requests().size(), 1);
+        run(1.0);
+        QCOMPARE(server.requests().size(), 2);
+        QVERIFY(card->has_picture());
+        QCOMPARE(card->picture().size(), QSize(Theme::lobby_card_width(), Theme::lobby_card_height()));
+        QVERIFY(!card->failed());
+        QVERIFY(!card->show_title());
+        // A body past the limit is not decoded.
+        server.set("/files/exports/screenshot.jpg", 200, jpeg + QByteArray(LobbySimulatorCard::MAX_PICTURE_BYTES, 'x'));
+        run(5.0);
+        QCOMPARE(server.requests().size(), 3);
+        QVERIFY(card->failed());
+        QVERIFY(!card->has_picture());
+        // Connected to a simulator: no more screenshots.
+        n->remote_is_connected_to_host = true;
+        run(11.0);
+        QCOMPARE(server.requests().size(), 3);
+    }
+
+    void quit_asks_first_on_this_peer_only() {
+        TestInstance t(true);
+        t.frames(2);
+        RemoteLobbyPage* page = lobby(t);
+        page->_on_quit_button_up();
+        page->_on_quit_button_up();
+        QList<Confirm*> dialogs = page->findChildren<Confirm*>();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first()->confirm_text(), QString::fromLatin1(RemoteLobbyPage::QUIT_TEXT));
+        dialogs.first()->_on_cancel_button_up();
+        t.frames(2);
+        QVERIFY(page->findChildren<Confirm*>().isEmpty());
+        page->_on_quit_button_up();
+        QCOMPARE(page->findChildren<Confirm*>().size(), 1);
     }
 
     void glide_covers_the_same_distance_at_30_and_60_fps() {
