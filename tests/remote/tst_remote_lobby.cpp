@@ -260,6 +260,49 @@ private slots:
         QCOMPARE(lobby(t)->server_port(), ws_port);
     }
 
+    void a_mounted_pack_is_replaced_by_rename_and_a_stale_mounted_one_kept() {
+        QTemporaryDir old_dir, new_dir;
+        const QByteArray old_core = make_pack(old_dir.path(), "core", "old");
+        const QByteArray new_core = make_pack(new_dir.path(), "core", "new");
+        const QByteArray stale = make_pack(old_dir.path(), "stale", "stale");
+        TestInstance t(true);
+        t.frames(2);
+        RemoteLobbyPage* page = lobby(t);
+        Network* n = t.main()->Network;
+        const QString dir = t.user_dir();
+        for (const auto& [path, content] : {std::pair<QString, QByteArray>{"/VelmoArcherySimulator.pck", old_core}, {"/modules/stale.pck", stale}}) {
+            QFile f(dir + path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+            f.close();
+            QVERIFY(t.tree()->resources()->mount(dir + path));
+        }
+        QCOMPARE(t.tree()->resources()->read("modules/core/data.txt"), QByteArray("old"));
+        ScriptedHttpServer server;
+        server.set("/files/exports/mainVersion.json", 200,
+                   json(QVariantMap{{"hash", md5(new_core)}, {"version", n->config.app_version}, {"size", new_core.size()}}));
+        server.set("/files/exports/moduleVersions.json", 200, "{}");
+        server.set("/files/exports/userFiles.json", 200, "[]");
+        ScriptedHttpServer::Answer held;
+        held.body = new_core;
+        held.held = true;
+        server.set("/files/exports/VelmoArcherySimulator.pck", held);
+        QPointer<RemoteLobbyPage> guard(page);
+        page->set_server_ip("127.0.0.1");
+        page->set_http_port(server.port());
+        page->set_server_port(TwoInstances::free_tcp_port());
+        page->_on_connect_pressed();
+        QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return server.held_count() == 1; }, 5.0));
+        // While the new pack comes in, the mounted one reads as before.
+        QCOMPARE(t.tree()->resources()->read("modules/core/data.txt"), QByteArray("old"));
+        server.release_all();
+        QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return !guard; }, 10.0));
+        QCOMPARE(t.tree()->resources()->read("modules/core/data.txt"), QByteArray("new"));
+        QCOMPARE(t.tree()->resources()->mounted_packs().count(QFileInfo(dir + "/VelmoArcherySimulator.pck").absoluteFilePath()), 1);
+        // Stale but mounted: left in place for the next start.
+        QVERIFY(QFile::exists(dir + "/modules/stale.pck"));
+    }
+
     void a_card_refreshes_its_screenshot_every_five_seconds() {
         ScriptedHttpServer server;
         server.set("/files/exports/screenshot.jpg", 404, "none");
