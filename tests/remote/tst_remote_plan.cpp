@@ -202,6 +202,8 @@ private slots:
         QTest::newRow("port 0") << QByteArray("{\"httpPort\":0}") << false;
         QTest::newRow("port too big") << QByteArray("{\"serverPort\":65536}") << false;
         QTest::newRow("name not text") << QByteArray("{\"name\":5}") << false;
+        QTest::newRow("raw control byte in a text") << QByteArray("{\"name\":\"a\x01b\"}") << false;
+        QTest::newRow("raw byte past ASCII") << QByteArray("{\"name\":\"\xc3\xa9\"}") << false;
         QTest::newRow("port as text") << QByteArray("{\"serverPort\":\"45556\"}") << false;
     }
 

@@ -33,6 +33,9 @@ static bool is_port(const QJsonValue& v) { return is_integer(v) && v.toDouble() 
 
 std::optional<QVariantMap> ServerAnnouncement::decode(const QByteArray& datagram) {
     if (datagram.size() > MAX_BYTES) return std::nullopt;
+    // ASCII JSON text: raw control bytes inside strings are not JSON, however lenient the parser.
+    for (const char c : datagram)
+        if (uchar(c) >= 0x7f || (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')) return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(datagram, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
