@@ -174,7 +174,9 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
     if (tween) co_await fade_cover(1.0);
     MultiplayerAPI* mp = multiplayer();
     const bool peer_set = mp->has_multiplayer_peer();
-    const bool reuse = _current_scene && get_current_scene_path() == new_scene && !peer_set;
+    auto* current = qobject_cast<Node*>(_current_scene.data());
+    const bool reuse = _current_scene && get_current_scene_path() == new_scene && !peer_set &&
+                       !(current && current->is_queued_for_deletion());
     if (_current_scene && !reuse) {
         // Out of the tree at once, so the new page takes the same name.
         if (auto* n = qobject_cast<Node*>(_current_scene.data())) {
@@ -324,8 +326,14 @@ void Main::_go_on_from_account() {
     engine::detach(change_scene(QLatin1String(calibrated ? HOME_SCENE_PATH : "app/ui/pages/Calibration"), false));
 }
 
+// A lobby that has freed itself after connecting no longer counts as shown.
+bool Main::_lobby_is_current() const {
+    auto* n = qobject_cast<Node*>(_current_scene.data());
+    return n && !n->is_queued_for_deletion() && n->scene_file_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH);
+}
+
 void Main::_on_remote_disconnected() {
-    if (globals_of(this)->is_main() || get_current_scene_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH)) return;
+    if (globals_of(this)->is_main() || _lobby_is_current()) return;
     multiplayer()->set_multiplayer_peer(nullptr);
     engine::detach(change_scene(QLatin1String(_REMOTE_LOBBY_SCENE_PATH), false));
 }
@@ -334,7 +342,7 @@ void Main::_rpc_go_to_remote_lobby(int server_port, int http_port) {
     // Only the simulator, or this program itself, sends a remote to its lobby.
     const int sender = multiplayer()->get_remote_sender_id();
     if (sender != 0 && sender != 1) return;
-    if (globals_of(this)->is_main() || get_current_scene_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH)) return;
+    if (globals_of(this)->is_main() || _lobby_is_current()) return;
     if (Network) {
         QVariantMap s;
         if (server_port > 0 && server_port <= 65535) s.insert(QStringLiteral("serverPort"), server_port);

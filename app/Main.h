@@ -85,6 +85,7 @@ private:
     void _setup_spawner();
     QQuickItem* _spawn_spawnable_scene(const QString& path);
     void _on_remote_disconnected();
+    bool _lobby_is_current() const;
     void _on_child_entered(QQuickItem* child);
     void _on_input(const InputEvent& ev);
     void _go_on_from_account();

@@ -104,6 +104,11 @@ class Theme : public QObject {
     // Remote lobby
     Q_PROPERTY(QColor lobby_background READ lobby_background CONSTANT)
     Q_PROPERTY(QColor lobby_text READ lobby_text CONSTANT)
+    Q_PROPERTY(QColor lobby_card_back READ lobby_card_back CONSTANT)
+    Q_PROPERTY(QColor lobby_progress_track READ lobby_progress_track CONSTANT)
+    Q_PROPERTY(int lobby_card_width READ lobby_card_width CONSTANT)
+    Q_PROPERTY(int lobby_card_height READ lobby_card_height CONSTANT)
+    Q_PROPERTY(int lobby_progress_height READ lobby_progress_height CONSTANT)
     // Statistics
     Q_PROPERTY(QColor chart_line READ chart_line CONSTANT)
     Q_PROPERTY(QColor chart_axis READ chart_axis CONSTANT)
@@ -240,6 +245,12 @@ public:
     // Remote lobby
     static QColor lobby_background() { return QColor::fromRgba(0xFF12161Cu); }
     static QColor lobby_text() { return QColor::fromRgba(0xFFE8EDF2u); }
+    static QColor lobby_card_back() { return QColor::fromRgba(0xFF1C232Bu); }
+    static QColor lobby_progress_track() { return QColor::fromRgba(0xFF2C343Du); }
+    // A simulator card shows its screenshot cut to exactly this size.
+    static constexpr int lobby_card_width() { return 340; }
+    static constexpr int lobby_card_height() { return 240; }
+    static constexpr int lobby_progress_height() { return 10; }
     // Statistics
     static QColor chart_line() { return QColor::fromRgba(0xFFFF6E23u); }
     static QColor chart_axis() { return QColor::fromRgba(0xFFD9D9D9u); }

@@ -114,7 +114,6 @@ private slots:
         QTest::newRow("no version") << QByteArray("{\"serverPort\":7000}") << with({{"serverPort", 7000}});
         QTest::newRow("blank screenshot path dropped") << QByteArray("{\"thumbnailPath\":\"   \"}") << base;
         QTest::newRow("screenshot path trimmed") << QByteArray("{\"thumbnailPath\":\" a.jpg \"}") << with({{"thumbnailPath", "a.jpg"}});
-        QTest::newRow("port out of range: the listener's") << QByteArray("{\"serverPort\":99999,\"httpPort\":\"x\"}") << base;
         QTest::newRow("a real port") << QByteArray("{\"serverPort\":7000.0}") << with({{"serverPort", 7000}});
     }
     void server_info_fills_gaps() {
@@ -133,6 +132,8 @@ private slots:
         QTest::newRow("number") << QByteArray("45556");
         QTest::newRow("garbage") << QByteArray("\xff\xfe{", 3);
         QTest::newRow("cut short") << QByteArray("{\"name\":\"A\"");
+        QTest::newRow("port out of range") << QByteArray("{\"serverPort\":99999}");
+        QTest::newRow("port as text") << QByteArray("{\"httpPort\":\"x\"}");
     }
     void non_dictionaries_are_not_announcements() {
         QFETCH(QByteArray, datagram);

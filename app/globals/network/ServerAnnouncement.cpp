@@ -23,10 +23,33 @@ QByteArray ServerAnnouncement::encode() const {
     return out + '}';
 }
 
+static bool is_integer(const QJsonValue& v) {
+    if (!v.isDouble()) return false;
+    const double d = v.toDouble();
+    return d == std::floor(d) && std::fabs(d) <= 9007199254740992.0;
+}
+
+static bool is_port(const QJsonValue& v) { return is_integer(v) && v.toDouble() >= 1 && v.toDouble() <= 65535; }
+
 std::optional<QVariantMap> ServerAnnouncement::decode(const QByteArray& datagram) {
-    const QJsonDocument doc = QJsonDocument::fromJson(datagram);
-    if (!doc.isObject()) return std::nullopt;
-    return doc.object().toVariantMap();
+    if (datagram.size() > MAX_BYTES) return std::nullopt;
+    // ASCII JSON text: raw control bytes inside strings are not JSON, however lenient the parser.
+    for (const char c : datagram)
+        if (uchar(c) >= 0x7f || (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')) return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(datagram, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!it.value().isString() && !is_integer(it.value())) return std::nullopt;
+    for (const char* key : {"name", "version", "thumbnailPath"})
+        if (o.contains(QLatin1String(key)) && !o.value(QLatin1String(key)).isString()) return std::nullopt;
+    for (const char* key : {"serverPort", "httpPort"})
+        if (o.contains(QLatin1String(key)) && !is_port(o.value(QLatin1String(key)))) return std::nullopt;
+    QVariantMap out;
+    for (auto it = o.begin(); it != o.end(); ++it)
+        out.insert(it.key(), it.value().isString() ? QVariant(it.value().toString()) : QVariant(qint64(it.value().toDouble())));
+    return out;
 }
 
 static int port_or(const QVariantMap& m, const char* key, int fallback) {

@@ -9,6 +9,7 @@
 
 class ServerAnnouncement {
 public:
+    static constexpr int MAX_BYTES = 1024;
     QString name;
     int server_port = 0;
     int http_port = 0;
@@ -16,7 +17,9 @@ public:
     QString thumbnail_path;
 
     QByteArray encode() const;
-    // The dictionary a datagram holds, or nothing when it is not a JSON object.
+    // The dictionary a datagram holds, or nothing unless it is one strict JSON
+    // object of at most MAX_BYTES whose fields are texts and integers only,
+    // with ports from 1 to 65535.
     static std::optional<QVariantMap> decode(const QByteArray& datagram);
     // What a listener reports (a ServerInfo): the announced values with the
     // listener's own ports standing in for missing or unusable ones.

@@ -1,19 +1,173 @@
 import QtQuick
+import QtQuick.Controls
 import Velmo
+import "../components" as C
 
+// The remote's lobby: the simulators found on the network in a row, the
+// chosen one's details, the manual address fields, and the downloads of a
+// connection attempt.
 RemoteLobbyPage {
+    id: root
     width: 1920
     height: 1080
+
     Rectangle {
         anchors.fill: parent
         color: Theme.lobby_background
     }
+
     Text {
         objectName: "Title"
-        anchors.centerIn: parent
+        x: Theme.margin
+        y: Theme.margin
         text: "Velmo Archery Remote"
         color: Theme.lobby_text
-        font.pixelSize: 72
+        font.pixelSize: Theme.font_title
         font.bold: true
+    }
+
+    Row {
+        anchors { right: parent.right; top: parent.top; margins: Theme.margin }
+        spacing: Theme.spacing
+        C.PageButton {
+            objectName: "SettingsButton"
+            text: "Settings"
+            onPressed: root._on_settings_button_up()
+        }
+        C.PageButton {
+            objectName: "QuitButton"
+            text: "Quit"
+            danger: true
+            onPressed: root._on_quit_button_up()
+        }
+    }
+
+    LobbySimulatorScroll {
+        objectName: "LobbySimulatorScroll"
+        x: Theme.margin
+        y: 220
+        width: parent.width - 2 * Theme.margin
+        height: Theme.lobby_card_height
+        scroll_step: Theme.lobby_card_width + Theme.spacing_large
+
+        Row {
+            objectName: "CardsContainer"
+            height: parent.height
+            spacing: Theme.spacing_large
+            Repeater {
+                model: root.simulators
+                C.LobbySimulatorCard {}
+            }
+        }
+    }
+
+    C.PageButton {
+        objectName: "Next"
+        anchors { right: parent.right; rightMargin: Theme.margin }
+        y: 220 + Theme.lobby_card_height + Theme.spacing
+        width: 200
+        text: "Next"
+        visible: root.next_visible
+        onPressed: root._on_next_button_up()
+    }
+
+    Text {
+        objectName: "Description"
+        x: Theme.margin
+        y: 600
+        width: 900
+        text: root.description
+        wrapMode: Text.WordWrap
+        color: Theme.lobby_text
+        font.pixelSize: Theme.font_body
+    }
+
+    C.Card {
+        objectName: "SettingsPanel"
+        visible: root.settings_visible
+        x: 1020
+        y: 560
+        width: 840
+        height: 330
+
+        Grid {
+            anchors { fill: parent; margins: Theme.spacing_large }
+            columns: 2
+            columnSpacing: Theme.spacing_large
+            rowSpacing: Theme.spacing
+            verticalItemAlignment: Grid.AlignVCenter
+
+            Label { text: "Server IP"; color: Theme.lobby_text; font.pixelSize: Theme.font_label }
+            TextField {
+                objectName: "ServerIP"
+                width: 460
+                font.pixelSize: Theme.font_label
+                text: root.server_ip
+                inputMethodHints: Qt.ImhPreferNumbers
+                onTextEdited: root.server_ip = text
+            }
+            Label { text: "Server Port"; color: Theme.lobby_text; font.pixelSize: Theme.font_label }
+            SpinBox {
+                objectName: "ServerPort"
+                width: 460
+                font.pixelSize: Theme.font_label
+                from: 1
+                to: 65535
+                stepSize: 1
+                editable: true
+                value: root.server_port
+                textFromValue: (value) => String(value)
+                valueFromText: (text) => parseInt(text, 10)
+                onValueModified: root.server_port = value
+            }
+            Label { text: "HTTP Port"; color: Theme.lobby_text; font.pixelSize: Theme.font_label }
+            SpinBox {
+                objectName: "HttpPort"
+                width: 460
+                font.pixelSize: Theme.font_label
+                from: 1
+                to: 65535
+                stepSize: 1
+                editable: true
+                value: root.http_port
+                textFromValue: (value) => String(value)
+                valueFromText: (text) => parseInt(text, 10)
+                onValueModified: root.http_port = value
+            }
+        }
+    }
+
+    C.Card {
+        objectName: "DownloadsPanel"
+        visible: root.downloads_visible
+        x: Theme.margin
+        y: 560
+        width: 900
+        height: 340
+
+        ListView {
+            objectName: "Downloads"
+            anchors { fill: parent; margins: Theme.spacing_large }
+            clip: true
+            spacing: Theme.spacing_small
+            model: root.downloads
+            delegate: C.RemoteDownloadCard { width: ListView.view.width }
+        }
+    }
+
+    Row {
+        anchors { right: parent.right; bottom: parent.bottom; margins: Theme.margin }
+        spacing: Theme.spacing
+        C.PageButton {
+            objectName: "Refresh"
+            text: "Refresh"
+            onPressed: root._on_refresh_pressed()
+        }
+        C.PageButton {
+            objectName: "Connect"
+            text: "Connect"
+            primary: true
+            onPressed: root._on_connect_pressed()
+        }
     }
 }

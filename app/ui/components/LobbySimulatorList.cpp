@@ -1,0 +1,73 @@
+#include "app/ui/components/LobbySimulatorList.h"
+#include "app/ui/components/LobbySimulatorCard.h"
+#include "engine/Node.h"
+#include <QNetworkAccessManager>
+
+LobbySimulatorList::LobbySimulatorList(Node* page, QObject* parent)
+    : QAbstractListModel(parent), _page(page), _http(new QNetworkAccessManager(this)) {}
+
+QString LobbySimulatorList::server_key(const QVariantMap& info) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(info.value(QStringLiteral("ip")).toString())
+        .arg(info.value(QStringLiteral("serverPort"), 0).toInt())
+        .arg(info.value(QStringLiteral("httpPort"), 0).toInt());
+}
+
+QVariantMap LobbySimulatorList::simulator_entry(const QVariantMap& info) {
+    QVariantMap entry = info;
+    QString path = info.value(QStringLiteral("thumbnailPath")).toString().trimmed();
+    if (path.isEmpty()) return entry;
+    if (path.startsWith(QLatin1Char('/'))) path = path.mid(1);
+    entry.insert(QStringLiteral("thumbnail_url"), QStringLiteral("http://%1:%2/%3")
+                                                      .arg(info.value(QStringLiteral("ip")).toString())
+                                                      .arg(info.value(QStringLiteral("httpPort"), 8080).toInt())
+                                                      .arg(path));
+    return entry;
+}
+
+LobbySimulatorCard* LobbySimulatorList::find(const QString& key) const {
+    for (LobbySimulatorCard* c : _cards)
+        if (c->get_server_key() == key) return c;
+    return nullptr;
+}
+
+bool LobbySimulatorList::add(const QVariantMap& entry, const QString& key) {
+    if (contains(key)) return false;
+    auto* card = new LobbySimulatorCard(_page, _http, this);
+    card->setup(entry, key);
+    connect(card, &LobbySimulatorCard::card_pressed, this, &LobbySimulatorList::card_pressed);
+    beginInsertRows({}, int(_cards.size()), int(_cards.size()));
+    _cards.append(card);
+    endInsertRows();
+    emit count_changed();
+    return true;
+}
+
+void LobbySimulatorList::clear() {
+    if (_cards.isEmpty()) return;
+    beginResetModel();
+    qDeleteAll(_cards);
+    _cards.clear();
+    endResetModel();
+    emit count_changed();
+}
+
+void LobbySimulatorList::set_selected_key(const QString& key) {
+    for (LobbySimulatorCard* c : std::as_const(_cards)) c->set_selected(c->get_server_key() == key);
+}
+
+void LobbySimulatorList::tick(double delta) {
+    for (LobbySimulatorCard* c : std::as_const(_cards)) c->tick(delta);
+}
+
+int LobbySimulatorList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(_cards.size()); }
+
+QVariant LobbySimulatorList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= _cards.size()) return {};
+    LobbySimulatorCard* c = _cards.at(index.row());
+    if (role == CardRole) return QVariant::fromValue(static_cast<QObject*>(c));
+    if (role == KeyRole) return c->get_server_key();
+    return {};
+}
+
+QHash<int, QByteArray> LobbySimulatorList::roleNames() const { return {{CardRole, "card"}, {KeyRole, "server_key"}}; }

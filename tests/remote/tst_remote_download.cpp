@@ -1,0 +1,209 @@
+// One download of the lobby against a scripted loopback server, and the
+// queue that runs a plan's downloads at most five at once.
+#include "TwoInstances.h"
+#include "remote/ScriptedHttpServer.h"
+#include "app/ui/components/RemoteDownloadCard.h"
+#include "app/ui/components/RemoteDownloadList.h"
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QtTest>
+
+static QString md5(const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); }
+
+static QByteArray body_of(int bytes) {
+    QByteArray b(bytes, Qt::Uninitialized);
+    for (int i = 0; i < bytes; ++i) b[i] = char('a' + (i * 7) % 26);
+    return b;
+}
+
+static QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+static bool run_until(SceneTree* tree, const std::function<bool()>& pred, double seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) {
+        if (pred()) return true;
+        TwoInstances::pump_events();
+        tree->advance(1.0 / 60.0);
+    }
+    return pred();
+}
+
+enum class Expect { Hash, NoHash, WrongHash };
+
+class TestRemoteDownload : public QObject {
+    Q_OBJECT
+private slots:
+    void download_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("send_length");
+        QTest::addColumn<bool>("keep_open");
+        QTest::addColumn<int>("cut_at");
+        QTest::addColumn<bool>("close_at_cut");
+        QTest::addColumn<bool>("give_size");
+        QTest::addColumn<int>("hash");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("last_status");
+
+        const int h = int(Expect::Hash), none = int(Expect::NoHash), wrong = int(Expect::WrongHash);
+        QTest::newRow("size reached, connection held open") << 200 << 300000 << false << true << -1 << false << true << h << "modules/a.pck" << true << "Done";
+        QTest::newRow("404 leaves the file alone") << 404 << 10 << true << false << -1 << false << true << h << "modules/a.pck" << false << "Download failed.";
+        QTest::newRow("stall before the size") << 200 << 200000 << true << true << 50000 << false << true << h << "modules/a.pck" << false << "Download stalled.";
+        QTest::newRow("stall without a size, hash known") << 200 << 200000 << false << true << 50000 << false << false << h << "modules/a.pck" << false << "Download stalled.";
+        QTest::newRow("early close before the size") << 200 << 200000 << true << false << 50000 << true << true << h << "modules/a.pck" << false << "Download incomplete.";
+        QTest::newRow("no size, body ends") << 200 << 2621440 << true << false << -1 << false << false << h << "modules/a.pck" << true << "Done";
+        QTest::newRow("md5 mismatch") << 200 << 5000 << true << false << -1 << false << true << wrong << "modules/a.pck" << false << "Checksum mismatch.";
+        QTest::newRow("empty hash, complete length") << 200 << 5000 << true << false << -1 << false << false << none << "shooters.json" << true << "Done";
+        QTest::newRow("empty hash, length unknown") << 200 << 5000 << false << false << -1 << false << false << none << "shooters.json" << false << "Download incomplete.";
+        QTest::newRow("nested destination made") << 200 << 100 << true << false << -1 << false << true << h << "stats/deep/er/stats_2024-05.json" << true << "Done";
+    }
+
+    void download() {
+        QFETCH(int, status);
+        QFETCH(int, bytes);
+        QFETCH(bool, success);
+        QFETCH(QString, destination);
+        QFETCH(int, hash);
+        TestInstance t(true, false);
+        ScriptedHttpServer server;
+        const QByteArray body = body_of(bytes);
+        ScriptedHttpServer::Answer a;
+        a.status = status;
+        a.body = body;
+        QFETCH(bool, send_length);
+        QFETCH(bool, keep_open);
+        QFETCH(int, cut_at);
+        QFETCH(bool, close_at_cut);
+        a.send_length = send_length;
+        a.keep_open = keep_open;
+        a.cut_at = cut_at;
+        a.close_at_cut = close_at_cut;
+        server.set("/files/x", a);
+        const QString dest = t.user_dir() + "/" + destination;
+        QDir().mkpath(QFileInfo(dest).path());
+        if (!destination.startsWith("stats/")) {
+            QFile old(dest);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QFETCH(bool, give_size);
+        QString expected = hash == int(Expect::Hash) ? md5(body) : hash == int(Expect::WrongHash) ? md5("other") : QString();
+        if (hash == int(Expect::WrongHash))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Checksum mismatch for .*a\\.pck \\(expected=" + expected + " actual=" + md5(body) + "\\)$"));
+
+        QNetworkAccessManager http;
+        RemoteDownloadCard card(t.tree(), &http);
+        card.setup({{"label", "A"}, {"url", server.base() + "/files/x"}, {"path", dest}, {"hash", expected}, {"size", give_size ? bytes : 0}});
+        QCOMPARE(card.label(), QStringLiteral("A"));
+        QSignalSpy done(&card, &RemoteDownloadCard::download_completed);
+        QStringList statuses;
+        double max_progress_before_end = 0;
+        connect(&card, &RemoteDownloadCard::status_changed, this, [&] { statuses.append(card.status()); });
+        connect(&card, &RemoteDownloadCard::progress_changed, this, [&] { if (card.is_active()) max_progress_before_end = qMax(max_progress_before_end, card.progress()); });
+        card.start_download();
+        card.start_download();
+        QVERIFY(run_until(t.tree(), [&] { card.tick(1.0 / 60.0); return done.count() > 0; }, 15.0));
+        t.tree()->advance_frames(30);
+        QCOMPARE(done.count(), 1);
+        QTEST(done.first().at(0).toBool(), "success");
+        QTEST(card.status(), "last_status");
+        // One download for two starts. (A server that closes straight after its answer may see the
+        // network layer's retry of the same request.)
+        if (send_length || keep_open) QCOMPARE(server.requests().size(), 1);
+        else QVERIFY(server.requests().size() <= 2);
+        QVERIFY(!QFile::exists(dest + ".part"));
+        if (success) QCOMPARE(read(dest), body);
+        else QCOMPARE(read(dest), QByteArray("old"));
+        if (!give_size && bytes > 2 * 1048576 && success) {
+            QVERIFY(statuses.contains("Downloading... 2.5 MB"));
+            QVERIFY(max_progress_before_end <= 99.0);
+            QVERIFY(max_progress_before_end >= 2.0);
+        }
+    }
+
+    void freed_card_reports_nothing_and_leaves_no_part() {
+        TestInstance t(true, false);
+        ScriptedHttpServer server;
+        ScriptedHttpServer::Answer a;
+        a.body = body_of(100000);
+        a.cut_at = 1000;
+        a.keep_open = true;
+        server.set("/f", a);
+        QNetworkAccessManager http;
+        const QString dest = t.user_dir() + "/modules/a.pck";
+        auto* card = new RemoteDownloadCard(t.tree(), &http);
+        bool reported = false;
+        connect(card, &RemoteDownloadCard::download_completed, this, [&] { reported = true; });
+        card->setup({{"url", server.base() + "/f"}, {"path", dest}, {"size", 100000}});
+        card->start_download();
+        QVERIFY(run_until(t.tree(), [&] { return card->bytes_downloaded() >= 1000; }, 5.0));
+        QVERIFY(QFile::exists(dest + ".part"));
+        delete card;
+        run_until(t.tree(), [] { return false; }, 0.2);
+        QVERIFY(!reported);
+        QVERIFY(!QFile::exists(dest + ".part"));
+        QVERIFY(!QFile::exists(dest));
+    }
+
+    void queue_runs_five_at_once_and_goes_on_past_a_failure_data() {
+        QTest::addColumn<int>("failing");
+        QTest::newRow("all succeed") << -1;
+        QTest::newRow("one fails") << 3;
+    }
+
+    void queue_runs_five_at_once_and_goes_on_past_a_failure() {
+        QFETCH(int, failing);
+        TestInstance t(true, false);
+        ScriptedHttpServer server;
+        RemoteDownloadList list(t.tree());
+        QSignalSpy succeeded(&list, &RemoteDownloadList::all_succeeded);
+        QSignalSpy failed(&list, &RemoteDownloadList::download_failed);
+        for (int i = 0; i < 12; ++i) {
+            ScriptedHttpServer::Answer a;
+            a.status = i == failing ? 404 : 200;
+            a.body = body_of(1000 + i);
+            a.held = true;
+            server.set(QStringLiteral("/f%1").arg(i), a);
+            list.add({{"label", QString::number(i)}, {"url", server.base() + QStringLiteral("/f%1").arg(i)},
+                      {"path", t.user_dir() + QStringLiteral("/modules/f%1.pck").arg(i)}, {"hash", md5(body_of(1000 + i))},
+                      {"size", 1000 + i}});
+        }
+        QCOMPARE(list.rowCount(), 12);
+        list.start();
+        int most_held = 0;
+        auto step = [&] {
+            most_held = qMax(most_held, server.held_count());
+            QVERIFY(list.in_flight() <= RemoteDownloadList::MAX_CONCURRENT_DOWNLOADS);
+        };
+        QVERIFY(run_until(t.tree(), [&] { step(); return server.held_count() == 5; }, 5.0));
+        run_until(t.tree(), [&] { step(); return false; }, 0.3);
+        QCOMPARE(server.held_count(), 5);
+        QCOMPARE(server.requests(), (QStringList{"/f0", "/f1", "/f2", "/f3", "/f4"}));
+        // One answer at a time: each end lets exactly one more start.
+        while (server.held_count() > 0) {
+            const int requested = int(server.requests().size());
+            const int held = server.held_count();
+            server.release_one();
+            if (requested < 12)
+                QVERIFY(run_until(t.tree(), [&] { step(); return server.requests().size() == requested + 1 && server.held_count() == held; }, 5.0));
+            else
+                QVERIFY(run_until(t.tree(), [&] { step(); return server.held_count() == held - 1; }, 5.0));
+        }
+        server.release_all();
+        QVERIFY(run_until(t.tree(), [&] { step(); return list.rowCount() == 0; }, 10.0));
+        QCOMPARE(most_held, 5);
+        QCOMPARE(server.requests().size(), 12);
+        QCOMPARE(succeeded.count(), failing < 0 ? 1 : 0);
+        QCOMPARE(failed.count(), failing < 0 ? 0 : 1);
+        QCOMPARE(list.pending(), failing < 0 ? 0 : 1);
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(QFile::exists(t.user_dir() + QStringLiteral("/modules/f%1.pck").arg(i)), i != failing);
+    }
+};
+
+QTEST_MAIN(TestRemoteDownload)
+#include "tst_remote_download.moc"
