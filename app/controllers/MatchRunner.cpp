@@ -13,6 +13,7 @@
 #include "app/ui/pages/ScorePostRoundPage.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include <algorithm>
 

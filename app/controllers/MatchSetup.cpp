@@ -2,6 +2,7 @@
 #include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 
 MatchSetup::MatchSetup(QQuickItem* parent) : Node(parent) {

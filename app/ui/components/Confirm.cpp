@@ -1,5 +1,6 @@
 #include "app/ui/components/Confirm.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 
 Confirm::Confirm(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("_okay"), RpcMode::AnyPeer, true);

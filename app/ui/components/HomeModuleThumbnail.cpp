@@ -8,6 +8,7 @@
 #include "app/ui/components/ToggleButton.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QFileInfo>
 
 VELMO_SCENE("app/ui/components/HomeModuleThumbnail", HomeModuleThumbnail);

@@ -4,6 +4,7 @@
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 
 PlayerButtons::PlayerButtons(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("_rpc_open_quit_confirm"), RpcMode::AnyPeer, true, true);

@@ -6,6 +6,7 @@
 #include "app/ui/pages/CalibrationPage.h"
 #include "engine/InputEvent.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <cmath>
 
 CalibrationTestPage::CalibrationTestPage(QQuickItem* parent) : Node(parent) {

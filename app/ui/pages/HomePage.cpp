@@ -18,6 +18,7 @@
 #include "app/ui/components/Scroll_Container.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 
 VELMO_SCENE("app/ui/pages/Home", HomePage);
 

@@ -17,6 +17,7 @@
 #include "app/ui/components/Scroll_Container.h"
 #include "app/ui/components/ToggleButton.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "app/ui/pages/PhotoPlayerPage.h"
 #include "engine/Resources.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDebug>
 #include <cmath>
 

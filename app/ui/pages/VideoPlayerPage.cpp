@@ -4,6 +4,7 @@
 #include "app/players/QtVideoSource.h"
 #include "app/ui/components/PolygonOverlay.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDebug>
 #include <cmath>
 
