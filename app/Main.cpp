@@ -15,6 +15,7 @@
 #include "app/ui/components/Alert.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -39,10 +40,7 @@ double Main::scene_change_time() const {
 }
 
 void Main::_enter_tree() {
-    Globals* g = globals_of(this);
-    const bool remote = g->is_remote();
-    if (remote) tree()->set_user_data_name(QStringLiteral("VelmoArcheryRemote"));
-    g->Main = this;
+    globals_of(this)->Main = this;
     const QDir data(tree()->user_data_dir());
     for (const char* sub : {"modules", "stats", "shader_cache"}) data.mkpath(QLatin1String(sub));
     connect(this, &Node::child_entered_tree, this, &Main::_on_child_entered, Qt::UniqueConnection);
@@ -379,7 +377,7 @@ void Main::_reload_root_scene() {
 }
 
 void Main::_restart_exe() {
-    const QStringList args = tree()->options().arguments;
+    const QStringList args = globals_of(this)->options().arguments;
     // The new process must not find the lock still held by this one.
     globals_of(this)->release_instance_lock();
     QProcess::startDetached(QCoreApplication::applicationFilePath(), args.mid(1));

@@ -1,4 +1,5 @@
 // The program: one instance, in its window, on the real frame loop.
+#include "app/AppInstance.h"
 #include "app/AppWindow.h"
 #include "app/globals/Globals.h"
 #include "engine/SceneTree.h"
@@ -12,12 +13,12 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("VelmoArcherySimulator"));
     AppOptions options;
     options.arguments = app.arguments();
-    SceneTree tree(options);
-    if (tree.globals()->acquire_instance_lock() == Globals::LockResult::AlreadyRunning) {
+    const auto tree = make_app_instance(options);
+    if (globals_of(tree.get())->acquire_instance_lock() == Globals::LockResult::AlreadyRunning) {
         QMessageBox::critical(nullptr, QLatin1String(Globals::ALREADY_RUNNING_TITLE), QLatin1String(Globals::ALREADY_RUNNING_TEXT));
         return 1;
     }
-    AppWindow window(&tree);
+    AppWindow window(tree.get());
     if (!window.start()) return 1;
     return app.exec();
 }

@@ -15,7 +15,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/served_files ${VELMO_STAGE}/served_files
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${VELMO_STAGE}/assets
   COMMAND $<TARGET_FILE:make_pack> ${VELMO_STAGE} ${VELMO_PACK} modules served_files assets
-  DEPENDS make_pack ${VELMO_DATA_DEPENDS} ${VELMO_GENERATED_STAMPS}
+  # make_pack does not relink when only the engine library changed: name the
+  # code that writes packs.
+  DEPENDS make_pack ${CMAKE_SOURCE_DIR}/engine/PackBuilder.cpp ${CMAKE_SOURCE_DIR}/engine/PackBuilder.h
+          ${VELMO_DATA_DEPENDS} ${VELMO_GENERATED_STAMPS}
   COMMENT "Building VelmoArcherySimulator.pck"
   VERBATIM)
 add_custom_target(velmo_data_pack DEPENDS ${VELMO_PACK})

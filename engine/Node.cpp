@@ -2,8 +2,6 @@
 #include "engine/SceneTree.h"
 #include "engine/SceneTreeTimer.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
-#include "app/globals/Globals.h"
-#include "app/Main.h"
 
 static void enter_subtree(QQuickItem* item, SceneTree* tree);
 static void ready_subtree(QQuickItem* item);
@@ -127,8 +125,6 @@ bool Node::is_ancestor_of(const QQuickItem* item) const {
     return false;
 }
 
-Globals* Node::globals() const { return _tree ? _tree->globals() : nullptr; }
-Main* Node::main_node() const { return _tree && _tree->globals() ? _tree->globals()->Main.data() : nullptr; }
 MultiplayerAPI* Node::multiplayer() const { return _tree ? _tree->multiplayer() : nullptr; }
 
 void Node::queue_free() {

@@ -3,19 +3,17 @@
 // A node of the scene tree. Every node is a Qt Quick item, so a page's QML
 // layout and its logic form one tree; plain QML items inside a page are found
 // by path too, but only Node subclasses take part in the tree's lifecycle.
+#include "engine/SceneTreeTimer.h"
 #include "engine/Task.h"
 #include "engine/Wait.h"
-#include "engine/SceneTreeTimer.h"
+#include "engine/multiplayer/RpcTypes.h"
+#include <QHash>
 #include <QQuickItem>
 #include <QSet>
 #include <QVariant>
-#include <QHash>
-#include "engine/multiplayer/MultiplayerAPI.h"
 
 class SceneTree;
 class SceneTreeTimer;
-class Globals;
-class Main;
 class MultiplayerAPI;
 struct InputEvent;
 
@@ -51,8 +49,6 @@ public:
     bool is_inside_tree() const { return _tree != nullptr; }
     bool is_node_ready() const { return _is_ready; }
     SceneTree* tree() const { return _tree; }
-    Globals* globals() const;
-    Main* main_node() const;
     MultiplayerAPI* multiplayer() const;
 
     // Freed at the end of the current frame (at once when not in a tree).

@@ -5,7 +5,6 @@
 #include "engine/Timer.h"
 #include "engine/Tween.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
-#include "app/globals/Globals.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QQmlComponent>
@@ -13,16 +12,13 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 
-SceneTree::SceneTree(const AppOptions& options, QObject* parent)
-    : QObject(parent), _options(options), _resources(std::make_unique<Resources>()) {
-    if (_options.arguments.isEmpty()) _options.arguments = QCoreApplication::arguments();
+SceneTree::SceneTree(QObject* parent)
+    : QObject(parent), _resources(std::make_unique<Resources>()),
+      _user_data_dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+                     QCoreApplication::applicationName()) {
     _root = new Node();
     _root->set_name(QStringLiteral("root"));
     _multiplayer = new MultiplayerAPI(this);
-    _globals = new Globals(this);
-    QString pack = _options.own_pack_path;
-    if (pack.isEmpty()) pack = QCoreApplication::applicationDirPath() + QStringLiteral("/VelmoArcherySimulator.pck");
-    if (QFile::exists(pack)) _resources->mount(pack);
     _root->_propagate_enter(this);
     _root->_propagate_ready();
     _frame_timer.setTimerType(Qt::PreciseTimer);
@@ -51,15 +47,6 @@ QQmlEngine* SceneTree::qml_engine() {
     if (!_qml) _qml = new QQmlEngine();
     return _qml;
 }
-
-QString SceneTree::user_data_dir() const {
-    QString base = _options.user_data_root;
-    if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString name = _user_data_name.isEmpty() ? QStringLiteral("VelmoArcherySimulator") : _user_data_name;
-    return base + QLatin1Char('/') + name;
-}
-
-void SceneTree::set_user_data_name(const QString& name) { _user_data_name = name; }
 
 double SceneTree::unix_time() const {
     if (_unix_time) return _unix_time();

@@ -19,39 +19,30 @@ class QQuickWindow;
 class Resources;
 class Tween;
 class SceneTreeTimer;
-class Globals;
 class MultiplayerAPI;
-
-// How an instance is started; tests fill it in, main() takes it from argv.
-struct AppOptions {
-    QStringList arguments;            // command line, program name first
-    bool remote_feature = false;      // the build feature "remote"
-    QString user_data_root;           // parent of the per-edition data folder; "" = the platform's
-    QString own_pack_path;            // "" = beside the executable
-    QString discovery_target = QStringLiteral("255.255.255.255");
-    QString internet_probe_url;       // "" = the public probe; the settings may name another
-    bool skip_instance_lock = false;  // two simulators in one test process
-};
 
 class SceneTree : public QObject {
     Q_OBJECT
 public:
-    explicit SceneTree(const AppOptions& options = {}, QObject* parent = nullptr);
+    explicit SceneTree(QObject* parent = nullptr);
     ~SceneTree() override;
 
-    const AppOptions& options() const { return _options; }
+    // What the builder of the instance hangs on its tree (the program's
+    // services); the engine only keeps it. Not owned.
+    QObject* context() const { return _context; }
+    void set_context(QObject* context) { _context = context; }
+
     Node* root() const { return _root; }
-    Globals* globals() const { return _globals; }
     Resources* resources() const { return _resources.get(); }
     MultiplayerAPI* multiplayer() const { return _multiplayer; }
     QQmlEngine* qml_engine();
-    // The instance's random generator (seeded by Main from Constants.SEED).
+    // The instance's random generator (the program seeds it).
     QRandomGenerator& rng() { return _rng; }
 
-    // The per-edition user data folder ("VelmoArcherySimulator" or
-    // "VelmoArcheryRemote" under the data root).
-    QString user_data_dir() const;
-    void set_user_data_name(const QString& name);
+    // The instance's user data folder, set by its builder; by default the
+    // platform's data folder of this application.
+    QString user_data_dir() const { return _user_data_dir; }
+    void set_user_data_dir(const QString& dir) { _user_data_dir = dir; }
 
     // Scene clock. The window's frame loop calls advance in the program;
     // tests call it directly.
@@ -102,14 +93,13 @@ signals:
 
 private:
     void flush_frees();
-    AppOptions _options;
+    QPointer<QObject> _context;
     Node* _root = nullptr;
-    Globals* _globals = nullptr;
     std::unique_ptr<Resources> _resources;
     MultiplayerAPI* _multiplayer = nullptr;
     QQmlEngine* _qml = nullptr;
     QQuickWindow* _window = nullptr;
-    QString _user_data_name;
+    QString _user_data_dir;
     QRandomGenerator _rng;
     double _time = 0.0;
     quint64 _frame = 0;
@@ -125,7 +115,7 @@ private:
     QElapsedTimer _frame_clock;
     friend class Node;
 public:
-    // Emitted to Node when it enters; Globals' watcher listens here.
+    // Run by Node as it enters the tree.
     void _emit_node_added(Node* n) { emit node_added(n); }
 };
 

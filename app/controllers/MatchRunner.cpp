@@ -12,6 +12,7 @@
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include <algorithm>
 

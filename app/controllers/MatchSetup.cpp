@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 
 VELMO_LAYOUT_PATHS(ScenePaths::MATCH_SETUP_CONTROLLER, {"MultiplayerSpawner"});

@@ -1,6 +1,4 @@
 #include "app/globals/Account.h"
-#include "app/Main.h"
-#include "app/globals/Files.h"
 #include "app/globals/Globals.h"
 #include "app/globals/cloud/FirebaseAuth.h"
 #include "app/globals/cloud/SavedSignIn.h"
@@ -74,11 +72,6 @@ void Account::save_sign_in() {
     SavedSignIn{email, token}.write(saved_sign_in_path());
 }
 
-void Account::_write_auth_user() {
-    Main* m = main_of(this);
-    if (m && m->Files) m->Files->write_auth_user();
-}
-
 void Account::_on_login_succeeded(const QVariantMap& user) {
     User = user;
     if (!user.contains(QStringLiteral("email"))) {
@@ -86,7 +79,7 @@ void Account::_on_login_succeeded(const QVariantMap& user) {
         _client->get_user_data();
         return;
     }
-    _write_auth_user();
+    save_sign_in();
     emit signed_in();
 }
 
@@ -114,7 +107,7 @@ void Account::_on_userdata_received(const QVariantMap& data) {
     QVariantMap user = User.toMap();
     user.insert(QStringLiteral("email"), email);
     User = user;
-    _write_auth_user();
+    save_sign_in();
 }
 
 void Account::_on_logged_out() {

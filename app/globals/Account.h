@@ -46,7 +46,6 @@ private:
     void _on_token_refresh_failed(const QString& code, const QString& message, bool revoked);
     void _on_userdata_received(const QVariantMap& data);
     void _on_logged_out();
-    void _write_auth_user();
 
     FirebaseAuth* _client = nullptr;   // a child node
 };

@@ -209,15 +209,8 @@ QImage Files::load_image_as_texture(const QString& path) const {
     return img;
 }
 
-void Files::ask_account(const char* method) {
+void Files::read_auth_user() {
     if (!globals_of(this) || globals_of(this)->is_remote()) return;
     Main* m = main_of(this);
-    QObject* account = m ? m->Account.data() : nullptr;
-    if (!account) return;
-    const QByteArray sig = QByteArray(method) + "()";
-    if (account->metaObject()->indexOfMethod(sig.constData()) < 0) return;
-    QMetaObject::invokeMethod(account, method);
+    if (m && m->Account) m->Account->restore_saved_sign_in();
 }
-
-void Files::read_auth_user() { ask_account("restore_saved_sign_in"); }
-void Files::write_auth_user() { ask_account("save_sign_in"); }

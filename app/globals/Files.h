@@ -46,9 +46,9 @@ public:
     // A null image when the file cannot be decoded.
     Q_INVOKABLE QImage load_image_as_texture(const QString& path) const;
 
-    // The saved cloud sign-in is kept by the account service; these ask it.
+    // The saved cloud sign-in is kept by the account service, which also
+    // saves it after a sign-in; at start this asks it to restore it.
     Q_INVOKABLE void read_auth_user();
-    Q_INVOKABLE void write_auth_user();
 
     // The file's text, or a null array after the console error. With
     // parse_json_array, what read_json_array does, in two steps, so big
@@ -65,5 +65,4 @@ signals:
 private:
     void set_aside_if_corrupt(const QString& abs_path, bool want_array) const;
     bool refreshes_manifest(const QString& abs_path) const;
-    void ask_account(const char* method);
 };

@@ -1,24 +1,26 @@
 #include "app/globals/Globals.h"
 #include "engine/SceneTree.h"
 #include "app/Main.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-Globals::Globals(SceneTree* tree) : QObject(tree), _tree(tree) {
+Globals::Globals(SceneTree* tree, const AppOptions& options) : QObject(tree), _tree(tree), _options(options) {
+    if (_options.arguments.isEmpty()) _options.arguments = QCoreApplication::arguments();
     connect(tree, &SceneTree::node_added, this, &Globals::_on_node_added);
 }
 
 Globals::~Globals() { release_instance_lock(); }
 
 bool Globals::is_remote() const {
-    if (_tree->options().arguments.contains(QStringLiteral("--remote"))) return true;
+    if (_options.arguments.contains(QStringLiteral("--remote"))) return true;
 #ifdef VELMO_FEATURE_REMOTE
     return true;
 #else
-    return _tree->options().remote_feature;
+    return _options.remote_feature;
 #endif
 }
 
@@ -81,7 +83,7 @@ void Globals::_on_node_added(Node* node) {
              qPrintable(node->name()), qPrintable(node->get_path()));
 }
 
-Globals* globals_of(const SceneTree* tree) { return tree ? tree->globals() : nullptr; }
+Globals* globals_of(const SceneTree* tree) { return tree ? qobject_cast<Globals*>(tree->context()) : nullptr; }
 
 Globals* globals_of(const QQuickItem* item) {
     const Node* n = owning_node(item);

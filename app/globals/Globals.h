@@ -1,7 +1,9 @@
 #pragma once
-// The one project-wide global of an instance: the edition, the root node and
-// the single-instance lock. It lives as long as its SceneTree, also while a
-// remote rebuilds its root node.
+// The one project-wide global of an instance: its start options, the
+// edition, the root node and the single-instance lock. It is its SceneTree's
+// context (see AppInstance) and lives as long as the tree, also while a remote
+// rebuilds its root node.
+#include "app/AppOptions.h"
 #include <QObject>
 #include <QPointer>
 
@@ -13,15 +15,21 @@ class QQuickItem;
 class Globals : public QObject {
     Q_OBJECT
 public:
-    explicit Globals(SceneTree* tree);
+    Globals(SceneTree* tree, const AppOptions& options);
     ~Globals() override;
 
     static constexpr const char* INSTANCE_LOCK_PATH = "instance.lock";
+    // The program's own data pack, beside the executable.
+    static constexpr const char* OWN_PACK_NAME = "VelmoArcherySimulator.pck";
+
+    const AppOptions& options() const { return _options; }
 
     QPointer<::Main> Main;
 
     bool is_remote() const;
     bool is_main() const { return !is_remote(); }
+    // The edition's folder under the user data root.
+    const char* user_data_name() const { return is_remote() ? "VelmoArcheryRemote" : "VelmoArcherySimulator"; }
 
     // Single-instance lock of the main edition. Whether another simulator
     // runs is decided by an advisory lock that the operating system drops
@@ -38,6 +46,7 @@ public:
 private:
     void _on_node_added(Node* node);
     SceneTree* _tree;
+    AppOptions _options;
     int _lock_fd = -1;
 };
 

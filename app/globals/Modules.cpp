@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ void Modules::_ready() {
 }
 
 static QStringList manifest_keys(Main* m) {
-    if (!m->Network || !m->tree()->globals()->is_remote()) return {};
+    if (!m->Network || !globals_of(m)->is_remote()) return {};
     return m->Network->module_files.keys();
 }
 
@@ -98,7 +99,7 @@ void Modules::_load_local_modules() {
 // empty when it lists none, which means no limit.
 static QStringList listed_collections(Main* m) {
     QStringList out;
-    if (!m->Network || !m->tree()->globals()->is_remote()) return out;
+    if (!m->Network || !globals_of(m)->is_remote()) return out;
     const QString prefix = QStringLiteral("modules/") + QLatin1String(Modules::COLLECTION_PREFIX);
     for (const QVariant& entry : std::as_const(m->Network->user_files)) {
         QString path = entry.typeId() == QMetaType::QVariantMap ? entry.toMap().value(QStringLiteral("path")).toString()

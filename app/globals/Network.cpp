@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include "engine/multiplayer/WebSocketClientPeer.h"
 #include "engine/multiplayer/WebSocketServerPeer.h"
@@ -40,7 +41,7 @@ void Network::_enter_tree() {
     config.settings_path = tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(NetworkConfig::FILE_NAME);
     config.load_settings();
 
-    auto* d = new NetworkDiscovery(tree()->options().discovery_target);
+    auto* d = new NetworkDiscovery(globals_of(this)->options().discovery_target);
     d->set_name(QStringLiteral("NetworkDiscovery"));
     connect(d, &NetworkDiscovery::server_found, this, &Network::discovery_server_found);
     discovery = d;
@@ -359,7 +360,7 @@ QString Network::_probe_url() const {
         const QString url = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String(PROBE_URL_KEY)).toString();
         if (!url.isEmpty()) return url;
     }
-    const QString given = tree()->options().internet_probe_url;
+    const QString given = globals_of(this)->options().internet_probe_url;
     return given.isEmpty() ? QLatin1String(DEFAULT_PROBE_URL) : given;
 }
 

@@ -13,6 +13,7 @@
 #include "app/ui/components/PolygonOverlay.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDebug>
 #include <QFile>
 #include <cmath>

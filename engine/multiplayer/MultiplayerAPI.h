@@ -10,6 +10,7 @@
 // own. Anything from the network that does not fit (a frame that does not
 // decode, an unknown path or method, a mode the method does not allow, wrong
 // arguments) is dropped with one console warning; the connection stays up.
+#include "engine/multiplayer/RpcTypes.h"
 #include "engine/multiplayer/WireMessage.h"
 #include <QObject>
 #include <QPointer>
@@ -20,14 +21,6 @@ class Node;
 class MultiplayerPeer;
 class MultiplayerSynchronizer;
 class MethodCall;
-
-enum class RpcMode { AnyPeer, Authority };
-
-struct RpcConfig {
-    RpcMode mode = RpcMode::Authority;
-    bool call_local = false;
-    bool reliable = true;
-};
 
 class MultiplayerAPI : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <algorithm>
 
 MultiplayerSpawner::MultiplayerSpawner(QQuickItem* parent) : Node(parent) {}

@@ -1,5 +1,6 @@
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include "engine/multiplayer/MethodCall.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QMetaProperty>
 
 MultiplayerSynchronizer::MultiplayerSynchronizer(QQuickItem* parent) : Node(parent) {}

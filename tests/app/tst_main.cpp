@@ -5,6 +5,7 @@
 #include "app/globals/Settings.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerPeer.h"
 #include <QQuickWindow>
 #include <QtTest>
@@ -67,24 +68,24 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        if (hold_by_other) QCOMPARE(first.tree()->globals()->acquire_instance_lock(), Globals::LockResult::Acquired);
+        if (hold_by_other) QCOMPARE(globals_of(first.tree())->acquire_instance_lock(), Globals::LockResult::Acquired);
         TestInstance second(false, false, root.path());
-        const auto r = second.tree()->globals()->acquire_instance_lock();
+        const auto r = globals_of(second.tree())->acquire_instance_lock();
         QCOMPARE(r == Globals::LockResult::AlreadyRunning, expect_running);
         if (!expect_running) {
             QFile f(lock);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), QByteArray::number(qint64(getpid())));
             // Released: the next start (a restart) is not turned away.
-            second.tree()->globals()->release_instance_lock();
+            globals_of(second.tree())->release_instance_lock();
             TestInstance third(false, false, root.path());
-            QCOMPARE(third.tree()->globals()->acquire_instance_lock(), Globals::LockResult::Acquired);
+            QCOMPARE(globals_of(third.tree())->acquire_instance_lock(), Globals::LockResult::Acquired);
         }
     }
 
     void remote_edition_skips_lock_and_uses_its_own_folder() {
         TestInstance r(true);
-        QCOMPARE(r.tree()->globals()->acquire_instance_lock(), Globals::LockResult::Unlocked);
+        QCOMPARE(globals_of(r.tree())->acquire_instance_lock(), Globals::LockResult::Unlocked);
         QVERIFY(r.user_dir().endsWith("/VelmoArcheryRemote"));
         QVERIFY(QDir(r.user_dir() + "/modules").exists());
         QVERIFY(QDir(r.user_dir() + "/stats").exists());

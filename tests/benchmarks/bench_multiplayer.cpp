@@ -3,6 +3,7 @@
 // with none lost, and the memory held with 8 remotes connected. Prints
 // figures against their budgets; asserts nothing.
 #include "TwoInstances.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/WebSocketClientPeer.h"
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,6 @@
 // Start-up and page-change smoothness of the simulator in a real window on
 // the real frame loop. Prints figures against their budgets; asserts nothing.
+#include "app/AppInstance.h"
 #include "app/AppWindow.h"
 #include "app/Main.h"
 #include "app/globals/Globals.h"
@@ -22,8 +23,8 @@ int main(int argc, char** argv) {
     o.user_data_root = data.path();
     o.discovery_target = QStringLiteral("127.0.0.1");
     o.internet_probe_url = QStringLiteral("http://127.0.0.1:9/generate_204");
-    SceneTree tree(o);
-    AppWindow window(&tree);
+    const auto tree = make_app_instance(o);
+    AppWindow window(tree.get());
     qint64 first_frame_ms = -1;
     QList<qint64> frame_times;
     QElapsedTimer frames;
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
         frames.start();
         for (int i = 0; i < 4; ++i)
             QTimer::singleShot(i * 600, &app, [&] {
-                if (Main* m = tree.globals()->Main)
+                if (Main* m = main_of(tree.get()))
                     engine::detach(m->change_scene(QStringLiteral("app/ui/pages/Calibration"), true));
             });
         QTimer::singleShot(2600, &app, [&] {

@@ -9,6 +9,7 @@
 #include "engine/PackBuilder.h"
 #include "engine/Resources.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include "engine/multiplayer/WebSocketClientPeer.h"
 #include "engine/multiplayer/WebSocketServerPeer.h"

@@ -2,6 +2,7 @@
 // over loopback WebSocket.
 #include "TwoInstances.h"
 #include "app/globals/Network.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerPeer.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"

@@ -7,6 +7,7 @@
 #include "app/globals/Files.h"
 #include "app/globals/Network.h"
 #include "app/globals/network/NetworkDiscovery.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerPeer.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include "engine/PackBuilder.h"

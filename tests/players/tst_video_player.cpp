@@ -6,6 +6,7 @@
 #include "app/globals/Settings.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/PolygonOverlay.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QtTest>
 
 using namespace players_test;

@@ -2,6 +2,7 @@
 #include "app/globals/Shooters.h"
 #include "app/ui/components/BottomBar.h"
 #include "app/ui/components/BottomBar2.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerPeer.h"
 #include <QFontMetricsF>
 #include <QQmlComponent>

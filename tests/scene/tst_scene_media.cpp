@@ -26,9 +26,8 @@ class TestSceneMedia : public QObject {
 
 private slots:
     void init() {
-        AppOptions o;
-        o.own_pack_path = TestInstance::pack_path();
-        tree = std::make_unique<SceneTree>(o);
+        tree = std::make_unique<SceneTree>();
+        tree->resources()->mount(TestInstance::pack_path());
     }
     void cleanup() { tree.reset(); }
 

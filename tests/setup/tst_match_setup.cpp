@@ -8,6 +8,7 @@
 #include "app/globals/Flags.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ToggleButton.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QMouseEvent>

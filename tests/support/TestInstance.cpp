@@ -37,7 +37,7 @@ TestInstance::TestInstance(bool remote, bool start_main, const QString& data_roo
     o.discovery_target = QStringLiteral("127.0.0.1");
     // Nothing a test runs may leave the machine: the probe asks a closed loopback port.
     o.internet_probe_url = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(free_tcp_port());
-    _tree = std::make_unique<SceneTree>(o);
+    _tree = make_app_instance(o);
     // Each instance gets ports of its own unless the test wrote them.
     const QString dir = _data_root + (remote ? QStringLiteral("/VelmoArcheryRemote") : QStringLiteral("/VelmoArcherySimulator"));
     const QString ports = dir + QStringLiteral("/portSettings.json");
@@ -60,7 +60,7 @@ void TestInstance::start() {
     _tree->root()->add_child(m);
 }
 
-Main* TestInstance::main() const { return _tree->globals()->Main; }
+Main* TestInstance::main() const { return main_of(_tree.get()); }
 
 void TestInstance::run(double seconds) {
     const int n = int(seconds * 60.0 + 0.5);

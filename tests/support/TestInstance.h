@@ -1,6 +1,7 @@
 #pragma once
 // A complete program instance for tests: its own tree, user data folder and
 // root node, driven by the test on the scene clock.
+#include "app/AppInstance.h"
 #include "app/Main.h"
 #include "engine/SceneTree.h"
 #include <QTemporaryDir>

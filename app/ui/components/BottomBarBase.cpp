@@ -7,6 +7,7 @@
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/Tween.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 
 BottomBarBase::BottomBarBase(QQuickItem* parent) : Node(parent) {}
 

@@ -1,6 +1,7 @@
 #include "app/ui/components/Confirm.h"
 #include "app/ScenePaths.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 
 Confirm::Confirm(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("_okay"), RpcMode::AnyPeer, true);

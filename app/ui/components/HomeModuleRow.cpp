@@ -11,6 +11,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <algorithm>
 
 VELMO_SCENE("app/ui/components/HomeModuleRow", HomeModuleRow);

@@ -10,6 +10,7 @@
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QFileInfo>
 
 VELMO_SCENE("app/ui/components/HomeModuleThumbnail", HomeModuleThumbnail);

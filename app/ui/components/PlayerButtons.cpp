@@ -6,6 +6,7 @@
 #include "app/ui/components/ConfirmSpawner.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 
 VELMO_LAYOUT_PATHS(ScenePaths::PLAYER_BUTTONS, {"ConfirmSpawner"});
 

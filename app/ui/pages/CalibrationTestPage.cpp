@@ -8,6 +8,7 @@
 #include "engine/InputEvent.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <cmath>
 
 VELMO_LAYOUT_PATHS(ScenePaths::CALIBRATION_TEST, {"Close"});

@@ -20,6 +20,7 @@
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 
 VELMO_SCENE("app/ui/pages/Home", HomePage);
 VELMO_LAYOUT_PATHS(ScenePaths::HOME, {"Panel/Image", "Panel/QuickShoot", "Panel/Modules/Scroll", "Panel/Modules/Scroll/Rows/Collections",

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QUrl>
 #include <algorithm>

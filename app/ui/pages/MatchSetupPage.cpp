@@ -17,6 +17,7 @@
 #include "app/ui/components/Scroll_Container.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "engine/LayoutPaths.h"
 #include "engine/Resources.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDebug>
 #include <cmath>
 

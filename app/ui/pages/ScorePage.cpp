@@ -6,6 +6,7 @@
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/Tween.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QFont>
 #include <QFontMetricsF>

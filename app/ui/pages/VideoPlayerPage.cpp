@@ -7,6 +7,7 @@
 #include "app/ui/components/PolygonOverlay.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDebug>
 #include <cmath>
 

@@ -1,0 +1,14 @@
+#pragma once
+// How an instance of the program is started; tests fill it in, main() takes
+// it from argv.
+#include <QString>
+#include <QStringList>
+
+struct AppOptions {
+    QStringList arguments;            // command line, program name first; empty = the process's
+    bool remote_feature = false;      // the build feature "remote"
+    QString user_data_root;           // parent of the per-edition data folder; "" = the platform's
+    QString own_pack_path;            // "" = beside the executable
+    QString discovery_target = QStringLiteral("255.255.255.255");
+    QString internet_probe_url;       // "" = the public probe; the settings may name another
+};
