@@ -14,6 +14,8 @@ packages=(
   qml6-module-qtmultimedia libqrencode-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   clang libclang-rt-14-dev imagemagick fonts-dejavu-core iproute2 util-linux
+  # zbarimg: the settings tests decode the installer's QR code back to its address
+  zbar-tools
 )
 if [ -f tools/extra_packages.txt ]; then
   while read -r p; do [ -n "$p" ] && packages+=("$p"); done < tools/extra_packages.txt
