@@ -8,11 +8,14 @@
 class QrCodeView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE set_image NOTIFY image_changed)
+    // A QImage; typed loosely because QML tooling knows no QImage.
+    Q_PROPERTY(QVariant image READ image_value WRITE set_image_value NOTIFY image_changed)
 public:
     explicit QrCodeView(QQuickItem* parent = nullptr);
     QImage image() const { return _image; }
     void set_image(const QImage& image);
+    QVariant image_value() const { return _image; }
+    void set_image_value(const QVariant& v) { set_image(v.value<QImage>()); }
     void paint(QPainter* painter) override;
 
 signals:

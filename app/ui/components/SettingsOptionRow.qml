@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmo
 
 // One setting chosen from a list; its value is the selected index.

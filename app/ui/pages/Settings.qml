@@ -144,7 +144,7 @@ SettingsPage {
                     objectName: "APKDownloadQR"
                     width: 300
                     height: 300
-                    image: root.qr_image
+                    image: root.qr_picture
                 }
                 C.PageButton {
                     objectName: "CycleIP"

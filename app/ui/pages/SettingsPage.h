@@ -26,7 +26,8 @@ class SettingsPage : public Node {
     Q_PROPERTY(QString version_text READ version_text NOTIFY system_info_changed)
     Q_PROPERTY(bool installer_available READ installer_available NOTIFY qr_changed)
     Q_PROPERTY(QString qr_url READ qr_url NOTIFY qr_changed)
-    Q_PROPERTY(QImage qr_image READ qr_image NOTIFY qr_image_changed)
+    // A QImage; typed loosely because QML tooling knows no QImage.
+    Q_PROPERTY(QVariant qr_picture READ qr_picture NOTIFY qr_image_changed)
 public:
     explicit SettingsPage(QQuickItem* parent = nullptr);
 
@@ -60,6 +61,7 @@ public:
     bool installer_available() const { return _installer_available; }
     QString qr_url() const { return _qr_url; }
     QImage qr_image() const { return _qr_image; }
+    QVariant qr_picture() const { return _qr_image; }
     QString qr_ip() const { return _qr_ip; }
 
     // Ends this instance; the test harness puts its own here.
