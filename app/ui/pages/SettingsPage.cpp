@@ -421,7 +421,13 @@ void SettingsPage::_rpc_reset_settings() {
 void SettingsPage::_quit() {
     MultiplayerAPI* mp = multiplayer();
     if (mp->has_multiplayer_peer() && mp->is_server()) rpc(QStringLiteral("_rpc_quit_app"));
-    else if (quit_function) quit_function();
+    else _end_instance();
+}
+
+void SettingsPage::_end_instance() {
+    if (_quitting) return;
+    _quitting = true;
+    if (quit_function) quit_function();
 }
 
 void SettingsPage::_rpc_quit_app() {
@@ -431,7 +437,7 @@ void SettingsPage::_rpc_quit_app() {
         _warn_dropped(QStringLiteral("a quit"), QString());
         return;
     }
-    if (quit_function) quit_function();
+    _end_instance();
 }
 
 // ---- mirroring -------------------------------------------------------------

@@ -125,6 +125,7 @@ public:
     bool _save_network_settings();
     void _update_apk_qr();
     void _quit();
+    void _end_instance();
 
     // Whether a value from a peer fits the key's control; "" or the reason.
     QString check_peer_value(const QString& key, const QVariant& value) const;
@@ -166,6 +167,8 @@ private:
     QString _queued_panel;
     bool _swapping = false;
     bool _leaving = false;
+    // The simulator's broadcast may reach a remote that already ends by its own confirmation.
+    bool _quitting = false;
     bool _form_syncing = false;
     bool _fields_connected = false;
     bool _post_round_time_visible = true;
