@@ -6,6 +6,7 @@
 #include "app/globals/Network.h"
 #include "app/settings/QrCode.h"
 #include "app/ui/components/Confirm.h"
+#include "app/ui/components/QrCodeView.h"
 #include "app/ui/pages/CalibrationPage.h"
 #include <QProcess>
 #include <QStandardPaths>
@@ -166,6 +167,27 @@ private slots:
         QCOMPARE(stored(*t).value("shotLoadingTime").toDouble(), 7.5);
         QCOMPARE(stored(*t).value("autoContinuePostRoundScore").toBool(), false);
         QCOMPARE(stored(*t).value("postRoundScoreTime").toDouble(), 60.0);
+    }
+
+    void a_refused_port_keeps_the_network_settings_and_names_the_port() {
+        auto t = make_sim({});
+        SettingsPage* page = open(*t);
+        QVERIFY(page);
+        const QString ports_path = t->user_dir() + "/portSettings.json";
+        const QVariantMap before = read_json(ports_path);
+        const int http = page->values().value("httpPort").toInt();
+        page->_on_com_port_value_changed(http, 4);
+        page->_on_server_name_text_changed("Lane 4", 6);
+        page->_on_field_changed("postShotTime", 4.0);
+        page->_on_done_button_up();
+        QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }));
+        QCOMPARE(read_json(ports_path), before);
+        QCOMPARE(stored(*t).value("postShotTime").toDouble(), 4.0);   // the local keys are still saved
+        QStringList alerts;
+        for (QQuickItem* a : t->main()->alert_list()->childItems()) alerts << a->property("alert_text").toString();
+        QVERIFY2(alerts.contains(QString("Download port %1 is the same as the communication port. The network "
+                                         "settings were not changed.").arg(http)),
+                 qPrintable(alerts.join('|')));
     }
 
     void calibrate_opens_the_grid_just_entered() {
@@ -371,6 +393,9 @@ private slots:
         QCOMPARE(page->qr_url(), QString("http://%1:%2/files/exports/VelmoArcheryRemote.apk").arg(host)
                                      .arg(page->values().value("httpPort").toInt()));
         QCOMPARE(zbar_decode(page->qr_image()), page->qr_url());
+        auto* view = page->get<QrCodeView>(SettingsPage::QR_PATH);
+        QVERIFY(view);
+        QCOMPARE(view->image(), page->qr_image());
         // Two keystrokes: only the newest picture stays, matching the text.
         page->_on_download_port_value_changed(1024, 2);
         page->_on_download_port_value_changed(9091, 4);
