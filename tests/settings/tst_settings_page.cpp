@@ -4,6 +4,7 @@
 #include "SettingsTestSupport.h"
 #include "TwoInstances.h"
 #include "app/globals/Network.h"
+#include "app/globals/Settings.h"
 #include "app/settings/QrCode.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/QrCodeView.h"
@@ -188,6 +189,29 @@ private slots:
         QVERIFY2(alerts.contains(QString("Download port %1 is the same as the communication port. The network "
                                          "settings were not changed.").arg(http)),
                  qPrintable(alerts.join('|')));
+    }
+
+    void missing_rows_are_skipped() {
+        auto t = make_sim({{"outlierThreshold", 42.0}, {"autoContinuePostRoundScore", false}});
+        SettingsPage* page = open(*t);
+        QVERIFY(page);
+        QVERIFY(!page->post_round_time_visible());
+        delete page->get_node_or_null("Sensor/OutlierThreshold");
+        delete page->get_node_or_null("Timing/DisablePostRoundTimer");
+        QVERIFY(!page->has_row("outlierThreshold"));
+        // Without the toggle the post-round time shows; a value for a missing row changes nothing.
+        page->_rpc_set_setting("outlierThreshold", 12.0);
+        page->_rpc_go_to_timing();
+        page->_on_reset_button_up();
+        dialog_named(page, SettingsPage::RESET_NAME)->_on_ok_button_up();
+        QVERIFY(page->post_round_time_visible());
+        write_json(t->user_dir() + "/settings.json", with(stored(*t), {{"outlierThreshold", 77.0}}));
+        t->main()->Settings->load_settings();
+        page->_on_done_button_up();
+        QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }));
+        QCOMPARE(stored(*t).value("outlierThreshold").toDouble(), 77.0);   // neither saved nor reset
+        QCOMPARE(stored(*t).value("autoContinuePostRoundScore").toBool(), false);
+        QCOMPARE(stored(*t).value("shotLoadingTime").toDouble(), 5.0);
     }
 
     void calibrate_opens_the_grid_just_entered() {
