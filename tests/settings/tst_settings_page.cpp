@@ -191,6 +191,16 @@ private slots:
                  qPrintable(alerts.join('|')));
     }
 
+    void the_name_is_cleaned_before_it_is_announced() {
+        auto t = make_sim({});
+        SettingsPage* page = open(*t);
+        QVERIFY(page);
+        page->_on_server_name_text_changed("  Lane\t5 ", 9);
+        page->_on_done_button_up();
+        QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }));
+        QCOMPARE(t->main()->Network->get_settings().value("serverName").toString(), QString("Lane5"));
+    }
+
     void missing_rows_are_skipped() {
         auto t = make_sim({{"outlierThreshold", 42.0}, {"autoContinuePostRoundScore", false}});
         SettingsPage* page = open(*t);

@@ -7,6 +7,8 @@
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/NumberField.h"
 #include <QSignalSpy>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace settings_test;
 
@@ -39,6 +41,28 @@ double control_value(SettingsPage* page, const QString& path) {
 }
 
 QVariantMap stored(TestInstance& t) { return read_json(t.user_dir() + "/settings.json"); }
+
+// The files of a folder in the order the kernel saw them written.
+class WriteOrder {
+public:
+    explicit WriteOrder(const QString& dir) : _fd(inotify_init1(IN_NONBLOCK)) {
+        inotify_add_watch(_fd, QFile::encodeName(dir).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~WriteOrder() { close(_fd); }
+    QStringList names() {
+        alignas(inotify_event) char buf[65536];
+        for (ssize_t n; (n = read(_fd, buf, sizeof buf)) > 0;)
+            for (char* at = buf; at < buf + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(at);
+                if (ev->len) _names << QString::fromLocal8Bit(ev->name);
+                at += sizeof(inotify_event) + ev->len;
+            }
+        return _names;
+    }
+private:
+    int _fd;
+    QStringList _names;
+};
 
 } // namespace
 
@@ -106,6 +130,7 @@ private slots:
         const QVariantMap remote_ports = read_json(two.remote().user_dir() + "/portSettings.json");
         p.remote->_on_field_changed("calibrationGridRows", 4);
         p.remote->_on_server_name_text_changed("Lane 3", 6);
+        WriteOrder order(two.sim().user_dir());
         p.remote->_on_done_button_up();
         // When the home page arrives both of the simulator's files hold the edits.
         bool changed = false, written_before_change = false;
@@ -119,6 +144,9 @@ private slots:
                    two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
         }));
         QVERIFY(written_before_change);
+        const QStringList written = order.names();
+        QVERIFY2(written.contains("portSettings.json") && written.contains("settings.json"), qPrintable(written.join(',')));
+        QVERIFY2(written.indexOf("portSettings.json") < written.indexOf("settings.json"), qPrintable(written.join(',')));
         QCOMPARE(two.sim_network()->get_settings().value("serverName").toString(), QString("Lane 3"));
         QCOMPARE(stored(two.remote()), remote_store);
         QCOMPARE(read_json(two.remote().user_dir() + "/portSettings.json"), remote_ports);

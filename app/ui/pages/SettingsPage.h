@@ -12,7 +12,6 @@
 #include <functional>
 
 class ConfirmSpawner;
-class Confirm;
 
 class SettingsPage : public Node {
     Q_OBJECT
@@ -37,7 +36,7 @@ public:
         const char* panel;
         const char* row;
         Kind kind;
-        double fallback;   // a Text field's fallback is TEXT_DEFAULT
+        double fallback;   // unused for the name, whose default is NAME_DEFAULT
         bool network;
     };
     static const QVector<Field>& fields();
