@@ -254,6 +254,9 @@ private slots:
         QTest::newRow("Sensor") << "Sensor" << edits << with(edits, {{"arrowTypeIndex", 0}, {"sampleTime", 0.1}});
         QTest::newRow("Info") << "Info" << QVariantMap{{"serverName", "Range 2"}}
                               << QVariantMap{{"serverName", "VelmoArcherySimulator"}};
+        QTest::newRow("Remote") << "Remote" << QVariantMap{{"httpPort", 9000}, {"discoveryEnabled", false}}
+                                << QVariantMap{{"httpPort", 8080}, {"serverPort", 45556}, {"broadcastPort", 45555},
+                                               {"discoveryEnabled", true}};
     }
 
     void reset_puts_back_the_active_panel() {
@@ -265,6 +268,7 @@ private slots:
         QVERIFY(page);
         for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
             if (it.key() == "serverName") page->_on_server_name_text_changed(it.value().toString(), 0);
+            else if (it.key() == "httpPort") page->_on_download_port_value_changed(it.value().toDouble(), 0);
             else page->_on_field_changed(it.key(), it.value());
         }
         QMetaObject::invokeMethod(page, qPrintable("_on_" + panel.toLower() + "_button_up"));
@@ -279,8 +283,11 @@ private slots:
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(same_value(page->values().value(it.key()), it.value()), qPrintable(it.key()));
         QVERIFY(page->post_round_time_visible() == page->values().value("autoContinuePostRoundScore").toBool());
-        if (panel == "Info") {
-            QCOMPARE(t->main()->Network->get_settings().value("serverName").toString(), QString("VelmoArcherySimulator"));
+        if (panel == "Info" || panel == "Remote") {
+            // Applied at once, with all five fields.
+            const QVariantMap applied = t->main()->Network->get_settings();
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                QVERIFY2(same_value(applied.value(it.key()), it.value()), qPrintable(it.key()));
             return;
         }
         // A local reset writes every local key from the controls, unsaved edits included.
