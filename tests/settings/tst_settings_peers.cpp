@@ -114,12 +114,28 @@ private slots:
         p.remote->rpc("_rpc_set_server_name", {QString("AB"), 40});
         QVERIFY(two.run_until([&] { return sim_caret.count() == 2; }));
         QCOMPARE(sim_caret.at(1), (QVariantList{"serverName", 2}));
+        // A keystroke in the remote's own text line travels with its caret column.
+        QQuickItem* line = p.remote->get_node_or_null("Remote/DownloadPort/Text/LineEdit");
+        QVERIFY(line);
+        p.sim->_on_field_focus_changed("httpPort", true);
+        line->setProperty("text", "912");
+        line->setProperty("cursorPosition", 3);
+        QMetaObject::invokeMethod(line, "textEdited");
+        QVERIFY(two.run_until([&] { return p.sim->values().value("httpPort").toInt() == 1024; }));   // "912" fits to the lowest port
+        line->setProperty("text", "9123");
+        line->setProperty("cursorPosition", 4);
+        QMetaObject::invokeMethod(line, "textEdited");
+        QVERIFY(two.run_until([&] { return control_value(p.sim, "Remote/DownloadPort/Text") == 9123.0; }));
+        QCOMPARE(sim_caret.last(), (QVariantList{"httpPort", 4}));
+        QCOMPARE(line->property("text").toString(), QString("9123"));   // the typed text stays as typed
+        p.sim->_on_field_focus_changed("httpPort", false);
         // An unfocused receiver takes the text and no caret.
         p.sim->_on_field_focus_changed("serverName", false);
+        const qsizetype carets = sim_caret.count();
         p.remote->_on_com_port_value_changed(45600, 3);
         QVERIFY(two.run_until([&] { return p.sim->values().value("serverPort").toInt() == 45600; }));
         QCOMPARE(control_value(p.sim, "Remote/ComPort/Text"), 45600.0);
-        QCOMPARE(sim_caret.count(), 2);
+        QCOMPARE(sim_caret.count(), carets);
     }
 
     void only_the_simulator_writes_and_the_remotes_edits_arrive_first() {
