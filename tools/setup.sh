@@ -41,6 +41,8 @@ packages=(
   # The file server benchmark measures against nginx serving the same pack on
   # loopback, and fetches with curl.
   nginx-light curl
+  # zbarimg: the settings tests decode the installer's QR code back to its address.
+  zbar-tools
   # Tests run in a network namespace of their own: unshare and ip.
   iproute2 util-linux
 )

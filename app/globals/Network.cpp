@@ -92,7 +92,7 @@ void Network::start_host_services() {
 }
 
 QString Network::installed_pack_path() const {
-    const QString given = tree()->options().own_pack_path;
+    const QString given = globals_of(this)->options().own_pack_path;
     if (!given.isEmpty()) return QFileInfo(given).isFile() ? given : QString();
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     const QString pack = exe.suffix().isEmpty() ? exe.filePath() + QStringLiteral(".pck")

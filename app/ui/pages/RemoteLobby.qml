@@ -155,19 +155,19 @@ RemoteLobbyPage {
         }
     }
 
-    Row {
+    // Directly under the page: the mirrored paths name them so.
+    C.PageButton {
+        id: connectButton
+        objectName: "Connect"
         anchors { right: parent.right; bottom: parent.bottom; margins: Theme.margin }
-        spacing: Theme.spacing
-        C.PageButton {
-            objectName: "Refresh"
-            text: "Refresh"
-            onPressed: root._on_refresh_pressed()
-        }
-        C.PageButton {
-            objectName: "Connect"
-            text: "Connect"
-            primary: true
-            onPressed: root._on_connect_pressed()
-        }
+        text: "Connect"
+        primary: true
+        onPressed: root._on_connect_pressed()
+    }
+    C.PageButton {
+        objectName: "Refresh"
+        anchors { right: connectButton.left; bottom: connectButton.bottom; rightMargin: Theme.spacing }
+        text: "Refresh"
+        onPressed: root._on_refresh_pressed()
     }
 }

@@ -7,6 +7,7 @@
 #include "app/ui/components/SimpleLineChart.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDateTime>
 
 VELMO_LAYOUT_PATHS(ScenePaths::STATISTICS, {StatsPage::PICKER_PATH, StatsPage::CHART_PATH});

@@ -1,0 +1,257 @@
+// The settings page on a simulator with remotes over loopback: fields
+// mirrored without echo and with the caret, what only the simulator writes,
+// a late remote asking for the current form, Reset and Quit across peers.
+#include "SettingsTestSupport.h"
+#include "TwoInstances.h"
+#include "app/globals/Network.h"
+#include "app/ui/components/Confirm.h"
+#include "app/ui/components/NumberField.h"
+#include <QSignalSpy>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using namespace settings_test;
+
+namespace {
+
+struct Pages {
+    SettingsPage* sim = nullptr;
+    SettingsPage* remote = nullptr;
+};
+
+bool open_on_both(TwoInstances& two, Pages& p) {
+    if (!two.connect_remote()) return false;
+    if (!two.run_until([&] { return two.sim().main()->get_current_scene_path().contains("Calibration"); })) return false;
+    engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::SETTINGS), false));
+    if (!two.run_until([&] { return (p.sim = live_page(two.sim())) && (p.remote = live_page(two.remote())); }))
+        return false;
+    two.run(0.2);
+    return true;
+}
+
+Confirm* open_dialog(SettingsPage* page) {
+    for (QQuickItem* c : page->childItems())
+        if (auto* d = qobject_cast<Confirm*>(c); d && !d->is_decided()) return d;
+    return nullptr;
+}
+
+double control_value(SettingsPage* page, const QString& path) {
+    auto* field = page->get<NumberField>(path);
+    return field ? field->value() : -1;
+}
+
+QVariantMap stored(TestInstance& t) { return read_json(t.user_dir() + "/settings.json"); }
+
+// The files of a folder in the order the kernel saw them written.
+class WriteOrder {
+public:
+    explicit WriteOrder(const QString& dir) : _fd(inotify_init1(IN_NONBLOCK)) {
+        inotify_add_watch(_fd, QFile::encodeName(dir).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~WriteOrder() { close(_fd); }
+    QStringList names() {
+        alignas(inotify_event) char buf[65536];
+        for (ssize_t n; (n = read(_fd, buf, sizeof buf)) > 0;)
+            for (char* at = buf; at < buf + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(at);
+                if (ev->len) _names << QString::fromLocal8Bit(ev->name);
+                at += sizeof(inotify_event) + ev->len;
+            }
+        return _names;
+    }
+private:
+    int _fd;
+    QStringList _names;
+};
+
+} // namespace
+
+class TestSettingsPeers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fields_mirror_without_echo() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        // Two keystrokes in one frame: an echo of the first would arrive after
+        // the second and undo it.
+        p.remote->_on_field_changed("shotLoadingTime", 7.5);
+        p.remote->_on_field_changed("shotLoadingTime", 8.0);
+        QVERIFY(two.run_until([&] { return p.sim->values().value("shotLoadingTime").toDouble() == 8.0; }));
+        two.run(0.3);
+        QCOMPARE(p.remote->values().value("shotLoadingTime").toDouble(), 8.0);
+        QCOMPARE(p.sim->values().value("shotLoadingTime").toDouble(), 8.0);
+        // The simulator's own control shows it.
+        QCOMPARE(control_value(p.sim, "Timing/ShotLoadingTime/Text"), 8.0);
+        // Auto-continue off on the remote hides the post-round time on both.
+        p.remote->_on_field_changed("autoContinuePostRoundScore", false);
+        QVERIFY(two.run_until([&] { return !p.sim->post_round_time_visible(); }));
+        QVERIFY(!p.remote->post_round_time_visible());
+        QVERIFY(!p.sim->get_node_or_null(SettingsPage::POST_ROUND_ROW)->isVisible());
+        // And a change on the simulator reaches the remote's control.
+        p.sim->_on_field_changed("calibrationGridRows", 6);
+        QVERIFY(two.run_until([&] { return control_value(p.remote, "Calibration/GridRows/Text") == 6.0; }));
+        // Mirroring stores nothing on either side.
+        QVERIFY(!stored(two.sim()).contains("shotLoadingTime"));
+    }
+
+    void typed_text_keeps_the_senders_caret_and_moves_the_focused_receivers() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        QSignalSpy sim_caret(p.sim, &SettingsPage::caret_requested);
+        QSignalSpy remote_caret(p.remote, &SettingsPage::caret_requested);
+        p.remote->_on_field_focus_changed("serverName", true);
+        p.sim->_on_field_focus_changed("serverName", true);
+        p.remote->_on_server_name_text_changed("Range", 5);
+        QVERIFY(two.run_until([&] { return p.sim->values().value("serverName") == "Range"; }));
+        QCOMPARE(sim_caret.count(), 1);
+        QCOMPARE(sim_caret.at(0), (QVariantList{"serverName", 5}));
+        QCOMPARE(remote_caret.count(), 0);   // the sender's own line is left alone
+        QCOMPARE(p.remote->values().value("serverName").toString(), QString("Range"));
+        // A column past the text is clamped to its end.
+        p.remote->rpc("_rpc_set_server_name", {QString("AB"), 40});
+        QVERIFY(two.run_until([&] { return sim_caret.count() == 2; }));
+        QCOMPARE(sim_caret.at(1), (QVariantList{"serverName", 2}));
+        // A keystroke in the remote's own text line travels with its caret column.
+        QQuickItem* line = p.remote->get_node_or_null("Remote/DownloadPort/Text/LineEdit");
+        QVERIFY(line);
+        p.sim->_on_field_focus_changed("httpPort", true);
+        line->setProperty("text", "912");
+        line->setProperty("cursorPosition", 3);
+        QMetaObject::invokeMethod(line, "textEdited");
+        QVERIFY(two.run_until([&] { return p.sim->values().value("httpPort").toInt() == 1024; }));   // "912" fits to the lowest port
+        line->setProperty("text", "9123");
+        line->setProperty("cursorPosition", 4);
+        QMetaObject::invokeMethod(line, "textEdited");
+        QVERIFY(two.run_until([&] { return control_value(p.sim, "Remote/DownloadPort/Text") == 9123.0; }));
+        QCOMPARE(sim_caret.last(), (QVariantList{"httpPort", 4}));
+        QCOMPARE(line->property("text").toString(), QString("9123"));   // the typed text stays as typed
+        p.sim->_on_field_focus_changed("httpPort", false);
+        // An unfocused receiver takes the text and no caret.
+        p.sim->_on_field_focus_changed("serverName", false);
+        const qsizetype carets = sim_caret.count();
+        p.remote->_on_com_port_value_changed(45600, 3);
+        QVERIFY(two.run_until([&] { return p.sim->values().value("serverPort").toInt() == 45600; }));
+        QCOMPARE(control_value(p.sim, "Remote/ComPort/Text"), 45600.0);
+        QCOMPARE(sim_caret.count(), carets);
+    }
+
+    void only_the_simulator_writes_and_the_remotes_edits_arrive_first() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        const QVariantMap remote_store = stored(two.remote());
+        const QVariantMap remote_ports = read_json(two.remote().user_dir() + "/portSettings.json");
+        p.remote->_on_field_changed("calibrationGridRows", 4);
+        p.remote->_on_server_name_text_changed("Lane 3", 6);
+        WriteOrder order(two.sim().user_dir());
+        p.remote->_on_done_button_up();
+        // When the home page arrives both of the simulator's files hold the edits.
+        bool changed = false, written_before_change = false;
+        connect(two.sim().main(), &Main::scene_changed, this, [&] {
+            changed = true;
+            written_before_change = stored(two.sim()).value("calibrationGridRows").toInt() == 4 &&
+                                    read_json(two.sim().user_dir() + "/portSettings.json").value("serverName") == "Lane 3";
+        });
+        QVERIFY(two.run_until([&] {
+            return changed && two.sim().main()->get_current_scene_path() == ScenePaths::HOME &&
+                   two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
+        }));
+        QVERIFY(written_before_change);
+        const QStringList written = order.names();
+        QVERIFY2(written.contains("portSettings.json") && written.contains("settings.json"), qPrintable(written.join(',')));
+        QVERIFY2(written.indexOf("portSettings.json") < written.indexOf("settings.json"), qPrintable(written.join(',')));
+        QCOMPARE(two.sim_network()->get_settings().value("serverName").toString(), QString("Lane 3"));
+        QCOMPARE(stored(two.remote()), remote_store);
+        QCOMPARE(read_json(two.remote().user_dir() + "/portSettings.json"), remote_ports);
+    }
+
+    void a_remote_opening_the_page_shows_the_simulators_current_form() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        p.sim->_on_field_changed("postShotTime", 3.5);
+        p.sim->_on_server_name_text_changed("Lane 9", 6);
+        const int late = two.add_remote();
+        QVERIFY(two.connect_remote(late));
+        SettingsPage* late_page = nullptr;
+        QVERIFY(two.run_until([&] {
+            return (late_page = live_page(two.remote(late))) && late_page->values().value("postShotTime").toDouble() == 3.5;
+        }, 8.0));
+        QCOMPARE(late_page->values().value("serverName").toString(), QString("Lane 9"));
+        QCOMPARE(control_value(late_page, "Timing/PostShotTime/Text"), 3.5);
+        QVERIFY(!late_page->qr_column_visible());
+        QVERIFY(p.sim->qr_column_visible());
+    }
+
+    void reset_from_a_remote_runs_on_each_peer_once() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        p.remote->_on_field_changed("shotLoadingTime", 7.0);
+        QVERIFY(two.run_until([&] { return p.sim->values().value("shotLoadingTime").toDouble() == 7.0; }));
+        // A bare reset call from a peer is no RPC of the page.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*_rpc_reset_settings.*"));
+        p.remote->rpc_id(1, "_rpc_reset_settings");
+        two.run(0.3);
+        QCOMPARE(p.sim->values().value("shotLoadingTime").toDouble(), 7.0);
+        p.remote->_on_reset_button_up();
+        Confirm* ask = nullptr;
+        QVERIFY(two.run_until([&] { return (ask = open_dialog(p.remote)) && open_dialog(p.sim); }));
+        QCOMPARE(ask->objectName(), QString(SettingsPage::RESET_NAME));
+        ask->_on_ok_button_up();
+        QVERIFY(two.run_until([&] {
+            return p.sim->values().value("shotLoadingTime").toDouble() == 5.0 &&
+                   p.remote->values().value("shotLoadingTime").toDouble() == 5.0;
+        }));
+        QVERIFY(two.run_until([&] { return stored(two.sim()).value("shotLoadingTime").toDouble() == 5.0; }));
+        QVERIFY(!stored(two.remote()).contains("shotLoadingTime"));
+    }
+
+    void quit_data() {
+        QTest::addColumn<bool>("confirm_on_remote");
+        QTest::newRow("confirmed on the simulator") << false;
+        QTest::newRow("confirmed on the remote") << true;
+    }
+
+    void quit() {
+        QFETCH(bool, confirm_on_remote);
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        int sim_quits = 0, remote_quits = 0;
+        p.sim->quit_function = [&] { ++sim_quits; };
+        p.remote->quit_function = [&] { ++remote_quits; };
+        (confirm_on_remote ? p.remote : p.sim)->_on_quit_button_up();
+        QVERIFY(two.run_until([&] { return open_dialog(p.sim) && open_dialog(p.remote); }));
+        QCOMPARE(open_dialog(p.sim)->confirm_text(), QString("Are you sure you want to quit?"));
+        open_dialog(confirm_on_remote ? p.remote : p.sim)->_on_ok_button_up();
+        QVERIFY(two.run_until([&] { return sim_quits == 1 && remote_quits == 1; }));
+        two.run(0.3);
+        QCOMPARE(sim_quits, 1);
+        QCOMPARE(remote_quits, 1);
+    }
+
+    void a_bare_quit_call_ends_no_other_peer() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        int sim_quits = 0, remote_quits = 0;
+        p.sim->quit_function = [&] { ++sim_quits; };
+        p.remote->quit_function = [&] { ++remote_quits; };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings: dropped a quit"));
+        p.remote->rpc_id(1, "_rpc_quit_app");
+        two.run(0.3);
+        QCOMPARE(sim_quits, 0);
+        QCOMPARE(remote_quits, 0);
+        // The authority's call ends the remote.
+        p.sim->rpc_id(two.remote_id(), "_rpc_quit_app");
+        QVERIFY(two.run_until([&] { return remote_quits == 1; }));
+        QCOMPARE(sim_quits, 0);
+    }
+};
+
+QTEST_MAIN(TestSettingsPeers)
+#include "tst_settings_peers.moc"
