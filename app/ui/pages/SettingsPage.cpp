@@ -11,6 +11,7 @@
 #include "app/ui/components/ConfirmSpawner.h"
 #include "app/ui/components/NumberField.h"
 #include "engine/LayoutPaths.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/SceneTree.h"
 #include <QCoreApplication>
 #include <QDir>
