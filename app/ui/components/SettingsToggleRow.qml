@@ -13,16 +13,16 @@ Row {
 
     function show() {
         const v = row.page ? row.page.values[row.key] : undefined
-        if (v !== undefined && toggle.checked !== v) toggle.checked = v
+        if (v !== undefined && toggle.button_pressed !== v) toggle.set_pressed_no_signal(v)
     }
 
     SettingsRowLabel { id: caption }
 
-    Switch {
+    OnOffToggle {
         id: toggle
         objectName: "Text"
-        height: 80
-        onToggled: row.toggled_by_user(checked)
+        anchors.verticalCenter: parent.verticalCenter
+        onToggled: on => row.toggled_by_user(on)
     }
 
     Connections {

@@ -77,26 +77,6 @@ MatchSetupPage {
         popup.background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.border; border.width: 2 }
     }
 
-    component OnOffToggle: ToggleButton {
-        id: toggle
-        toggle_mode: true
-        width: 128
-        height: 68
-        Rectangle {
-            anchors.fill: parent
-            radius: height / 2
-            color: toggle.button_pressed ? Theme.accent : Theme.button
-            Rectangle {
-                width: parent.height - 12
-                height: width
-                radius: width / 2
-                y: 6
-                x: toggle.button_pressed ? parent.width - width - 6 : 6
-                color: toggle.button_pressed ? Theme.on_accent : Theme.text_muted
-            }
-        }
-    }
-
     component MatchInput: Column {
         property alias title: caption.text
         property alias hint: note.text
@@ -407,7 +387,7 @@ MatchSetupPage {
                 anchors { left: parent.left; top: zoomRow.bottom; topMargin: 12 }
                 spacing: 20
                 FieldLabel { text: "Pause at best shot" }
-                OnOffToggle {
+                C.OnOffToggle {
                     objectName: "Text"
                     anchors.verticalCenter: parent.verticalCenter
                     button_pressed: root.form_pause_on_best
@@ -420,7 +400,7 @@ MatchSetupPage {
                 visible: root.form_is_new
                 spacing: 20
                 FieldLabel { text: "Save to roster" }
-                OnOffToggle {
+                C.OnOffToggle {
                     objectName: "Text"
                     anchors.verticalCenter: parent.verticalCenter
                     button_pressed: root.form_save_shooter

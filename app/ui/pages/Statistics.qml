@@ -51,7 +51,7 @@ StatsPage {
             Label { text: "Shooter"; color: Theme.text_soft; font.pixelSize: Theme.font_small }
             C.OptionBox {
                 objectName: "Shooter"
-                width: 340
+                width: 320
                 model: root.shooter_options
                 currentIndex: root.shooter_index
                 onActivated: (index) => root._on_shooter_selected(index)
@@ -73,7 +73,7 @@ StatsPage {
             Label { text: "Type"; color: Theme.text_soft; font.pixelSize: Theme.font_small }
             C.OptionBox {
                 objectName: "ModuleType"
-                width: 240
+                width: 300
                 model: root.module_type_options
                 currentIndex: root.module_type_index
                 onActivated: (index) => root._on_module_type_selected(index)
@@ -82,11 +82,10 @@ StatsPage {
         Column {
             spacing: 8
             Label { text: "Hide Edits"; color: Theme.text_soft; font.pixelSize: Theme.font_small }
-            Switch {
+            C.OnOffToggle {
                 objectName: "HideEdits"
-                height: 72
-                checked: root.hide_edits
-                onToggled: root._on_hide_edits_toggled(checked)
+                button_pressed: root.hide_edits
+                onToggled: on => root._on_hide_edits_toggled(on)
             }
         }
     }
