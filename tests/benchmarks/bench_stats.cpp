@@ -4,6 +4,8 @@
 #include "TestInstance.h"
 #include "app/Main.h"
 #include "app/ScenePaths.h"
+#include "app/globals/Files.h"
+#include "app/statistics/StatsRecords.h"
 #include "app/ui/pages/StatsPage.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,7 +73,13 @@ int main(int argc, char** argv) {
     TestInstance t;
     write_year(t.user_dir());
     t.run(0.5);
-    std::vector<double> open_ms, change_ms;
+    std::vector<double> open_ms, change_ms, read_ms;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto records = StatsRecords::read_records(t.main()->Files);
+        read_ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
@@ -92,6 +100,8 @@ int main(int argc, char** argv) {
         t.frames(2);
     }
     std::sort(open_ms.begin(), open_ms.end());
+    std::sort(read_ms.begin(), read_ms.end());
+    std::printf("  of which reading and parsing the 12 month files: %.1f ms median\n", read_ms[2]);
     std::sort(change_ms.begin(), change_ms.end());
     std::printf("statistics page, 24,000 records: first figures %.1f ms median (budget 300 ms, %.0f%% of it)\n", open_ms[2],
                 100 * open_ms[2] / 300);
