@@ -97,16 +97,21 @@ class TestJoinEndToEnd : public QObject {
         *ok = false;
         QStringList planned;
         TestInstance& r = two.remote();
+        auto fail = [&](const char* why) {
+            qWarning("join: %s", why);
+            return planned;
+        };
         RemoteLobbyPage* lobby = nullptr;
-        if (!two.run_until([&] { return (lobby = live_lobby(r)) != nullptr; })) return planned;
+        if (!two.run_until([&] { return (lobby = live_lobby(r)) != nullptr; })) return fail("no lobby");
         // Announcements come every 3 s.
-        if (!two.run_until([&] { return lobby->simulators()->rowCount() == 1; }, 8.0)) return planned;
+        if (!two.run_until([&] { return lobby->simulators()->rowCount() == 1; }, 8.0)) return fail("no card");
         LobbySimulatorCard* sim_card = lobby->simulators()->cards().first();
-        if (sim_card->get_server_key() != QStringLiteral("127.0.0.1:%1:%2").arg(two.server_port()).arg(two.http_port())) return planned;
+        if (sim_card->get_server_key() != QStringLiteral("127.0.0.1:%1:%2").arg(two.server_port()).arg(two.http_port()))
+            return fail("the card names another simulator");
         sim_card->_on_select_pressed();
         if (lobby->server_ip() != QLatin1String("127.0.0.1") || lobby->server_port() != two.server_port()
             || lobby->http_port() != two.http_port())
-            return planned;
+            return fail("the tap did not fill the fields");
         const QDir user_dir(r.user_dir());
         QObject::connect(lobby->downloads(), &QAbstractItemModel::rowsInserted, lobby, [&, lobby](const QModelIndex&, int first, int last) {
             const QList<RemoteDownloadCard*> cards = lobby->downloads()->cards();
@@ -116,6 +121,7 @@ class TestJoinEndToEnd : public QObject {
         QPointer<RemoteLobbyPage> guard(lobby);
         lobby->_on_connect_pressed();
         *ok = two.run_until([&] { return !guard; }, 30.0);
+        if (!*ok) qWarning("join: the lobby stays, reading \"%s\"", qUtf8Printable(guard->description()));
         planned.sort();
         return planned;
     }
