@@ -11,14 +11,26 @@ MultiplayerAPI::MultiplayerAPI(SceneTree* tree) : QObject(nullptr), _tree(tree) 
 
 MultiplayerAPI::~MultiplayerAPI() { delete _peer; }
 
+static void for_each_spawner(SceneTree* tree, const std::function<void(MultiplayerSpawner*)>& fn) {
+    if (!tree) return;
+    for_each_node(tree->root(), [&](Node* n) {
+        if (auto* s = qobject_cast<MultiplayerSpawner*>(n)) fn(s);
+    });
+}
+
 void MultiplayerAPI::set_multiplayer_peer(MultiplayerPeer* peer) {
     if (_peer == peer) return;
     if (_peer) {
         // The old peer may be the one whose notice is being handled: it goes
         // quietly now and is deleted once that handling has returned.
         _peer->disconnect(this);
+        const bool left_server = !_peer->is_server();
         _peer->close();
         _peer->deleteLater();
+        // A client that leaves by itself hears no disconnection: what the
+        // authority spawned here goes now, as when the link is lost, or a
+        // later link's spawns of the same names would be refused.
+        if (left_server) for_each_spawner(_tree, [](MultiplayerSpawner* s) { s->_free_remote_copies(); });
     }
     _peer = peer;
     if (!_peer) return;
@@ -185,13 +197,6 @@ void MultiplayerAPI::replicate() {
 }
 
 // ---- Peer notices ----
-
-static void for_each_spawner(SceneTree* tree, const std::function<void(MultiplayerSpawner*)>& fn) {
-    if (!tree) return;
-    for_each_node(tree->root(), [&](Node* n) {
-        if (auto* s = qobject_cast<MultiplayerSpawner*>(n)) fn(s);
-    });
-}
 
 void MultiplayerAPI::on_peer_connected(int id) {
     // Tree order: a spawned page reaches the peer before what its own spawners made.

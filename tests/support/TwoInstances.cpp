@@ -39,9 +39,9 @@ void TwoInstances::write_test_settings(const QString& user_dir, int server_port,
     write_json(user_dir + QStringLiteral("/settings.json"), {{QLatin1String(Network::PROBE_URL_KEY), probe}});
 }
 
-TwoInstances::TwoInstances(int remotes)
+TwoInstances::TwoInstances(int remotes, const std::function<void(const QString&)>& prepare_sim)
     : _server_port(free_tcp_port()), _http_port(free_tcp_port()), _discovery_port(free_udp_port()) {
-    _sim = make(false);
+    _sim = make(false, prepare_sim);
     for (int i = 0; i < remotes; ++i) add_remote();
 }
 
@@ -51,10 +51,12 @@ TwoInstances::~TwoInstances() {
     _sim.reset();
 }
 
-std::unique_ptr<TestInstance> TwoInstances::make(bool remote) {
+std::unique_ptr<TestInstance> TwoInstances::make(bool remote, const std::function<void(const QString&)>& prepare) {
     auto t = std::make_unique<TestInstance>(remote, false);
     const QString edition = remote ? QStringLiteral("VelmoArcheryRemote") : QStringLiteral("VelmoArcherySimulator");
-    write_test_settings(t->data_root() + QLatin1Char('/') + edition, _server_port, _http_port, _discovery_port);
+    const QString user_dir = t->data_root() + QLatin1Char('/') + edition;
+    write_test_settings(user_dir, _server_port, _http_port, _discovery_port);
+    if (prepare) prepare(user_dir);
     t->start();
     return t;
 }

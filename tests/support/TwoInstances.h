@@ -20,8 +20,10 @@ class Network;
 class TwoInstances {
 public:
     // Makes the simulator and `remotes` remotes, with free ports written to
-    // their "portSettings.json", and starts their root nodes.
-    explicit TwoInstances(int remotes = 1);
+    // their "portSettings.json", and starts their root nodes. `prepare_sim`
+    // gets the simulator's user data folder before it starts, to install
+    // packs and user files there as an earlier run would have.
+    explicit TwoInstances(int remotes = 1, const std::function<void(const QString&)>& prepare_sim = {});
     ~TwoInstances();
 
     TestInstance& sim() { return *_sim; }
@@ -66,7 +68,7 @@ public:
     static void write_test_settings(const QString& user_dir, int server_port, int http_port, int discovery_port);
 
 private:
-    std::unique_ptr<TestInstance> make(bool remote);
+    std::unique_ptr<TestInstance> make(bool remote, const std::function<void(const QString&)>& prepare = {});
     std::unique_ptr<TestInstance> _sim;
     std::vector<std::unique_ptr<TestInstance>> _remotes;
     int _server_port;
