@@ -4,6 +4,9 @@
 #include "TestInstance.h"
 #include "app/ScenePaths.h"
 #include "app/ui/pages/ShootersPage.h"
+#include "app/globals/Shooters.h"
+#include "app/ui/components/Confirm.h"
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -44,5 +47,22 @@ inline ShootersPage* open(TestInstance& t) {
 }
 
 inline QStringList names(const ShootersPage* page) { return page->shooters()->labels(); }
+
+}  // namespace shooters_test
+
+namespace shooters_test {
+
+// The page's open confirmation, if any.
+inline Confirm* open_confirm(ShootersPage* page) {
+    for (QQuickItem* c : page->childItems())
+        if (auto* d = qobject_cast<Confirm*>(c); d && !d->is_decided() && !d->is_queued_for_deletion()) return d;
+    return nullptr;
+}
+
+// Counts 16-byte blocks 1, 2, 3, ... for the page's new ids.
+inline std::function<QByteArray()> counting_bytes() {
+    auto n = std::make_shared<int>(0);
+    return [n] { return QByteArray(15, '\0') + char(++*n); };
+}
 
 }  // namespace shooters_test

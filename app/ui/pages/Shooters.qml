@@ -9,6 +9,8 @@ import "../components" as C
 // shooter's settings with Delete; Done below.
 ShootersPage {
     id: root
+    // Not "Shooters": the roster service beside it under Main has that name.
+    objectName: "ShootersPage"
     width: 1920
     height: 1080
 
