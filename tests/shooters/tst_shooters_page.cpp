@@ -3,6 +3,7 @@
 #include "ShootersTestSupport.h"
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/globals/Shooters.h"
+#include "app/ui/components/IconButton.h"
 #include "home/HomeTestSupport.h"
 
 using namespace shooters_test;
@@ -224,6 +225,42 @@ private slots:
         QCOMPARE(t.main()->get_current_scene_path(), QLatin1String(ScenePaths::SHOOTERS));
         QVERIFY(home_test::alerts(t.main()).contains(QLatin1String(ShootersPage::SAVE_FAILED_TEXT)));
         QCOMPARE(page->shooters()->count(), 1);
+    }
+
+    void a_long_list_makes_buttons_for_the_rows_in_sight() {
+        TestInstance t;
+        QJsonArray roster;
+        for (int i = 0; i < 40; ++i)
+            roster.append(shooter(SetupShooterRecords::uuid_from_bytes(QByteArray(15, '\0') + char(i)), QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'))));
+        write_roster(t.user_dir(), roster);
+        ShootersPage* page = open(t);
+        QVERIFY(page);
+        t.frames(2);
+        auto buttons = [&] {
+            QMap<QString, IconButton*> out;
+            for (IconButton* b : page->findChildren<IconButton*>())
+                if (b->get_path().startsWith(page->shooter_button_path(QString()))) out.insert(b->name(), b);
+            return out;
+        };
+        const QString first = page->shooters()->ids().first(), last = page->shooters()->ids().last();
+        QVERIFY(buttons().contains(first));
+        QVERIFY(buttons().size() < 20);
+        QVERIFY(!buttons().contains(last));
+        // Only the selected entry is disabled, and its button is named by the shooter's id.
+        QCOMPARE(buttons().value(first)->get_path(), page->shooter_button_path(first));
+        QVERIFY(buttons().value(first)->disabled());
+        QVERIFY(!buttons().value(page->shooters()->ids().at(1))->disabled());
+        // Add scrolls to the new shooter at the end, which then has its button.
+        page->_on_add_button_up();
+        t.frames(3);
+        const QString added = page->shooters()->ids().last();
+        QVERIFY(buttons().contains(added));
+        QVERIFY(buttons().value(added)->disabled());
+        QVERIFY(!buttons().contains(first));
+        QVERIFY(buttons().size() < 20);
+        // Each button stands at its own row.
+        QVERIFY(buttons().value(added)->y() > buttons().value(last)->y());
+        QCOMPARE(buttons().value(last)->label_text(), QStringLiteral("S39"));
     }
 
     void records_from_anyone_but_the_simulator_are_ignored() {

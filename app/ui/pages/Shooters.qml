@@ -62,23 +62,35 @@ ShootersPage {
                       topMargin: 18; rightMargin: 26; bottomMargin: 20 }
             onScroll_started: root._on_scroll_container_scroll_started()
             onScroll_ended: root._on_scroll_container_scroll_ended()
+            onScrolled: show_rows()
+            onHeightChanged: show_rows()
+            Component.onCompleted: show_rows()
 
-            Column {
+            function show_rows() { root.visible_shooters.show(scroll_vertical, height, shooterList.pitch) }
+
+            // Buttons are made only for the rows in sight (and a few around
+            // them), each placed at its row: a long roster opens at once.
+            Item {
                 id: shooterList
                 objectName: "ShooterList"
+                readonly property real spacing: 14
+                readonly property real pitch: 96 + spacing
                 width: scroll.width
-                spacing: 14
+                height: Math.max(0, root.shooters.count * pitch - spacing)
 
                 // Each button is named by its shooter's id, so its path is the same on every peer.
                 Repeater {
-                    model: root.shooters
+                    model: root.visible_shooters
                     onItemAdded: (index, item) => root._on_shooter_button_added(item)
                     C.IconButton {
+                        required property int index
                         required property string shooter_id
                         required property string label
                         required property bool chosen
                         objectName: shooter_id
+                        y: root.visible_shooters.revision >= 0 ? root.visible_shooters.source_row(index) * shooterList.pitch : 0
                         width: shooterList.width
+                        height: 96
                         label_text: label
                         icon_path: "assets/images/icons/square"
                         show_initial: true

@@ -61,7 +61,8 @@ static QByteArray system_bytes() {
     return QByteArray(reinterpret_cast<const char*>(words.data()), 16);
 }
 
-ShootersPage::ShootersPage(QQuickItem* parent) : Node(parent), random_bytes(system_bytes), _shooters(new ShooterListModel(this)) {
+ShootersPage::ShootersPage(QQuickItem* parent) : Node(parent), random_bytes(system_bytes), _shooters(new ShooterListModel(this)), _visible(new ListWindow(this)) {
+    _visible->set_source(_shooters);
     for (const char* m : {"_rpc_select_shooter", "_rpc_request_selected_shooter", "_rpc_set_selected_shooter", "_rpc_add_shooter",
                           "_rpc_apply_new_shooter", "_rpc_set_shooter_name", "_rpc_finalize_shooter_name",
                           "_rpc_set_shooter_field", "_rpc_delete_shooter", "_rpc_done"})
@@ -329,8 +330,6 @@ void ShootersPage::_rpc_apply_new_shooter(const QVariantMap& record) {
 
 engine::Task<> ShootersPage::_focus_new_shooter() {
     co_await next_frame();
-    // The list places its new button only when it is next polished.
-    if (QQuickItem* list = required_node(QLatin1String(SHOOTER_LIST_PATH))) list->ensurePolished();
     if (auto* s = required<Scroll_Container>(QLatin1String(LIST_SCROLL_PATH))) s->set_scroll_vertical(s->max_vertical());
     emit name_focus_requested();
 }

@@ -10,6 +10,7 @@
 // remote's request for the working list; a remote's Done waits for the
 // simulator's answer, which it then follows.
 #include "app/controllers/setup/ShooterListModel.h"
+#include "app/ui/components/ListWindow.h"
 #include "engine/Node.h"
 #include <QByteArray>
 #include <QVariantMap>
@@ -22,6 +23,8 @@ class ShootersPage : public Node {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ShooterListModel* shooters READ shooters CONSTANT)
+    // The rows of `shooters` the list's view makes buttons for.
+    Q_PROPERTY(ListWindow* visible_shooters READ visible_shooters CONSTANT)
     Q_PROPERTY(QVariantList vitals_options READ vitals_options CONSTANT)
     Q_PROPERTY(QVariantList zoom_options READ zoom_options CONSTANT)
     Q_PROPERTY(bool form_visible READ form_visible NOTIFY form_visible_changed)
@@ -53,6 +56,7 @@ public:
     bool _form_syncing = false;
 
     ShooterListModel* shooters() const { return _shooters; }
+    ListWindow* visible_shooters() const { return _visible; }
     QString selected_id() const { return _selected; }
     QString shooter_button_path(const QString& shooter_id) const;
     bool form_visible() const { return _form_visible; }
@@ -144,6 +148,7 @@ private:
     engine::Task<> _focus_new_shooter();
 
     ShooterListModel* _shooters;
+    ListWindow* _visible;
     QString _selected;
     QString _pending_delete;   // the shooter the open confirmation is about
     QString _form_name;
