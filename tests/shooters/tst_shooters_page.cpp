@@ -41,6 +41,7 @@ private slots:
         QCOMPARE(page->shooters()->count(), 0);
         QVERIFY(!page->form_visible());
         QVERIFY(page->selected_id().isEmpty());
+        QVERIFY(!page->scroll_bar_shown());
         page->_on_done_button_up();
         QVERIFY(went_home(t));
         QCOMPARE(saved_roster(t.user_dir()).array(), QJsonArray());
@@ -133,6 +134,7 @@ private slots:
         ShootersPage* page = open(t);
         QVERIFY(page);
         page->random_bytes = counting_bytes();
+        QVERIFY(!page->scroll_bar_shown());   // fewer than seven
         page->_rpc_select_shooter(B);
         confirm_delete(t, page);
         QCOMPARE(names(page), (QStringList{"Ann", "Cy"}));
@@ -243,6 +245,7 @@ private slots:
             return out;
         };
         const QString first = page->shooters()->ids().first(), last = page->shooters()->ids().last();
+        QVERIFY(page->scroll_bar_shown());
         QVERIFY(buttons().contains(first));
         QVERIFY(buttons().size() < 20);
         QVERIFY(!buttons().contains(last));

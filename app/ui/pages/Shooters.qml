@@ -251,7 +251,7 @@ ShootersPage {
                     const f = children[i]
                     if (f.objectName !== "Text") continue
                     f.min_value = 1
-                    f.max_value = 20
+                    f.max_value = 99
                     f.step = 1
                     f.value = 5
                 }
