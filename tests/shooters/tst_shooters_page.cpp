@@ -23,8 +23,12 @@ bool went_home(TestInstance& t) {
 
 void confirm_delete(TestInstance& t, ShootersPage* page) {
     page->_on_delete_button_up();
+    page->_on_delete_button_up();   // asks once
     Confirm* d = open_confirm(page);
     QVERIFY(d);
+    int open = 0;
+    for (QQuickItem* c : page->childItems()) open += qobject_cast<Confirm*>(c) != nullptr;
+    QCOMPARE(open, 1);
     QCOMPARE(d->confirm_text(), QStringLiteral("Are you sure you want to delete this shooter?"));
     d->_on_ok_button_up();
     t.frames(2);

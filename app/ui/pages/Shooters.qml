@@ -290,7 +290,9 @@ ShootersPage {
         onButton_up: root._on_done_button_up()
     }
 
+    // One deletion question at a time.
     ConfirmSpawner {
         objectName: "ConfirmSpawner"
+        use_name: true
     }
 }

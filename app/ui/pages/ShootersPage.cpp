@@ -429,6 +429,7 @@ void ShootersPage::_rpc_delete_shooter(const QString& shooter_id) {
         // Only the simulator spawns; the dialog then exists on every peer.
         cs->ask({{QStringLiteral("text"), QLatin1String(CONFIRM_TEXT)},
                  {QStringLiteral("action"), QLatin1String(DELETE_ACTION)},
+                 {QStringLiteral("name"), QLatin1String(CONFIRM_NAME)},
                  {QStringLiteral("shooter_id"), id}});
         return;
     }

@@ -40,6 +40,7 @@ public:
     static constexpr const char* LIST_SCROLL_PATH = "List/Scroll";
     static constexpr const char* SHOOTER_LIST_PATH = "List/Scroll/ShooterList";
     static constexpr const char* ARROW_COUNT_PATH = "ShooterSettings/ArrowCount/Text";
+    static constexpr const char* CONFIRM_NAME = "ConfirmDeleteShooter";
     static constexpr const char* DELETE_ACTION = "delete_shooter";
     static constexpr const char* CONFIRM_TEXT = "Are you sure you want to delete this shooter?";
     static constexpr const char* UNIQUE_TEXT = "Shooter names must be unique.";
