@@ -19,7 +19,12 @@ static const QString K_SELECTED = QStringLiteral("selected");
 QString SetupShooterRecords::generate_uuid() {
     std::array<quint32, 4> words;
     QRandomGenerator::system()->fillRange(words.data(), words.size());
-    QByteArray bytes(reinterpret_cast<const char*>(words.data()), 16);
+    return uuid_from_bytes(QByteArray(reinterpret_cast<const char*>(words.data()), 16));
+}
+
+QString SetupShooterRecords::uuid_from_bytes(QByteArray bytes) {
+    if (bytes.size() < 16) bytes.append(16 - bytes.size(), '\0');
+    bytes.truncate(16);
     bytes[6] = char((quint8(bytes[6]) & 0x0F) | 0x40);
     bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
     const QString hex = QString::fromLatin1(bytes.toHex());

@@ -14,6 +14,8 @@ public:
 
     // A version 4 UUID from the platform's cryptographic random source.
     static QString generate_uuid();
+    // The UUID made of 16 random bytes once the version and variant bits are set.
+    static QString uuid_from_bytes(QByteArray bytes);
     // 8-4-4-4-12 lower-case hexadecimal digits, version nibble 4, variant bits 10.
     static bool is_uuid_v4(const QString& id);
 

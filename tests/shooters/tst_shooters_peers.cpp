@@ -1,0 +1,171 @@
+// The Shooters page on a simulator with remotes over loopback: a name typed
+// on one peer with its caret, the selection of a remote that opens late,
+// edits that name their shooter when the peers' lists differ, and Done
+// followed by a remote as the simulator decides.
+#include "ShootersTestSupport.h"
+#include "TwoInstances.h"
+#include "home/HomeTestSupport.h"
+#include <QSignalSpy>
+
+using namespace shooters_test;
+
+namespace {
+const QString A = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+const QString B = QStringLiteral("1f8fad5b-d9cb-469f-a165-70867728950e");
+const QString X = QStringLiteral("3f8fad5b-d9cb-469f-a165-70867728950e");
+const QString Y = QStringLiteral("4f8fad5b-d9cb-469f-a165-70867728950e");
+
+const QJsonArray ROSTER{QJsonObject{{"id", A}, {"name", "Ann"}}, QJsonObject{{"id", B}, {"name", "Bob"}},
+                        QJsonObject{{"id", ""}, {"name", "Cy"}}};   // no id: each peer would mint its own
+
+struct Pages {
+    ShootersPage* sim = nullptr;
+    ShootersPage* remote = nullptr;
+};
+
+bool open_on_both(TwoInstances& two, Pages& p) {
+    write_roster(two.sim().user_dir(), ROSTER);
+    write_roster(two.remote().user_dir(), ROSTER);
+    two.sim().main()->Shooters->shooters.clear();
+    two.sim().main()->Shooters->load_shooters();   // started before the file was there
+    if (!two.connect_remote()) return false;
+    if (!two.run_until([&] { return two.sim().main()->get_current_scene_path().contains("Calibration"); })) return false;
+    engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::SHOOTERS), false));
+    if (!two.run_until([&] { return (p.sim = live_page(two.sim())) && (p.remote = live_page(two.remote())); })) return false;
+    two.run(0.3);
+    return true;
+}
+
+QVariantMap unsaved(const QString& id, const QString& name) {
+    return {{"id", id}, {"name", name}, {"vitals", 0}, {"zoom", 1}, {"pause_on_best", false}, {"quick_shoot", false},
+            {"default_arrow_count", 5}, {"scores", QVariantList()}};
+}
+}  // namespace
+
+class TestShootersPeers : public QObject {
+    Q_OBJECT
+private slots:
+    void a_name_typed_on_the_remote_shows_on_the_simulator_with_its_caret() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        // The remote took the simulator's list: the minted id is the same on both.
+        QCOMPARE(p.remote->shooters()->ids(), p.sim->shooters()->ids());
+        QCOMPARE(p.remote->selected_id(), A);
+        p.remote->_on_shooter_button_up(B);
+        QVERIFY(two.run_until([&] { return p.sim->selected_id() == B; }));
+        QSignalSpy caret(p.sim, &ShootersPage::name_caret_requested);
+        p.sim->_on_name_focus_changed(true);
+        p.remote->_on_name_focus_changed(true);
+        for (const QString& typed : {QStringLiteral("Bobb"), QStringLiteral("Bobby "), QStringLiteral("Bo bby ")}) {
+            const int at = typed == QLatin1String("Bo bby ") ? 3 : int(typed.size());
+            p.remote->_on_name_text_edited(typed, at);
+            QVERIFY(two.run_until([&] { return p.sim->form_name() == typed; }));
+            QCOMPARE(caret.last().first().toInt(), at);
+            QCOMPARE(p.sim->shooters()->label(B), typed);   // untrimmed while typing
+        }
+        QCOMPARE(p.remote->form_name(), QStringLiteral("Bo bby "));
+        // A setting from the simulator reaches the remote's form and record.
+        p.sim->_on_quick_shoot_toggled(true);
+        QVERIFY(two.run_until([&] { return p.remote->form_quick_shoot(); }));
+        QCOMPARE(p.remote->shooters()->record(B).value("quick_shoot"), QVariant(true));
+        // Emptied and left: "Shooter" on both.
+        p.remote->_on_name_text_edited(QString(), 0);
+        p.remote->_on_name_focus_changed(false);
+        QVERIFY(two.run_until([&] { return p.sim->form_name() == QLatin1String("Shooter"); }));
+        QCOMPARE(p.remote->form_name(), QStringLiteral("Shooter"));
+        QCOMPARE(p.remote->shooters()->label(B), QStringLiteral("Shooter"));
+    }
+
+    void a_late_remote_takes_the_working_list_and_the_selection() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        // Unsaved work on the simulator: a new shooter, another one selected and renamed.
+        p.sim->_on_add_button_up();
+        QVERIFY(two.run_until([&] { return p.remote->shooters()->count() == 4; }));
+        QCOMPARE(p.remote->shooters()->ids(), p.sim->shooters()->ids());   // the simulator's id on both
+        p.sim->_on_shooter_button_up(B);
+        p.sim->_on_name_text_edited(QStringLiteral("Robert"), 6);
+        two.run(0.2);
+        const int late = two.add_remote();
+        write_roster(two.remote(late).user_dir(), ROSTER);
+        QVERIFY(two.connect_remote(late));
+        ShootersPage* page = nullptr;
+        QVERIFY(two.run_until([&] { return (page = live_page(two.remote(late))) && page->selected_id() == B; }, 8.0));
+        QCOMPARE(page->shooters()->ids(), p.sim->shooters()->ids());
+        QCOMPARE(names(page), (QStringList{"Ann", "Robert", "Cy", "Shooter 4"}));
+        QCOMPARE(page->form_name(), QStringLiteral("Robert"));
+        QVERIFY(page->form_visible());
+    }
+
+    void edits_reach_the_same_shooter_when_the_lists_differ() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        // Each peer holds an unsaved shooter the other does not have, at the same place.
+        QVERIFY(p.remote->shooters()->append(unsaved(X, "Xena"), "Xena"));
+        QVERIFY(p.sim->shooters()->append(unsaved(Y, "Yuri"), "Yuri"));
+        p.remote->_on_shooter_button_up(X);
+        two.run(0.3);
+        QCOMPARE(p.remote->selected_id(), X);
+        QCOMPARE(p.sim->selected_id(), A);   // the simulator has nobody of that id
+        p.remote->_on_name_text_edited(QStringLiteral("Xavier"), 6);
+        p.remote->_on_pause_best_toggled(true);
+        two.run(0.3);
+        QCOMPARE(p.sim->shooters()->label(Y), QStringLiteral("Yuri"));
+        QCOMPARE(p.sim->shooters()->record(Y).value("pause_on_best"), QVariant(false));
+        QCOMPARE(p.sim->form_name(), QStringLiteral("Ann"));
+        // An edit of a shooter both have changes that one on both.
+        p.remote->_on_shooter_button_up(B);
+        QVERIFY(two.run_until([&] { return p.sim->selected_id() == B; }));
+        p.remote->_on_vitals_item_selected(3);
+        QVERIFY(two.run_until([&] { return p.sim->form_vitals() == 3; }));
+        QCOMPARE(p.sim->shooters()->record(B).value("vitals"), QVariant(3));
+        QCOMPARE(p.sim->shooters()->record(Y).value("vitals"), QVariant(0));
+        QCOMPARE(p.remote->shooters()->record(X).value("pause_on_best"), QVariant(true));
+        // A deletion confirmed on the remote removes the same shooter on both.
+        p.remote->_on_delete_button_up();
+        Confirm* dialog = nullptr;
+        QVERIFY(two.run_until([&] { return (dialog = open_confirm(p.remote)) != nullptr; }));
+        dialog->_on_ok_button_up();
+        QVERIFY(two.run_until([&] { return !p.sim->shooters()->contains(B); }));
+        QVERIFY(!p.remote->shooters()->contains(B));
+        QVERIFY(p.sim->shooters()->contains(Y));
+        QVERIFY(!p.sim->form_visible());
+        QVERIFY(!p.remote->form_visible());
+    }
+
+    void a_remote_follows_the_simulator_at_done() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        const QByteArray remote_file = saved_roster(two.remote().user_dir()).toJson();
+        // The simulator holds a second "Ann" the remote does not: it refuses, the remote's own check passes.
+        QVERIFY(p.sim->shooters()->append(unsaved(Y, "ann"), "ann"));
+        p.remote->_on_done_button_up();
+        QVERIFY(two.run_until([&] { return home_test::alerts(two.remote().main()).contains("Shooter names must be unique."); }));
+        QVERIFY(home_test::alerts(two.sim().main()).contains("Shooter names must be unique."));
+        QVERIFY(!p.remote->is_waiting_for_done());
+        QCOMPARE(p.sim->selected_id(), Y);
+        two.run(0.5);
+        QCOMPARE(live_page(two.remote()), p.remote);
+        QCOMPARE(saved_roster(two.sim().user_dir()).array().size(), 3);
+        QVERIFY(!saved_roster(two.sim().user_dir()).toJson().contains("\"ann\""));
+        // Renamed on the simulator, Done passes: both go home with the simulator's roster.
+        p.sim->_on_name_text_edited(QStringLiteral("Anna"), 4);
+        p.remote->_on_done_button_up();
+        QVERIFY(two.run_until([&] { return two.remote().main()->get_current_scene_path() == QLatin1String(ScenePaths::HOME); }, 8.0));
+        QCOMPARE(two.sim().main()->get_current_scene_path(), QLatin1String(ScenePaths::HOME));
+        const QJsonArray saved = saved_roster(two.sim().user_dir()).array();
+        QCOMPARE(saved.size(), 4);
+        QCOMPARE(saved.at(3).toObject().value("name").toString(), QStringLiteral("Anna"));
+        QCOMPARE(QJsonArray::fromVariantList(two.remote().main()->Shooters->shooters), saved);
+        QCOMPARE(QJsonArray::fromVariantList(two.sim().main()->Shooters->shooters), saved);
+        // Only the simulator writes the file.
+        QCOMPARE(saved_roster(two.remote().user_dir()).toJson(), remote_file);
+    }
+};
+
+QTEST_MAIN(TestShootersPeers)
+#include "tst_shooters_peers.moc"
