@@ -273,7 +273,7 @@ ShootersPage {
         C.PageButton {
             objectName: "DeleteButton"
             anchors { right: parent.right; bottom: parent.bottom; rightMargin: 48; bottomMargin: 40 }
-            width: 310
+            width: 360
             height: 72
             danger: true
             text: "Delete Shooter"
