@@ -1,0 +1,64 @@
+// The remote's lobby with two simulator cards (one a real simulator on
+// loopback, its screenshot fetched from its file server), then during the
+// download of a large module pack.
+#include "ScreenshotWindow.h"
+#include "TwoInstances.h"
+#include "app/Main.h"
+#include "app/ui/components/LobbySimulatorCard.h"
+#include "app/ui/components/LobbySimulatorList.h"
+#include "app/ui/components/RemoteDownloadList.h"
+#include "app/ui/pages/RemoteLobbyPage.h"
+#include "engine/PackBuilder.h"
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A module pack big enough that its download shows.
+static void install_pack(const QString& user_dir) {
+    QTemporaryDir src;
+    QDir().mkpath(src.filePath("modules/lane_range"));
+    QFile def(src.filePath("modules/lane_range.json"));
+    if (def.open(QIODevice::WriteOnly)) def.write(R"({"name": "Lane Range", "type": "photo"})");
+    def.close();
+    QFile blob(src.filePath("modules/lane_range/film.bin"));
+    if (blob.open(QIODevice::WriteOnly)) {
+        QByteArray chunk(1 << 20, '\0');
+        for (int i = 0; i < 300; ++i) {
+            QRandomGenerator(i).fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
+            blob.write(chunk);
+        }
+    }
+    blob.close();
+    QDir().mkpath(user_dir + "/modules");
+    PackBuilder::build(src.path(), user_dir + "/modules/lane_range.pck");
+}
+
+class LobbyShots : public QObject {
+    Q_OBJECT
+private slots:
+    void lobby() {
+        TwoInstances two(1, install_pack);
+        TestInstance& remote = two.remote();
+        ScreenshotWindow shots(remote);
+        RemoteLobbyPage* lobby = nullptr;
+        QVERIFY(two.run_until([&] {
+            lobby = qobject_cast<RemoteLobbyPage*>(remote.main()->_current_scene.data());
+            return lobby && lobby->simulators()->rowCount() == 1;
+        }, 15.0));
+        // A second simulator on the range, heard but not running here.
+        lobby->_on_server_found({{"serverName", "Lane 2"}, {"ip", "127.0.0.1"}, {"serverPort", 45900}, {"httpPort", 45901}});
+        two.run(6.0);   // the first card's screenshot arrives
+        lobby->_on_card_pressed(lobby->simulators()->cards().first()->get_server_key());
+        two.run(0.3);
+        shots.grab(QStringLiteral("lobby_two_simulators"));
+        lobby->_on_connect_pressed();
+        QVERIFY(two.run_until([&] { return lobby->downloads()->rowCount() > 1; }, 15.0));
+        two.run(0.2);
+        shots.window()->grabWindow();   // lays out the list's delegates, which the next frame draws
+        two.run(0.05);
+        shots.grab(QStringLiteral("lobby_downloading"));
+    }
+};
+
+QTEST_MAIN(LobbyShots)
+#include "shots_lobby.moc"
