@@ -6,7 +6,7 @@ static QHash<QString, SceneRegistry::Factory>& table() {
     return t;
 }
 
-void SceneRegistry::add(const QString& path, Factory f) { table().insert(path, std::move(f)); }
+void SceneRegistry::add(const QString& path, const Factory& f) { table().insert(path, f); }
 SceneRegistry::Factory SceneRegistry::find(const QString& path) { return table().value(path); }
 
 QString SceneRegistry::qml_url(const QString& path) {

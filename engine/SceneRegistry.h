@@ -12,7 +12,7 @@ class QQuickItem;
 class SceneRegistry {
 public:
     using Factory = std::function<QQuickItem*()>;
-    static void add(const QString& path, Factory f);
+    static void add(const QString& path, const Factory& f);
     static Factory find(const QString& path);
     static QString qml_url(const QString& path);   // "" when there is no layout
     // Whether the path can be made: a layout or a registered class.

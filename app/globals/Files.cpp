@@ -182,6 +182,10 @@ bool Files::remove_user_file(const QString& path) {
     return true;
 }
 
+void Files::user_file_written(const QString& path) {
+    if (refreshes_manifest(user_path(path))) emit user_files_changed();
+}
+
 QVariantList Files::read_stats_range(qint64 start_unix, qint64 end_unix) const {
     QStringList files = list_user_files_by_prefix(QStringLiteral("stats_"), QStringLiteral(".json"), QStringLiteral("stats/"));
     if (files.isEmpty() && QFileInfo(user_path(QStringLiteral("stats/stats.json"))).isFile())

@@ -39,6 +39,9 @@ public:
     // emits user_files_changed as a write does. False when it was not there
     // or could not be removed.
     Q_INVOKABLE bool remove_user_file(const QString& path);
+    // For a file written in the user data folder by other means than
+    // write_json: emits user_files_changed as write_json would.
+    void user_file_written(const QString& path);
 
     // Match records whose "started_at" lies in [start_unix, end_unix].
     Q_INVOKABLE QVariantList read_stats_range(qint64 start_unix, qint64 end_unix) const;

@@ -1,6 +1,7 @@
 #include "app/players/QtVideoSource.h"
 #include "engine/Resources.h"
 #include <QDebug>
+#include <cmath>
 
 QtVideoSource::QtVideoSource(const Resources* resources, QObject* video_output, QObject* parent)
     : VideoSource(parent), _resources(resources) {
@@ -47,6 +48,6 @@ void QtVideoSource::seek(double seconds) {
 
 void QtVideoSource::apply_pending_seek() {
     if (!_pending_seek) return;
-    _player.setPosition(qint64(*_pending_seek * 1000.0 + 0.5));
+    _player.setPosition(std::llround(*_pending_seek * 1000.0));
     _pending_seek.reset();
 }

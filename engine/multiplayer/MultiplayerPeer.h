@@ -12,8 +12,8 @@ public:
     using QObject::QObject;
     // Bytes waiting to go out to one peer beyond which reliable frames cut
     // that connection (it has stopped reading) and unreliable ones are dropped.
-    static constexpr qint64 MAX_QUEUED_BYTES = 32 * 1024 * 1024;
-    static constexpr qint64 UNRELIABLE_QUEUED_BYTES = 256 * 1024;
+    static constexpr qint64 MAX_QUEUED_BYTES = qint64{32} * 1024 * 1024;
+    static constexpr qint64 UNRELIABLE_QUEUED_BYTES = qint64{256} * 1024;
 
     virtual int unique_id() const = 0;
     bool is_server() const { return unique_id() == 1; }

@@ -5,7 +5,7 @@
 
 WebSocketClientPeer::WebSocketClientPeer(QObject* parent) : MultiplayerPeer(parent) {}
 
-WebSocketClientPeer::~WebSocketClientPeer() { close(); }
+WebSocketClientPeer::~WebSocketClientPeer() { shut_down(); }
 
 bool WebSocketClientPeer::connect_to(const QUrl& url) {
     if (!url.isValid() || url.scheme() != QLatin1String("ws") || url.host().isEmpty() || url.port() < 1 || url.port() > 65535) {
@@ -76,7 +76,10 @@ void WebSocketClientPeer::send_frame(int, const QByteArray& frame, bool reliable
     if (_welcomed && !_ended && !frame.isEmpty()) WebSocketLink::send(_socket, 1, frame, reliable);
 }
 
-void WebSocketClientPeer::close() {
+void WebSocketClientPeer::close() { shut_down(); }
+
+// Not virtual, so the destructor can call it.
+void WebSocketClientPeer::shut_down() {
     _ended = true;
     _welcomed = false;
     _peers.clear();

@@ -25,6 +25,7 @@ public:
     void close() override;
 
 private:
+    void shut_down();
     void on_binary(const QByteArray& frame);
     void on_closed();
 

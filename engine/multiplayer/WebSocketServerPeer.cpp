@@ -9,7 +9,7 @@
 
 WebSocketServerPeer::WebSocketServerPeer(QObject* parent) : MultiplayerPeer(parent) {}
 
-WebSocketServerPeer::~WebSocketServerPeer() { close(); }
+WebSocketServerPeer::~WebSocketServerPeer() { shut_down(); }
 
 bool WebSocketServerPeer::listen(quint16 port) {
     _listener = new QTcpServer(this);
@@ -95,7 +95,10 @@ void WebSocketServerPeer::send_frame(int target, const QByteArray& frame, bool r
     }
 }
 
-void WebSocketServerPeer::close() {
+void WebSocketServerPeer::close() { shut_down(); }
+
+// Not virtual, so the destructor can call it.
+void WebSocketServerPeer::shut_down() {
     const auto clients = _clients;
     _clients.clear();
     _order.clear();

@@ -26,6 +26,7 @@ public:
     void close() override;
 
 private:
+    void shut_down();
     void on_new_connection();
     void on_binary(int id, const QByteArray& frame);
     void on_gone(int id);

@@ -20,7 +20,7 @@
 struct WireMessage {
     static constexpr int VERSION = 1;
     // Frames above this are refused by the sockets and by the decoder.
-    static constexpr qint64 MAX_FRAME_BYTES = 8 * 1024 * 1024;
+    static constexpr qint64 MAX_FRAME_BYTES = qint64{8} * 1024 * 1024;
     static constexpr int MAX_RPC_ARGS = 10;
 
     enum Kind { Welcome = 0, PeerJoined = 1, PeerLeft = 2, Rpc = 3, Spawn = 4, Despawn = 5, Sync = 6 };

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     Files* files = instance.main()->Files;
     const qint64 start = 1717243200;   // 2024-06-01 12:00 UTC
     QVariantList month;
-    for (int i = 0; i < 2000; ++i) month.append(sample_match(i, start + i * 60));
+    for (int i = 0; i < 2000; ++i) month.append(sample_match(i, start + qint64(i) * 60));
     const QByteArray text = QJsonDocument::fromVariant(month).toJson(QJsonDocument::Compact);
     const QString path = files->user_path(MatchStats::file_path(start));
     const QVariantMap record = sample_match(2000, start);

@@ -8,6 +8,7 @@
 #include "engine/InputEvent.h"
 #include "engine/SceneRegistry.h"
 #include <QtTest>
+#include <tuple>
 
 static const bool registered = [] {
     SceneRegistry::add("tests/Blank", [] { return static_cast<QQuickItem*>(new Node); });
@@ -62,7 +63,9 @@ private slots:
     void cleanup() { two.reset(); }
 
     void calibration_run_with_the_remote_following() {
-        auto [on_sim, on_remote] = open<CalibrationPage>(CALIBRATION);
+        // Not a structured binding: clang 14 cannot capture one in a lambda.
+        QPointer<CalibrationPage> on_sim, on_remote;
+        std::tie(on_sim, on_remote) = open<CalibrationPage>(CALIBRATION);
         QVERIFY(on_sim && on_remote);
         // The remote shows texts and buttons, never a target.
         QVERIFY(!on_remote->current_mark && !on_remote->waiting_for_press);
@@ -109,7 +112,8 @@ private slots:
     }
 
     void skip_from_the_remote() {
-        auto [on_sim, on_remote] = open<CalibrationPage>(CALIBRATION);
+        QPointer<CalibrationPage> on_sim, on_remote;
+        std::tie(on_sim, on_remote) = open<CalibrationPage>(CALIBRATION);
         QVERIFY(on_sim && on_remote);
         on_remote->_on_skip_button_up();
         Confirm* sim_dialog = nullptr;
@@ -144,7 +148,8 @@ private slots:
     }
 
     void test_page_marks_on_both() {
-        auto [on_sim, on_remote] = open<CalibrationTestPage>(CALIBRATION_TEST);
+        QPointer<CalibrationTestPage> on_sim, on_remote;
+        std::tie(on_sim, on_remote) = open<CalibrationTestPage>(CALIBRATION_TEST);
         QVERIFY(on_sim && on_remote);
         sim()->Calibration->_set_calibration({{1}, {0}, {10}}, {{0}, {1}, {20}});
         // A touch on the simulator shows, on both, at its calibrated position.

@@ -13,6 +13,7 @@
 #include "app/ui/components/PolygonOverlay.h"
 #include "engine/SceneTree.h"
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 class MainRoad {
@@ -68,7 +69,7 @@ using Tally = QHash<QString, int>;
 inline MainRoad::MainRoad(TestInstance& i, AppWindow& w, std::function<void()> step) : instance(i), window(w), _step(std::move(step)) {}
 
 inline bool MainRoad::run_until(const std::function<bool()>& pred, double seconds) {
-    const int n = int(seconds * 60.0 + 0.5);
+    const int n = int(std::lround(seconds * 60.0));
     for (int i = 0; i < n; ++i) {
         if (pred()) return true;
         _step();
@@ -77,7 +78,7 @@ inline bool MainRoad::run_until(const std::function<bool()>& pred, double second
 }
 
 inline void MainRoad::run(double seconds) {
-    for (int i = 0, n = int(seconds * 60.0 + 0.5); i < n; ++i) _step();
+    for (int i = 0, n = int(std::lround(seconds * 60.0)); i < n; ++i) _step();
 }
 
 inline QPointF MainRoad::window_point(const QPointF& design) const {

@@ -36,7 +36,7 @@ static QList<QImage> decode(const QByteArray& video) {
     QList<QImage> frames;
     const int size = W * H * 3;
     for (qsizetype at = 0; at + size <= raw.size(); at += size)
-        frames.append(QImage(reinterpret_cast<const uchar*>(raw.constData() + at), W, H, W * 3, QImage::Format_RGB888).copy());
+        frames.append(QImage(reinterpret_cast<const uchar*>(raw.constData() + at), W, H, qsizetype(W) * 3, QImage::Format_RGB888).copy());
     return frames;
 }
 

@@ -469,7 +469,7 @@ private slots:
         const int id = mp->get_peers().first();
         QSignalSpy gone(mp, &MultiplayerAPI::peer_disconnected);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Peer %1 is not reading").arg(id)));
-        const QString chunk(512 * 1024, QLatin1Char('z'));
+        const QString chunk(qsizetype{512} * 1024, QLatin1Char('z'));
         for (int i = 0; i < 200 && gone.isEmpty(); ++i) {
             sim.probe->rpc_id(id, "text_others", {chunk});
             two.step();

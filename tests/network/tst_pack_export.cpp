@@ -149,13 +149,13 @@ private slots:
         QFETCH(bool, full_disk);
         write_file(exported(), "previous");
         if (full_disk) {
-            write_file(source(), QByteArray(2 * 1024 * 1024, 'n'));
-            FileSizeLimit limit(1024 * 1024);
+            write_file(source(), QByteArray(qsizetype{2} * 1024 * 1024, 'n'));
+            FileSizeLimit limit(rlim_t{1024} * 1024);
             QTest::ignoreMessage(QtWarningMsg, "Failed to copy installed PCK to exports");
             QVERIFY(PackExport::prepare(source(), exports(), "1").isEmpty());
         } else {
-            FailingSource bad(3 * 1024 * 1024);
-            QCOMPARE(PackExport::copy(bad, 4 * 1024 * 1024, exported()), QString());
+            FailingSource bad(qint64{3} * 1024 * 1024);
+            QCOMPARE(PackExport::copy(bad, qint64{4} * 1024 * 1024, exported()), QString());
         }
         QCOMPARE(read_file(exported()), QByteArray("previous"));
         QCOMPARE(QDir(exports()).entryList(QDir::Files), QStringList{"VelmoArcherySimulator.pck"});

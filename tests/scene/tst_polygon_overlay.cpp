@@ -42,7 +42,7 @@ private slots:
         PolygonOverlay* z = zone({{10, 10}, {110, 10}, {110, 110}, {10, 110}});
         const Points outline = z->get_smoothed_points();
         QCOMPARE(outline.size(), 97);
-        for (int i = 0; i < 4; ++i) QCOMPARE(outline[i * 24], z->points()[i]);
+        for (qsizetype i = 0; i < 4; ++i) QCOMPARE(outline[i * 24], z->points()[i]);
         QCOMPARE(outline.last(), outline.first());
         QVERIFY(qAbs(outline[12].x() - 60) < 1e-9 && qAbs(outline[12].y() + 2.5) < 1e-9);
         QVERIFY(z->contains_point({60, 5}));

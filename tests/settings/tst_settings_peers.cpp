@@ -19,6 +19,8 @@ struct Pages {
     SettingsPage* remote = nullptr;
 };
 
+// Callers QFAIL on false (a plain return the analyser sees, which QVERIFY is not):
+// the pages are null then.
 bool open_on_both(TwoInstances& two, Pages& p) {
     if (!two.connect_remote()) return false;
     if (!two.run_until([&] { return two.sim().main()->get_current_scene_path().contains("Calibration"); })) return false;
@@ -73,7 +75,7 @@ private slots:
     void fields_mirror_without_echo() {
         TwoInstances two;
         Pages p;
-        QVERIFY(open_on_both(two, p));
+        if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
         // Two keystrokes in one frame: an echo of the first would arrive after
         // the second and undo it.
         p.remote->_on_field_changed("shotLoadingTime", 7.5);
@@ -99,7 +101,7 @@ private slots:
     void typed_text_keeps_the_senders_caret_and_moves_the_focused_receivers() {
         TwoInstances two;
         Pages p;
-        QVERIFY(open_on_both(two, p));
+        if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
         QSignalSpy sim_caret(p.sim, &SettingsPage::caret_requested);
         QSignalSpy remote_caret(p.remote, &SettingsPage::caret_requested);
         p.remote->_on_field_focus_changed("serverName", true);
@@ -141,7 +143,7 @@ private slots:
     void only_the_simulator_writes_and_the_remotes_edits_arrive_first() {
         TwoInstances two;
         Pages p;
-        QVERIFY(open_on_both(two, p));
+        if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
         const QVariantMap remote_store = stored(two.remote());
         const QVariantMap remote_ports = read_json(two.remote().user_dir() + "/portSettings.json");
         p.remote->_on_field_changed("calibrationGridRows", 4);
@@ -171,7 +173,7 @@ private slots:
     void a_remote_opening_the_page_shows_the_simulators_current_form() {
         TwoInstances two;
         Pages p;
-        QVERIFY(open_on_both(two, p));
+        if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
         p.sim->_on_field_changed("postShotTime", 3.5);
         p.sim->_on_server_name_text_changed("Lane 9", 6);
         const int late = two.add_remote();
@@ -189,7 +191,7 @@ private slots:
     void reset_from_a_remote_runs_on_each_peer_once() {
         TwoInstances two;
         Pages p;
-        QVERIFY(open_on_both(two, p));
+        if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
         p.remote->_on_field_changed("shotLoadingTime", 7.0);
         QVERIFY(two.run_until([&] { return p.sim->values().value("shotLoadingTime").toDouble() == 7.0; }));
         // A bare reset call from a peer is no RPC of the page.
@@ -220,7 +222,7 @@ private slots:
         QFETCH(bool, confirm_on_remote);
         TwoInstances two;
         Pages p;
-        QVERIFY(open_on_both(two, p));
+        if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
         int sim_quits = 0, remote_quits = 0;
         p.sim->quit_function = [&] { ++sim_quits; };
         p.remote->quit_function = [&] { ++remote_quits; };
@@ -237,7 +239,7 @@ private slots:
     void a_bare_quit_call_ends_no_other_peer() {
         TwoInstances two;
         Pages p;
-        QVERIFY(open_on_both(two, p));
+        if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
         int sim_quits = 0, remote_quits = 0;
         p.sim->quit_function = [&] { ++sim_quits; };
         p.remote->quit_function = [&] { ++remote_quits; };

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QUdpSocket>
+#include <cmath>
 
 // A port nobody listens on now, so parallel test processes never collide.
 static int free_tcp_port() {
@@ -63,7 +64,7 @@ void TestInstance::start() {
 Main* TestInstance::main() const { return main_of(_tree.get()); }
 
 void TestInstance::run(double seconds) {
-    const int n = int(seconds * 60.0 + 0.5);
+    const int n = int(std::lround(seconds * 60.0));
     for (int i = 0; i < n; ++i) {
         QCoreApplication::processEvents();
         _tree->advance(1.0 / 60.0);
@@ -71,7 +72,7 @@ void TestInstance::run(double seconds) {
 }
 
 bool TestInstance::run_until(const std::function<bool()>& pred, double seconds) {
-    const int n = int(seconds * 60.0 + 0.5);
+    const int n = int(std::lround(seconds * 60.0));
     for (int i = 0; i < n; ++i) {
         if (pred()) return true;
         QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QUdpSocket>
+#include <cmath>
 
 int TwoInstances::free_tcp_port() {
     QTcpServer s;
@@ -120,7 +121,7 @@ void TwoInstances::step(double dt) {
 }
 
 bool TwoInstances::run_until(const std::function<bool()>& pred, double seconds) {
-    const int n = int(seconds * 60.0 + 0.5);
+    const int n = int(std::lround(seconds * 60.0));
     for (int i = 0; i < n; ++i) {
         if (pred()) return true;
         step();
@@ -129,6 +130,6 @@ bool TwoInstances::run_until(const std::function<bool()>& pred, double seconds) 
 }
 
 void TwoInstances::run(double seconds) {
-    const int n = int(seconds * 60.0 + 0.5);
+    const int n = int(std::lround(seconds * 60.0));
     for (int i = 0; i < n; ++i) step();
 }

@@ -4,9 +4,6 @@
 #include "app/controllers/match/ShotTotals.h"
 #include "app/globals/Files.h"
 #include "app/globals/Shooters.h"
-#include "app/Main.h"
-#include "app/globals/Globals.h"
-#include "app/globals/Network.h"
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
@@ -118,7 +115,6 @@ bool MatchStats::append(Files* files, const QVariantMap& record, qint64 started_
         return false;
     }
     // As every JSON write in the user folder does, refresh what remotes download.
-    Main* m = main_of(files);
-    if (globals_of(files) && globals_of(files)->is_main() && m && m->Network) m->Network->update_user_files_manifest();
+    files->user_file_written(path);
     return true;
 }

@@ -16,11 +16,11 @@ class QTcpSocket;
 class FileResponse : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 CHUNK = 256 * 1024;
-    static constexpr qint64 HIGH_WATER = 1024 * 1024;
+    static constexpr qint64 CHUNK = qint64{256} * 1024;
+    static constexpr qint64 HIGH_WATER = qint64{1024} * 1024;
     // Sent per wake-up at most, so the frame loop of the main thread goes on
     // while a fast client drains the socket as quickly as it is filled.
-    static constexpr qint64 ZERO_COPY_BURST = 32 * 1024 * 1024;
+    static constexpr qint64 ZERO_COPY_BURST = qint64{32} * 1024 * 1024;
 
     // Starts answering; false (nothing sent) when the file cannot be opened.
     static bool send(QTcpSocket* socket, const QString& path, bool head_only);

@@ -107,7 +107,7 @@ QVariantMap DatePicker::parse_date_string(const QString& raw) {
 }
 
 qint64 DatePicker::day_number(const QVariantMap& d) {
-    return qint64(field(d, "year")) * 10000 + field(d, "month") * 100 + field(d, "day");
+    return qint64(field(d, "year")) * 10000 + qint64(field(d, "month")) * 100 + field(d, "day");
 }
 
 bool DatePicker::_same_day(const QVariantMap& a, const QVariantMap& b) {
@@ -154,7 +154,7 @@ void DatePicker::_build_calendar() {
         const bool real = day >= 1 && day <= days;
         bool marked = false;
         if (real) {
-            const qint64 n = qint64(_year) * 10000 + _month * 100 + day;
+            const qint64 n = qint64(_year) * 10000 + qint64(_month) * 100 + day;
             if (!_is_date_range) marked = n == day_number(_selected);
             else marked = n == start || n == end || (_range_state == 2 && n > start && n < end);
         }

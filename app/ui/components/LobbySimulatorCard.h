@@ -26,7 +26,7 @@ class LobbySimulatorCard : public QObject {
 public:
     static constexpr double THUMBNAIL_REFRESH_INTERVAL = 5.0;
     static constexpr double REQUEST_TIMEOUT = 4.0;
-    static constexpr qint64 MAX_PICTURE_BYTES = 2 * 1024 * 1024;
+    static constexpr qint64 MAX_PICTURE_BYTES = qint64{2} * 1024 * 1024;
     static constexpr int MAX_PICTURE_SIDE = 4096;
 
     // page: the lobby, through which the card reaches Network and Flags.

@@ -193,9 +193,9 @@ void RemoteDownloadCard::_finish(bool success, const QString& reason) {
     }
     set_progress(100.0);
     QString size_fault;
-    if (_total > 0 && _bytes < _total) size_fault = QStringLiteral("Download incomplete.");
-    else if (_total > 0 && _bytes > _total) size_fault = QStringLiteral("Size mismatch.");
-    else if (_total == 0 && _expected_md5.isEmpty() && !response_complete()) size_fault = QStringLiteral("Download incomplete.");
+    if (_total > 0 && _bytes > _total) size_fault = QStringLiteral("Size mismatch.");
+    else if ((_total > 0 && _bytes < _total) || (_total == 0 && _expected_md5.isEmpty() && !response_complete()))
+        size_fault = QStringLiteral("Download incomplete.");
     if (!size_fault.isEmpty()) {
         QFile::remove(part_path());
         return _report(false, size_fault);

@@ -43,7 +43,7 @@ public:
     static constexpr int DEFAULT_HTTP_PORT = 8080;
     static constexpr int MAX_VISIBLE_CARDS = 5;
     static constexpr double MANIFEST_TIMEOUT = 10.0;
-    static constexpr qint64 MAX_MANIFEST_BYTES = 16 * 1024 * 1024;
+    static constexpr qint64 MAX_MANIFEST_BYTES = qint64{16} * 1024 * 1024;
 
     static constexpr const char* SELECT_TEXT = "Select a simulator from the list or enter server details in Settings.";
     static constexpr const char* FOUND_TEXT = "Select a simulator below, then tap Connect.\n\nTap settings for advanced options.";

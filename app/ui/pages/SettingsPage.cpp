@@ -480,7 +480,7 @@ void SettingsPage::_rpc_set_setting(const QString& key, const QVariant& value) {
     const Field* f = field(key);
     const bool handled = f && (!f->network || f->kind == Kind::Bool);
     const QString why = handled ? check_peer_value(key, value) : QStringLiteral("an unknown key");
-    if (!why.isEmpty()) {
+    if (!handled || !why.isEmpty()) {
         _warn_dropped(why, key);
         return;
     }
