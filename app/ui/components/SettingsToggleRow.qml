@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmo
 
 // One on/off setting.
