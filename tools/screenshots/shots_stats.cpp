@@ -46,7 +46,7 @@ class StatsShots : public QObject {
                 }
                 QJsonObject match;
                 match["completed"] = true;
-                match["started_at"] = date.toSecsSinceEpoch() - 3600 * k;
+                match["started_at"] = date.toSecsSinceEpoch() - qint64{3600} * k;
                 match["module_name"] = k % 2 ? "Still Targets (Demo)" : "Moving Targets (Demo)";
                 match["module_type"] = k % 2 ? "photo" : "video";
                 match["shooters"] = shooters;
