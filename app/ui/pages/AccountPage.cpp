@@ -151,7 +151,7 @@ void AccountPage::_rpc_skip() { _go_on(); }
 void AccountPage::_go_on() {
     if (_going_on) return;
     _going_on = true;
-    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(next_page(m->Calibration.data()))));
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(next_page(m->Calibration.data())), false));
 }
 
 void AccountPage::_on_show_create_button_up() { rpc(QStringLiteral("_rpc_show_create_account")); }
