@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Account.h"
+#include "app/ui/pages/AccountPage.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Constants.h"
 #include "app/globals/Database.h"
@@ -320,8 +321,7 @@ void Main::_on_splash_completed() {
 }
 
 void Main::_go_on_from_account() {
-    const bool calibrated = Calibration && Calibration->has_calibration();
-    engine::detach(change_scene(QLatin1String(calibrated ? HOME_SCENE_PATH : "app/ui/pages/Calibration"), false));
+    engine::detach(change_scene(QLatin1String(AccountPage::next_page(Calibration.data())), false));
 }
 
 // A lobby that has freed itself after connecting no longer counts as shown.

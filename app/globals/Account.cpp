@@ -28,6 +28,7 @@ void Account::_ready() {
     connect(_client, &FirebaseAuth::signup_failed, this, &Account::_on_signup_failed);
     connect(_client, &FirebaseAuth::token_refresh_failed, this, &Account::_on_token_refresh_failed);
     connect(_client, &FirebaseAuth::request_failed, this, &print_error);
+    connect(_client, &FirebaseAuth::password_reset_answered, this, &Account::password_reset_answered);
     connect(_client, &FirebaseAuth::userdata_received, this, &Account::_on_userdata_received);
     connect(_client, &FirebaseAuth::logged_out, this, &Account::_on_logged_out);
 }

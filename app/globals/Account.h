@@ -38,6 +38,8 @@ signals:
     void signed_in();
     void sign_in_failed(const QString& code, const QString& message);
     void create_account_failed(const QString& code, const QString& message);
+    // The cloud's answer to send_password_reset_email: "" taken, else the error code.
+    void password_reset_answered(const QString& code);
 
 private:
     void _on_login_succeeded(const QVariantMap& user);

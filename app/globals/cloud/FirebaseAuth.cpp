@@ -139,6 +139,7 @@ void FirebaseAuth::send_password_reset_email(const QString& email) { engine::det
 engine::Task<> FirebaseAuth::_reset(QString email) {
     const RestReply r = co_await _rest->post_json(_config.accounts_endpoint(QStringLiteral("sendOobCode")), reset_body(email));
     if (!r.ok()) emit request_failed(r.error_code(), r.error_message());
+    emit password_reset_answered(r.ok() ? QString() : r.error_code());
 }
 
 void FirebaseAuth::logout() {

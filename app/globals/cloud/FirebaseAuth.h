@@ -44,6 +44,8 @@ signals:
     void token_refresh_failed(const QString& code, const QString& message, bool revoked);
     // The password-reset mail or the user's data could not be had.
     void request_failed(const QString& code, const QString& message);
+    // The reset mail's request was answered: "" when it was taken, else the error code.
+    void password_reset_answered(const QString& code);
     void userdata_received(const QVariantMap& data);
     void logged_out();
 
