@@ -5,10 +5,10 @@
 #include <QStringList>
 
 struct AppOptions {
-    QStringList arguments;            // command line, program name first; empty = the process's
-    bool remote_feature = false;      // the build feature "remote"
-    QString user_data_root;           // parent of the per-edition data folder; "" = the platform's
-    QString own_pack_path;            // "" = beside the executable
+    QStringList arguments;         // command line, program name first; empty = the process's
+    bool remote_feature = false;   // the build feature "remote"
+    QString user_data_root;        // parent of the per-edition data folder; "" = the platform's
+    QString own_pack_path;         // "" = beside the executable
     QString discovery_target = QStringLiteral("255.255.255.255");
-    QString internet_probe_url;       // "" = the public probe; the settings may name another
+    QString internet_probe_url;   // "" = the public probe; the settings may name another
 };

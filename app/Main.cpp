@@ -98,7 +98,10 @@ static void make_service(Main* main, const char* path, QPointer<T>& member) {
     QQuickItem* item = main->tree()->instantiate(QLatin1String(path));
     if (!item) return;   // not part of this build
     auto* node = qobject_cast<T*>(item);
-    if (!node) { delete item; return; }
+    if (!node) {
+        delete item;
+        return;
+    }
     member = node;
     main->add_child(node);
 }
@@ -174,8 +177,7 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
     MultiplayerAPI* mp = multiplayer();
     const bool peer_set = mp->has_multiplayer_peer();
     auto* current = qobject_cast<Node*>(_current_scene.data());
-    const bool reuse = _current_scene && get_current_scene_path() == new_scene && !peer_set &&
-                       !(current && current->is_queued_for_deletion());
+    const bool reuse = _current_scene && get_current_scene_path() == new_scene && !peer_set && !(current && current->is_queued_for_deletion());
     if (_current_scene && !reuse) {
         // Out of the tree at once, so the new page takes the same name.
         if (auto* n = qobject_cast<Node*>(_current_scene.data())) {
@@ -201,7 +203,10 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
             while (!found) {
                 co_await next_frame();
                 for (QQuickItem* c : childItems())
-                    if (is_live_page(c, _pending_scene_path)) { found = c; break; }
+                    if (is_live_page(c, _pending_scene_path)) {
+                        found = c;
+                        break;
+                    }
                 if (tree()->ticks_msec() - start > REMOTE_PAGE_WAIT_MSEC) break;
             }
             if (found) {
@@ -288,8 +293,16 @@ void Main::_free_services(bool keep_network) {
         }
         member = nullptr;
     };
-    drop(Constants); drop(Helpers); drop(Account); drop(Database); drop(Files);
-    drop(Settings); drop(Flags); drop(Modules); drop(Shooters); drop(Calibration);
+    drop(Constants);
+    drop(Helpers);
+    drop(Account);
+    drop(Database);
+    drop(Files);
+    drop(Settings);
+    drop(Flags);
+    drop(Modules);
+    drop(Shooters);
+    drop(Calibration);
     if (!keep_network) drop(Network);
 }
 

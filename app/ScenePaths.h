@@ -37,4 +37,4 @@ inline constexpr const char* POLYGON_OVERLAY = "app/ui/components/PolygonOverlay
 inline constexpr const char* BOTTOM_BAR = "app/ui/components/BottomBar";
 inline constexpr const char* BOTTOM_BAR_2 = "app/ui/components/BottomBar2";
 inline constexpr const char* PLAYER_BUTTONS = "app/ui/components/PlayerButtons";
-} // namespace ScenePaths
+}   // namespace ScenePaths

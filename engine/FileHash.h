@@ -14,7 +14,12 @@ QString md5_hex(const QString& path);
 class FileHashCache {
 public:
     QString md5_hex(const QString& path);
+
 private:
-    struct Entry { qint64 size; QDateTime modified; QString hash; };
+    struct Entry {
+        qint64 size;
+        QDateTime modified;
+        QString hash;
+    };
     QHash<QString, Entry> _entries;
 };

@@ -47,7 +47,8 @@ void tree_add_child(QQuickItem* parent, QQuickItem* child) {
 void Node::remove_child(QQuickItem* child) {
     if (!child || child->parentItem() != this) return;
     if (auto* n = qobject_cast<Node*>(child)) n->_propagate_exit();
-    else for (QQuickItem* c : child->childItems()) for_each_node(c, [](Node* x) { if (x->is_inside_tree()) x->_propagate_exit(); });
+    else
+        for (QQuickItem* c : child->childItems()) for_each_node(c, [](Node* x) { if (x->is_inside_tree()) x->_propagate_exit(); });
     child->setParentItem(nullptr);
 }
 
@@ -94,8 +95,9 @@ QQuickItem* Node::get_node_or_null(const QString& path) const {
     const QStringList parts = p.split('/', Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         if (part == QLatin1String(".")) continue;
-        if (part == QLatin1String("..")) { cur = cur->parentItem(); }
-        else cur = child_by_name(cur, part);
+        if (part == QLatin1String("..")) {
+            cur = cur->parentItem();
+        } else cur = child_by_name(cur, part);
         if (!cur) return nullptr;
     }
     return const_cast<QQuickItem*>(cur);
@@ -113,7 +115,10 @@ QString Node::get_path() const {
     if (!_tree) return {};
     QStringList parts;
     const QQuickItem* cur = this;
-    while (cur && cur != _tree->root()) { parts.prepend(cur->objectName()); cur = cur->parentItem(); }
+    while (cur && cur != _tree->root()) {
+        parts.prepend(cur->objectName());
+        cur = cur->parentItem();
+    }
     if (!cur) return {};
     parts.prepend(_tree->root()->objectName());
     return QLatin1Char('/') + parts.join('/');

@@ -44,7 +44,8 @@ bool Resources::unmount(const QString& pack_file) {
 
 bool Resources::is_mounted(const QString& pack_file) const {
     const QString file = QFileInfo(pack_file).absoluteFilePath();
-    for (const Mount& m : _mounts) if (m.file == file) return true;
+    for (const Mount& m : _mounts)
+        if (m.file == file) return true;
     return false;
 }
 
@@ -111,7 +112,10 @@ QStringList Resources::list_dir(const QString& dir) const {
         if (!d.exists()) continue;
         const auto names = d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         for (const QString& n : names)
-            if (!seen.contains(n)) { seen.insert(n); out.append(n); }
+            if (!seen.contains(n)) {
+                seen.insert(n);
+                out.append(n);
+            }
     }
     out.sort();
     return out;

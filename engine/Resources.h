@@ -36,7 +36,11 @@ public:
     QStringList list_dir(const QString& dir) const;
 
 private:
-    struct Mount { QString file; QString root; QSet<QString> paths; };   // paths: its files and folders
+    struct Mount {
+        QString file;
+        QString root;
+        QSet<QString> paths;
+    };                      // paths: its files and folders
     QList<Mount> _mounts;   // latest last
     // Resolved paths, cleared whenever the mounts change: registries read
     // hundreds of files and would otherwise probe every mount for each.

@@ -14,8 +14,7 @@
 
 SceneTree::SceneTree(QObject* parent)
     : QObject(parent), _resources(std::make_unique<Resources>()),
-      _user_data_dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
-                     QCoreApplication::applicationName()) {
+      _user_data_dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + QCoreApplication::applicationName()) {
     _root = new Node();
     _root->set_name(QStringLiteral("root"));
     _multiplayer = new MultiplayerAPI(this);
@@ -65,13 +64,19 @@ void SceneTree::advance(double delta) {
         if (!t) continue;
         if (auto* tn = qobject_cast<Timer*>(t.data())) tn->tick(delta);
         else if (auto* st = qobject_cast<SceneTreeTimer*>(t.data())) {
-            if (st->tick(delta)) { _timers.removeAll(t); st->deleteLater(); }
+            if (st->tick(delta)) {
+                _timers.removeAll(t);
+                st->deleteLater();
+            }
         }
     }
     const auto tweens = _tweens;
     for (const auto& tw : tweens) {
         if (!tw) continue;
-        if (!tw->step(delta)) { _tweens.removeAll(tw); tw->deleteLater(); }
+        if (!tw->step(delta)) {
+            _tweens.removeAll(tw);
+            tw->deleteLater();
+        }
     }
     _tweens.removeAll(QPointer<Tween>());
     _timers.removeAll(QPointer<QObject>());
@@ -136,7 +141,10 @@ QQuickItem* SceneTree::instantiate(const QString& scene_path) {
             return nullptr;
         }
         item = qobject_cast<QQuickItem*>(obj);
-        if (!item) { delete obj; return nullptr; }
+        if (!item) {
+            delete obj;
+            return nullptr;
+        }
         QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     } else if (auto f = SceneRegistry::find(scene_path)) {
         item = f();
@@ -160,7 +168,10 @@ void SceneTree::dispatch_input(const InputEvent& ev) {
         if (n && n->is_inside_tree()) n->_input(ev);
 }
 
-void SceneTree::start_frame_loop() { _frame_clock.invalidate(); _frame_timer.start(); }
+void SceneTree::start_frame_loop() {
+    _frame_clock.invalidate();
+    _frame_timer.start();
+}
 void SceneTree::stop_frame_loop() { _frame_timer.stop(); }
 void SceneTree::attach_window(QQuickWindow* w) { _window = w; }
 

@@ -114,8 +114,8 @@ private:
     QTimer _frame_timer;
     QElapsedTimer _frame_clock;
     friend class Node;
+
 public:
     // Run by Node as it enters the tree.
     void _emit_node_added(Node* n) { emit node_added(n); }
 };
-

@@ -12,6 +12,7 @@ public:
     bool tick(double delta);
 signals:
     void timeout();
+
 private:
     double _left;
     bool _fired = false;

@@ -20,7 +20,7 @@ struct PromiseBase {
     std::coroutine_handle<> continuation;   // frame awaiting this one
     PromiseBase* parent = nullptr;          // promise of that frame
     std::coroutine_handle<> self;
-    bool detached = false;                  // no Task object holds the frame
+    bool detached = false;   // no Task object holds the frame
     bool done = false;
 
     // The outermost frame of the chain this frame belongs to.
@@ -77,7 +77,7 @@ template <>
 struct TaskPromise<void> : PromiseCommon<TaskPromise<void>, void> {
     void return_void() {}
 };
-} // namespace detail
+}   // namespace detail
 
 template <typename T = void>
 class [[nodiscard("keep or discard explicitly")]] Task {
@@ -87,8 +87,14 @@ public:
 
     Task() = default;
     explicit Task(Handle h) : _h(h) {}
-    Task(Task&& o) noexcept : _h(std::exchange(o._h, {})) {}
-    Task& operator=(Task&& o) noexcept { if (this != &o) { release(); _h = std::exchange(o._h, {}); } return *this; }
+    Task(Task && o) noexcept : _h(std::exchange(o._h, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            release();
+            _h = std::exchange(o._h, {});
+        }
+        return *this;
+    }
     ~Task() { release(); }
 
     bool is_done() const { return !_h || _h.promise().done; }
@@ -110,7 +116,7 @@ private:
         if (!_h) return;
         auto& p = _h.promise();
         if (p.done || p.continuation) _h.destroy();   // finished, or its awaiter is being destroyed
-        else p.detached = true;                        // runs on by itself
+        else p.detached = true;                       // runs on by itself
         _h = {};
     }
     Handle _h;
@@ -120,5 +126,5 @@ private:
 template <typename T>
 inline void detach(Task<T>&& t) { Task<T> dropped(std::move(t)); }
 
-} // namespace engine
-#endif // Q_MOC_RUN
+}   // namespace engine
+#endif   // Q_MOC_RUN

@@ -20,7 +20,9 @@ Timer::~Timer() {
 
 void Timer::_enter_tree() { tree()->_register_timer(this, true); }
 void Timer::_exit_tree() { tree()->_register_timer(this, false); }
-void Timer::_ready() { if (autostart) start(); }
+void Timer::_ready() {
+    if (autostart) start();
+}
 
 void Timer::start(double seconds) {
     if (seconds > 0) wait_time = seconds;
@@ -28,13 +30,18 @@ void Timer::start(double seconds) {
     _running = true;
 }
 
-void Timer::stop() { _running = false; _left = 0; }
+void Timer::stop() {
+    _running = false;
+    _left = 0;
+}
 
 void Timer::tick(double delta) {
     if (!_running || _paused) return;
     _left -= delta;
     if (_left > 1e-9) return;
-    if (one_shot) { _running = false; _left = 0; }
-    else _left += wait_time > 0 ? wait_time : delta;
+    if (one_shot) {
+        _running = false;
+        _left = 0;
+    } else _left += wait_time > 0 ? wait_time : delta;
     emit timeout();
 }

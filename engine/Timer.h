@@ -26,6 +26,7 @@ public:
     void _ready() override;
 signals:
     void timeout();
+
 private:
     bool _running = false;
     bool _paused = false;

@@ -16,8 +16,14 @@ Tween& Tween::tween_property(QObject* obj, const char* prop, const QVariant& to,
     return *this;
 }
 
-Tween& Tween::from(const QVariant& v) { if (!_steps.empty()) _steps.back().start = v; return *this; }
-Tween& Tween::set_ease(QEasingCurve::Type t) { if (!_steps.empty()) _steps.back().curve = QEasingCurve(t); return *this; }
+Tween& Tween::from(const QVariant& v) {
+    if (!_steps.empty()) _steps.back().start = v;
+    return *this;
+}
+Tween& Tween::set_ease(QEasingCurve::Type t) {
+    if (!_steps.empty()) _steps.back().curve = QEasingCurve(t);
+    return *this;
+}
 
 Tween& Tween::tween_interval(double duration) {
     Step s;
@@ -46,7 +52,10 @@ Tween& Tween::tween_method(std::function<void(double)> fn, double from_v, double
     return *this;
 }
 
-Tween& Tween::set_parallel(bool parallel) { _parallel = parallel; return *this; }
+Tween& Tween::set_parallel(bool parallel) {
+    _parallel = parallel;
+    return *this;
+}
 
 void Tween::kill() { _running = false; }
 
@@ -76,7 +85,10 @@ bool Tween::run_step(Step& s, double delta) {
     if (!s.started) {
         s.started = true;
         if (s.target && !s.prop.isEmpty() && !s.start) s.start = s.target->property(s.prop.constData());
-        if (s.callback) { s.callback(); return true; }
+        if (s.callback) {
+            s.callback();
+            return true;
+        }
     }
     s.elapsed += delta;
     const double t = s.duration > 0 ? qMin(1.0, s.elapsed / s.duration) : 1.0;

@@ -15,7 +15,10 @@ Resumer::~Resumer() {
 void Resumer::fire() {
     if (_finished) return;
     _finished = true;
-    if (link) { *link = nullptr; link = nullptr; }
+    if (link) {
+        *link = nullptr;
+        link = nullptr;
+    }
     disconnect(_guard_conn);
     auto h = _h;
     deleteLater();
@@ -25,11 +28,14 @@ void Resumer::fire() {
 void Resumer::cancel() {
     if (_finished) return;
     _finished = true;
-    if (link) { *link = nullptr; link = nullptr; }
+    if (link) {
+        *link = nullptr;
+        link = nullptr;
+    }
     disconnect(_guard_conn);
     PromiseBase* p = _promise;
     deleteLater();
     cancel_chain(p);
 }
 
-} // namespace engine
+}   // namespace engine

@@ -4,7 +4,9 @@
 #include <QObject>
 #ifdef Q_MOC_RUN
 #include <QtGlobal>
-namespace std { template <typename T = void> struct coroutine_handle; }
+namespace std {
+template <typename T = void> struct coroutine_handle;
+}
 #endif
 #include <QPointer>
 #include <functional>
@@ -35,18 +37,22 @@ class SignalWait {
 public:
     SignalWait(QObject* guard, Sender* sender, Signal sig) : _guard(guard), _sender(sender), _sig(sig) {}
     SignalWait(const SignalWait&) = delete;
-    ~SignalWait() { if (_resumer) delete static_cast<Resumer*>(_resumer); }
+    ~SignalWait() {
+        if (_resumer) delete static_cast<Resumer*>(_resumer);
+    }
     bool await_ready() const { return !_sender; }
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) {
         auto* r = new Resumer(h, &h.promise(), _guard);
         _resumer = r;
         r->link = &_resumer;
-        QObject::connect(_sender, _sig, r, [r] { r->fire(); }, Qt::SingleShotConnection);
+        QObject::connect(
+            _sender, _sig, r, [r] { r->fire(); }, Qt::SingleShotConnection);
         // A sender destroyed before it signals would strand the wait: end it.
         QObject::connect(_sender, &QObject::destroyed, r, [r] { r->cancel(); });
     }
     void await_resume() {}
+
 private:
     QPointer<QObject> _guard;
     Sender* _sender;
@@ -59,5 +65,5 @@ SignalWait<Sender, Signal> wait_signal(QObject* guard, Sender* sender, Signal si
     return SignalWait<Sender, Signal>(guard, sender, sig);
 }
 
-#endif // Q_MOC_RUN
-} // namespace engine
+#endif   // Q_MOC_RUN
+}   // namespace engine

@@ -200,9 +200,9 @@ void MatchRunner::_show_loading() {
     const QVariantMap scene = scenes.value(_scene_entry().value(QStringLiteral("file")).toString());
     const QVariant credit = scene.value(QStringLiteral("credit"));
     QQuickItem* page = _spawn_child_scene(QLatin1String(ScenePaths::LOADING), {
-        {QStringLiteral("shooter_name"), _shooter(progress.current_shooter).value(QStringLiteral("name")).toString()},
-        {QStringLiteral("credit"), ScoreValue::is_record(credit) ? credit.toMap() : QVariantMap()},
-    });
+                                                                                  {QStringLiteral("shooter_name"), _shooter(progress.current_shooter).value(QStringLiteral("name")).toString()},
+                                                                                  {QStringLiteral("credit"), ScoreValue::is_record(credit) ? credit.toMap() : QVariantMap()},
+                                                                              });
     if (!page) return;
     _loading_page = page;
     if (auto* node = qobject_cast<Node*>(page))
@@ -234,7 +234,7 @@ void MatchRunner::_play_scene() {
     QQuickItem* player = _spawn_child_scene(photo ? photo_player_scene : video_player_scene, data);
     if (!player) return;
     _player = player;
-    connect(player, SIGNAL(end_scene(int,int,double,QVariant)), this, SLOT(_score_scene(int,int,double,QVariant)));
+    connect(player, SIGNAL(end_scene(int, int, double, QVariant)), this, SLOT(_score_scene(int, int, double, QVariant)));
     connect(player, SIGNAL(redo_scene()), this, SLOT(_on_redo_scene()));
     connect(player, SIGNAL(edit_pressed()), this, SLOT(_on_edit_scene()));
     connect(player, SIGNAL(quit_pressed()), this, SLOT(_quit()));
@@ -270,14 +270,15 @@ ScorePage* MatchRunner::_spawn_score_page(const char* scene_path, const QVariant
 
 void MatchRunner::_show_mid_round_scores() {
     ScorePage* mid = _spawn_score_page(ScenePaths::SCORE_MID_ROUND, {
-        {QStringLiteral("shooters"), shooters},
-        {QStringLiteral("current_shooter"), progress.current_shooter},
-        {QStringLiteral("round_count"), round_count},
-        {QStringLiteral("current_round"), progress.current_round},
-        {QStringLiteral("arrows_per_round"), arrows_per_round},
-        {QStringLiteral("current_arrow"), progress.current_arrow},
-        {QStringLiteral("total_shots"), total_shots},
-    }, &MatchRunner::_continue);
+                                                                        {QStringLiteral("shooters"), shooters},
+                                                                        {QStringLiteral("current_shooter"), progress.current_shooter},
+                                                                        {QStringLiteral("round_count"), round_count},
+                                                                        {QStringLiteral("current_round"), progress.current_round},
+                                                                        {QStringLiteral("arrows_per_round"), arrows_per_round},
+                                                                        {QStringLiteral("current_arrow"), progress.current_arrow},
+                                                                        {QStringLiteral("total_shots"), total_shots},
+                                                                    },
+                                       &MatchRunner::_continue);
     if (!mid) return;   // the player stays on screen
     _free_child(_player);
     connect(mid, &ScorePage::redo_requested, this, [this, mid] { _on_midround_redo(mid); });
@@ -301,9 +302,10 @@ void MatchRunner::_show_final_score() {
     _match_completed = true;
     _save_match_stats();
     ScorePage* page = _spawn_score_page(ScenePaths::SCORE_FINAL, {
-        {QStringLiteral("shooters"), shooters},
-        {QStringLiteral("module_name"), module_data.value(QStringLiteral("name")).toString()},
-    }, &MatchRunner::_quit);
+                                                                     {QStringLiteral("shooters"), shooters},
+                                                                     {QStringLiteral("module_name"), module_data.value(QStringLiteral("name")).toString()},
+                                                                 },
+                                        &MatchRunner::_quit);
     if (page) connect(page, &ScorePage::redo_requested, this, &MatchRunner::_restart_match);
 }
 

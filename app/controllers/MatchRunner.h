@@ -39,10 +39,10 @@ public:
     QString photo_player_scene = QLatin1String(ScenePaths::PHOTO_PLAYER);
 
     QVariantMap module_data;
-    QVariantList shooters;        // records with this match's "scores" and dealt "scenes"
+    QVariantList shooters;   // records with this match's "scores" and dealt "scenes"
     int arrows_per_round = 1;
     int max_arrows = 0;
-    int shooting_time = 0;        // minutes; 0 or less: no limit
+    int shooting_time = 0;   // minutes; 0 or less: no limit
     int total_shots = 0;
     int round_count = 0;
     QHash<QString, QVariantMap> scenes;   // scene file -> its SceneData

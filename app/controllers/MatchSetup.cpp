@@ -21,7 +21,8 @@ bool MatchSetup::is_remote() const {
 
 QQuickItem* MatchSetup::_spawn_page(const QVariant& data) {
     const QString path = (data.typeId() == QMetaType::QVariantMap ? data.toMap().value(QStringLiteral("scene_path")) : data)
-                             .toString().trimmed();
+                             .toString()
+                             .trimmed();
     if (path.isEmpty() || !tree()->can_instantiate(path)) return nullptr;
     return tree()->instantiate(path);
 }

@@ -34,7 +34,9 @@ public:
     // Single-instance lock of the main edition. Whether another simulator
     // runs is decided by an advisory lock that the operating system drops
     // when its holder dies; the file keeps the holder's process id as text.
-    enum class LockResult { Acquired, AlreadyRunning, Unlocked };
+    enum class LockResult { Acquired,
+                            AlreadyRunning,
+                            Unlocked };
     LockResult acquire_instance_lock();
     void release_instance_lock();
     static constexpr const char* ALREADY_RUNNING_TEXT = "Velmo Archery Simulator is already running.";

@@ -63,7 +63,7 @@ void Modules::_mount_installed_packs() {
     const QString dir = files->user_path(QLatin1String(MODULES_DIR)) + QLatin1Char('/');
     const QStringList names = files->list_files_by_ext(QLatin1String(MODULES_DIR), {QStringLiteral("pck")});
     const QStringList needed = globals_of(this)->is_remote() ? QStringList{QStringLiteral("720p")}
-                                                      : QStringList{QStringLiteral("720p"), QStringLiteral("1080p")};
+                                                             : QStringList{QStringLiteral("720p"), QStringLiteral("1080p")};
     // A base pack may carry its own definition, so it is looked at as it
     // would be once mounted.
     auto is_video = [&](const QString& key, const QString& pack) {

@@ -140,12 +140,14 @@ void Network::_start_preparations() {
     const QString version = config.app_version;
     _main_thread.reset(QThread::create([this, pack, user, version] {
         const QVariantMap record = _prepare_main(pack, user + QStringLiteral("/exports"), version);
-        QMetaObject::invokeMethod(this, [this, record] { _apply_main_result(record); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, record] { _apply_main_result(record); }, Qt::QueuedConnection);
     }));
     const QSet<QString> video_keys = _video_module_keys();
     _modules_thread.reset(QThread::create([this, user, video_keys] {
         const ModuleScanResult result = _scan_modules(user + QStringLiteral("/modules"), video_keys);
-        QMetaObject::invokeMethod(this, [this, result] { _apply_modules_result(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { _apply_modules_result(result); }, Qt::QueuedConnection);
     }));
     _main_thread->start();
     _modules_thread->start();
@@ -276,8 +278,7 @@ QVariantList Network::build_user_files_manifest() const {
     QVariantList out;
     for (const QString& p : paths) {
         const QString abs = m->Files->user_path(p);
-        out.append(QVariantMap{{QStringLiteral("path"), p}, {QStringLiteral("hash"), _user_file_hashes.md5_hex(abs)},
-                               {QStringLiteral("size"), QFileInfo(abs).size()}});
+        out.append(QVariantMap{{QStringLiteral("path"), p}, {QStringLiteral("hash"), _user_file_hashes.md5_hex(abs)}, {QStringLiteral("size"), QFileInfo(abs).size()}});
     }
     return out;
 }

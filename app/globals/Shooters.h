@@ -15,10 +15,15 @@ public:
     using Node::Node;
 
     // When a shooter sees the target zones.
-    enum Vitals { IMPACT = 0, ALWAYS = 1, NEVER = 2, BESTSHOT = 3 };
+    enum Vitals { IMPACT = 0,
+                  ALWAYS = 1,
+                  NEVER = 2,
+                  BESTSHOT = 3 };
     Q_ENUM(Vitals)
     // Which of a scene's zoom settings applies ("in", "normal", "out").
-    enum Zoom { IN = 0, NORMAL = 1, OUT = 2 };
+    enum Zoom { IN = 0,
+                NORMAL = 1,
+                OUT = 2 };
     Q_ENUM(Zoom)
     static constexpr Zoom ZOOM_DEFAULT = NORMAL;
     static constexpr int DEFAULT_ARROW_COUNT = 5;
@@ -29,8 +34,8 @@ public:
 
     QVariantList shooters;
     int arrows_per_round = DEFAULT_ARROW_COUNT;
-    int max_arrows = 0;         // 0: every scene of the module
-    int shooting_time = 0;      // minutes; 0 or less: no limit
+    int max_arrows = 0;      // 0: every scene of the module
+    int shooting_time = 0;   // minutes; 0 or less: no limit
     bool quick_shoot = false;
     QVariantList match_shooters;
 

@@ -42,7 +42,8 @@ bool DownloadsCheck::entry_needs_download(const QVariant& entry, const QString& 
     const QString version = field(entry, "version").trimmed();
     if (!version.isEmpty() && version != stored(record, "version")) return true;
     QList<const char*> md5_keys{"md5"};
-    if (video) md5_keys << "sdVideoMd5" << "hdVideoMd5";
+    if (video) md5_keys << "sdVideoMd5"
+                        << "hdVideoMd5";
     for (const char* key : md5_keys) {
         const QString md5 = field(entry, key).toLower();
         if (!md5.isEmpty() && md5 != stored(record, key)) return true;

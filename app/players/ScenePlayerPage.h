@@ -95,7 +95,10 @@ public:
     // Whether the bar's clock stands.
     Q_INVOKABLE virtual bool is_timer_paused() const = 0;
 
-    struct ShotScore { int best = 0; int possible = 0; };
+    struct ShotScore {
+        int best = 0;
+        int possible = 0;
+    };
     // Best and possible points of a page position against the active zones.
     ShotScore _score_shot(const QPointF& position) const;
     double _get_shot_timer_elapsed() const;

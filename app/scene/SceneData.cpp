@@ -130,7 +130,7 @@ std::optional<SceneZone> photo_zone(const QJsonObject& o, const QString& file) {
     return z;
 }
 
-} // namespace
+}   // namespace
 
 bool SceneEvent::active_value() const {
     if (args.isEmpty()) return true;

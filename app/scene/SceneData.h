@@ -36,14 +36,14 @@ struct SceneEvent {
 
 // One target zone, read in the video or the photo form.
 struct SceneZone {
-    int id = 0;                        // "polygon_index" (video) or "polygon_id" (photo)
+    int id = 0;   // "polygon_index" (video) or "polygon_id" (photo)
     std::optional<int> score_index;
     std::optional<int> z_index;
-    int z_rank = 0;                    // rank of z_index among the scene's distinct values
-    int vertex_count = 0;              // corners, unset ones included
-    QList<SceneVertex> vertices;       // file order
-    QList<SceneEvent> methods;         // video form, file order
-    bool has_methods = false;          // video form: "methods" is an array
+    int z_rank = 0;                // rank of z_index among the scene's distinct values
+    int vertex_count = 0;          // corners, unset ones included
+    QList<SceneVertex> vertices;   // file order
+    QList<SceneEvent> methods;     // video form, file order
+    bool has_methods = false;      // video form: "methods" is an array
     bool initially_active = false;
 
     int points() const;
@@ -57,12 +57,14 @@ struct SceneZoom {
 };
 
 struct SceneCredit {
-    QString logo;                      // checked resource path
+    QString logo;   // checked resource path
     QString text;
     QPointF logo_scale{1.0, 1.0};
     QPointF logo_position;
 
-    enum class Shows { Nothing, Logo, Text };
+    enum class Shows { Nothing,
+                       Logo,
+                       Text };
     // What the credit area shows, given whether the logo loaded.
     Shows shows(bool logo_loaded) const;
     bool is_empty() const { return logo.isEmpty() && text.isEmpty(); }

@@ -38,9 +38,20 @@ public:
     QPointF value_at(int track, double t) const;
 
 private:
-    struct Key { double time; QPointF value; };
-    struct Track { PointSink sink; QList<Key> keys; bool sorted = true; };
-    struct EventKey { double time; int order; Event fn; };
+    struct Key {
+        double time;
+        QPointF value;
+    };
+    struct Track {
+        PointSink sink;
+        QList<Key> keys;
+        bool sorted = true;
+    };
+    struct EventKey {
+        double time;
+        int order;
+        Event fn;
+    };
     double held(double t) const;
     void update_tracks(double t);
     void sort_events();

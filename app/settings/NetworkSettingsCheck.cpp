@@ -11,7 +11,7 @@ struct PortKey {
 constexpr PortKey PORT_KEYS[] = {{"broadcastPort", "Discovery port", true},
                                  {"httpPort", "Download port", false},
                                  {"serverPort", "Communication port", false}};
-} // namespace
+}   // namespace
 
 bool NetworkSettingsCheck::can_bind(int port, bool udp) {
     if (udp) {

@@ -6,8 +6,7 @@
 QImage QrCode::render(const QString& text) {
     const QByteArray data = text.toUtf8();
     std::unique_ptr<QRinput, decltype(&QRinput_free)> input(QRinput_new(), QRinput_free);
-    if (!input || QRinput_appendECIheader(input.get(), ECI_UTF8) != 0 ||
-        QRinput_append(input.get(), QR_MODE_8, int(data.size()), reinterpret_cast<const unsigned char*>(data.constData())) != 0)
+    if (!input || QRinput_appendECIheader(input.get(), ECI_UTF8) != 0 || QRinput_append(input.get(), QR_MODE_8, int(data.size()), reinterpret_cast<const unsigned char*>(data.constData())) != 0)
         return {};
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeInput(input.get()), QRcode_free);
     if (!code) return {};

@@ -29,8 +29,7 @@ bool StatsQuery::date_passes(const StatsFilter& filter, qint64 started_at) {
 }
 
 bool StatsQuery::record_passes(const StatsFilter& f, const StatsMatch& m) {
-    return m.completed && (f.module.isEmpty() || f.module == m.module_name) &&
-           (f.module_type.isEmpty() || f.module_type == m.module_type) && date_passes(f, m.started_at);
+    return m.completed && (f.module.isEmpty() || f.module == m.module_name) && (f.module_type.isEmpty() || f.module_type == m.module_type) && date_passes(f, m.started_at);
 }
 
 bool StatsQuery::shooter_counts(const StatsFilter& f, const StatsShooter& s) {

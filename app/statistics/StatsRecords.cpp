@@ -65,7 +65,7 @@ StatsMatch match_from(const QJsonObject& o) {
     return match;
 }
 
-} // namespace
+}   // namespace
 
 QStringList StatsRecords::stats_files(const Files* files) {
     if (!files) return {};
@@ -74,7 +74,7 @@ QStringList StatsRecords::stats_files(const Files* files) {
     if (!monthly.isEmpty()) return monthly;
     const QString legacy = dir + QStringLiteral("stats.json");
     return files->list_user_files_by_prefix(QStringLiteral("stats.json"), {}, dir).contains(legacy) ? QStringList{legacy}
-                                                                                                   : QStringList{};
+                                                                                                    : QStringList{};
 }
 
 void StatsRecords::append_from_array(const QJsonArray& array, QVector<StatsMatch>& out) {

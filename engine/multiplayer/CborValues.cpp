@@ -34,22 +34,37 @@ bool CborValues::to_cbor(const QVariant& value, QCborValue& out, int depth) {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
-        out = QCborValue(nullptr); return true;
+        out = QCborValue(nullptr);
+        return true;
     case QMetaType::Bool:
-        out = QCborValue(value.toBool()); return true;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
-    case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long: case QMetaType::ULong:
-        out = QCborValue(value.toLongLong()); return true;
+        out = QCborValue(value.toBool());
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        out = QCborValue(value.toLongLong());
+        return true;
     case QMetaType::ULongLong:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return false;
-        out = QCborValue(value.toLongLong()); return true;
-    case QMetaType::Double: case QMetaType::Float:
-        out = QCborValue(value.toDouble()); return true;
+        out = QCborValue(value.toLongLong());
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out = QCborValue(value.toDouble());
+        return true;
     case QMetaType::QString:
-        out = QCborValue(value.toString()); return true;
+        out = QCborValue(value.toString());
+        return true;
     case QMetaType::QByteArray:
-        out = QCborValue(value.toByteArray()); return true;
+        out = QCborValue(value.toByteArray());
+        return true;
     case QMetaType::QStringList:
     case QMetaType::QVariantList:
         return list_to_cbor(value.toList(), out, depth);
@@ -72,8 +87,14 @@ bool CborValues::to_cbor(const QVariant& value, QCborValue& out, int depth) {
 }
 
 static bool number_of(const QCborValue& v, double& out) {
-    if (v.isDouble()) { out = v.toDouble(); return true; }
-    if (v.isInteger()) { out = double(v.toInteger()); return true; }
+    if (v.isDouble()) {
+        out = v.toDouble();
+        return true;
+    }
+    if (v.isInteger()) {
+        out = double(v.toInteger());
+        return true;
+    }
     return false;
 }
 
@@ -81,10 +102,12 @@ bool CborValues::from_cbor(const QCborValue& value, QVariant& out, int depth) {
     if (depth > MAX_DEPTH) return false;
     switch (value.type()) {
     case QCborValue::Null:
-        out = QVariant(); return true;
+        out = QVariant();
+        return true;
     case QCborValue::False:
     case QCborValue::True:
-        out = value.toBool(); return true;
+        out = value.toBool();
+        return true;
     case QCborValue::Integer: {
         const qint64 i = value.toInteger();
         if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) out = int(i);
@@ -92,11 +115,14 @@ bool CborValues::from_cbor(const QCborValue& value, QVariant& out, int depth) {
         return true;
     }
     case QCborValue::Double:
-        out = value.toDouble(); return true;
+        out = value.toDouble();
+        return true;
     case QCborValue::String:
-        out = value.toString(); return true;
+        out = value.toString();
+        return true;
     case QCborValue::ByteArray:
-        out = value.toByteArray(); return true;
+        out = value.toByteArray();
+        return true;
     case QCborValue::Array: {
         QVariantList list;
         const QCborArray a = value.toArray();

@@ -29,7 +29,10 @@ bool MethodCall::coerce(const QVariant& in, QMetaType want, QVariant& out) {
         out = in.toDouble();
         return true;
     case QMetaType::QStringList:
-        if (have == QMetaType::QStringList) { out = in; return true; }
+        if (have == QMetaType::QStringList) {
+            out = in;
+            return true;
+        }
         if (have != QMetaType::QVariantList) return false;
         for (const QVariant& v : in.toList())
             if (v.typeId() != QMetaType::QString) return false;
@@ -51,8 +54,14 @@ bool MethodCall::coerce(const QVariant& in, QMetaType want, QVariant& out) {
 
 bool MethodCall::prepare(QObject* target, const QString& method, const QVariantList& args, QString* why) {
     _target = target;
-    if (!target) { if (why) *why = QStringLiteral("no target"); return false; }
-    if (args.size() > 10) { if (why) *why = QStringLiteral("too many arguments"); return false; }
+    if (!target) {
+        if (why) *why = QStringLiteral("no target");
+        return false;
+    }
+    if (args.size() > 10) {
+        if (why) *why = QStringLiteral("too many arguments");
+        return false;
+    }
     const QMetaObject* mo = target->metaObject();
     const QByteArray name = method.toUtf8();
     bool name_found = false;

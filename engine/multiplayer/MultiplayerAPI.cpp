@@ -182,8 +182,7 @@ void MultiplayerAPI::on_replication(int from, const WireMessage& m) {
         auto* spawner = qobject_cast<MultiplayerSpawner*>(node);
         if (node && !spawner) why = QStringLiteral("no spawner at %1").arg(m.path);
         else if (spawner && !is_plain_name(m.name)) why = QStringLiteral("node name %1 leaves the spawn parent").arg(m.name);
-        else if (spawner && ((m.kind == WireMessage::Spawn && spawner->_apply_remote_spawn(m.name, m.data))
-                             || (m.kind == WireMessage::Despawn && spawner->_apply_remote_despawn(m.name))))
+        else if (spawner && ((m.kind == WireMessage::Spawn && spawner->_apply_remote_spawn(m.name, m.data)) || (m.kind == WireMessage::Despawn && spawner->_apply_remote_despawn(m.name))))
             return;
         else if (spawner) why = QStringLiteral("%1 refused %2").arg(m.path, m.name);
     }

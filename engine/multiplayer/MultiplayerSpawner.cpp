@@ -44,7 +44,8 @@ QQuickItem* MultiplayerSpawner::spawn(const QVariant& data) {
     mp->send_message(0, m);
     _spawned.append(Record{node, node, name, data});
     if (auto* n = qobject_cast<Node*>(node))
-        connect(n, &Node::tree_exiting, this, [this, node] { on_spawned_left(node, true); }, Qt::SingleShotConnection);
+        connect(
+            n, &Node::tree_exiting, this, [this, node] { on_spawned_left(node, true); }, Qt::SingleShotConnection);
     else
         connect(node, &QObject::destroyed, this, [this, node] { on_spawned_left(node, false); });
     tree_add_child(parent, node);
@@ -67,8 +68,10 @@ void MultiplayerSpawner::on_spawned_left(QQuickItem* node, bool alive) {
 
 QList<QQuickItem*> MultiplayerSpawner::spawned_nodes() const {
     QList<QQuickItem*> out;
-    for (const Record& r : _spawned) if (r.node) out.append(r.node);
-    for (const auto& c : _copies) if (c) out.append(c);
+    for (const Record& r : _spawned)
+        if (r.node) out.append(r.node);
+    for (const auto& c : _copies)
+        if (c) out.append(c);
     return out;
 }
 

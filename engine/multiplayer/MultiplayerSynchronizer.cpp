@@ -61,7 +61,10 @@ void MultiplayerSynchronizer::_replicate() {
         if (!_last.contains(it.key()) || _last.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
     _last = now;
     for (int p : mp->get_peers()) {
-        if (!is_visible_to(p)) { _has_state.remove(p); continue; }
+        if (!is_visible_to(p)) {
+            _has_state.remove(p);
+            continue;
+        }
         if (!_has_state.contains(p)) {
             send_to(p, now);
             _has_state.insert(p);
@@ -73,12 +76,18 @@ void MultiplayerSynchronizer::_replicate() {
 
 bool MultiplayerSynchronizer::_apply_remote_sync(const QVariantMap& values, QString* why) {
     QQuickItem* root = replicated_root();
-    if (!root) { *why = QStringLiteral("%1 has no replicated node").arg(get_path()); return false; }
+    if (!root) {
+        *why = QStringLiteral("%1 has no replicated node").arg(get_path());
+        return false;
+    }
     // Everything is checked before anything is written, so a bad value changes nothing.
     QList<QPair<QMetaProperty, QVariant>> writes;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int index = properties.contains(it.key()) ? root->metaObject()->indexOfProperty(it.key().toUtf8().constData()) : -1;
-        if (index < 0) { *why = QStringLiteral("%1 does not replicate %2").arg(get_path(), it.key()); return false; }
+        if (index < 0) {
+            *why = QStringLiteral("%1 does not replicate %2").arg(get_path(), it.key());
+            return false;
+        }
         const QMetaProperty prop = root->metaObject()->property(index);
         QVariant v;
         if (!prop.isWritable() || !MethodCall::coerce(it.value(), prop.metaType(), v)) {

@@ -3,7 +3,8 @@
 // the caller, and whether it is sent reliably. Apart from the multiplayer API
 // so that every node can declare its handlers without pulling that API in.
 
-enum class RpcMode { AnyPeer, Authority };
+enum class RpcMode { AnyPeer,
+                     Authority };
 
 struct RpcConfig {
     RpcMode mode = RpcMode::Authority;

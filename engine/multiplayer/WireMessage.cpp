@@ -62,7 +62,10 @@ namespace {
 struct Reader {
     QCborArray a;
     QString error;
-    bool fail(const QString& why) { error = why; return false; }
+    bool fail(const QString& why) {
+        error = why;
+        return false;
+    }
 
     bool text(qsizetype i, QString& out) {
         if (!a.at(i).isString()) return fail(QStringLiteral("field %1 is not a text").arg(i));
@@ -83,7 +86,7 @@ struct Reader {
     }
 };
 
-} // namespace
+}   // namespace
 
 std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString* error) {
     auto refuse = [error](const QString& why) -> std::optional<WireMessage> {

@@ -23,17 +23,23 @@ struct WireMessage {
     static constexpr qint64 MAX_FRAME_BYTES = qint64{8} * 1024 * 1024;
     static constexpr int MAX_RPC_ARGS = 10;
 
-    enum Kind { Welcome = 0, PeerJoined = 1, PeerLeft = 2, Rpc = 3, Spawn = 4, Despawn = 5, Sync = 6 };
+    enum Kind { Welcome = 0,
+                PeerJoined = 1,
+                PeerLeft = 2,
+                Rpc = 3,
+                Spawn = 4,
+                Despawn = 5,
+                Sync = 6 };
 
     Kind kind = Rpc;
-    int peer = 0;          // welcome: the receiver's id; peer_joined/left: that peer; rpc: sender
-    int target = 0;        // rpc
-    QList<int> peers;      // welcome
-    QString path;          // rpc: node; spawn/despawn: spawner; sync: synchronizer
-    QString name;          // rpc: method; spawn/despawn: node name
-    QVariantList args;     // rpc
-    QVariant data;         // spawn
-    QVariantMap values;    // sync
+    int peer = 0;         // welcome: the receiver's id; peer_joined/left: that peer; rpc: sender
+    int target = 0;       // rpc
+    QList<int> peers;     // welcome
+    QString path;         // rpc: node; spawn/despawn: spawner; sync: synchronizer
+    QString name;         // rpc: method; spawn/despawn: node name
+    QVariantList args;    // rpc
+    QVariant data;        // spawn
+    QVariantMap values;   // sync
 
     // Empty when a value has no wire form.
     QByteArray encode() const;

@@ -42,7 +42,9 @@ class TestWifiSetup : public QObject {
     }
 
 private slots:
-    void init() { WifiSetup::set_platform_source([] { return QStringLiteral("Linux"); }); }
+    void init() {
+        WifiSetup::set_platform_source([] { return QStringLiteral("Linux"); });
+    }
     void cleanup() { WifiSetup::set_platform_source({}); }
 
     void scan_data() {

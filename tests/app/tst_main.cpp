@@ -105,7 +105,8 @@ private slots:
                                    "Settings", "Flags", "Modules", "Shooters", "Calibration"};
         // Services not in this build are skipped; the rest keep the order.
         QStringList filtered;
-        for (const QString& s : expected) if (order.contains(s)) filtered.append(s);
+        for (const QString& s : expected)
+            if (order.contains(s)) filtered.append(s);
         QCOMPARE(order, filtered);
         QVERIFY(order.contains("Constants") && order.contains("Flags") && order.contains("Helpers"));
         QVERIFY(t.main()->services_ready);

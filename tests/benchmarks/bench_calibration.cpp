@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
         }
     const CalibrationGrid grid = *CalibrationGrid::grid(n, n, screen, touch);
     const double budget_us = 2.0;
-    struct Case { const char* name; QPointF touch; };
+    struct Case {
+        const char* name;
+        QPointF touch;
+    };
     const Case cases[] = {{"inside the first cell", frame_report({200, 200})},
                           {"inside the last cell", frame_report({1740, 900})},
                           {"beyond the outer targets", frame_report({20, 1060})}};

@@ -44,9 +44,7 @@ int main(int argc, char** argv) {
 
     QVariantList roster;
     for (int i = 0; i < 1000; ++i)
-        roster.append(QVariantMap{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"name", QStringLiteral("Shooter %1").arg(i)},
-                                  {"vitals", i % 4}, {"zoom", 1}, {"pause_on_best", false}, {"quick_shoot", i % 2 == 0},
-                                  {"default_arrow_count", 5}, {"scores", QVariantList{}}});
+        roster.append(QVariantMap{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"name", QStringLiteral("Shooter %1").arg(i)}, {"vitals", i % 4}, {"zoom", 1}, {"pause_on_best", false}, {"quick_shoot", i % 2 == 0}, {"default_arrow_count", 5}, {"scores", QVariantList{}}});
     m->Files->write_json(QLatin1String(Shooters::SHOOTERS_PATH), roster);
     const double load = median_ms(50, [&] { m->Shooters->load_shooters(); });
     std::printf("shooters.json load, 1000 shooters: %.2f ms median (budget %.0f ms, %.0f%% of it)\n", load, budget, 100 * load / budget);

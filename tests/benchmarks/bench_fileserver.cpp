@@ -22,8 +22,8 @@
 static constexpr qint64 PACK_SIZE = 2LL * 1024 * 1024 * 1024;
 static constexpr double THROUGHPUT_BUDGET = 0.8;   // of nginx's
 static constexpr double RSS_BUDGET_MB = 64.0;
-static constexpr double MD5_BUDGET = 0.9;          // of md5sum's speed
-static constexpr int RUNS = 2;                     // best of, against the load of a shared machine
+static constexpr double MD5_BUDGET = 0.9;   // of md5sum's speed
+static constexpr int RUNS = 2;              // best of, against the load of a shared machine
 
 static int free_port() {
     QTcpServer s;
@@ -41,7 +41,11 @@ static double rss_mb() {
 
 // MB/s of `clients` curls fetching the URL at once, with the peak growth of
 // this process's resident memory meanwhile.
-struct Transfer { double mb_per_s = 0; double rss_growth_mb = 0; bool ok = true; };
+struct Transfer {
+    double mb_per_s = 0;
+    double rss_growth_mb = 0;
+    bool ok = true;
+};
 static Transfer fetch(const QString& url, int clients) {
     Transfer t;
     const double base = rss_mb();
@@ -127,7 +131,9 @@ int main(int argc, char** argv) {
                    "http { access_log off; sendfile on; tcp_nopush on; client_body_temp_path %1/body; proxy_temp_path %1/proxy;\n"
                    "  fastcgi_temp_path %1/fcgi; uwsgi_temp_path %1/uwsgi; scgi_temp_path %1/scgi;\n"
                    "  server { listen 127.0.0.1:%2; location /files/ { alias %3/; } } }\n")
-                   .arg(d).arg(nginx_port).arg(sim.user_dir())
+                   .arg(d)
+                   .arg(nginx_port)
+                   .arg(sim.user_dir())
                    .toUtf8());
     conf.close();
     QProcess nginx;

@@ -44,7 +44,10 @@ static void install_pack(const QString& user_dir) {
 
 static RemoteLobbyPage* lobby_of(TestInstance& t) { return qobject_cast<RemoteLobbyPage*>(t.main()->_current_scene.data()); }
 
-struct Join { double seconds = -1; double downloaded = -1; };
+struct Join {
+    double seconds = -1;
+    double downloaded = -1;
+};
 
 // Seconds of one join of remote `i` (-1 when it did not complete), and of
 // its part until every download was in and checked.
@@ -63,7 +66,8 @@ static Join join(TwoInstances& two, int i) {
     const bool ok = two.run_until([&] {
         const int id = two.remote_id(i);
         return id > 1 && sim_net->remote_packs_ready.value(id, false);
-    }, 600.0);
+    },
+                                  600.0);
     if (ok) out.seconds = clock.nsecsElapsed() / 1e9;
     return out;
 }

@@ -25,9 +25,7 @@ static bool make_packs(const QString& modules_dir) {
         QTemporaryDir src;
         for (int m = 0; m < PER_PACK; ++m) {
             const QString key = QStringLiteral("bench_%1_%2").arg(p).arg(m);
-            const QVariantMap def{{"name", key}, {"type", m % 2 ? "photo" : "video"},
-                                  {"scenes", QVariantList{QVariantMap{{"file", "res://modules/" + key + "/scenes/a.json"},
-                                                                      {"name", "A"}, {"cover", ""}, {"thumbnail", ""}}}}};
+            const QVariantMap def{{"name", key}, {"type", m % 2 ? "photo" : "video"}, {"scenes", QVariantList{QVariantMap{{"file", "res://modules/" + key + "/scenes/a.json"}, {"name", "A"}, {"cover", ""}, {"thumbnail", ""}}}}};
             if (!write(src.filePath("modules/" + key + ".json"), QJsonDocument::fromVariant(def).toJson())) return false;
             if (!write(src.filePath("modules/" + key + "/scenes/a.json"), "{}")) return false;
         }

@@ -50,7 +50,10 @@ static void round_trip() {
     Pinger* sim = add_pinger(two.sim());
     Pinger* rem = add_pinger(two.remote());
     (void)sim;
-    if (!two.connect_remote()) { std::printf("round trip: the remote did not connect\n"); return; }
+    if (!two.connect_remote()) {
+        std::printf("round trip: the remote did not connect\n");
+        return;
+    }
     QList<double> ms;
     for (int i = 0; i < 2000; ++i) {
         QElapsedTimer t;
@@ -62,14 +65,18 @@ static void round_trip() {
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2], p99 = ms[int(ms.size() * 0.99)];
     std::printf("RPC round trip remote -> simulator -> remote, loopback: median %.3f ms, 99th percentile %.3f ms "
-                "(budget: median under 1 ms, %.0f%% of it)\n", median, p99, 100 * median);
+                "(budget: median under 1 ms, %.0f%% of it)\n",
+                median, p99, 100 * median);
 }
 
 static void push_rate() {
     TwoInstances two;
     Pinger* sim = add_pinger(two.sim());
     Pinger* rem = add_pinger(two.remote());
-    if (!two.connect_remote()) { std::printf("push rate: the remote did not connect\n"); return; }
+    if (!two.connect_remote()) {
+        std::printf("push rate: the remote did not connect\n");
+        return;
+    }
     const int total = 100000;
     QElapsedTimer t;
     t.start();

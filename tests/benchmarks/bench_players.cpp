@@ -37,7 +37,8 @@ static QVariantMap busy_scene() {
 
 static void zone_evaluation() {
     TestInstance t;
-    VideoPlayerPage* page = open_page<VideoPlayerPage>(t, [](VideoPlayerPage* p) { p->set_scene(busy_scene()); }, 20.0);
+    VideoPlayerPage* page = open_page<VideoPlayerPage>(
+        t, [](VideoPlayerPage* p) { p->set_scene(busy_scene()); }, 20.0);
     FakeVideoSource* video = fake_video(page);
     QElapsedTimer clock;
     // The timeline's step alone, then whole frames (the zones' outlines

@@ -282,29 +282,29 @@ private slots:
                                      + ",\"gridTouchPoints\":[[0,0],[50,0],[0,50],[50,50]]}"
                               << true << true << true << QPointF(25, 25) << QPointF(50, 50);
         QTest::newRow("real rows and x/y objects") << "{\"gridCalibrationRows\":2.0,\"gridCalibrationCols\":2.0,\"gridScreenPoints\":" + grid_pts
-                                     + ",\"gridTouchPoints\":[{\"x\":0,\"y\":0},[50,0,9],[0,50],{\"x\":50,\"y\":50}]}"
-                              << true << true << true << QPointF(25, 25) << QPointF(50, 50);
+                                                          + ",\"gridTouchPoints\":[{\"x\":0,\"y\":0},[50,0,9],[0,50],{\"x\":50,\"y\":50}]}"
+                                                   << true << true << true << QPointF(25, 25) << QPointF(50, 50);
         QTest::newRow("short point drops the grid") << "{\"gridCalibrationRows\":2,\"gridCalibrationCols\":2,\"gridScreenPoints\":" + grid_pts
-                                     + ",\"gridTouchPoints\":[[0,0],[5],[0,50],[50,50]]}"
-                              << false << false << false << QPointF() << QPointF();
+                                                           + ",\"gridTouchPoints\":[[0,0],[5],[0,50],[50,50]]}"
+                                                    << false << false << false << QPointF() << QPointF();
         QTest::newRow("text coordinate drops the grid, affine used") << "{\"gridCalibrationRows\":2,\"gridCalibrationCols\":2,\"gridScreenPoints\":" + grid_pts
-                                     + ",\"gridTouchPoints\":[[0,0],[\"a\",0],[0,50],[50,50]],"
-                                       "\"xAdjustment\":[[2],[0],[1]],\"yAdjustment\":[[0],[2],[1]]}"
-                              << true << false << true << QPointF(10, 20) << QPointF(21, 41);
+                                                                            + ",\"gridTouchPoints\":[[0,0],[\"a\",0],[0,50],[50,50]],"
+                                                                              "\"xAdjustment\":[[2],[0],[1]],\"yAdjustment\":[[0],[2],[1]]}"
+                                                                     << true << false << true << QPointF(10, 20) << QPointF(21, 41);
         QTest::newRow("one row is no grid") << "{\"gridCalibrationRows\":1,\"gridCalibrationCols\":4,\"gridScreenPoints\":" + grid_pts
-                                     + ",\"gridTouchPoints\":" + grid_pts + "}"
-                              << false << false << false << QPointF() << QPointF();
+                                                   + ",\"gridTouchPoints\":" + grid_pts + "}"
+                                            << false << false << false << QPointF() << QPointF();
         QTest::newRow("rows as text") << "{\"gridCalibrationRows\":\"2\",\"gridCalibrationCols\":2,\"gridScreenPoints\":" + grid_pts
-                                     + ",\"gridTouchPoints\":" + grid_pts + "}"
-                              << false << false << false << QPointF() << QPointF();
+                                             + ",\"gridTouchPoints\":" + grid_pts + "}"
+                                      << false << false << false << QPointF() << QPointF();
         QTest::newRow("affine") << QByteArray("{\"xAdjustment\":[[1],[0],[5]],\"yAdjustment\":[[0],[1],[-5]]}")
                                 << true << false << true << QPointF(10, 20) << QPointF(15, 15);
         QTest::newRow("two coefficients: loaded, incomplete") << QByteArray("{\"xAdjustment\":[[1],[0]],\"yAdjustment\":[[0],[1],[0]]}")
-                                << true << false << false << QPointF(10, 20) << QPointF(10, 20);
+                                                              << true << false << false << QPointF(10, 20) << QPointF(10, 20);
         QTest::newRow("malformed coefficients dropped") << QByteArray("{\"xAdjustment\":[[1],[0,1],[5]],\"yAdjustment\":[[0],\"x\",[null]]}")
-                                << true << false << false << QPointF(10, 20) << QPointF(10, 20);
+                                                        << true << false << false << QPointF(10, 20) << QPointF(10, 20);
         QTest::newRow("one form missing") << QByteArray("{\"xAdjustment\":[[1],[0],[5]]}")
-                                << false << false << false << QPointF() << QPointF();
+                                          << false << false << false << QPointF() << QPointF();
     }
     void load_rules() {
         QFETCH(QByteArray, settings);

@@ -77,4 +77,4 @@ inline bool wait_until(TestInstance& inst, const std::function<bool()>& pred, in
     return true;
 }
 
-} // namespace cloudtest
+}   // namespace cloudtest

@@ -43,6 +43,7 @@ public:
     QJsonArray oob_codes() {
         return call("/emulator/v1/projects/demo-velmo/oobCodes", {}, false, true).value("oobCodes").toArray();
     }
+
 private:
     QNetworkAccessManager nam;
 };
@@ -148,10 +149,12 @@ private slots:
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("code");
-        QTest::newRow("wrong password") << false << true << "not-the-password" << "INVALID_PASSWORD";
+        QTest::newRow("wrong password") << false << true << "not-the-password"
+                                        << "INVALID_PASSWORD";
         QTest::newRow("unknown e-mail") << false << false << PASSWORD << "EMAIL_NOT_FOUND";
         QTest::newRow("account exists") << true << true << PASSWORD << "EMAIL_EXISTS";
-        QTest::newRow("weak password") << true << false << "abc" << "WEAK_PASSWORD";
+        QTest::newRow("weak password") << true << false << "abc"
+                                       << "WEAK_PASSWORD";
     }
     void refused_request() {
         QFETCH(bool, create);
@@ -253,9 +256,12 @@ private slots:
     void revoked_saved_sign_in_is_dropped_data() {
         QTest::addColumn<QString>("revoke");
         QTest::addColumn<QString>("code");
-        QTest::newRow("account disabled") << "disable" << "USER_DISABLED";
-        QTest::newRow("account deleted") << "delete" << "INVALID_REFRESH_TOKEN";
-        QTest::newRow("token not valid") << "garble" << "INVALID_REFRESH_TOKEN";
+        QTest::newRow("account disabled") << "disable"
+                                          << "USER_DISABLED";
+        QTest::newRow("account deleted") << "delete"
+                                         << "INVALID_REFRESH_TOKEN";
+        QTest::newRow("token not valid") << "garble"
+                                         << "INVALID_REFRESH_TOKEN";
     }
     void revoked_saved_sign_in_is_dropped() {
         QFETCH(QString, revoke);

@@ -15,8 +15,15 @@
 // by `answer`.
 class FakeFirestore {
 public:
-    struct Request { QString path; QUrlQuery query; QByteArray authorization; };
-    struct Answer { int status; QByteArray body; };
+    struct Request {
+        QString path;
+        QUrlQuery query;
+        QByteArray authorization;
+    };
+    struct Answer {
+        int status;
+        QByteArray body;
+    };
     std::function<Answer(const Request&)> answer;
     QList<Request> requests;
 
@@ -47,7 +54,8 @@ private:
         requests.append(r);
         const Answer a = answer(r);
         s->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: application/json\r\n"
-                 "Connection: close\r\nContent-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body);
+                                                              "Connection: close\r\nContent-Length: "
+                 + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body);
         s->disconnectFromHost();
     }
     QTcpServer server;
@@ -55,17 +63,14 @@ private:
 };
 
 static QByteArray doc(const QString& id, const QByteArray& fields) {
-    return "{\"name\":\"projects/demo-velmo/databases/(default)/documents/module/" + id.toUtf8() +
-           "\",\"fields\":{" + fields + "},\"createTime\":\"2024-01-01T00:00:00Z\",\"updateTime\":\"2024-01-01T00:00:00Z\"}";
+    return "{\"name\":\"projects/demo-velmo/databases/(default)/documents/module/" + id.toUtf8() + "\",\"fields\":{" + fields + "},\"createTime\":\"2024-01-01T00:00:00Z\",\"updateTime\":\"2024-01-01T00:00:00Z\"}";
 }
 
 static const QByteArray PAGE_ONE =
-    "{\"documents\":[" +
-    doc("a", "\"name\":{\"stringValue\":\"Forest\"},\"type\":{\"stringValue\":\"video\"},"
-             "\"size\":{\"integerValue\":\"123456789012\"},\"rating\":{\"doubleValue\":4.5},"
-             "\"quick_start\":{\"booleanValue\":true}") + "," +
-    doc("b", "\"name\":{\"stringValue\":\"Field\"},\"shooterMax\":{\"integerValue\":\"4\"}") +
-    "],\"nextPageToken\":\"page two/+\"}";
+    "{\"documents\":[" + doc("a", "\"name\":{\"stringValue\":\"Forest\"},\"type\":{\"stringValue\":\"video\"},"
+                                  "\"size\":{\"integerValue\":\"123456789012\"},\"rating\":{\"doubleValue\":4.5},"
+                                  "\"quick_start\":{\"booleanValue\":true}")
+    + "," + doc("b", "\"name\":{\"stringValue\":\"Field\"},\"shooterMax\":{\"integerValue\":\"4\"}") + "],\"nextPageToken\":\"page two/+\"}";
 static const QByteArray PAGE_TWO = "{\"documents\":[" + doc("c", "\"name\":{\"stringValue\":\"Lake\"}") + "]}";
 static const QByteArray PATH = "/v1/projects/demo-velmo/databases/(default)/documents/module";
 
@@ -132,14 +137,14 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::newRow("error answer") << PAGE_ONE << 403
-            << QByteArray(R"({"error":{"code":403,"message":"Missing or insufficient permissions.","status":"PERMISSION_DENIED"}})")
-            << "PERMISSION_DENIED: Missing or insufficient permissions.";
+                                      << QByteArray(R"({"error":{"code":403,"message":"Missing or insufficient permissions.","status":"PERMISSION_DENIED"}})")
+                                      << "PERMISSION_DENIED: Missing or insufficient permissions.";
         QTest::newRow("malformed body") << PAGE_ONE << 200 << QByteArray("{\"documents\": [") << "MALFORMED_ANSWER: the answer is not a JSON object";
         QTest::newRow("not a listing") << PAGE_ONE << 200 << QByteArray(R"({"documents": {"a": 1}})")
-            << "MALFORMED_ANSWER: the answer is not a document listing";
+                                       << "MALFORMED_ANSWER: the answer is not a document listing";
         QTest::newRow("error without body") << PAGE_ONE << 503 << QByteArray() << "HTTP_503: the service answered HTTP 503";
         QTest::newRow("endless listing") << QByteArray(R"({"documents": [], "nextPageToken": "again"})") << 200
-            << QByteArray(R"({"documents": [], "nextPageToken": "again"})") << "MALFORMED_ANSWER: the listing does not end";
+                                         << QByteArray(R"({"documents": [], "nextPageToken": "again"})") << "MALFORMED_ANSWER: the listing does not end";
     }
     void failed_listing_keeps_previous_list() {
         QFETCH(QByteArray, page_one);

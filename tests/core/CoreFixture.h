@@ -28,4 +28,4 @@ inline std::unique_ptr<TestInstance> instance(const std::function<void(const QSt
     return t;
 }
 
-} // namespace core_test
+}   // namespace core_test

@@ -22,7 +22,10 @@ public:
         add_child(spawner);
     }
     Q_INVOKABLE void _on_confirm_action(const QString& action) { log << "ok:" + action; }
-    Q_INVOKABLE void _on_confirm_cancelled(const QString& action) { if (_handles_cancel) log << "cancel:" + action; }
+    Q_INVOKABLE void _on_confirm_cancelled(const QString& action) {
+        if (_handles_cancel) log << "cancel:" + action;
+    }
+
 private:
     bool _handles_cancel;
 };

@@ -33,7 +33,11 @@ class TestControls : public QObject {
 
     // Page scroller (600x400, content 600x2000) holding a sideways list at
     // y 100 (600x200, content 3000x200) whose first item is an icon button.
-    struct Lists { Scroll_Container* outer; HorizontalScrollContainer* list; IconButton* button; };
+    struct Lists {
+        Scroll_Container* outer;
+        HorizontalScrollContainer* list;
+        IconButton* button;
+    };
     Lists lists(bool with_outer = true) {
         Lists l{};
         QQuickItem* host = t->main();
@@ -68,7 +72,8 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         // Nothing of the start-up page may lie over the controls under test.
-        for (QQuickItem* c : t->main()->childItems()) if (c->objectName() != "AlertList") c->setVisible(false);
+        for (QQuickItem* c : t->main()->childItems())
+            if (c->objectName() != "AlertList") c->setVisible(false);
     }
     void cleanup() {
         t->tree()->root()->setParentItem(nullptr);
@@ -111,7 +116,7 @@ private slots:
         move({149, 210});   // still: the velocity shrinks only through movements
         release({149, 210});
         QCOMPARE(l.list->scroll_vertical(), 0.0);   // no room up and down, no outer
-        l.list->content()->setWidth(600);            // now the content fits sideways too
+        l.list->content()->setWidth(600);           // now the content fits sideways too
         QVERIFY(t->run_until([&] { return ended.size() == 1; }, 2.0));
         QCOMPARE(l.list->scroll_horizontal(), 0.0);
         QVERIFY(!flags()->scrolling);
@@ -161,7 +166,8 @@ private slots:
         box(s, {0, 0, 300, 900});
         t->main()->add_child(s);
         auto bar_visible = [&] {
-            for (QQuickItem* c : s->childItems()) if (qobject_cast<ScrollBarItem*>(c) && c->isVisible()) return true;
+            for (QQuickItem* c : s->childItems())
+                if (qobject_cast<ScrollBarItem*>(c) && c->isVisible()) return true;
             return false;
         };
         QVERIFY(s->hide_bars());

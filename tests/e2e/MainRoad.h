@@ -58,13 +58,13 @@ public:
 
     TestInstance& instance;
     AppWindow& window;
+
 private:
     std::function<void()> _step;
 };
 
 // Points each shooter made, by name, as the player scored the touches.
 using Tally = QHash<QString, int>;
-
 
 inline MainRoad::MainRoad(TestInstance& i, AppWindow& w, std::function<void()> step) : instance(i), window(w), _step(std::move(step)) {}
 
@@ -160,7 +160,10 @@ inline QPointF MainRoad::inside_zone(PhotoPlayerPage* player) {
         c /= double(zone->points().size());
         const QPointF design = zone->mapToItem(player->tree()->root(), c);
         const double pts = zone_points(player, design);
-        if (pts > best) { best = pts; best_at = design; }
+        if (pts > best) {
+            best = pts;
+            best_at = design;
+        }
     }
     return best_at;
 }

@@ -23,8 +23,7 @@ static constexpr double MATCH_TIME = 1767139200.0;
 static const char* MODULE_KEY = "demo_still_targets";
 
 // Short waits between the pages, as a user may set them.
-static const QVariantMap QUICK_PAGES{{"postShotTime", 0.1}, {"shotLoadingTime", 0.1}, {"midRoundScoreTime", 0.1},
-                                     {"postRoundScoreTime", 0.1}};
+static const QVariantMap QUICK_PAGES{{"postShotTime", 0.1}, {"shotLoadingTime", 0.1}, {"midRoundScoreTime", 0.1}, {"postRoundScoreTime", 0.1}};
 
 static QVariantList read_array(const QString& path) {
     QFile f(path);
@@ -79,7 +78,8 @@ class TestMainRoad : public QObject {
             const bool turn = sim.run_until([&] {
                 player = sim.live<PhotoPlayerPage>();
                 return sim.live<ScoreFinalPage>() || (player && player->is_scene_running() && !player->is_shot_taken());
-            }, 30.0);
+            },
+                                            30.0);
             if (!turn) return false;
             if (sim.live<ScoreFinalPage>()) return true;
             MainRoad& road = shooter_for(shots);
@@ -110,7 +110,8 @@ class TestMainRoad : public QObject {
             QQuickItem* list = final_page->get_node_or_null("Leaderboard/List");
             rows = list ? list->childItems() : QList<QQuickItem*>();
             return rows.size() == 2;
-        }, 3.0));
+        },
+                              3.0));
         // Shooter 2 hit every arrow and Shooter 1 missed some, so Shooter 2 leads.
         QVERIFY(points.value("Shooter 2") > points.value("Shooter 1"));
         QCOMPARE(rows[0]->property("shooter").toString(), QString("Shooter 2"));
@@ -166,7 +167,8 @@ private slots:
         QVERIFY(road.tap(road.find("DoneButton")));
         QHash<QString, int> points;
         int shots = 0, remote_shots = 0;
-        QVERIFY(shoot_match(road, [&](int) -> MainRoad& { return road; }, points, shots, remote_shots));
+        QVERIFY(shoot_match(
+            road, [&](int) -> MainRoad& { return road; }, points, shots, remote_shots));
         QVERIFY(shots >= 2);
         check_result(road, points, shots);
     }
@@ -191,7 +193,8 @@ private slots:
         QVERIFY(sim.tap(sim.find("DoneButton")));
         QHash<QString, int> points;
         int shots = 0, remote_shots = 0;
-        QVERIFY(shoot_match(sim, [&](int shot) -> MainRoad& { return shot % 2 ? remote : sim; }, points, shots, remote_shots));
+        QVERIFY(shoot_match(
+            sim, [&](int shot) -> MainRoad& { return shot % 2 ? remote : sim; }, points, shots, remote_shots));
         QVERIFY(remote_shots >= 1);
         check_result(sim, points, shots);
         QVERIFY(remote.run_until([&] { return remote.live<HomePage>() != nullptr; }));

@@ -11,9 +11,15 @@ class Probe : public Node {
     Q_OBJECT
 public:
     QStringList* log = nullptr;
-    void _enter_tree() override { if (log) log->append(QStringLiteral("enter:") + name()); }
-    void _ready() override { if (log) log->append(QStringLiteral("ready:") + name()); }
-    void _exit_tree() override { if (log) log->append(QStringLiteral("exit:") + name()); }
+    void _enter_tree() override {
+        if (log) log->append(QStringLiteral("enter:") + name());
+    }
+    void _ready() override {
+        if (log) log->append(QStringLiteral("ready:") + name());
+    }
+    void _exit_tree() override {
+        if (log) log->append(QStringLiteral("exit:") + name());
+    }
     int resumed = 0;
     engine::Task<> wait_then_count(double s) {
         co_await wait_seconds(s);
@@ -68,8 +74,12 @@ private slots:
 
     void move_child_orders_children() {
         SceneTree tree;
-        auto* a = probe("A", nullptr); auto* b = probe("B", nullptr); auto* c = probe("C", nullptr);
-        tree.root()->add_child(a); tree.root()->add_child(b); tree.root()->add_child(c);
+        auto* a = probe("A", nullptr);
+        auto* b = probe("B", nullptr);
+        auto* c = probe("C", nullptr);
+        tree.root()->add_child(a);
+        tree.root()->add_child(b);
+        tree.root()->add_child(c);
         tree.root()->move_child(a, -1);
         QCOMPARE(tree.root()->get_children(), (QList<QQuickItem*>{b, c, a}));
         tree.root()->move_child(a, 0);
@@ -97,7 +107,8 @@ private slots:
         QCOMPARE(fired, 2);   // repeating
         t->one_shot = true;
         t->start();
-        tree.advance(0.5); tree.advance(0.5);
+        tree.advance(0.5);
+        tree.advance(0.5);
         QCOMPARE(fired, 3);
     }
 
@@ -175,7 +186,9 @@ private slots:
         QTemporaryDir dir;
         auto write = [&](const QString& rel, const QByteArray& data) {
             QDir().mkpath(QFileInfo(dir.filePath(rel)).absolutePath());
-            QFile f(dir.filePath(rel)); QVERIFY(f.open(QIODevice::WriteOnly)); f.write(data);
+            QFile f(dir.filePath(rel));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
         };
         write("a/modules/x.json", "A");
         write("a/modules/only_a.json", "A");

@@ -61,4 +61,4 @@ inline QStringList alerts(Main* m) {
     return out;
 }
 
-}  // namespace home_test
+}   // namespace home_test

@@ -18,11 +18,10 @@ class TestDownloadsCheck : public QObject {
 private slots:
     void decision_data() {
         QTest::addColumn<QVariantMap>("entry");
-        QTest::addColumn<QStringList>("files");      // "name" or "name=content"
+        QTest::addColumn<QStringList>("files");   // "name" or "name=content"
         QTest::addColumn<bool>("prompt");
         const QVariantMap photo{{"fileName", "deer.pck"}, {"type", "photo"}, {"version", "2"}, {"md5", "ABC"}};
-        const QVariantMap video{{"fileName", "run.pck"}, {"type", "Video"}, {"version", "1"}, {"md5", "aa"},
-                                {"sdVideoMd5", "SD"}, {"hdVideoMd5", "HD"}};
+        const QVariantMap video{{"fileName", "run.pck"}, {"type", "Video"}, {"version", "1"}, {"md5", "aa"}, {"sdVideoMd5", "SD"}, {"hdVideoMd5", "HD"}};
         const QString current_video = R"(run.version={"version":"1","md5":"aa","sdVideoMd5":"sd","hdVideoMd5":"hd"})";
         QTest::newRow("pack missing") << photo << QStringList{} << true;
         QTest::newRow("installed, record matches") << photo << QStringList{"deer.pck", R"(deer.version={"version":"2","md5":"abc"})"} << false;
@@ -38,8 +37,9 @@ private slots:
         QTest::newRow("video current") << video << QStringList{"run.pck", "run_video_720p.pck", "run_video_1080p.pck", current_video} << false;
         QTest::newRow("video 1080p missing") << video << QStringList{"run.pck", "run_video_720p.pck", current_video} << true;
         QTest::newRow("video sd md5 differs") << video
-            << QStringList{"run.pck", "run_video_720p.pck", "run_video_1080p.pck",
-                           R"(run.version={"version":"1","md5":"aa","sdVideoMd5":"old","hdVideoMd5":"hd"})"} << true;
+                                              << QStringList{"run.pck", "run_video_720p.pck", "run_video_1080p.pck",
+                                                             R"(run.version={"version":"1","md5":"aa","sdVideoMd5":"old","hdVideoMd5":"hd"})"}
+                                              << true;
         QTest::newRow("photo ignores video md5s") << QVariantMap{{"fileName", "deer.pck"}, {"sdVideoMd5", "x"}}
                                                   << QStringList{"deer.pck", R"(deer.version={})"} << false;
         QTest::newRow("no file name") << QVariantMap{{"name", "x"}} << QStringList{} << false;

@@ -74,11 +74,16 @@ private slots:
     void navigation_shows_the_pages_that_exist_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("page");
-        QTest::newRow("modules") << "ModulesButton" << "app/ui/pages/Modules";
-        QTest::newRow("shooters") << "ShootersButton" << "app/ui/pages/Shooters";
-        QTest::newRow("statistics") << "StatsButton" << "app/ui/pages/Statistics";
-        QTest::newRow("settings") << "SettingsButton" << "app/ui/pages/Settings";
-        QTest::newRow("account") << "AccountButton" << "app/ui/pages/Account";
+        QTest::newRow("modules") << "ModulesButton"
+                                 << "app/ui/pages/Modules";
+        QTest::newRow("shooters") << "ShootersButton"
+                                  << "app/ui/pages/Shooters";
+        QTest::newRow("statistics") << "StatsButton"
+                                    << "app/ui/pages/Statistics";
+        QTest::newRow("settings") << "SettingsButton"
+                                  << "app/ui/pages/Settings";
+        QTest::newRow("account") << "AccountButton"
+                                 << "app/ui/pages/Account";
     }
     void navigation_shows_the_pages_that_exist() {
         QFETCH(QString, button);
@@ -92,7 +97,7 @@ private slots:
     void start_and_quick_shoot_data() {
         QTest::addColumn<QVariantMap>("record");
         QTest::addColumn<bool>("quick");
-        QTest::addColumn<QString>("page");    // "" = stays home
+        QTest::addColumn<QString>("page");   // "" = stays home
         QTest::addColumn<QString>("alert");
         const QString setup = ScenePaths::MATCH_SETUP_CONTROLLER, runner = ScenePaths::MATCH_RUNNER;
         const QVariantMap video{{"name", "V"}, {"type", "video"}}, game_both{{"type", "game"}, {"setup_scene", " tests/home/GameSetup "}, {"start_scene", "tests/home/GameStart"}};
@@ -102,11 +107,14 @@ private slots:
         QTest::newRow("start photo") << QVariantMap{{"type", "photo"}} << false << setup << "";
         QTest::newRow("start collection") << QVariantMap{{"type", "collection"}} << false << setup << "";
         QTest::newRow("start without type") << QVariantMap{{"name", "x"}} << false << setup << "";
-        QTest::newRow("start game, setup wins") << game_both << false << "tests/home/GameSetup" << "";
-        QTest::newRow("start game, start only") << game_start << false << "tests/home/GameStart" << "";
+        QTest::newRow("start game, setup wins") << game_both << false << "tests/home/GameSetup"
+                                                << "";
+        QTest::newRow("start game, start only") << game_start << false << "tests/home/GameStart"
+                                                << "";
         QTest::newRow("start game, neither") << game_none << false << "" << HomePage::GAME_MISSING_SCENES_TEXT;
         QTest::newRow("quick video") << video << true << runner << "";
-        QTest::newRow("quick game, start scene") << game_both << true << "tests/home/GameStart" << "";
+        QTest::newRow("quick game, start scene") << game_both << true << "tests/home/GameStart"
+                                                 << "";
         QTest::newRow("quick game, setup only") << game_setup << true << "" << HomePage::GAME_MISSING_START_TEXT;
     }
 
@@ -346,7 +354,7 @@ private slots:
         const QMap<QString, QVariantMap> all{
             {"a", {{"name", "zebra"}, {"type", "photo"}}},
             {"b", {{"name", "Apple"}, {"type", "photo"}}},
-            {"c", {{"name", "banana"}, {"favorite", true}}},          // no type: only "none" and favourites
+            {"c", {{"name", "banana"}, {"favorite", true}}},   // no type: only "none" and favourites
             {"d", {{"name", "Cherry"}, {"type", "video"}}},
             {"e", {{"name", "date"}, {"type", "collection"}, {"favorite", true}}}};
         HomeModuleRow r;

@@ -54,7 +54,8 @@ class TestMatchMirror : public QObject {
         return two->run_until([&] {
             if (FakePlayer* p = live_child<FakePlayer>(sim_runner()); p && !p->reported) p->shoot(best, 12);
             return until();
-        }, seconds);
+        },
+                              seconds);
     }
 
 private slots:

@@ -43,7 +43,6 @@ class TestMatchPages : public QObject {
 
     Main* main() const { return app->main(); }
 
-
     void setting(const char* key, const QVariant& v) { main()->Settings->set_value(QLatin1String(key), v, false); }
 
 private slots:
@@ -86,8 +85,7 @@ private slots:
 
     void loading_progress_pauses_and_resumes() {
         setting("shotLoadingTime", 2.0);
-        auto* page = open_page<LoadingPage>(app.get(), "app/ui/pages/Loading", {{"shooter_name", "Alex Morgan"},
-                                                                 {"credit", QVariantMap{{"text", "Footage courtesy of Meadow Range Films"}}}});
+        auto* page = open_page<LoadingPage>(app.get(), "app/ui/pages/Loading", {{"shooter_name", "Alex Morgan"}, {"credit", QVariantMap{{"text", "Footage courtesy of Meadow Range Films"}}}});
         QSignalSpy done(page->timer(), &Timer::timeout);
         app->run(1.0);
         QVERIFY(qAbs(page->progress_value() - 50.0) < 2.0);
@@ -112,8 +110,7 @@ private slots:
         QTest::addColumn<bool>("text");
         QTest::newRow("none") << QVariantMap{} << false << false << false;
         QTest::newRow("text") << QVariantMap{{"text", "By Meadow Films"}} << true << false << true;
-        QTest::newRow("logo and text") << QVariantMap{{"logo", "logo.png"}, {"text", "By Meadow Films"}, {"logo_scale", QVariantList{2.0, 0.5}},
-                                                      {"logo_position", QVariantList{30, 40}}} << true << true << false;
+        QTest::newRow("logo and text") << QVariantMap{{"logo", "logo.png"}, {"text", "By Meadow Films"}, {"logo_scale", QVariantList{2.0, 0.5}}, {"logo_position", QVariantList{30, 40}}} << true << true << false;
         QTest::newRow("logo that does not load") << QVariantMap{{"logo", "missing.png"}, {"text", "By Meadow Films"}} << false << false << false;
     }
     void loading_credit() {
@@ -155,7 +152,7 @@ private slots:
         QTest::addColumn<int>("after");
         QTest::addColumn<QStringList>("shown");   // at 0 s, then after each step
         QTest::newRow("12 points first of the round") << 0 << 12
-            << QStringList{"0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12"};
+                                                      << QStringList{"0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12"};
         QTest::newRow("no score") << 0 << -3 << QStringList{"0", "-1", "-2", "-3"};
         QTest::newRow("across zero") << -3 << 2 << QStringList{"-3", "-2", "-1", "0", "+1", "+2"};
         QTest::newRow("from a sum above zero") << 5 << 7 << QStringList{"+5", "+6", "+7"};
@@ -192,8 +189,7 @@ private slots:
         setting("midRoundScoreTime", 30.0);
         const QVariantList shooters{shooter("Ann", {shot(10), shot(12)}), shooter("Bob", {shot(5)})};
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
-            {{"shooters", shooters}, {"current_shooter", 0}, {"round_count", 3}, {"current_round", 0},
-             {"arrows_per_round", 2}, {"current_arrow", 1}, {"total_shots", 6}});
+                                                  {{"shooters", shooters}, {"current_shooter", 0}, {"round_count", 3}, {"current_round", 0}, {"arrows_per_round", 2}, {"current_arrow", 1}, {"total_shots", 6}});
         auto* node = qobject_cast<Node*>(page);
         auto* cell = node->get<ScoreMidRoundRowLabel>("Scoreboard/List/Row1/Gradient/Scroll/Strip/Round1");
         QVERIFY(cell);
@@ -216,7 +212,7 @@ private slots:
 
     void one_shooter_is_selected_but_not_highlighted() {
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
-            {{"shooters", QVariantList{shooter("Ann", {shot(12)})}}, {"round_count", 2}, {"arrows_per_round", 2}});
+                                                  {{"shooters", QVariantList{shooter("Ann", {shot(12)})}}, {"round_count", 2}, {"arrows_per_round", 2}});
         auto* node = qobject_cast<Node*>(page);
         auto* row = node->get<ScoreMidRoundRow>("Scoreboard/List/Row1");
         QVERIFY(row->selected() && !row->highlight_enabled());
@@ -258,8 +254,7 @@ private slots:
         QVariantList list;
         for (int i = 0; i < shooters; ++i) list.append(shooter(QStringLiteral("S%1").arg(i), {}));
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
-            {{"shooters", list}, {"current_shooter", current_shooter}, {"round_count", round_count}, {"current_round", current_round},
-             {"arrows_per_round", arrows_per_round}, {"current_arrow", current_arrow}, {"total_shots", total_shots}});
+                                                  {{"shooters", list}, {"current_shooter", current_shooter}, {"round_count", round_count}, {"current_round", current_round}, {"arrows_per_round", arrows_per_round}, {"current_arrow", current_arrow}, {"total_shots", total_shots}});
         auto* node = qobject_cast<Node*>(page);
         QCOMPARE(page->footer_shown(), shown);
         for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
@@ -281,7 +276,7 @@ private slots:
         QFETCH(double, width);
         QFETCH(QString, expected);
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
-            {{"shooters", QVariantList{shooter("Ann", {}), QVariantMap{{"id", "b"}, {"name", name}}}}, {"current_shooter", 0}});
+                                                  {{"shooters", QVariantList{shooter("Ann", {}), QVariantMap{{"id", "b"}, {"name", name}}}}, {"current_shooter", 0}});
         QQuickItem* label = qobject_cast<Node*>(page)->get_node_or_null("Footer/NameGetReady");
         // -1: just wide enough for the name alone.
         label->setWidth(width > 0 ? width : QFontMetricsF(label->property("font").value<QFont>()).horizontalAdvance(name) + 4);
@@ -304,7 +299,7 @@ private slots:
             list.append(shooter(n, scores));
         }
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
-            {{"shooters", list}, {"current_shooter", 2}, {"round_count", 12}, {"current_round", 8}, {"arrows_per_round", 2}});
+                                                  {{"shooters", list}, {"current_shooter", 2}, {"round_count", 12}, {"current_round", 8}, {"arrows_per_round", 2}});
         auto* node = qobject_cast<Node*>(page);
         app->frames(1);
         auto offset = [&](const char* path) { return node->get<Scroll_Container>(QLatin1String(path))->scroll_horizontal(); };
@@ -412,7 +407,7 @@ private slots:
 
     void post_round_without_totals() {
         auto* page = open_page<ScorePostRoundPage>(app.get(), "app/ui/pages/ScorePostRound",
-                                              {{"shooters", QVariantList{shooter("Ann", {shot(4)})}}, {"show_totals", false}});
+                                                   {{"shooters", QVariantList{shooter("Ann", {shot(4)})}}, {"show_totals", false}});
         auto* node = qobject_cast<Node*>(page);
         QVERIFY(!node->get_node_or_null("Scoreboard/Divider")->isVisible());
         auto* row = node->get<ScorePostRoundRow>("Scoreboard/List/Row1");
@@ -427,9 +422,15 @@ private slots:
         QTest::addColumn<QString>("shooter");
         QTest::addColumn<QString>("markup");
         QTest::addColumn<QString>("html");
-        QTest::newRow("plain") << "Ann" << "[b]Ann[/b]" << "<b>Ann</b>";
-        QTest::newRow("tail") << "Ann | Club" << "[b]Ann[/b]  |  Club" << "<b>Ann</b>&nbsp;&nbsp;|&nbsp;&nbsp;Club";
-        QTest::newRow("brackets as typed") << "[b]Al<" << "[b][lb]b[rb]Al<[/b]" << "<b>[b]Al&lt;</b>";
+        QTest::newRow("plain") << "Ann"
+                               << "[b]Ann[/b]"
+                               << "<b>Ann</b>";
+        QTest::newRow("tail") << "Ann | Club"
+                              << "[b]Ann[/b]  |  Club"
+                              << "<b>Ann</b>&nbsp;&nbsp;|&nbsp;&nbsp;Club";
+        QTest::newRow("brackets as typed") << "[b]Al<"
+                                           << "[b][lb]b[rb]Al<[/b]"
+                                           << "<b>[b]Al&lt;</b>";
     }
     void names_in_rich_text() {
         QFETCH(QString, shooter);
@@ -444,8 +445,7 @@ private slots:
     void ordinal_suffixes_data() {
         QTest::addColumn<int>("rank");
         QTest::addColumn<QString>("suffix");
-        for (auto [r, s] : std::initializer_list<std::pair<int, const char*>>{{1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"}, {11, "th"}, {12, "th"},
-                                                                             {13, "th"}, {21, "st"}, {22, "nd"}, {23, "rd"}, {111, "th"}})
+        for (auto [r, s] : std::initializer_list<std::pair<int, const char*>>{{1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"}, {11, "th"}, {12, "th"}, {13, "th"}, {21, "st"}, {22, "nd"}, {23, "rd"}, {111, "th"}})
             QTest::newRow(qPrintable(QString::number(r))) << r << QString::fromLatin1(s);
     }
     void ordinal_suffixes() {
@@ -531,7 +531,7 @@ private slots:
         QVariantMap stats = shooter("Ann", {shot(1)});
         stats.insert("shots", QVariantList{shot(12, 12), shot(12, 12)});
         auto* page = open_page<ScoreFinalPage>(app.get(), "app/ui/pages/ScoreFinal",
-                                          {{"shooters", QVariantList{shooter("Ann", {shot(1)})}}, {"stats_shooters", QVariantList{stats}}, {"show_criticals", false}});
+                                               {{"shooters", QVariantList{shooter("Ann", {shot(1)})}}, {"stats_shooters", QVariantList{stats}}, {"show_criticals", false}});
         auto* card = qobject_cast<Node*>(page)->get<ScoreFinalStats>("Stats/Scroll/List/Card1");
         QCOMPARE(card->hits(), 2);
         QCOMPARE(card->criticals(), 0);

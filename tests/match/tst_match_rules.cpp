@@ -45,11 +45,11 @@ private slots:
         QTest::addColumn<QVariantList>("shots");
         QTest::addColumn<QVariantMap>("expected");
         QTest::newRow("none") << QVariantList{}
-            << QVariantMap{{"hits", 0}, {"misses", 0}, {"ns", 0}, {"criticals", 0}, {"redos", 0}, {"edits", 0}, {"avg_time", 0.0}, {"score", 0}};
+                              << QVariantMap{{"hits", 0}, {"misses", 0}, {"ns", 0}, {"criticals", 0}, {"redos", 0}, {"edits", 0}, {"avg_time", 0.0}, {"score", 0}};
         QTest::newRow("mixed") << QVariantList{shot(12, 12, 2.0), shot(0, 12, -1), shot(-3, 0, 1.0), shot(5, 12, 3.0, true, true)}
-            << QVariantMap{{"hits", 2}, {"misses", 1}, {"ns", 1}, {"criticals", 1}, {"redos", 1}, {"edits", 1}, {"avg_time", 2.0}, {"score", 14}};
+                               << QVariantMap{{"hits", 2}, {"misses", 1}, {"ns", 1}, {"criticals", 1}, {"redos", 1}, {"edits", 1}, {"avg_time", 2.0}, {"score", 14}};
         QTest::newRow("bare and null") << QVariantList{7, QVariant::fromValue(nullptr)}
-            << QVariantMap{{"hits", 0}, {"misses", 0}, {"ns", 2}, {"criticals", 0}, {"redos", 0}, {"edits", 0}, {"avg_time", 0.0}, {"score", 7}};
+                                       << QVariantMap{{"hits", 0}, {"misses", 0}, {"ns", 2}, {"criticals", 0}, {"redos", 0}, {"edits", 0}, {"avg_time", 0.0}, {"score", 7}};
     }
     void shot_totals() {
         QFETCH(QVariantList, shots);
@@ -179,7 +179,8 @@ private slots:
         for (int page = 0; got.size() < 64; ++page) {
             const bool late = time_out_at >= 0 && page >= time_out_at;
             const auto next = p.advance(shooters, total, apr, rounds, [late] { return late; });
-            got += next == MatchProgress::Next::Turn ? 'T' : next == MatchProgress::Next::PostRound ? 'R' : 'F';
+            got += next == MatchProgress::Next::Turn ? 'T' : next == MatchProgress::Next::PostRound ? 'R'
+                                                                                                    : 'F';
             if (next == MatchProgress::Next::Final) break;
         }
         QCOMPARE(got, steps);
@@ -205,11 +206,16 @@ private slots:
         QTest::addColumn<QVariantMap>("scene_module");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("type");
-        QTest::newRow("file name") << QVariantMap{{"type", "video"}, {"fileName", "deer.pck"}, {"name", "Deer"}} << QVariantMap{} << "deer.pck" << "video";
-        QTest::newRow("name fallback") << QVariantMap{{"type", "photo"}, {"fileName", ""}, {"name", "Deer"}} << QVariantMap{} << "Deer" << "photo";
-        QTest::newRow("nothing") << QVariantMap{} << QVariantMap{} << "" << "";
-        QTest::newRow("collection") << QVariantMap{{"type", "collection"}, {"name", "Mine"}} << QVariantMap{{"type", "photo"}} << "collection" << "photo";
-        QTest::newRow("collection, untyped scene module") << QVariantMap{{"type", "collection"}} << QVariantMap{{"name", "x"}} << "collection" << "collection";
+        QTest::newRow("file name") << QVariantMap{{"type", "video"}, {"fileName", "deer.pck"}, {"name", "Deer"}} << QVariantMap{} << "deer.pck"
+                                   << "video";
+        QTest::newRow("name fallback") << QVariantMap{{"type", "photo"}, {"fileName", ""}, {"name", "Deer"}} << QVariantMap{} << "Deer"
+                                       << "photo";
+        QTest::newRow("nothing") << QVariantMap{} << QVariantMap{} << ""
+                                 << "";
+        QTest::newRow("collection") << QVariantMap{{"type", "collection"}, {"name", "Mine"}} << QVariantMap{{"type", "photo"}} << "collection"
+                                    << "photo";
+        QTest::newRow("collection, untyped scene module") << QVariantMap{{"type", "collection"}} << QVariantMap{{"name", "x"}} << "collection"
+                                                          << "collection";
     }
     void module_naming() {
         QFETCH(QVariantMap, module);
@@ -236,13 +242,13 @@ private slots:
                       QVariantMap{{"name", "Bob"}, {"scores", QVariantList{}}}};
         const QJsonDocument doc = QJsonDocument::fromVariant(m.to_map());
         const QByteArray expected = R"({"arrows_per_round":2,"completed":true,"ended_at":1700000123.5,"match_id":"1700000000-1234",)"
-            R"("module_id":"collection","module_name":"Mine","module_type":"collection","shooters":[)"
-            R"({"pause_on_best":false,"shooter_id":"a","shooter_name":"Ann","shots":[{"coordinates":{"x":10,"y":20},"edit_used":false,)"
-            R"("highest_possible":12,"module_id":"collection","module_type":"photo","redo_used":false,"scene_path":"s0.json","score":12,"shot_time":2.5}],)"
-            R"("totals":{"avg_time":2.5,"criticals":1,"edits":0,"hits":1,"misses":0,"ns":0,"redos":0,"score":12},"vitals":2,"zoom":1},)"
-            R"({"pause_on_best":false,"shooter_id":"","shooter_name":"Bob","shots":[],)"
-            R"("totals":{"avg_time":0,"criticals":0,"edits":0,"hits":0,"misses":0,"ns":0,"redos":0,"score":0},"vitals":0,"zoom":1}],)"
-            R"("started_at":1700000000})";
+                                    R"("module_id":"collection","module_name":"Mine","module_type":"collection","shooters":[)"
+                                    R"({"pause_on_best":false,"shooter_id":"a","shooter_name":"Ann","shots":[{"coordinates":{"x":10,"y":20},"edit_used":false,)"
+                                    R"("highest_possible":12,"module_id":"collection","module_type":"photo","redo_used":false,"scene_path":"s0.json","score":12,"shot_time":2.5}],)"
+                                    R"("totals":{"avg_time":2.5,"criticals":1,"edits":0,"hits":1,"misses":0,"ns":0,"redos":0,"score":12},"vitals":2,"zoom":1},)"
+                                    R"({"pause_on_best":false,"shooter_id":"","shooter_name":"Bob","shots":[],)"
+                                    R"("totals":{"avg_time":0,"criticals":0,"edits":0,"hits":0,"misses":0,"ns":0,"redos":0,"score":0},"vitals":0,"zoom":1}],)"
+                                    R"("started_at":1700000000})";
         QCOMPARE(doc.toJson(QJsonDocument::Compact), expected);
     }
 

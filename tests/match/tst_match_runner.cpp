@@ -120,7 +120,9 @@ private slots:
         QTest::addColumn<int>("max_arrows");
         QTest::addColumn<QString>("expected");
         QTest::newRow("two shooters, 5 scenes, 2 per round")
-            << 2 << 5 << 2 << 0 << "LPMLPMLPMLPMR" "LPMLPMLPMLPMR" "LPMLPMF";
+            << 2 << 5 << 2 << 0 << "LPMLPMLPMLPMR"
+                                   "LPMLPMLPMLPMR"
+                                   "LPMLPMF";
         QTest::newRow("one shooter, one round of 5") << 1 << 5 << 5 << 0 << "LPMLPMLPMLPMLPMF";
         QTest::newRow("cap below the scenes") << 1 << 6 << 2 << 3 << "LPMLPMRLPMF";
         QTest::newRow("cap above the scenes") << 1 << 2 << 5 << 9 << "LPMLPMF";
@@ -215,11 +217,11 @@ private slots:
         QTest::addColumn<QVariant>("pos");
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("hit") << 10 << 12 << 2.25 << QVariant(QPointF(3, 4))
-            << QByteArray("{\"coordinates\":{\"x\":3,\"y\":4},\"edit_used\":false,\"highest_possible\":12,\"module_id\":\"m.pck\",\"module_type\":\"video\",\"redo_used\":false,\"scene_path\":\"scenes/s0.json\",\"score\":10,\"shot_time\":2.25}");
+                             << QByteArray("{\"coordinates\":{\"x\":3,\"y\":4},\"edit_used\":false,\"highest_possible\":12,\"module_id\":\"m.pck\",\"module_type\":\"video\",\"redo_used\":false,\"scene_path\":\"scenes/s0.json\",\"score\":10,\"shot_time\":2.25}");
         QTest::newRow("no zone active") << 12 << 0 << 1.0 << QVariant(QPointF(3, 4))
-            << QByteArray("{\"coordinates\":{\"x\":3,\"y\":4},\"edit_used\":false,\"highest_possible\":0,\"module_id\":\"m.pck\",\"module_type\":\"video\",\"redo_used\":false,\"scene_path\":\"scenes/s0.json\",\"score\":-3,\"shot_time\":1}");
+                                        << QByteArray("{\"coordinates\":{\"x\":3,\"y\":4},\"edit_used\":false,\"highest_possible\":0,\"module_id\":\"m.pck\",\"module_type\":\"video\",\"redo_used\":false,\"scene_path\":\"scenes/s0.json\",\"score\":-3,\"shot_time\":1}");
         QTest::newRow("no shot") << 0 << 12 << -1.0 << QVariant()
-            << QByteArray("{\"coordinates\":null,\"edit_used\":false,\"highest_possible\":12,\"module_id\":\"m.pck\",\"module_type\":\"video\",\"redo_used\":false,\"scene_path\":\"scenes/s0.json\",\"score\":0,\"shot_time\":-1}");
+                                 << QByteArray("{\"coordinates\":null,\"edit_used\":false,\"highest_possible\":12,\"module_id\":\"m.pck\",\"module_type\":\"video\",\"redo_used\":false,\"scene_path\":\"scenes/s0.json\",\"score\":0,\"shot_time\":-1}");
     }
     void score_scene() {
         QFETCH(int, best);
@@ -380,7 +382,8 @@ private slots:
         start_match();
         play_through();
         QStringList players;
-        for (const QString& p : pages) if (p.startsWith("tests/")) players.append(p);
+        for (const QString& p : pages)
+            if (p.startsWith("tests/")) players.append(p);
         QCOMPARE(players.size(), 2);
         for (const QVariant& v : scores_of(0)) {
             const QVariantMap shot = v.toMap();

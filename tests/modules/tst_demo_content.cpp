@@ -17,8 +17,8 @@
 
 static const QString VIDEO_KEY = QStringLiteral("demo_moving_targets");
 static const QString PHOTO_KEY = QStringLiteral("demo_still_targets");
-static constexpr int W = 480, H = 270;       // the comparison size
-static constexpr double SCALE = W / 1920.0;  // content space to comparison size
+static constexpr int W = 480, H = 270;        // the comparison size
+static constexpr double SCALE = W / 1920.0;   // content space to comparison size
 static constexpr int SAMPLE_TIMES = 6;
 
 // Decoded frames of an Ogg Theora video, scaled to W x H.
@@ -68,9 +68,15 @@ static QList<QPointF> samples(const QList<QPointF>& corners) {
 static bool on_target(const QImage& picture, const QImage& backdrop, const QList<QPointF>& corners, QString* why) {
     const QList<QPointF> outline = ZoneOutline::smoothed(corners);
     for (const QPointF& s : samples(corners)) {
-        if (!ZoneOutline::contains(outline, s)) { *why = "sample outside the zone"; return false; }
+        if (!ZoneOutline::contains(outline, s)) {
+            *why = "sample outside the zone";
+            return false;
+        }
         const int d = difference(picture, backdrop, s);
-        if (d < 36) { *why = QStringLiteral("backdrop at (%1, %2), difference %3").arg(s.x()).arg(s.y()).arg(d); return false; }
+        if (d < 36) {
+            *why = QStringLiteral("backdrop at (%1, %2), difference %3").arg(s.x()).arg(s.y()).arg(d);
+            return false;
+        }
     }
     return true;
 }

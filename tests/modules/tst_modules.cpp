@@ -92,7 +92,9 @@ struct Pair {
         }
         return pred();
     }
-    void run(double seconds) { run_until([] { return false; }, seconds); }
+    void run(double seconds) {
+        run_until([] { return false; }, seconds);
+    }
 
     bool connect() {
         sim = start(false, sim_root.path());
@@ -194,8 +196,8 @@ private slots:
     }
 
     void favorites_at_start_data() {
-        QTest::addColumn<QByteArray>("content");   // null: no file
-        QTest::addColumn<QStringList>("expected"); // {"*"}: every registered key
+        QTest::addColumn<QByteArray>("content");     // null: no file
+        QTest::addColumn<QStringList>("expected");   // {"*"}: every registered key
         QTest::addColumn<bool>("file_kept");
         QTest::newRow("no file: every module") << QByteArray() << QStringList{"*"} << false;
         QTest::newRow("empty array") << QByteArray("[]") << QStringList() << true;
@@ -252,8 +254,7 @@ private slots:
     void unreadable_files() {
         QTemporaryDir root;
         const QString dir = edition_dir(root.path(), false);
-        make_pack(dir + "/modules/p.pck", {{"modules/broken.json", "[1, 2]"}, {"modules/torn.json", "{\"name\": "},
-                                           {"modules/fine.json", json(QVariantMap{{"name", "Fine"}})}});
+        make_pack(dir + "/modules/p.pck", {{"modules/broken.json", "[1, 2]"}, {"modules/torn.json", "{\"name\": "}, {"modules/fine.json", json(QVariantMap{{"name", "Fine"}})}});
         write_file(dir + "/modules/" + COLL_A + ".json", "{not json");
         write_file(dir + "/modules/" + COLL_B + ".json", json(QVariantMap{{"name", "Kept"}}));
         write_file(dir + "/favorites.json", "{{{");

@@ -18,7 +18,11 @@
 class Probe : public Node {
     Q_OBJECT
 public:
-    struct Call { QString method; int sender; QVariantList args; };
+    struct Call {
+        QString method;
+        int sender;
+        QVariantList args;
+    };
     QList<Call> calls;
     Probe() {
         set_name(QStringLiteral("Probe"));
@@ -44,11 +48,13 @@ public:
     Q_INVOKABLE void marker(int n) { record("marker", {n}); }
     QStringList methods() const {
         QStringList out;
-        for (const Call& c : calls) if (c.method != QLatin1String("marker")) out.append(c.method);
+        for (const Call& c : calls)
+            if (c.method != QLatin1String("marker")) out.append(c.method);
         return out;
     }
     bool has_marker(int n) const {
-        for (const Call& c : calls) if (c.method == QLatin1String("marker") && c.args.value(0).toInt() == n) return true;
+        for (const Call& c : calls)
+            if (c.method == QLatin1String("marker") && c.args.value(0).toInt() == n) return true;
         return false;
     }
 };
@@ -68,9 +74,16 @@ class Synced : public Node {
 public:
     int setter_calls = 0;
     int value() const { return _value; }
-    void set_value(int v) { _value = v; ++setter_calls; }
+    void set_value(int v) {
+        _value = v;
+        ++setter_calls;
+    }
     QString text() const { return _text; }
-    void set_text(const QString& t) { _text = t; ++setter_calls; }
+    void set_text(const QString& t) {
+        _text = t;
+        ++setter_calls;
+    }
+
 private:
     int _value = 0;
     QString _text;
@@ -179,11 +192,11 @@ private slots:
         QTest::newRow("remote, any peer, to remote B (relayed)") << "any_others" << 1 << 2 << QList<bool>{false, false, true} << "";
         QTest::newRow("remote, any peer, to itself") << "any_others" << 1 << 1 << QList<bool>{false, true, false} << "";
         QTest::newRow("remote, authority, to all: refused") << "auth_others" << 1 << -1 << QList<bool>{false, false, false}
-                                                           << "may only be called by the authority";
+                                                            << "may only be called by the authority";
         QTest::newRow("remote, authority, call local: only itself") << "auth_local" << 1 << -1 << QList<bool>{false, true, false}
-                                                                   << "may only be called by the authority";
+                                                                    << "may only be called by the authority";
         QTest::newRow("remote, authority, to B: not relayed") << "auth_others" << 1 << 2 << QList<bool>{false, false, false}
-                                                             << "may only be called by the authority";
+                                                              << "may only be called by the authority";
     }
     void rpc_modes() {
         QFETCH(QString, method);
@@ -220,10 +233,10 @@ private slots:
         QCOMPARE(a[0], QVariant(-5));
         QCOMPARE(a[1].typeId(), QMetaType::Double);
         QCOMPARE(a[3].toString(), QString::fromUtf8("é✓"));
-        QCOMPARE(a[4].toMap().value("n").typeId(), QMetaType::Int);        // an integer stays an integer
+        QCOMPARE(a[4].toMap().value("n").typeId(), QMetaType::Int);   // an integer stays an integer
         QCOMPARE(a[4].toMap().value("r").typeId(), QMetaType::Double);
         QCOMPARE(a[4], QVariant(map));
-        QCOMPARE(a[5].toList().value(1).typeId(), QMetaType::Double);      // and 4.0 stays a real
+        QCOMPARE(a[5].toList().value(1).typeId(), QMetaType::Double);   // and 4.0 stays a real
         QCOMPARE(a[6].toPointF(), QPointF(1.5, -2));
         QCOMPARE(a[7].toStringList(), QStringList({"x", "y"}));
     }

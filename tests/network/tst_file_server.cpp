@@ -50,7 +50,8 @@ static Reply request(TestInstance& sim, const QByteArray& method, const QByteArr
             if (line.toLower().startsWith("content-length:")) r.content_length = line.mid(15).trimmed().toLongLong();
         r.body = data.mid(end + 4);
         return head || r.body.size() >= r.content_length || s.state() == QAbstractSocket::UnconnectedState;
-    }, 20.0);
+    },
+                  20.0);
     if (head) {   // nothing may follow the headers
         sim.run(0.1);
         r.body += s.readAll();

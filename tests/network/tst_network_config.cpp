@@ -13,8 +13,7 @@ class TestNetworkConfig : public QObject {
     Q_OBJECT
 
     static QVariantMap defaults() {
-        return {{"serverName", "Velmo Archery Simulator"}, {"broadcastPort", 45555}, {"serverPort", 45556},
-                {"httpPort", 8080}, {"discoveryEnabled", true}, {"serverIP", ""}};
+        return {{"serverName", "Velmo Archery Simulator"}, {"broadcastPort", 45555}, {"serverPort", 45556}, {"httpPort", 8080}, {"discoveryEnabled", true}, {"serverIP", ""}};
     }
 
 private slots:
@@ -28,8 +27,7 @@ private slots:
         QTest::newRow("server port alone") << QByteArray("{\"serverPort\":50000}") << QVariantMap{{"serverPort", 50000}};
         QTest::newRow("a real port") << QByteArray("{\"httpPort\":8081.0}") << QVariantMap{{"httpPort", 8081}};
         QTest::newRow("everything") << QByteArray("{\"serverName\":\"Range 2\",\"broadcastPort\":1000,\"serverPort\":1001,\"httpPort\":1002,\"discoveryEnabled\":false,\"serverIP\":\"10.0.0.7\"}")
-                                    << QVariantMap{{"serverName", "Range 2"}, {"broadcastPort", 1000}, {"serverPort", 1001},
-                                                   {"httpPort", 1002}, {"discoveryEnabled", false}, {"serverIP", "10.0.0.7"}};
+                                    << QVariantMap{{"serverName", "Range 2"}, {"broadcastPort", 1000}, {"serverPort", 1001}, {"httpPort", 1002}, {"discoveryEnabled", false}, {"serverIP", "10.0.0.7"}};
         QTest::newRow("a name that is a number") << QByteArray("{\"serverName\":12}") << QVariantMap{{"serverName", "12"}};
         QTest::newRow("ports out of range are ignored") << QByteArray("{\"serverPort\":70000,\"httpPort\":0,\"broadcastPort\":-5}") << QVariantMap{};
         QTest::newRow("a port with a fraction is ignored") << QByteArray("{\"serverPort\":45556.5}") << QVariantMap{};
@@ -76,14 +74,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("thumbnail");
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("plain") << "Range" << "files/exports/screenshot.jpg"
+        QTest::newRow("plain") << "Range"
+                               << "files/exports/screenshot.jpg"
                                << QByteArray("{\"name\":\"Range\",\"serverPort\":45556,\"httpPort\":8080,\"version\":\"1.2.0\",\"thumbnailPath\":\"files/exports/screenshot.jpg\"}");
-        QTest::newRow("no screenshot: no key") << "Range" << ""
+        QTest::newRow("no screenshot: no key") << "Range"
+                                               << ""
                                                << QByteArray("{\"name\":\"Range\",\"serverPort\":45556,\"httpPort\":8080,\"version\":\"1.2.0\"}");
         QTest::newRow("beyond ASCII: escaped") << QString::fromUtf8("Bögen ✓") << ""
-                                              << QByteArray("{\"name\":\"B\\u00f6gen \\u2713\",\"serverPort\":45556,\"httpPort\":8080,\"version\":\"1.2.0\"}");
-        QTest::newRow("quotes and backslash") << "a\"b\\c" << ""
-                                             << QByteArray("{\"name\":\"a\\\"b\\\\c\",\"serverPort\":45556,\"httpPort\":8080,\"version\":\"1.2.0\"}");
+                                               << QByteArray("{\"name\":\"B\\u00f6gen \\u2713\",\"serverPort\":45556,\"httpPort\":8080,\"version\":\"1.2.0\"}");
+        QTest::newRow("quotes and backslash") << "a\"b\\c"
+                                              << ""
+                                              << QByteArray("{\"name\":\"a\\\"b\\\\c\",\"serverPort\":45556,\"httpPort\":8080,\"version\":\"1.2.0\"}");
     }
     void announcement_round_trip() {
         QFETCH(QString, name);

@@ -42,6 +42,7 @@ static void set_mtime(const QString& path, const QDateTime& t) {
 class FailingSource : public QIODevice {
 public:
     explicit FailingSource(qint64 good) : _good(good) { open(QIODevice::ReadOnly); }
+
 protected:
     qint64 readData(char* data, qint64 max) override {
         if (_good <= 0) return -1;
@@ -51,6 +52,7 @@ protected:
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
+
 private:
     qint64 _good;
 };
@@ -69,6 +71,7 @@ public:
         setrlimit(RLIMIT_FSIZE, &_old);
         std::signal(SIGXFSZ, _old_handler);
     }
+
 private:
     rlimit _old{};
     void (*_old_handler)(int);
@@ -90,8 +93,7 @@ private slots:
     void copies_and_describes_the_installed_pack() {
         const QVariantMap r = PackExport::prepare(source(), exports(), "1.2.3");
         QCOMPARE(read_file(exported()), read_file(source()));
-        QCOMPARE(r, (QVariantMap{{"hash", md5(read_file(source()))}, {"version", "1.2.3"}, {"size", QFileInfo(source()).size()},
-                                 {"file", "user://exports/VelmoArcherySimulator.pck"}}));
+        QCOMPARE(r, (QVariantMap{{"hash", md5(read_file(source()))}, {"version", "1.2.3"}, {"size", QFileInfo(source()).size()}, {"file", "user://exports/VelmoArcherySimulator.pck"}}));
         QCOMPARE(QDir(exports()).entryList(QDir::Files), (QStringList{"VelmoArcherySimulator.pck", "VelmoArcherySimulator.pck.source"}));
     }
 
@@ -262,7 +264,9 @@ private slots:
         QCOMPARE(read_file(dir + "/exports/VelmoArcherySimulator.pck"), pack);
         const QByteArray main_text = read_file(dir + "/exports/mainVersion.json");
         QCOMPARE(main_text, QStringLiteral("{\"hash\":\"%1\",\"version\":\"%2\",\"size\":%3,\"file\":\"user://exports/VelmoArcherySimulator.pck\"}")
-                                .arg(md5(pack), n->config.app_version).arg(pack.size()).toUtf8());
+                                .arg(md5(pack), n->config.app_version)
+                                .arg(pack.size())
+                                .toUtf8());
         QCOMPARE(n->main_version.value("hash").toString(), md5(pack));
         QCOMPARE(read_file(dir + "/exports/moduleVersions.json"), QByteArray("{}"));
         QVERIFY(QFile::exists(dir + "/exports/userFiles.json"));
@@ -296,7 +300,9 @@ private slots:
         QVERIFY(two.run_until([&] { return QFile::exists(dir + "/exports/moduleVersions.json"); }, 30.0));
         const QByteArray text = read_file(dir + "/exports/moduleVersions.json");
         QCOMPARE(text, QStringLiteral("{\"zz\":{\"hash\":\"%1\",\"version\":\"3.1.0\",\"size\":%2,\"format\":\".pck\"}}")
-                           .arg(md5(read_file(dir + "/modules/zz.pck"))).arg(QFileInfo(dir + "/modules/zz.pck").size()).toUtf8());
+                           .arg(md5(read_file(dir + "/modules/zz.pck")))
+                           .arg(QFileInfo(dir + "/modules/zz.pck").size())
+                           .toUtf8());
         QCOMPARE(two.sim().tree()->resources()->read("modules/zz_inside.txt"), QByteArray("inside"));
         QCOMPARE(two.sim().tree()->resources()->mounted_packs().count(QFileInfo(dir + "/modules/zz.pck").absoluteFilePath()), 1);
     }

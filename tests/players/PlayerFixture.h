@@ -137,4 +137,4 @@ inline InputEvent touch(const QPointF& p, bool pressed = true, int index = 0) {
     return ev;
 }
 
-} // namespace players_test
+}   // namespace players_test

@@ -11,10 +11,10 @@
 
 using namespace players_test;
 
-static const QRectF TEN_ZONE(100, 100, 300, 300);      // centre (250, 250)
-static const QRectF TWELVE_ZONE(1000, 100, 300, 300);  // centre (1150, 250)
-static const QRectF FIVE_ZONE(100, 600, 300, 300);     // centre (250, 750)
-static const QRectF INNER_ZONE(200, 200, 150, 150);    // inside TEN_ZONE, centre (275, 275)
+static const QRectF TEN_ZONE(100, 100, 300, 300);       // centre (250, 250)
+static const QRectF TWELVE_ZONE(1000, 100, 300, 300);   // centre (1150, 250)
+static const QRectF FIVE_ZONE(100, 600, 300, 300);      // centre (250, 750)
+static const QRectF INNER_ZONE(200, 200, 150, 150);     // inside TEN_ZONE, centre (275, 275)
 
 class TestVideoPlayer : public QObject {
     Q_OBJECT
@@ -27,17 +27,22 @@ class TestVideoPlayer : public QObject {
     VideoPlayerPage* open(const QVariantMap& scene, const QVariantMap& settings = {},
                           const std::function<void(VideoPlayerPage*)>& more = {}, double video_length = 30.0) {
         t = std::make_unique<TestInstance>();
-        page = open_page<VideoPlayerPage>(*t, [&](VideoPlayerPage* p) {
-            for (auto it = settings.begin(); it != settings.end(); ++it) t->main()->Settings->set_value(it.key(), it.value());
-            p->set_scene(scene);
-            if (more) more(p);
-        }, video_length);
+        page = open_page<VideoPlayerPage>(
+            *t, [&](VideoPlayerPage* p) {
+                for (auto it = settings.begin(); it != settings.end(); ++it) t->main()->Settings->set_value(it.key(), it.value());
+                p->set_scene(scene);
+                if (more) more(p);
+            },
+            video_length);
         if (page) ended = std::make_unique<QSignalSpy>(page, &ScenePlayerPage::end_scene);
         return page;
     }
     void press(const QPointF& p, int index = 0) { t->tree()->dispatch_input(touch(p, true, index)); }
     void release(const QPointF& p, int index = 0) { t->tree()->dispatch_input(touch(p, false, index)); }
-    void tap(const QPointF& p, int index = 0) { press(p, index); release(p, index); }
+    void tap(const QPointF& p, int index = 0) {
+        press(p, index);
+        release(p, index);
+    }
     QList<Node*> marks() const {
         QList<Node*> out;
         for (QQuickItem* c : page->childItems())
@@ -155,13 +160,13 @@ private slots:
         t->run(0.75);   // the flash is over, the bar's panel still waits
         QVERIFY(!item("OrangeOverlay")->isVisible());
         QVERIFY(bar_panel_x("Hit") < 0 && bar_panel_x("Miss") < 0);
-        t->run(1.0);    // 1.27 s after the shot the panel slides in
+        t->run(1.0);   // 1.27 s after the shot the panel slides in
         QCOMPARE(bar_panel_x(best > 0 ? "Hit" : "Miss"), 0.0);
         if (best > 0) QCOMPARE(bar_label("Hit"), QStringLiteral("Hit +%1").arg(best));
         if (possible == 0) QCOMPARE(bar_label("Miss"), QStringLiteral("N.S. -3"));
 
         QCOMPARE(ended->size(), 0);
-        t->run(1.5);    // 3 s after the shot
+        t->run(1.5);   // 3 s after the shot
         QCOMPARE(ended->size(), 1);
         const QList<QVariant> r = ended->first();
         QCOMPARE(r[0].toInt(), best);
@@ -333,7 +338,7 @@ private slots:
         QVERIFY(!page->video_source()->is_halted());
         QVERIFY(!item("Overlay")->isVisible());
         QVERIFY(!item("PlayerButtons/DuringShot/Close")->isVisible());
-        t->run(8.5);         // 12.5 s after the start, 3 s of it paused
+        t->run(8.5);   // 12.5 s after the start, 3 s of it paused
         press({250, 250});
         QVERIFY(qAbs(page->_get_shot_timer_elapsed() - 9.5) < 0.02);
     }
@@ -379,7 +384,7 @@ private slots:
         t->run(1.0);
         press({1800, 300});   // a miss
         release({1800, 300});
-        t->run(2.0);          // the miss panel is out
+        t->run(2.0);   // the miss panel is out
         QVERIFY(bar_panel_x("Miss") == 0.0);
         item("PlayerButtons")->metaObject()->invokeMethod(item("PlayerButtons"), "_on_edit_button_up");
         QCOMPARE(edits.size(), 1);
@@ -397,7 +402,7 @@ private slots:
         QVERIFY(page->zones()[0]->isVisible());   // shown after the shot, still shown
         t->run(0.5);
         QVERIFY(bar_panel_x("Miss") < 0);
-        t->run(2.0);          // past the first shot's end: cancelled
+        t->run(2.0);   // past the first shot's end: cancelled
         QCOMPARE(ended->size(), 0);
         // Edit, a pause 2 s later, resume, a shot 5 s after that: 2 s.
         page->_rpc_pause();

@@ -18,7 +18,7 @@ public:
         bool keep_open = false;   // after the body (or the cut), keep the connection
         qint64 cut_at = -1;       // send only this many body bytes
         bool close_at_cut = false;
-        bool held = false;        // answer only when released
+        bool held = false;   // answer only when released
     };
 
     ScriptedHttpServer() {
@@ -42,7 +42,12 @@ public:
     int port() const { return _server.serverPort(); }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     void set(const QString& path, const Answer& a) { _answers.insert(path, a); }
-    void set(const QString& path, int status, const QByteArray& body) { Answer a; a.status = status; a.body = body; set(path, a); }
+    void set(const QString& path, int status, const QByteArray& body) {
+        Answer a;
+        a.status = status;
+        a.body = body;
+        set(path, a);
+    }
     QStringList requests() const { return _requests; }
     int open_connections() const { return _open; }
     int max_open_connections() const { return _max_open; }
@@ -53,7 +58,9 @@ public:
         QPointer<QTcpSocket> s = _held.takeFirst();
         if (s) answer(s, _held_answers.take(s.data()));
     }
-    void release_all() { while (!_held.isEmpty()) release_one(); }
+    void release_all() {
+        while (!_held.isEmpty()) release_one();
+    }
 
 private:
     void on_request(QTcpSocket* s) {
@@ -65,7 +72,10 @@ private:
         _requests.append(path);
         Answer a;
         if (_answers.contains(path)) a = _answers.value(path);
-        else { a.status = 404; a.body = "not found"; }
+        else {
+            a.status = 404;
+            a.body = "not found";
+        }
         if (a.held) {
             _held.append(s);
             _held_answers.insert(s, a);

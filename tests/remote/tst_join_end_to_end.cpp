@@ -189,8 +189,7 @@ private slots:
         // lobby (as after a change of ports); the remote joins again.
         const QVariantList month{QVariantMap{{"module", MODULE_KEY}, {"score", 42}}};
         QVERIFY(sim.main()->Files->write_json(STATS, month));
-        QVERIFY(two.run_until([&] { return read_all(sim.user_dir() + "/exports/userFiles.json").contains(
-                                               QCryptographicHash::hash(read_all(sim.user_dir() + "/" + STATS), QCryptographicHash::Md5).toHex()); }));
+        QVERIFY(two.run_until([&] { return read_all(sim.user_dir() + "/exports/userFiles.json").contains(QCryptographicHash::hash(read_all(sim.user_dir() + "/" + STATS), QCryptographicHash::Md5).toHex()); }));
         sim.main()->rpc_id(two.remote_id(), "_rpc_go_to_remote_lobby", {two.server_port(), two.http_port()});
         // The mirrored page goes with the link: the lobby stands alone.
         QPointer<HomePage> old_home(remote_home);

@@ -31,7 +31,9 @@ static bool run_until(SceneTree* tree, const std::function<bool()>& pred, double
     return pred();
 }
 
-enum class Expect { Hash, NoHash, WrongHash };
+enum class Expect { Hash,
+                    NoHash,
+                    WrongHash };
 
 class TestRemoteDownload : public QObject {
     Q_OBJECT
@@ -91,7 +93,8 @@ private slots:
             old.write("old");
         }
         QFETCH(bool, give_size);
-        QString expected = hash == int(Expect::Hash) ? md5(body) : hash == int(Expect::WrongHash) ? md5("other") : QString();
+        QString expected = hash == int(Expect::Hash) ? md5(body) : hash == int(Expect::WrongHash) ? md5("other")
+                                                                                                  : QString();
         if (hash == int(Expect::WrongHash))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Checksum mismatch for .*a\\.pck \\(expected=" + expected + " actual=" + md5(body) + "\\)$"));
 
@@ -106,7 +109,8 @@ private slots:
         connect(&card, &RemoteDownloadCard::progress_changed, this, [&] { if (card.is_active()) max_progress_before_end = qMax(max_progress_before_end, card.progress()); });
         card.start_download();
         card.start_download();
-        QVERIFY(run_until(t.tree(), [&] { card.tick(1.0 / 60.0); return done.count() > 0; }, 15.0));
+        QVERIFY(run_until(
+            t.tree(), [&] { card.tick(1.0 / 60.0); return done.count() > 0; }, 15.0));
         t.tree()->advance_frames(30);
         QCOMPARE(done.count(), 1);
         QTEST(done.first().at(0).toBool(), "success");
@@ -140,10 +144,12 @@ private slots:
         connect(card, &RemoteDownloadCard::download_completed, this, [&] { reported = true; });
         card->setup({{"url", server.base() + "/f"}, {"path", dest}, {"size", 100000}});
         card->start_download();
-        QVERIFY(run_until(t.tree(), [&] { return card->bytes_downloaded() >= 1000; }, 5.0));
+        QVERIFY(run_until(
+            t.tree(), [&] { return card->bytes_downloaded() >= 1000; }, 5.0));
         QVERIFY(QFile::exists(dest + ".part"));
         delete card;
-        run_until(t.tree(), [] { return false; }, 0.2);
+        run_until(
+            t.tree(), [] { return false; }, 0.2);
         QVERIFY(!reported);
         QVERIFY(!QFile::exists(dest + ".part"));
         QVERIFY(!QFile::exists(dest));
@@ -168,9 +174,7 @@ private slots:
             a.body = body_of(1000 + i);
             a.held = true;
             server.set(QStringLiteral("/f%1").arg(i), a);
-            list.add({{"label", QString::number(i)}, {"url", server.base() + QStringLiteral("/f%1").arg(i)},
-                      {"path", t.user_dir() + QStringLiteral("/modules/f%1.pck").arg(i)}, {"hash", md5(body_of(1000 + i))},
-                      {"size", 1000 + i}});
+            list.add({{"label", QString::number(i)}, {"url", server.base() + QStringLiteral("/f%1").arg(i)}, {"path", t.user_dir() + QStringLiteral("/modules/f%1.pck").arg(i)}, {"hash", md5(body_of(1000 + i))}, {"size", 1000 + i}});
         }
         QCOMPARE(list.rowCount(), 12);
         list.start();
@@ -179,8 +183,10 @@ private slots:
             most_held = qMax(most_held, server.held_count());
             QVERIFY(list.in_flight() <= RemoteDownloadList::MAX_CONCURRENT_DOWNLOADS);
         };
-        QVERIFY(run_until(t.tree(), [&] { step(); return server.held_count() == 5; }, 5.0));
-        run_until(t.tree(), [&] { step(); return false; }, 0.3);
+        QVERIFY(run_until(
+            t.tree(), [&] { step(); return server.held_count() == 5; }, 5.0));
+        run_until(
+            t.tree(), [&] { step(); return false; }, 0.3);
         QCOMPARE(server.held_count(), 5);
         QCOMPARE(server.requests(), (QStringList{"/f0", "/f1", "/f2", "/f3", "/f4"}));
         // One answer at a time: each end lets exactly one more start.
@@ -189,12 +195,15 @@ private slots:
             const int held = server.held_count();
             server.release_one();
             if (requested < 12)
-                QVERIFY(run_until(t.tree(), [&] { step(); return server.requests().size() == requested + 1 && server.held_count() == held; }, 5.0));
+                QVERIFY(run_until(
+                    t.tree(), [&] { step(); return server.requests().size() == requested + 1 && server.held_count() == held; }, 5.0));
             else
-                QVERIFY(run_until(t.tree(), [&] { step(); return server.held_count() == held - 1; }, 5.0));
+                QVERIFY(run_until(
+                    t.tree(), [&] { step(); return server.held_count() == held - 1; }, 5.0));
         }
         server.release_all();
-        QVERIFY(run_until(t.tree(), [&] { step(); return list.rowCount() == 0; }, 10.0));
+        QVERIFY(run_until(
+            t.tree(), [&] { step(); return list.rowCount() == 0; }, 10.0));
         QCOMPARE(most_held, 5);
         QCOMPARE(server.requests().size(), 12);
         QCOMPARE(succeeded.count(), failing < 0 ? 1 : 0);

@@ -202,9 +202,7 @@ private slots:
         ScriptedHttpServer server;
         const QVariantMap main{{"hash", md5(core)}, {"version", n->config.app_version}, {"size", core.size()}, {"file", "x"}};
         const QVariantMap modules{
-            {"deer", QVariantMap{{"hash", md5(deer)}, {"size", deer.size()}, {"format", ".pck"},
-                                 {"video_packs", QVariantMap{{"720p", QVariantMap{{"hash", md5(deer720)}, {"size", deer720.size()}}},
-                                                             {"1080p", QVariantMap{{"hash", md5("x")}, {"size", 1}}}}}}},
+            {"deer", QVariantMap{{"hash", md5(deer)}, {"size", deer.size()}, {"format", ".pck"}, {"video_packs", QVariantMap{{"720p", QVariantMap{{"hash", md5(deer720)}, {"size", deer720.size()}}}, {"1080p", QVariantMap{{"hash", md5("x")}, {"size", 1}}}}}}},
             {"still", QVariantMap{{"hash", md5(still)}, {"size", still.size()}}}};
         const QVariantList users{QVariantMap{{"path", "shooters.json"}, {"hash", md5(shooters)}, {"size", shooters.size()}},
                                  QVariantMap{{"path", "../escape.json"}, {"hash", ""}, {"size", 1}}};
@@ -234,7 +232,8 @@ private slots:
             TwoInstances::pump_events();
             if (guard && guard->downloads_visible()) saw_downloads = true;
             return !guard;
-        }, 10.0));
+        },
+                            10.0));
         QVERIFY(saw_downloads);
         QStringList fetched = server.requests();
         fetched.sort();
@@ -310,8 +309,7 @@ private slots:
         t.frames(2);
         RemoteLobbyPage* page = lobby(t);
         Network* n = t.main()->Network;
-        emit n->discovery_server_found({{"name", "Range A"}, {"serverPort", 45556}, {"httpPort", server.port()}, {"version", "1.0.0"},
-                                        {"ip", "127.0.0.1"}, {"thumbnailPath", " /files/exports/screenshot.jpg "}});
+        emit n->discovery_server_found({{"name", "Range A"}, {"serverPort", 45556}, {"httpPort", server.port()}, {"version", "1.0.0"}, {"ip", "127.0.0.1"}, {"thumbnailPath", " /files/exports/screenshot.jpg "}});
         LobbySimulatorCard* card = page->simulators()->cards().first();
         auto run = [&](double s) { t.run_until([&] { TwoInstances::pump_events(); return false; }, s); };
         run(0.5);

@@ -23,14 +23,12 @@ static const QVariantMap MAIN{{"hash", h('a')}, {"version", "1.0.0"}, {"size", 1
 
 // A module with both video packs, as the simulator lists complete video modules.
 static QVariantMap deer() {
-    return entry(h('b'), 200, {{"video_packs", QVariantMap{{"720p", QVariantMap{{"hash", h('c')}, {"size", 300}}},
-                                                           {"1080p", QVariantMap{{"hash", h('d')}, {"size", 400}}}}}});
+    return entry(h('b'), 200, {{"video_packs", QVariantMap{{"720p", QVariantMap{{"hash", h('c')}, {"size", 300}}}, {"1080p", QVariantMap{{"hash", h('d')}, {"size", 400}}}}}});
 }
 
 // Everything on disk as the simulator has it.
 static QVariantMap all_local() {
-    return {{"VelmoArcherySimulator.pck", h('a')}, {"modules/deer.pck", h('b')}, {"modules/deer_video_720p.pck", h('c')},
-            {"modules/still.pck", h('e')}, {"favorites.json", h('f')}, {COLLECTION, h('1')}};
+    return {{"VelmoArcherySimulator.pck", h('a')}, {"modules/deer.pck", h('b')}, {"modules/deer_video_720p.pck", h('c')}, {"modules/still.pck", h('e')}, {"favorites.json", h('f')}, {COLLECTION, h('1')}};
 }
 
 static const QVariantMap MODULES{{"deer", deer()}, {"still", entry(h('e'), 50)}};
@@ -54,7 +52,7 @@ private slots:
         const QStringList jsons{"favorites.json", COLLECTION};
 
         QTest::newRow("all matching: only the json user files") << MODULES << USERS << all_local() << folder << QStringList() << jsons
-                                                               << QStringList() << QStringList() << 0;
+                                                                << QStringList() << QStringList() << 0;
         QVariantMap missing = all_local();
         missing.remove("modules/still.pck");
         missing.insert("VelmoArcherySimulator.pck", h('9'));

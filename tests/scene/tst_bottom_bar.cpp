@@ -69,8 +69,7 @@ private slots:
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("remaining");
         QTest::addColumn<int>("used");
-        const int rows[][5] = {{5, 10, 0, 5, 0}, {5, 10, 1, 4, 1}, {5, 10, 4, 1, 4}, {5, 10, 5, 0, 5}, {5, 10, 6, 4, 1}, {5, 10, 9, 1, 4},
-                               {5, 12, 10, 0, 5}, {5, 12, 11, 1, 1}, {0, 3, 0, 3, 0},  {0, 3, 2, 1, 2},  {4, 0, 6, 2, 2},  {4, 0, -3, 4, 0}};
+        const int rows[][5] = {{5, 10, 0, 5, 0}, {5, 10, 1, 4, 1}, {5, 10, 4, 1, 4}, {5, 10, 5, 0, 5}, {5, 10, 6, 4, 1}, {5, 10, 9, 1, 4}, {5, 12, 10, 0, 5}, {5, 12, 11, 1, 1}, {0, 3, 0, 3, 0}, {0, 3, 2, 1, 2}, {4, 0, 6, 2, 2}, {4, 0, -3, 4, 0}};
         for (const auto& r : rows)
             QTest::addRow("%d a round, %d shots, shot %d", r[0], r[1], r[2]) << r[0] << r[1] << r[2] << r[3] << r[4];
     }
@@ -118,9 +117,15 @@ private slots:
         QTest::addColumn<QString>("score_text");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("tail");
-        QTest::newRow("defaults") << "" << "Pts." << "  |  37 Pts.";
-        QTest::newRow("no suffix") << "" << "" << "  |  37";
-        QTest::newRow("score text") << "DNF" << "Pts." << "  |  DNF";
+        QTest::newRow("defaults") << ""
+                                  << "Pts."
+                                  << "  |  37 Pts.";
+        QTest::newRow("no suffix") << ""
+                                   << ""
+                                   << "  |  37";
+        QTest::newRow("score text") << "DNF"
+                                    << "Pts."
+                                    << "  |  DNF";
     }
     void name_and_score_line() {
         QFETCH(QString, score_text);
@@ -179,9 +184,12 @@ private slots:
         QTest::addColumn<int>("possible");
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("text");
-        QTest::newRow("nothing possible") << 0 << 0 << "Miss" << "N.S. -3";
-        QTest::newRow("hit") << 10 << 12 << "Hit" << "Hit +10";
-        QTest::newRow("miss with points possible keeps the scene's text") << 0 << 12 << "Miss" << "Miss";
+        QTest::newRow("nothing possible") << 0 << 0 << "Miss"
+                                          << "N.S. -3";
+        QTest::newRow("hit") << 10 << 12 << "Hit"
+                             << "Hit +10";
+        QTest::newRow("miss with points possible keeps the scene's text") << 0 << 12 << "Miss"
+                                                                          << "Miss";
     }
     void result_panel() {
         QFETCH(int, best);

@@ -51,7 +51,7 @@ private slots:
         m->setPosition({300, 500});
         tree->root()->add_child(m);
         QCOMPARE(label(m)->property("text").toString(), text);   // shown before the mark starts
-        tree->advance(DT);                                        // starts at the end of its first frame
+        tree->advance(DT);                                       // starts at the end of its first frame
         QVERIFY(m->is_playing());
         QCOMPARE(mask(m)->width(), 0.0);
         if (text.isEmpty()) QCOMPARE(m->panel_size().width(), 32.0);
@@ -178,7 +178,7 @@ private slots:
         tree->root()->add_child(m);
         for (int i = 0; i < 120; ++i) tree->advance(DT);   // animation 0.6 s, wipe 0.15 s: now in the hold
         QCOMPARE(finished.count(), 0);
-        m->play_hit();                                       // the earlier hold ends without a signal
+        m->play_hit();   // the earlier hold ends without a signal
         for (int i = 0; i < 600; ++i) tree->advance(DT);
         QCOMPARE(finished.count(), 1);
     }

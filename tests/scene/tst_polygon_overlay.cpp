@@ -148,7 +148,7 @@ private slots:
         z->setProperty("vertex_30", QPointF(30, 30));   // past the listed ones
         QCOMPARE(z->vertex_count(), 31);
         QCOMPARE(z->vertex(30), QPointF(30, 30));
-        z->setProperty("vertex_x", QPointF(9, 9));       // not a vertex property
+        z->setProperty("vertex_x", QPointF(9, 9));   // not a vertex property
         QCOMPARE(z->vertex_count(), 31);
         z->set_vertex_count(2);   // resizes without rebuilding the points
         QCOMPARE(z->points().size(), 6);

@@ -23,22 +23,36 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("refused_key");
         const QByteArray both = J("{'video_720p': 'modules/demo/v720.ogv', 'video': 'modules/demo/v.ogv'}");
-        QTest::newRow("main without 1080p falls back to video") << both << false << "modules/demo/v.ogv" << "";
-        QTest::newRow("remote takes 720p") << both << true << "modules/demo/v720.ogv" << "";
+        QTest::newRow("main without 1080p falls back to video") << both << false << "modules/demo/v.ogv"
+                                                                << "";
+        QTest::newRow("remote takes 720p") << both << true << "modules/demo/v720.ogv"
+                                           << "";
         QTest::newRow("remote without 720p falls back to video")
-            << QByteArray(J("{'video_1080p': 'modules/demo/v1080.ogv', 'video': 'res://modules/demo/v.ogv'}")) << true << "modules/demo/v.ogv" << "";
+            << QByteArray(J("{'video_1080p': 'modules/demo/v1080.ogv', 'video': 'res://modules/demo/v.ogv'}")) << true << "modules/demo/v.ogv"
+            << "";
         QTest::newRow("main takes 1080p") << QByteArray(J("{'video_1080p': 'res://modules/demo/v1080.ogv', 'video': 'modules/demo/v.ogv'}")) << false
-                                          << "modules/demo/v1080.ogv" << "";
-        QTest::newRow("empty 1080p loads nothing") << QByteArray(J("{'video_1080p': '', 'video': 'modules/demo/v.ogv'}")) << false << "" << "";
-        QTest::newRow("1080p of another type loads nothing") << QByteArray(J("{'video_1080p': 3, 'video': 'modules/demo/v.ogv'}")) << false << "" << "";
-        QTest::newRow("no video at all") << QByteArray("{}") << false << "" << "";
-        QTest::newRow("absolute file path") << QByteArray(J("{'video': '/etc/passwd'}")) << false << "" << "video";
-        QTest::newRow("dot dot") << QByteArray(J("{'video': 'res://modules/demo/../other/v.ogv'}")) << false << "" << "video";
-        QTest::newRow("file scheme") << QByteArray(J("{'video_1080p': 'file:///tmp/v.ogv'}")) << false << "" << "video_1080p";
-        QTest::newRow("http scheme") << QByteArray(J("{'video_720p': 'http://example.com/v.ogv'}")) << true << "" << "video_720p";
-        QTest::newRow("qrc path") << QByteArray(J("{'video': ':/velmo/Main.qml'}")) << false << "" << "video";
-        QTest::newRow("drive letter") << QByteArray(J("{'video': 'C:\\\\v.ogv'}")) << false << "" << "video";
-        QTest::newRow("another module") << QByteArray(J("{'video': 'res://modules/other/v.ogv'}")) << false << "" << "video";
+                                          << "modules/demo/v1080.ogv"
+                                          << "";
+        QTest::newRow("empty 1080p loads nothing") << QByteArray(J("{'video_1080p': '', 'video': 'modules/demo/v.ogv'}")) << false << ""
+                                                   << "";
+        QTest::newRow("1080p of another type loads nothing") << QByteArray(J("{'video_1080p': 3, 'video': 'modules/demo/v.ogv'}")) << false << ""
+                                                             << "";
+        QTest::newRow("no video at all") << QByteArray("{}") << false << ""
+                                         << "";
+        QTest::newRow("absolute file path") << QByteArray(J("{'video': '/etc/passwd'}")) << false << ""
+                                            << "video";
+        QTest::newRow("dot dot") << QByteArray(J("{'video': 'res://modules/demo/../other/v.ogv'}")) << false << ""
+                                 << "video";
+        QTest::newRow("file scheme") << QByteArray(J("{'video_1080p': 'file:///tmp/v.ogv'}")) << false << ""
+                                     << "video_1080p";
+        QTest::newRow("http scheme") << QByteArray(J("{'video_720p': 'http://example.com/v.ogv'}")) << true << ""
+                                     << "video_720p";
+        QTest::newRow("qrc path") << QByteArray(J("{'video': ':/velmo/Main.qml'}")) << false << ""
+                                  << "video";
+        QTest::newRow("drive letter") << QByteArray(J("{'video': 'C:\\\\v.ogv'}")) << false << ""
+                                      << "video";
+        QTest::newRow("another module") << QByteArray(J("{'video': 'res://modules/other/v.ogv'}")) << false << ""
+                                        << "video";
     }
     void video_by_edition() {
         QFETCH(QByteArray, json);
@@ -66,7 +80,8 @@ private slots:
         const QString end = QString::fromUtf8(J("{'time': %1, 'value': {'method': '_set_scene_end', 'args': []}}"));
         auto methods = [&](double a, double b) {
             return QString::fromUtf8(J("{'duration': 30, 'methods': [%1, %2, {'time': 5, 'value': {'method': '_set_best_shot'}}]}"))
-                .arg(end.arg(a), end.arg(b)).toUtf8();
+                .arg(end.arg(a), end.arg(b))
+                .toUtf8();
         };
         QTest::newRow("last scene end wins, 20 then 25") << methods(20, 25) << 25.0 << 30.0;
         QTest::newRow("last scene end wins, 25 then 20") << methods(25, 20) << 20.0 << 30.0;
@@ -100,15 +115,18 @@ private slots:
 
     void zone_ranks_and_points() {
         const SceneData s = scene(J("{'polygons': ["
-            "            {'polygon_index': 0, 'z_index': 5, 'score_index': 1},"
-            "            {'polygon_index': 1, 'z_index': 2, 'score_index': 2.7},"
-            "            {'polygon_index': 2, 'z_index': 5, 'score_index': 4},"
-            "            {'polygon_index': 3, 'score_index': 3},"
-            "            {'polygon_index': 4}]}"));
+                                    "            {'polygon_index': 0, 'z_index': 5, 'score_index': 1},"
+                                    "            {'polygon_index': 1, 'z_index': 2, 'score_index': 2.7},"
+                                    "            {'polygon_index': 2, 'z_index': 5, 'score_index': 4},"
+                                    "            {'polygon_index': 3, 'score_index': 3},"
+                                    "            {'polygon_index': 4}]}"));
         const QList<SceneZone> zones = s.video_zones();
         QCOMPARE(zones.size(), 5);
         QList<int> ranks, points;
-        for (const SceneZone& z : zones) { ranks << z.z_rank; points << z.points(); }
+        for (const SceneZone& z : zones) {
+            ranks << z.z_rank;
+            points << z.points();
+        }
         QCOMPARE(ranks, (QList<int>{1, 0, 1, 0, 0}));
         QCOMPARE(points, (QList<int>{12, 10, 0, 5, 0}));
         QVERIFY(!zones[3].z_index.has_value());
@@ -152,11 +170,11 @@ private slots:
 
     void video_vertices_with_gaps() {
         const SceneData s = scene(J("{'polygons': [{'polygon_index': 7, 'vertices': ["
-            "            {'vertex_index': 3, 'keyframes': [{'time': 1, 'value': {'x': 30, 'y': 31}}, {'time': 0, 'value': {'x': 3, 'y': 4}}]},"
-            "            {'vertex_index': 0, 'keyframes': [{'time': 0, 'value': {'x': 1}}, {'time': 'soon', 'value': {'x': 9, 'y': 9}}]},"
-            "            {'vertex_index': 1, 'keyframes': []},"
-            "            {'vertex_index': -2, 'keyframes': [{'time': 0, 'value': {'x': 5, 'y': 5}}]},"
-            "            {'keyframes': [{'time': 0, 'value': {'x': 5, 'y': 5}}]}]}]}"));
+                                    "            {'vertex_index': 3, 'keyframes': [{'time': 1, 'value': {'x': 30, 'y': 31}}, {'time': 0, 'value': {'x': 3, 'y': 4}}]},"
+                                    "            {'vertex_index': 0, 'keyframes': [{'time': 0, 'value': {'x': 1}}, {'time': 'soon', 'value': {'x': 9, 'y': 9}}]},"
+                                    "            {'vertex_index': 1, 'keyframes': []},"
+                                    "            {'vertex_index': -2, 'keyframes': [{'time': 0, 'value': {'x': 5, 'y': 5}}]},"
+                                    "            {'keyframes': [{'time': 0, 'value': {'x': 5, 'y': 5}}]}]}]}"));
         const SceneZone z = s.video_zones().value(0);
         QCOMPARE(z.id, 7);
         QCOMPARE(z.vertex_count, 4);
@@ -171,7 +189,7 @@ private slots:
 
     void corner_cap_skips_the_zone() {
         QByteArray video = J("{'polygons': [{'polygon_index': 1, 'vertices': [{'vertex_index': 1023, 'keyframes': []}]},"
-            "                                            {'polygon_index': 2, 'vertices': [{'vertex_index': 1024, 'keyframes': []}]}]}");
+                             "                                            {'polygon_index': 2, 'vertices': [{'vertex_index': 1024, 'keyframes': []}]}]}");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("zone 2 has more than 1024 corners"));
         const QList<SceneZone> vz = SceneData::from_json(video, FILE_PATH).video_zones();
         QCOMPARE(vz.size(), 1);
@@ -179,7 +197,8 @@ private slots:
         QStringList corners;
         for (int i = 0; i < 1025; ++i) corners << QString::fromUtf8(J("{'x': 1, 'y': 1}"));
         const QByteArray photo = QString::fromUtf8(J("{'polygons': [{'polygon_id': 9, 'vertices': [%1]}, {'vertices': [{'x': 1, 'y': 2}]}]}"))
-                                     .arg(corners.join(',')).toUtf8();
+                                     .arg(corners.join(','))
+                                     .toUtf8();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("zone 9 has more than 1024 corners"));
         QCOMPARE(SceneData::from_json(photo, FILE_PATH).photo_zones().size(), 1);
     }

@@ -64,10 +64,10 @@ private slots:
         QCOMPARE(f.value, QPointF(25, 12.5));
         f.tl.advance_to(2.5);
         QCOMPARE(f.fired, (QStringList{"b", "c"}));   // "zero" and "a" were jumped over
-        f.tl.advance_to(1.0);                          // going back is a jump
+        f.tl.advance_to(1.0);                         // going back is a jump
         QCOMPARE(f.fired.size(), 2);
         QCOMPARE(f.value, QPointF(0, 0));
-        f.tl.advance_to(2.0);                          // played again, so fired again
+        f.tl.advance_to(2.0);   // played again, so fired again
         QCOMPARE(f.fired, (QStringList{"b", "c", "b", "c"}));
     }
 

@@ -48,4 +48,4 @@ inline void add_installer(const QString& user_dir) {
     f.write("apk");
 }
 
-} // namespace settings_test
+}   // namespace settings_test

@@ -57,10 +57,13 @@ private slots:
     void server_names_are_cleaned_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("announced");
-        QTest::newRow("plain") << "Range 2" << "Range 2";
-        QTest::newRow("trimmed") << "  Range 2 \t" << "Range 2";
+        QTest::newRow("plain") << "Range 2"
+                               << "Range 2";
+        QTest::newRow("trimmed") << "  Range 2 \t"
+                                 << "Range 2";
         QTest::newRow("control characters") << QString("Ran\x01ge\n 2") << "Range 2";
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
         QTest::newRow("cut at 64") << QString(70, 'a') << QString(64, 'a');
         QTest::newRow("non-Latin letters") << QString::fromUtf8("Schießstand Süd") << QString::fromUtf8("Schießstand Süd");
     }
@@ -77,16 +80,22 @@ private slots:
         QTest::addColumn<QString>("best");
         QTest::addColumn<QString>("chosen");
         QTest::newRow("the range network wins over the best")
-            << "" << QStringList{"192.168.1.10", "192.168.8.20"} << "192.168.1.10" << "192.168.8.20";
+            << "" << QStringList{"192.168.1.10", "192.168.8.20"} << "192.168.1.10"
+            << "192.168.8.20";
         QTest::newRow("the first of the range network")
-            << "" << QStringList{"192.168.8.30", "192.168.8.20"} << "192.168.8.20" << "192.168.8.30";
+            << "" << QStringList{"192.168.8.30", "192.168.8.20"} << "192.168.8.20"
+            << "192.168.8.30";
         QTest::newRow("the best without the range network")
-            << "" << QStringList{"10.0.0.5", "192.168.1.10"} << "192.168.1.10" << "192.168.1.10";
+            << "" << QStringList{"10.0.0.5", "192.168.1.10"} << "192.168.1.10"
+            << "192.168.1.10";
         QTest::newRow("an address still held is kept")
-            << "10.0.0.5" << QStringList{"10.0.0.5", "192.168.8.20"} << "10.0.0.5" << "10.0.0.5";
+            << "10.0.0.5" << QStringList{"10.0.0.5", "192.168.8.20"} << "10.0.0.5"
+            << "10.0.0.5";
         QTest::newRow("an address gone is chosen again")
-            << "10.0.0.9" << QStringList{"10.0.0.5", "192.168.8.20"} << "10.0.0.5" << "192.168.8.20";
-        QTest::newRow("no address at all") << "" << QStringList{} << "" << "";
+            << "10.0.0.9" << QStringList{"10.0.0.5", "192.168.8.20"} << "10.0.0.5"
+            << "192.168.8.20";
+        QTest::newRow("no address at all") << "" << QStringList{} << ""
+                                           << "";
     }
 
     void the_installer_address_is_chosen() {

@@ -21,16 +21,11 @@ using namespace settings_test;
 namespace {
 
 const QStringList LOCAL_KEYS = {"rememberCalibration", "calibrationGridRows", "calibrationGridColumns",
-                                "shotLoadingTime",     "postShotTime",        "midRoundScoreTime",
+                                "shotLoadingTime", "postShotTime", "midRoundScoreTime",
                                 "autoContinuePostRoundScore", "postRoundScoreTime", "arrowTypeIndex",
-                                "sampleTime",          "outlierThreshold"};
+                                "sampleTime", "outlierThreshold"};
 
-const QVariantMap DEFAULTS = {{"rememberCalibration", false}, {"calibrationGridRows", 2},
-                              {"calibrationGridColumns", 2},   {"shotLoadingTime", 5.0},
-                              {"postShotTime", 10.0},          {"midRoundScoreTime", 10.0},
-                              {"autoContinuePostRoundScore", true}, {"postRoundScoreTime", 60.0},
-                              {"arrowTypeIndex", 0},           {"sampleTime", 0.1},
-                              {"outlierThreshold", 10.0}};
+const QVariantMap DEFAULTS = {{"rememberCalibration", false}, {"calibrationGridRows", 2}, {"calibrationGridColumns", 2}, {"shotLoadingTime", 5.0}, {"postShotTime", 10.0}, {"midRoundScoreTime", 10.0}, {"autoContinuePostRoundScore", true}, {"postRoundScoreTime", 60.0}, {"arrowTypeIndex", 0}, {"sampleTime", 0.1}, {"outlierThreshold", 10.0}};
 
 // Keys of other parts that every save must leave as they were.
 const QVariantMap UNOWNED = {{"gridScreenPoints", QVariantList{QVariantList{1, 2}, QVariantList{3, 4}}},
@@ -100,7 +95,7 @@ QString zbar_decode(const QImage& image) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-} // namespace
+}   // namespace
 
 class TestSettingsPage : public QObject {
     Q_OBJECT
@@ -114,13 +109,10 @@ private slots:
         QTest::addColumn<QVariantMap>("store");
         QTest::addColumn<QVariantMap>("expected");
         QTest::newRow("empty store") << QVariantMap{} << DEFAULTS;
-        QTest::newRow("partial") << QVariantMap{{"calibrationGridRows", 4}, {"postShotTime", 3.5},
-                                                {"autoContinuePostRoundScore", false}}
-                                 << with(DEFAULTS, {{"calibrationGridRows", 4}, {"postShotTime", 3.5},
-                                                    {"autoContinuePostRoundScore", false}});
+        QTest::newRow("partial") << QVariantMap{{"calibrationGridRows", 4}, {"postShotTime", 3.5}, {"autoContinuePostRoundScore", false}}
+                                 << with(DEFAULTS, {{"calibrationGridRows", 4}, {"postShotTime", 3.5}, {"autoContinuePostRoundScore", false}});
         QTest::newRow("wrong types fall back")
-            << QVariantMap{{"rememberCalibration", "yes"}, {"calibrationGridRows", "7"}, {"shotLoadingTime", true},
-                           {"arrowTypeIndex", "2"}, {"sampleTime", QVariantList{1}}, {"postShotTime", QVariantMap{}}}
+            << QVariantMap{{"rememberCalibration", "yes"}, {"calibrationGridRows", "7"}, {"shotLoadingTime", true}, {"arrowTypeIndex", "2"}, {"sampleTime", QVariantList{1}}, {"postShotTime", QVariantMap{}}}
             << DEFAULTS;
         QTest::newRow("arrow index above the list") << QVariantMap{{"arrowTypeIndex", 9}} << DEFAULTS;
         QTest::newRow("arrow index below the list") << QVariantMap{{"arrowTypeIndex", -1}} << DEFAULTS;
@@ -128,10 +120,8 @@ private slots:
                                                  << with(DEFAULTS, {{"arrowTypeIndex", 3}});
         QTest::newRow("beyond the layout's range") << QVariantMap{{"calibrationGridRows", 50}, {"sampleTime", -4.0}}
                                                    << with(DEFAULTS, {{"calibrationGridRows", 10}, {"sampleTime", 0.01}});
-        QTest::newRow("every key set") << with(DEFAULTS, {{"rememberCalibration", true}, {"midRoundScoreTime", 2.5},
-                                                          {"outlierThreshold", 33.3}, {"arrowTypeIndex", 1}})
-                                       << with(DEFAULTS, {{"rememberCalibration", true}, {"midRoundScoreTime", 2.5},
-                                                          {"outlierThreshold", 33.3}, {"arrowTypeIndex", 1}});
+        QTest::newRow("every key set") << with(DEFAULTS, {{"rememberCalibration", true}, {"midRoundScoreTime", 2.5}, {"outlierThreshold", 33.3}, {"arrowTypeIndex", 1}})
+                                       << with(DEFAULTS, {{"rememberCalibration", true}, {"midRoundScoreTime", 2.5}, {"outlierThreshold", 33.3}, {"arrowTypeIndex", 1}});
     }
 
     void fill_then_done_round_trip() {
@@ -187,7 +177,8 @@ private slots:
         QStringList alerts;
         for (QQuickItem* a : t->main()->alert_list()->childItems()) alerts << a->property("alert_text").toString();
         QVERIFY2(alerts.contains(QString("Download port %1 is the same as the communication port. The network "
-                                         "settings were not changed.").arg(http)),
+                                         "settings were not changed.")
+                                     .arg(http)),
                  qPrintable(alerts.join('|')));
     }
 
@@ -244,9 +235,7 @@ private slots:
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QVariantMap>("edits");
         QTest::addColumn<QVariantMap>("expected");
-        const QVariantMap edits = {{"shotLoadingTime", 7.0}, {"autoContinuePostRoundScore", false},
-                                   {"calibrationGridRows", 4}, {"rememberCalibration", true},
-                                   {"arrowTypeIndex", 2}, {"sampleTime", 0.5}};
+        const QVariantMap edits = {{"shotLoadingTime", 7.0}, {"autoContinuePostRoundScore", false}, {"calibrationGridRows", 4}, {"rememberCalibration", true}, {"arrowTypeIndex", 2}, {"sampleTime", 0.5}};
         QTest::newRow("Timing") << "Timing" << edits
                                 << with(edits, {{"shotLoadingTime", 5.0}, {"autoContinuePostRoundScore", true}});
         QTest::newRow("Calibration") << "Calibration" << edits
@@ -255,8 +244,7 @@ private slots:
         QTest::newRow("Info") << "Info" << QVariantMap{{"serverName", "Range 2"}}
                               << QVariantMap{{"serverName", "VelmoArcherySimulator"}};
         QTest::newRow("Remote") << "Remote" << QVariantMap{{"httpPort", 9000}, {"discoveryEnabled", false}}
-                                << QVariantMap{{"httpPort", 8080}, {"serverPort", 45556}, {"broadcastPort", 45555},
-                                               {"discoveryEnabled", true}};
+                                << QVariantMap{{"httpPort", 8080}, {"serverPort", 45556}, {"broadcastPort", 45555}, {"discoveryEnabled", true}};
     }
 
     void reset_puts_back_the_active_panel() {
@@ -337,33 +325,60 @@ private slots:
         QTest::addColumn<bool>("accepted");
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("bool") << "setting" << "rememberCalibration" << QVariant(true) << true;
-        QTest::newRow("bool as int") << "setting" << "rememberCalibration" << QVariant(1) << false;
-        QTest::newRow("bool as text") << "setting" << "autoContinuePostRoundScore" << QVariant("false") << false;
-        QTest::newRow("int") << "setting" << "calibrationGridRows" << QVariant(3) << true;
-        QTest::newRow("int as real") << "setting" << "calibrationGridRows" << QVariant(2.5) << false;
-        QTest::newRow("int above the range") << "setting" << "calibrationGridColumns" << QVariant(11) << false;
-        QTest::newRow("int below the range") << "setting" << "calibrationGridColumns" << QVariant(1) << false;
-        QTest::newRow("real") << "setting" << "shotLoadingTime" << QVariant(7.5) << true;
-        QTest::newRow("real as int") << "setting" << "shotLoadingTime" << QVariant(7) << false;
-        QTest::newRow("real as text") << "setting" << "postShotTime" << QVariant("5") << false;
-        QTest::newRow("NaN") << "setting" << "postShotTime" << QVariant(nan) << false;
-        QTest::newRow("infinity") << "setting" << "outlierThreshold" << QVariant(inf) << false;
-        QTest::newRow("real above the range") << "setting" << "sampleTime" << QVariant(5.0) << false;
-        QTest::newRow("arrow index") << "setting" << "arrowTypeIndex" << QVariant(3) << true;
-        QTest::newRow("arrow index past the list") << "setting" << "arrowTypeIndex" << QVariant(4) << false;
-        QTest::newRow("arrow index -1") << "setting" << "arrowTypeIndex" << QVariant(-1) << false;
-        QTest::newRow("discovery") << "setting" << "discoveryEnabled" << QVariant(false) << true;
-        QTest::newRow("a key not of the page") << "setting" << "gridScreenPoints" << QVariant(1) << false;
-        QTest::newRow("a port through the setting RPC") << "setting" << "httpPort" << QVariant(9000) << false;
-        QTest::newRow("port") << "port" << "httpPort" << QVariant(9000) << true;
-        QTest::newRow("port 80") << "port" << "serverPort" << QVariant(80) << false;
-        QTest::newRow("port 70000") << "port" << "broadcastPort" << QVariant(70000) << false;
-        QTest::newRow("port as real") << "port" << "httpPort" << QVariant(9000.0) << false;
-        QTest::newRow("a local key through the port RPC") << "port" << "calibrationGridRows" << QVariant(3) << false;
-        QTest::newRow("name") << "name" << "serverName" << QVariant("Range 2") << true;
-        QTest::newRow("name too long") << "name" << "serverName" << QVariant(QString(65, 'x')) << false;
-        QTest::newRow("name as number") << "name" << "serverName" << QVariant(5) << false;
+        QTest::newRow("bool") << "setting"
+                              << "rememberCalibration" << QVariant(true) << true;
+        QTest::newRow("bool as int") << "setting"
+                                     << "rememberCalibration" << QVariant(1) << false;
+        QTest::newRow("bool as text") << "setting"
+                                      << "autoContinuePostRoundScore" << QVariant("false") << false;
+        QTest::newRow("int") << "setting"
+                             << "calibrationGridRows" << QVariant(3) << true;
+        QTest::newRow("int as real") << "setting"
+                                     << "calibrationGridRows" << QVariant(2.5) << false;
+        QTest::newRow("int above the range") << "setting"
+                                             << "calibrationGridColumns" << QVariant(11) << false;
+        QTest::newRow("int below the range") << "setting"
+                                             << "calibrationGridColumns" << QVariant(1) << false;
+        QTest::newRow("real") << "setting"
+                              << "shotLoadingTime" << QVariant(7.5) << true;
+        QTest::newRow("real as int") << "setting"
+                                     << "shotLoadingTime" << QVariant(7) << false;
+        QTest::newRow("real as text") << "setting"
+                                      << "postShotTime" << QVariant("5") << false;
+        QTest::newRow("NaN") << "setting"
+                             << "postShotTime" << QVariant(nan) << false;
+        QTest::newRow("infinity") << "setting"
+                                  << "outlierThreshold" << QVariant(inf) << false;
+        QTest::newRow("real above the range") << "setting"
+                                              << "sampleTime" << QVariant(5.0) << false;
+        QTest::newRow("arrow index") << "setting"
+                                     << "arrowTypeIndex" << QVariant(3) << true;
+        QTest::newRow("arrow index past the list") << "setting"
+                                                   << "arrowTypeIndex" << QVariant(4) << false;
+        QTest::newRow("arrow index -1") << "setting"
+                                        << "arrowTypeIndex" << QVariant(-1) << false;
+        QTest::newRow("discovery") << "setting"
+                                   << "discoveryEnabled" << QVariant(false) << true;
+        QTest::newRow("a key not of the page") << "setting"
+                                               << "gridScreenPoints" << QVariant(1) << false;
+        QTest::newRow("a port through the setting RPC") << "setting"
+                                                        << "httpPort" << QVariant(9000) << false;
+        QTest::newRow("port") << "port"
+                              << "httpPort" << QVariant(9000) << true;
+        QTest::newRow("port 80") << "port"
+                                 << "serverPort" << QVariant(80) << false;
+        QTest::newRow("port 70000") << "port"
+                                    << "broadcastPort" << QVariant(70000) << false;
+        QTest::newRow("port as real") << "port"
+                                      << "httpPort" << QVariant(9000.0) << false;
+        QTest::newRow("a local key through the port RPC") << "port"
+                                                          << "calibrationGridRows" << QVariant(3) << false;
+        QTest::newRow("name") << "name"
+                              << "serverName" << QVariant("Range 2") << true;
+        QTest::newRow("name too long") << "name"
+                                       << "serverName" << QVariant(QString(65, 'x')) << false;
+        QTest::newRow("name as number") << "name"
+                                        << "serverName" << QVariant(5) << false;
     }
 
     void received_values_are_checked() {
@@ -431,8 +446,7 @@ private slots:
         settle_qr(*t);
         QVERIFY(page->installer_available());
         const QString host = page->qr_ip();
-        QCOMPARE(page->qr_url(), QString("http://%1:%2/files/exports/VelmoArcheryRemote.apk").arg(host)
-                                     .arg(page->values().value("httpPort").toInt()));
+        QCOMPARE(page->qr_url(), QString("http://%1:%2/files/exports/VelmoArcheryRemote.apk").arg(host).arg(page->values().value("httpPort").toInt()));
         QCOMPARE(zbar_decode(page->qr_image()), page->qr_url());
         auto* view = page->get<QrCodeView>(SettingsPage::QR_PATH);
         QVERIFY(view);

@@ -61,12 +61,13 @@ public:
             }
         return _names;
     }
+
 private:
     int _fd;
     QStringList _names;
 };
 
-} // namespace
+}   // namespace
 
 class TestSettingsPeers : public QObject {
     Q_OBJECT
@@ -154,12 +155,10 @@ private slots:
         bool changed = false, written_before_change = false;
         connect(two.sim().main(), &Main::scene_changed, this, [&] {
             changed = true;
-            written_before_change = stored(two.sim()).value("calibrationGridRows").toInt() == 4 &&
-                                    read_json(two.sim().user_dir() + "/portSettings.json").value("serverName") == "Lane 3";
+            written_before_change = stored(two.sim()).value("calibrationGridRows").toInt() == 4 && read_json(two.sim().user_dir() + "/portSettings.json").value("serverName") == "Lane 3";
         });
         QVERIFY(two.run_until([&] {
-            return changed && two.sim().main()->get_current_scene_path() == ScenePaths::HOME &&
-                   two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
+            return changed && two.sim().main()->get_current_scene_path() == ScenePaths::HOME && two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
         }));
         QVERIFY(written_before_change);
         const QStringList written = order.names();
@@ -181,7 +180,8 @@ private slots:
         SettingsPage* late_page = nullptr;
         QVERIFY(two.run_until([&] {
             return (late_page = live_page(two.remote(late))) && late_page->values().value("postShotTime").toDouble() == 3.5;
-        }, 8.0));
+        },
+                              8.0));
         QCOMPARE(late_page->values().value("serverName").toString(), QString("Lane 9"));
         QCOMPARE(control_value(late_page, "Timing/PostShotTime/Text"), 3.5);
         QVERIFY(!late_page->qr_column_visible());
@@ -205,8 +205,7 @@ private slots:
         QCOMPARE(ask->objectName(), QString(SettingsPage::RESET_NAME));
         ask->_on_ok_button_up();
         QVERIFY(two.run_until([&] {
-            return p.sim->values().value("shotLoadingTime").toDouble() == 5.0 &&
-                   p.remote->values().value("shotLoadingTime").toDouble() == 5.0;
+            return p.sim->values().value("shotLoadingTime").toDouble() == 5.0 && p.remote->values().value("shotLoadingTime").toDouble() == 5.0;
         }));
         QVERIFY(two.run_until([&] { return stored(two.sim()).value("shotLoadingTime").toDouble() == 5.0; }));
         QVERIFY(!stored(two.remote()).contains("shotLoadingTime"));

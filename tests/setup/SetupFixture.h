@@ -19,15 +19,12 @@ namespace setup_test {
 class StubPage : public Node {};
 
 inline QVariantMap shooter(const QString& id, const QString& name, int arrows = 5, bool quick = true) {
-    return {{"id", id}, {"name", name}, {"vitals", 1}, {"zoom", 2}, {"pause_on_best", true},
-            {"quick_shoot", quick}, {"default_arrow_count", arrows}, {"scores", QVariantList()}};
+    return {{"id", id}, {"name", name}, {"vitals", 1}, {"zoom", 2}, {"pause_on_best", true}, {"quick_shoot", quick}, {"default_arrow_count", arrows}, {"scores", QVariantList()}};
 }
 
 // Three scenes; "shooters" only when limits are given (min or max not -1).
 inline QVariantMap module_record(int min = -1, int max = -1, const QString& name = "Meadow Range") {
-    QVariantMap r{{"name", name}, {"type", "photo"},
-                  {"cover", "res://modules/demo_still_targets/covers/boss_thirty_metres.jpg"},
-                  {"scenes", QVariantList{QVariantMap{{"file", "a"}}, QVariantMap{{"file", "b"}}, QVariantMap{{"file", "c"}}}}};
+    QVariantMap r{{"name", name}, {"type", "photo"}, {"cover", "res://modules/demo_still_targets/covers/boss_thirty_metres.jpg"}, {"scenes", QVariantList{QVariantMap{{"file", "a"}}, QVariantMap{{"file", "b"}}, QVariantMap{{"file", "c"}}}}};
     QVariantMap limits;
     if (min >= 0) limits.insert("min", min);
     if (max >= 0) limits.insert("max", max);
@@ -83,4 +80,4 @@ inline QStringList alerts(Main* m) {
     return out;
 }
 
-} // namespace setup_test
+}   // namespace setup_test

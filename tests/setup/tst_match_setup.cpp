@@ -98,9 +98,9 @@ private slots:
     }
 
     void done_checks_data() {
-        QTest::addColumn<int>("minimum");       // -1: the module has no "shooters"
-        QTest::addColumn<QStringList>("names");  // typed into new shooters, in order
-        QTest::addColumn<QString>("alert");      // empty: Done goes through
+        QTest::addColumn<int>("minimum");         // -1: the module has no "shooters"
+        QTest::addColumn<QStringList>("names");   // typed into new shooters, in order
+        QTest::addColumn<QString>("alert");       // empty: Done goes through
         QTest::addColumn<QStringList>("match");
         QTest::newRow("no shooters") << -1 << QStringList{} << "Add a shooter to continue" << QStringList{};
         QTest::newRow("below the module's minimum") << 2 << QStringList{"Ann"} << "At least 2 shooters required" << QStringList{};

@@ -48,7 +48,7 @@ inline ShootersPage* open(TestInstance& t) {
 
 inline QStringList names(const ShootersPage* page) { return page->shooters()->labels(); }
 
-}  // namespace shooters_test
+}   // namespace shooters_test
 
 namespace shooters_test {
 
@@ -65,4 +65,4 @@ inline std::function<QByteArray()> counting_bytes() {
     return [n] { return QByteArray(15, '\0') + char(++*n); };
 }
 
-}  // namespace shooters_test
+}   // namespace shooters_test

@@ -33,7 +33,7 @@ void confirm_delete(TestInstance& t, ShootersPage* page) {
     d->_on_ok_button_up();
     t.frames(2);
 }
-}  // namespace
+}   // namespace
 
 class TestShootersPage : public QObject {
     Q_OBJECT

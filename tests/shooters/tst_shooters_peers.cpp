@@ -37,10 +37,9 @@ bool open_on_both(TwoInstances& two, Pages& p) {
 }
 
 QVariantMap unsaved(const QString& id, const QString& name) {
-    return {{"id", id}, {"name", name}, {"vitals", 0}, {"zoom", 1}, {"pause_on_best", false}, {"quick_shoot", false},
-            {"default_arrow_count", 5}, {"scores", QVariantList()}};
+    return {{"id", id}, {"name", name}, {"vitals", 0}, {"zoom", 1}, {"pause_on_best", false}, {"quick_shoot", false}, {"default_arrow_count", 5}, {"scores", QVariantList()}};
 }
-}  // namespace
+}   // namespace
 
 class TestShootersPeers : public QObject {
     Q_OBJECT

@@ -11,8 +11,7 @@ const QString ID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 const QString MINTED = QStringLiteral("c2a3e7a4-1b2c-4d5e-8f90-123456789abc");
 
 QVariantMap defaults(const QString& id, const QString& name) {
-    return {{"id", id}, {"name", name}, {"vitals", 0}, {"zoom", 1}, {"pause_on_best", false}, {"quick_shoot", false},
-            {"default_arrow_count", 5}, {"scores", QVariantList()}};
+    return {{"id", id}, {"name", name}, {"vitals", 0}, {"zoom", 1}, {"pause_on_best", false}, {"quick_shoot", false}, {"default_arrow_count", 5}, {"scores", QVariantList()}};
 }
 
 QVariantMap with(QVariantMap m, const QString& key, const QVariant& value) {
@@ -28,7 +27,7 @@ void compare_typed(const QVariantMap& got, const QVariantMap& want) {
         QCOMPARE(got.value(it.key()), it.value());
     }
 }
-}  // namespace
+}   // namespace
 
 class TestShootersRecords : public QObject {
     Q_OBJECT
@@ -42,8 +41,7 @@ private slots:
         QTest::newRow("no id minted") << QVariantMap{{"name", "Ann"}} << with(full, "id", MINTED);
         QTest::newRow("blank name") << QVariantMap{{"id", ID}, {"name", " \t"}} << with(full, "name", "Shooter");
         QTest::newRow("name trimmed") << QVariantMap{{"id", ID}, {"name", "  Ann "}} << full;
-        QTest::newRow("reals read from JSON") << QVariantMap{{"id", ID}, {"name", "Ann"}, {"vitals", 2.0}, {"zoom", 0.0},
-                                                             {"default_arrow_count", 7.9}}
+        QTest::newRow("reals read from JSON") << QVariantMap{{"id", ID}, {"name", "Ann"}, {"vitals", 2.0}, {"zoom", 0.0}, {"default_arrow_count", 7.9}}
                                               << with(with(with(full, "vitals", 2), "zoom", 0), "default_arrow_count", 7);
         QTest::newRow("unknown keys and scores kept")
             << QVariantMap{{"id", ID}, {"name", "Ann"}, {"bow", "recurve"}, {"scores", QVariantList{3, 4}}}

@@ -43,27 +43,48 @@ private slots:
     void typed_dates_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("date");   // "" = no date
-        QTest::newRow("leap 2024") << "2/29/2024" << "02/29/2024";
-        QTest::newRow("leap 2000") << "2/29/2000" << "02/29/2000";
-        QTest::newRow("not leap 2023") << "2/29/2023" << "";
-        QTest::newRow("not leap 1900") << "2/29/1900" << "";
-        QTest::newRow("year first, dashes") << "2024-12-31" << "12/31/2024";
-        QTest::newRow("month first, dashes") << "12-31-2024" << "12/31/2024";
-        QTest::newRow("slashes") << "12/31/2024" << "12/31/2024";
-        QTest::newRow("spaces around") << "  12/31/2024 \t" << "12/31/2024";
-        QTest::newRow("year first, slashes") << "2024/1/5" << "01/05/2024";
-        QTest::newRow("after 2100") << "1/1/2101" << "";
-        QTest::newRow("before 1900") << "1/1/1899" << "";
-        QTest::newRow("month 24") << "24/12/31" << "";
-        QTest::newRow("mixed separators") << "2024/12-31" << "";
-        QTest::newRow("empty day") << "1//2025" << "";
-        QTest::newRow("two parts") << "12/2024" << "";
-        QTest::newRow("no separator") << "12312024" << "";
-        QTest::newRow("other characters skipped") << "1a/2b/2025" << "01/02/2025";
-        QTest::newRow("decimal point cuts") << "1.9/2/2025" << "01/02/2025";
-        QTest::newRow("leading sign") << "+1/2/2025" << "";
-        QTest::newRow("very long digit run") << "1/2/99999999999999999999992025" << "";
-        QTest::newRow("range text") << "03/01/2025 - 03/14/2025" << "";
+        QTest::newRow("leap 2024") << "2/29/2024"
+                                   << "02/29/2024";
+        QTest::newRow("leap 2000") << "2/29/2000"
+                                   << "02/29/2000";
+        QTest::newRow("not leap 2023") << "2/29/2023"
+                                       << "";
+        QTest::newRow("not leap 1900") << "2/29/1900"
+                                       << "";
+        QTest::newRow("year first, dashes") << "2024-12-31"
+                                            << "12/31/2024";
+        QTest::newRow("month first, dashes") << "12-31-2024"
+                                             << "12/31/2024";
+        QTest::newRow("slashes") << "12/31/2024"
+                                 << "12/31/2024";
+        QTest::newRow("spaces around") << "  12/31/2024 \t"
+                                       << "12/31/2024";
+        QTest::newRow("year first, slashes") << "2024/1/5"
+                                             << "01/05/2024";
+        QTest::newRow("after 2100") << "1/1/2101"
+                                    << "";
+        QTest::newRow("before 1900") << "1/1/1899"
+                                     << "";
+        QTest::newRow("month 24") << "24/12/31"
+                                  << "";
+        QTest::newRow("mixed separators") << "2024/12-31"
+                                          << "";
+        QTest::newRow("empty day") << "1//2025"
+                                   << "";
+        QTest::newRow("two parts") << "12/2024"
+                                   << "";
+        QTest::newRow("no separator") << "12312024"
+                                      << "";
+        QTest::newRow("other characters skipped") << "1a/2b/2025"
+                                                  << "01/02/2025";
+        QTest::newRow("decimal point cuts") << "1.9/2/2025"
+                                            << "01/02/2025";
+        QTest::newRow("leading sign") << "+1/2/2025"
+                                      << "";
+        QTest::newRow("very long digit run") << "1/2/99999999999999999999992025"
+                                             << "";
+        QTest::newRow("range text") << "03/01/2025 - 03/14/2025"
+                                    << "";
     }
 
     void typed_dates() {
@@ -148,15 +169,15 @@ private slots:
         DatePicker* p = picker(true);
         QSignalSpy ranged(p, &DatePicker::date_range_selected);
         QCOMPARE(p->field_text(), QStringLiteral("Select start date"));
-        p->_on_day_cell_up(cell_of(p, 10));                                  // 0 -> 1
+        p->_on_day_cell_up(cell_of(p, 10));   // 0 -> 1
         QCOMPARE(p->range_selection_state(), 1);
         QCOMPARE(p->field_text(), QStringLiteral("Select end date"));
-        p->_on_day_cell_up(cell_of(p, 10));                                  // the start again clears it
+        p->_on_day_cell_up(cell_of(p, 10));   // the start again clears it
         QCOMPARE(p->range_selection_state(), 0);
         QCOMPARE(p->field_text(), QStringLiteral("Select start date"));
         p->_on_day_cell_up(cell_of(p, 12));
         p->open_popup();
-        p->_on_day_cell_up(cell_of(p, 8));                                   // earlier second: it becomes the start
+        p->_on_day_cell_up(cell_of(p, 8));   // earlier second: it becomes the start
         QCOMPARE(p->range_selection_state(), 2);
         QCOMPARE(ranged.count(), 1);
         QCOMPARE(DatePicker::format_date(ranged.last().at(0).toMap()), QStringLiteral("03/08/2025"));
@@ -173,7 +194,7 @@ private slots:
         QCOMPARE(p->month_year_text(), QStringLiteral("January 2025"));   // a typed date still shows its month
         p->_on_next_button_up();
         p->_on_next_button_up();
-        p->_on_day_cell_up(cell_of(p, 20));                                  // 2 -> 1: a new range begins
+        p->_on_day_cell_up(cell_of(p, 20));   // 2 -> 1: a new range begins
         QCOMPARE(p->range_selection_state(), 1);
         QVERIFY(!p->get_selected_date_range().value("is_complete").toBool());
         QCOMPARE(marked_days(p), QList<int>{20});

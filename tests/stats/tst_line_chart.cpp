@@ -35,7 +35,7 @@ ChartSettings settings(int x_ticks = 5, int y_ticks = 5) {
     s.y_tick_count = y_ticks;
     return s;
 }
-} // namespace
+}   // namespace
 
 class TestLineChart : public QObject {
     Q_OBJECT
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(empty[0].text, QStringLiteral("No data in range"));
         QCOMPARE(empty[0].align, ChartCommand::Center);
         QCOMPARE(empty[0].points[0], QPointF(96 + 656 / 2.0, 80 + 124 - 15 + 24));
-        QVERIFY(ChartGeometry::layout(144, 400, {}, {}, settings(), 30).isEmpty());   // no room across
+        QVERIFY(ChartGeometry::layout(144, 400, {}, {}, settings(), 30).isEmpty());         // no room across
         QVERIFY(ChartGeometry::layout(800, 152, {1.0}, {1.0}, settings(), 30).isEmpty());   // no room down
     }
 

@@ -44,7 +44,7 @@ StatsPage* live_page(TestInstance& t) {
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 class TestStatsPage : public QObject {
     Q_OBJECT
@@ -53,7 +53,7 @@ class TestStatsPage : public QObject {
         return {match(utc(2025, 3, 19, 23), "Deer", "Ann", {10, 12}),   // late on the 19th, UTC
                 match(utc(2025, 3, 10), "Deer", "Bob", {5, 0}, true),
                 match(utc(2025, 3, 12), "Boar", "Ann", {-3}),
-                match(utc(2025, 1, 2), "Old", "Cy", {12})};           // before the default range
+                match(utc(2025, 1, 2), "Old", "Cy", {12})};   // before the default range
     }
 
     static StatsPage* open(TestInstance& t) {

@@ -18,8 +18,7 @@ QJsonObject shot(int score, int highest = 10, double time = 1.0, bool redo = fal
 
 QJsonObject match(qint64 started, const QString& module, const QString& type, const QJsonArray& shooters,
                   bool completed = true) {
-    return {{"completed", completed}, {"started_at", started}, {"module_name", module}, {"module_type", type},
-            {"shooters", shooters}};
+    return {{"completed", completed}, {"started_at", started}, {"module_name", module}, {"module_type", type}, {"shooters", shooters}};
 }
 
 QJsonObject shooter(const QString& name, const QJsonArray& shots) { return {{"shooter_name", name}, {"shots", shots}}; }
@@ -34,7 +33,7 @@ qint64 utc(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
     return QDateTime(QDate(y, m, d), QTime(hh, mm, ss), Qt::UTC).toSecsSinceEpoch();
 }
 
-} // namespace
+}   // namespace
 
 class TestStatsQuery : public QObject {
     Q_OBJECT
@@ -71,12 +70,9 @@ private slots:
     void loader_reads_each_field_leniently() {
         const QJsonArray raw{
             QJsonObject{},   // every default
-            QJsonObject{{"completed", "yes"}, {"started_at", 12.9}, {"module_name", "  Deer  "}, {"module_type", 7},
-                        {"shooters", "none"}},
+            QJsonObject{{"completed", "yes"}, {"started_at", 12.9}, {"module_name", "  Deer  "}, {"module_type", 7}, {"shooters", "none"}},
             QJsonObject{{"completed", 1},
-                        {"shooters", QJsonArray{3, QJsonObject{{"shooter_name", " Ann "},
-                                                               {"shots", QJsonArray{"x", QJsonObject{{"score", 9.7}, {"highest_possible", "10"},
-                                                                                                     {"redo_used", true}}}}},
+                        {"shooters", QJsonArray{3, QJsonObject{{"shooter_name", " Ann "}, {"shots", QJsonArray{"x", QJsonObject{{"score", 9.7}, {"highest_possible", "10"}, {"redo_used", true}}}}},
                                                 QJsonObject{{"shots", 4}}}}},
             "not a record"};
         const QVector<StatsMatch> got = records(raw);
@@ -111,17 +107,28 @@ private slots:
         QTest::addColumn<int>("matches");
         QTest::addColumn<int>("shots");
         // The range is 2025-03-01 .. 2025-03-10, both days whole, in UTC.
-        QTest::newRow("in range") << "" << "" << false << true << utc(2025, 3, 5, 12) << true << 1 << 3;
-        QTest::newRow("not completed") << "" << "" << false << false << utc(2025, 3, 5) << false << 0 << 0;
-        QTest::newRow("last second of the end day") << "" << "" << false << true << utc(2025, 3, 10, 23, 59, 59) << true << 1 << 3;
-        QTest::newRow("first second after it") << "" << "" << false << true << utc(2025, 3, 11) << true << 0 << 0;
-        QTest::newRow("first second of the start day") << "" << "" << false << true << utc(2025, 3, 1) << true << 1 << 3;
-        QTest::newRow("no date filter") << "" << "" << false << false << utc(1999, 1, 1) << true << 1 << 3;
-        QTest::newRow("module, trimmed on both sides") << "" << "Deer Walk" << false << false << utc(2025, 3, 5) << true << 1 << 3;
-        QTest::newRow("module, case matters") << "" << "deer walk" << false << false << utc(2025, 3, 5) << true << 0 << 0;
-        QTest::newRow("shooter Ann") << "Ann" << "" << false << false << utc(2025, 3, 5) << true << 1 << 2;
-        QTest::newRow("shooter with only edited shots") << "Bob" << "" << true << false << utc(2025, 3, 5) << true << 0 << 0;
-        QTest::newRow("hide edits") << "" << "" << true << false << utc(2025, 3, 5) << true << 1 << 1;
+        QTest::newRow("in range") << ""
+                                  << "" << false << true << utc(2025, 3, 5, 12) << true << 1 << 3;
+        QTest::newRow("not completed") << ""
+                                       << "" << false << false << utc(2025, 3, 5) << false << 0 << 0;
+        QTest::newRow("last second of the end day") << ""
+                                                    << "" << false << true << utc(2025, 3, 10, 23, 59, 59) << true << 1 << 3;
+        QTest::newRow("first second after it") << ""
+                                               << "" << false << true << utc(2025, 3, 11) << true << 0 << 0;
+        QTest::newRow("first second of the start day") << ""
+                                                       << "" << false << true << utc(2025, 3, 1) << true << 1 << 3;
+        QTest::newRow("no date filter") << ""
+                                        << "" << false << false << utc(1999, 1, 1) << true << 1 << 3;
+        QTest::newRow("module, trimmed on both sides") << ""
+                                                       << "Deer Walk" << false << false << utc(2025, 3, 5) << true << 1 << 3;
+        QTest::newRow("module, case matters") << ""
+                                              << "deer walk" << false << false << utc(2025, 3, 5) << true << 0 << 0;
+        QTest::newRow("shooter Ann") << "Ann"
+                                     << "" << false << false << utc(2025, 3, 5) << true << 1 << 2;
+        QTest::newRow("shooter with only edited shots") << "Bob"
+                                                        << "" << true << false << utc(2025, 3, 5) << true << 0 << 0;
+        QTest::newRow("hide edits") << ""
+                                    << "" << true << false << utc(2025, 3, 5) << true << 1 << 1;
     }
 
     void filter_predicates() {

@@ -46,8 +46,7 @@ TestInstance::TestInstance(bool remote, bool start_main, const QString& data_roo
         QDir().mkpath(dir);
         QFile f(ports);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QJsonDocument(QJsonObject{{"serverPort", free_tcp_port()}, {"httpPort", free_tcp_port()},
-                                              {"broadcastPort", free_udp_port()}, {"discoveryEnabled", true}})
+            f.write(QJsonDocument(QJsonObject{{"serverPort", free_tcp_port()}, {"httpPort", free_tcp_port()}, {"broadcastPort", free_udp_port()}, {"discoveryEnabled", true}})
                         .toJson());
     }
     if (start_main) start();

@@ -23,6 +23,7 @@ public:
     // Runs frames (with Qt events) until pred holds or `seconds` of scene time pass.
     bool run_until(const std::function<bool()>& pred, double seconds = 5.0);
     static QString pack_path();
+
 private:
     std::unique_ptr<QTemporaryDir> _tmp;
     QString _data_root;

@@ -92,7 +92,8 @@ bool TwoInstances::connect_remote(int i, double seconds) {
     return run_until([&] {
         const int id = remote_id(i);
         return id > 1 && sim_net && sim_net->remote_packs_ready.value(id, false);
-    }, seconds);
+    },
+                     seconds);
 }
 
 bool TwoInstances::reload_services(int i, double seconds) {

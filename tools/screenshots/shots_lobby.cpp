@@ -44,7 +44,8 @@ private slots:
         QVERIFY(two.run_until([&] {
             lobby = qobject_cast<RemoteLobbyPage*>(remote.main()->_current_scene.data());
             return lobby && lobby->simulators()->rowCount() == 1;
-        }, 15.0));
+        },
+                              15.0));
         // A second simulator on the range, heard but not running here.
         lobby->_on_server_found({{"serverName", "Lane 2"}, {"ip", "127.0.0.1"}, {"serverPort", 45900}, {"httpPort", 45901}});
         two.run(6.0);   // the first card's screenshot arrives

@@ -59,8 +59,7 @@ private slots:
 
     void mid_round() {
         setting("midRoundScoreTime", 10.0);
-        open("app/ui/pages/ScoreMidRound", {{"shooters", SHOOTERS}, {"current_shooter", 2}, {"round_count", 4}, {"current_round", 1},
-                                            {"arrows_per_round", 3}, {"current_arrow", 1}, {"total_shots", 12}});
+        open("app/ui/pages/ScoreMidRound", {{"shooters", SHOOTERS}, {"current_shooter", 2}, {"round_count", 4}, {"current_round", 1}, {"arrows_per_round", 3}, {"current_arrow", 1}, {"total_shots", 12}});
         app->run(2.5);
         grab("match_score_mid_round");
     }

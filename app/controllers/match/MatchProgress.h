@@ -10,7 +10,9 @@ struct MatchProgress {
     int current_arrow = 0;   // 0-based arrow within the round
     int current_round = 0;
 
-    enum class Next { Turn, PostRound, Final };
+    enum class Next { Turn,
+                      PostRound,
+                      Final };
 
     // `time_exceeded` is asked only after the last shooter's shot at a scene index.
     Next advance(int shooter_count, int total_shots, int arrows_per_round, int round_count,

@@ -7,12 +7,12 @@ class Files;
 
 struct MatchStats {
     QString match_id;
-    qint64 started_at = 0;      // Unix seconds
-    double ended_at = 0.0;      // Unix seconds with fraction
+    qint64 started_at = 0;   // Unix seconds
+    double ended_at = 0.0;   // Unix seconds with fraction
     QVariantMap module;
     int arrows_per_round = 0;
     bool completed = false;
-    QVariantList shooters;      // with their "scores" of this match
+    QVariantList shooters;   // with their "scores" of this match
 
     QVariantMap to_map() const;
     static QVariantMap shooter_entry(const QVariantMap& shooter);

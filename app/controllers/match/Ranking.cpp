@@ -5,7 +5,7 @@
 int Ranking::sort_total(const QVariantMap& shooter, bool use_display_score) {
     if (!use_display_score) return ScoreValue::total_of(shooter);
     const QVariant key = shooter.contains(QStringLiteral("sort_display_score")) ? shooter.value(QStringLiteral("sort_display_score"))
-                                                                               : shooter.value(QStringLiteral("display_score"));
+                                                                                : shooter.value(QStringLiteral("display_score"));
     return ScoreValue::whole(key);
 }
 

@@ -17,8 +17,14 @@ struct ShotFacts {
 // The mean of the shot times that are 0 or more; 0.0 when there is none.
 class ShotTimeMean {
 public:
-    void add(double t) { if (t >= 0) { _sum += t; ++_n; } }
+    void add(double t) {
+        if (t >= 0) {
+            _sum += t;
+            ++_n;
+        }
+    }
     double value() const { return _n > 0 ? _sum / _n : 0.0; }
+
 private:
     double _sum = 0.0;
     int _n = 0;

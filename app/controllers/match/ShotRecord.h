@@ -6,9 +6,9 @@
 #include <optional>
 
 struct ShotRecord {
-    int score = 0;                // -3 is a no-score shot: no target zone was active
+    int score = 0;   // -3 is a no-score shot: no target zone was active
     int highest_possible = 0;
-    double shot_time = -1.0;      // -1: no shot
+    double shot_time = -1.0;   // -1: no shot
     QString scene_path;
     QString module_id;
     QString module_type;

@@ -21,8 +21,5 @@ ShotTotals ShotTotals::count(const QVariantList& shots) {
 }
 
 QVariantMap ShotTotals::to_map() const {
-    return {{QStringLiteral("hits"), hits},           {QStringLiteral("misses"), misses},
-            {QStringLiteral("ns"), ns},               {QStringLiteral("criticals"), criticals},
-            {QStringLiteral("redos"), redos},         {QStringLiteral("edits"), edits},
-            {QStringLiteral("avg_time"), avg_time},   {QStringLiteral("score"), score}};
+    return {{QStringLiteral("hits"), hits}, {QStringLiteral("misses"), misses}, {QStringLiteral("ns"), ns}, {QStringLiteral("criticals"), criticals}, {QStringLiteral("redos"), redos}, {QStringLiteral("edits"), edits}, {QStringLiteral("avg_time"), avg_time}, {QStringLiteral("score"), score}};
 }

@@ -41,8 +41,7 @@ bool SetupShooterRecords::is_uuid_v4(const QString& id) {
 // make a name show as another one.
 static bool is_control(QChar c) {
     const ushort u = c.unicode();
-    return c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
-           (u >= 0x2066 && u <= 0x2069);
+    return c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
 QString SetupShooterRecords::clean_name(const QString& name) {

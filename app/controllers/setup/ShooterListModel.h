@@ -13,7 +13,9 @@ class ShooterListModel : public QAbstractListModel {
     QML_UNCREATABLE("Made by the page that holds the list")
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 public:
-    enum Role { ShooterIdRole = Qt::UserRole + 1, LabelRole, ChosenRole };
+    enum Role { ShooterIdRole = Qt::UserRole + 1,
+                LabelRole,
+                ChosenRole };
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -64,8 +64,12 @@ std::optional<CalibrationGrid> CalibrationGrid::grid(int rows, int cols, const Q
 // A finite JSON number; booleans and texts do not count.
 static std::optional<double> number(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
         const double d = v.toDouble();
         if (std::isfinite(d)) return d;
         return std::nullopt;

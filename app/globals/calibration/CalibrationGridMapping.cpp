@@ -122,7 +122,7 @@ struct CellFrame {
     double guess() const { return outside_distance({alpha / det, beta / det}); }
 };
 
-}  // namespace
+}   // namespace
 
 QPointF get_calibrated_position_grid(int rows, int cols, const QList<QPointF>& screen,
                                      const QList<QPointF>& touch, const QPointF& p) {
@@ -195,4 +195,4 @@ QPointF get_calibrated_position_grid(int rows, int cols, const QList<QPointF>& s
     return screen.value(nearest);
 }
 
-}  // namespace calibration
+}   // namespace calibration

@@ -25,4 +25,4 @@ double outside_distance(const QPointF& uv);
 QPointF get_calibrated_position_grid(int rows, int cols, const QList<QPointF>& screen,
                                      const QList<QPointF>& touch, const QPointF& p);
 
-}  // namespace calibration
+}   // namespace calibration

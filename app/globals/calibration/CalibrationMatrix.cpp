@@ -71,4 +71,4 @@ Matrix matrix_invert(const Matrix& m) {
     return r;
 }
 
-}  // namespace calibration
+}   // namespace calibration

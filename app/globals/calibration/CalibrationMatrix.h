@@ -15,4 +15,4 @@ Matrix matrix_multiply(const Matrix& a, const Matrix& b);
 // "Matrix invert: matrix is singular." and answers an empty matrix.
 Matrix matrix_invert(const Matrix& m);
 
-}  // namespace calibration
+}   // namespace calibration

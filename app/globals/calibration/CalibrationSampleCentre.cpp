@@ -35,4 +35,4 @@ QPointF compute_sample_point(const QList<QPointF>& samples, const QPointF& fallb
     return mean(inliers.size() < MIN_INLIERS ? samples : inliers);
 }
 
-}  // namespace calibration
+}   // namespace calibration

@@ -14,4 +14,4 @@ constexpr int MIN_INLIERS = 4;
 // `fallback` (the last pointer position) answers when there are no samples.
 QPointF compute_sample_point(const QList<QPointF>& samples, const QPointF& fallback);
 
-}  // namespace calibration
+}   // namespace calibration

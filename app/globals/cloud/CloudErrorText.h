@@ -7,4 +7,4 @@
 namespace CloudErrorText {
 QString sentence(const QString& code);
 inline constexpr const char* NETWORK_ERROR = "NETWORK_ERROR";
-} // namespace CloudErrorText
+}   // namespace CloudErrorText

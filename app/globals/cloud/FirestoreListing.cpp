@@ -31,8 +31,7 @@ std::optional<QVariant> FirestoreListing::decode_value(const QJsonValue& value) 
     if (o.size() != 1) return std::nullopt;
     const QString type = o.begin().key();
     const QJsonValue v = o.begin().value();
-    if (type == QLatin1String("stringValue") || type == QLatin1String("timestampValue") ||
-        type == QLatin1String("referenceValue")) {
+    if (type == QLatin1String("stringValue") || type == QLatin1String("timestampValue") || type == QLatin1String("referenceValue")) {
         if (!v.isString()) return std::nullopt;
         return QVariant(v.toString());
     }

@@ -5,9 +5,9 @@
 #include <QString>
 
 struct RestReply {
-    int status = 0;                                           // HTTP status; 0 when none came
+    int status = 0;   // HTTP status; 0 when none came
     QNetworkReply::NetworkError network_error = QNetworkReply::NoError;
-    QJsonObject body;                                         // the JSON object answered
+    QJsonObject body;   // the JSON object answered
     bool body_is_object = false;
 
     bool ok() const { return status / 100 == 2 && body_is_object; }

@@ -14,8 +14,10 @@ void FileHashJob::md5_files(QObject* receiver, const QStringList& paths, std::fu
         }
         // Posted to the application object, which outlives every receiver;
         // the guard is only looked at back on the main thread.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, out, done] {
-            if (guard) done(out);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [guard, out, done] {
+                if (guard) done(out);
+            },
+            Qt::QueuedConnection);
     });
 }

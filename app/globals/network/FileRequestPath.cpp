@@ -10,8 +10,7 @@ QStringList FileRequestPath::allowed_prefixes() {
 
 // Never served, even when a link inside an area points at them.
 static bool is_private(const QString& relative) {
-    return relative == QLatin1String("instance.lock") || relative == QLatin1String("cloud.json") ||
-           relative == QLatin1String("auth") || relative.startsWith(QLatin1String("auth/"));
+    return relative == QLatin1String("instance.lock") || relative == QLatin1String("cloud.json") || relative == QLatin1String("auth") || relative.startsWith(QLatin1String("auth/"));
 }
 
 // The area a relative path ("stats/x.json") falls in: the folder prefix

@@ -27,8 +27,7 @@ bool FileResponse::send(QTcpSocket* socket, const QString& path, bool head_only)
         return false;
     }
     r->_left = r->_file.size();
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + content_type(path) + "\r\nContent-Length: " +
-                  QByteArray::number(r->_left) + "\r\n\r\n");
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + content_type(path) + "\r\nContent-Length: " + QByteArray::number(r->_left) + "\r\n\r\n");
     if (head_only || r->_left == 0) {
         delete r;
         return true;

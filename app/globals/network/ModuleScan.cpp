@@ -29,7 +29,7 @@ ModuleScanResult ModuleScan::scan(const QString& modules_dir, const QSet<QString
 
     // Names first; only the packs that are listed are read for their MD5.
     const QLatin1String mark(ModulePackPlan::VIDEO_MARK);
-    QMap<QString, QString> base_file;   // key -> its base pack's file name
+    QMap<QString, QString> base_file;                     // key -> its base pack's file name
     QHash<QString, QMap<QString, QString>> video_files;   // key -> resolution -> file name
     for (const QString& name : std::as_const(packs)) {
         const QString stem = QFileInfo(name).completeBaseName();

@@ -59,8 +59,7 @@ QVariantMap PackExport::prepare(const QString& installed_pack, const QString& ex
     }
     const QFileInfo existing(target);
     const QJsonObject fp = read_fingerprint(fingerprint_path);
-    if (existing.isFile() && existing.size() == source.size() && fp.value(SOURCE_SIZE).toInteger(-1) == source.size() &&
-        fp.value(SOURCE_MODIFIED).toInteger(-1) == msecs(source)) {
+    if (existing.isFile() && existing.size() == source.size() && fp.value(SOURCE_SIZE).toInteger(-1) == source.size() && fp.value(SOURCE_MODIFIED).toInteger(-1) == msecs(source)) {
         // The copy's own MD5 is kept too: a 2 GB pack is not read again at
         // every start unless the copy itself was touched.
         QString hash = fp.value(EXPORT_MODIFIED).toInteger(-1) == msecs(existing) ? fp.value(HASH).toString() : QString();
@@ -73,7 +72,6 @@ QVariantMap PackExport::prepare(const QString& installed_pack, const QString& ex
         qWarning("%s", COPY_FAILED_TEXT);
         return {};
     }
-    ManifestJson::write(fingerprint_path, QVariantMap{{SOURCE_SIZE, source.size()}, {SOURCE_MODIFIED, msecs(source)},
-                                                      {EXPORT_MODIFIED, msecs(QFileInfo(target))}, {HASH, hash}});
+    ManifestJson::write(fingerprint_path, QVariantMap{{SOURCE_SIZE, source.size()}, {SOURCE_MODIFIED, msecs(source)}, {EXPORT_MODIFIED, msecs(QFileInfo(target))}, {HASH, hash}});
     return record(hash, app_version, source.size());
 }

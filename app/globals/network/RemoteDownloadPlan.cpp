@@ -55,7 +55,10 @@ QVariantMap RemoteDownloadPlan::download_info(const File& file, const QString& f
 // An MD5 as the manifests give it: 32 hex digits, or "" for none.
 static bool read_hash(const QVariantMap& entry, QString& out) {
     const QVariant v = entry.value(QStringLiteral("hash"));
-    if (!v.isValid() || v.isNull()) { out.clear(); return true; }
+    if (!v.isValid() || v.isNull()) {
+        out.clear();
+        return true;
+    }
     if (v.typeId() != QMetaType::QString) return false;
     static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
     out = v.toString().toLower();
@@ -84,8 +87,7 @@ RemoteDownloadPlan::Manifests RemoteDownloadPlan::read_manifests(const QVariantM
                                                                  const QVariantList& user_files) {
     Manifests out;
     if (!main_version.isEmpty()) {
-        File f{QLatin1String(MAIN_PACK_LABEL), QLatin1String(MAIN_PACK_FILE),
-               {QStringLiteral("exports"), QLatin1String(MAIN_PACK_FILE)}, {}, 0, true, false};
+        File f{QLatin1String(MAIN_PACK_LABEL), QLatin1String(MAIN_PACK_FILE), {QStringLiteral("exports"), QLatin1String(MAIN_PACK_FILE)}, {}, 0, true, false};
         if (make_file(main_version, f, QLatin1String(MAIN_PACK_FILE), out.warnings)) out.files.append(f);
     }
     for (auto it = module_files.constBegin(); it != module_files.constEnd(); ++it) {
@@ -113,8 +115,7 @@ RemoteDownloadPlan::Manifests RemoteDownloadPlan::read_manifests(const QVariantM
         const QVariant video = videos.value(QLatin1String(VIDEO_RESOLUTION));
         if (video.typeId() != QMetaType::QVariantMap) continue;
         const QString video_name = key + QLatin1String(VIDEO_INFIX) + QLatin1String(VIDEO_RESOLUTION) + QLatin1String(PACK_FORMAT);
-        File v{QStringLiteral("%1 (%2)").arg(key, QLatin1String(VIDEO_RESOLUTION)), QStringLiteral("modules/") + video_name,
-               {QStringLiteral("modules"), video_name}, {}, 0, true, false};
+        File v{QStringLiteral("%1 (%2)").arg(key, QLatin1String(VIDEO_RESOLUTION)), QStringLiteral("modules/") + video_name, {QStringLiteral("modules"), video_name}, {}, 0, true, false};
         if (make_file(video.toMap(), v, QStringLiteral("module ") + key + QStringLiteral(" video"), out.warnings)) out.files.append(v);
     }
     for (const QVariant& e : user_files) {

@@ -23,18 +23,18 @@ public:
     // One file the manifests name.
     struct File {
         QString label;
-        QString path;                 // relative to the user data folder, "/" separated
-        QStringList url_segments;     // below the simulator's "/files" route
-        QString hash;                 // expected MD5, lower-case hex; "" = unknown
-        qint64 size = 0;              // expected bytes; 0 = unknown
-        bool pack = false;            // mounted after the download
-        bool always = false;          // fetched even when the MD5 matches (".json" user files)
+        QString path;               // relative to the user data folder, "/" separated
+        QStringList url_segments;   // below the simulator's "/files" route
+        QString hash;               // expected MD5, lower-case hex; "" = unknown
+        qint64 size = 0;            // expected bytes; 0 = unknown
+        bool pack = false;          // mounted after the download
+        bool always = false;        // fetched even when the MD5 matches (".json" user files)
         bool operator==(const File&) const = default;
     };
 
     // The manifests, checked.
     struct Manifests {
-        QList<File> files;            // in download order
+        QList<File> files;   // in download order
         QSet<QString> module_keys;
         QSet<QString> user_paths;
         QStringList warnings;
@@ -42,15 +42,15 @@ public:
 
     // What the remote holds now.
     struct Local {
-        QHash<QString, QString> md5;  // relative path -> MD5 of the existing file
-        QStringList module_folder;    // names of the files in "modules"
-        QSet<QString> mounted;        // relative paths of the packs mounted in this process
+        QHash<QString, QString> md5;   // relative path -> MD5 of the existing file
+        QStringList module_folder;     // names of the files in "modules"
+        QSet<QString> mounted;         // relative paths of the packs mounted in this process
     };
 
     struct Plan {
         QList<File> downloads;
-        QStringList deletions;        // relative paths that no manifest lists
-        QStringList deferred;         // stale but mounted: left for the next start
+        QStringList deletions;   // relative paths that no manifest lists
+        QStringList deferred;    // stale but mounted: left for the next start
     };
 
     static Manifests read_manifests(const QVariantMap& main_version, const QVariantMap& module_files, const QVariantList& user_files);

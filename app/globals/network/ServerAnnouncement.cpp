@@ -7,8 +7,10 @@ static QByteArray ascii_json_text(const QString& s) {
     QByteArray out = "\"";
     for (const QChar c : s) {
         const char16_t u = c.unicode();
-        if (u == '"' || u == '\\') { out += '\\'; out += char(u); }
-        else if (u >= 0x20 && u < 0x7f) out += char(u);
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += char(u);
+        } else if (u >= 0x20 && u < 0x7f) out += char(u);
         else out += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
     }
     return out + '"';

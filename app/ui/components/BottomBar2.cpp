@@ -63,7 +63,8 @@ void BottomBar2::show_hit(int best_score, int possible, int shooter_index) {
 
 void BottomBar2::reset_hit_miss(bool animated, int shooter_index) {
     for (int i = 0; i < 2; ++i) {
-        const bool wanted = shooter_index == 1 ? i == 0 : shooter_index == 2 ? i == 1 : true;
+        const bool wanted = shooter_index == 1 ? i == 0 : shooter_index == 2 ? i == 1
+                                                                             : true;
         if (!wanted) continue;
         Side& s = _sides[i];
         QQuickItem* hit = required_node(QLatin1String(s.hit));

@@ -60,7 +60,10 @@ public:
     Q_INVOKABLE void _on_timer_timeout();
 
     // The tally of the round that holds the last shot taken.
-    struct Tally { int remaining = 0; int used = 0; };
+    struct Tally {
+        int remaining = 0;
+        int used = 0;
+    };
     static Tally tally(int arrows_per_round, int current_shot, int total_shots);
     // "%d:%02d" of the whole seconds.
     static QString clock_text(double seconds);

@@ -23,14 +23,19 @@ struct ChartSettings {
 };
 
 struct ChartCommand {
-    enum Kind { Line, Polyline, Dot, Text };
-    enum Align { Left, Center, Right };
+    enum Kind { Line,
+                Polyline,
+                Dot,
+                Text };
+    enum Align { Left,
+                 Center,
+                 Right };
     Kind kind = Line;
     QVector<QPointF> points;   // Line: two ends; Polyline: every point; Dot: the centre; Text: the anchor on the baseline
     QColor color;
-    double width = 0.0;        // line width, or the dot's radius
+    double width = 0.0;   // line width, or the dot's radius
     QString text;
-    Align align = Left;        // which point of the text's advance sits on the anchor
+    Align align = Left;   // which point of the text's advance sits on the anchor
 };
 
 class ChartGeometry {

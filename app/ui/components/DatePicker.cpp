@@ -4,8 +4,8 @@
 #include <QDateTime>
 
 const QStringList DatePicker::MONTH_NAMES = {
-    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),     QStringLiteral("April"),
-    QStringLiteral("May"),     QStringLiteral("June"),     QStringLiteral("July"),      QStringLiteral("August"),
+    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"), QStringLiteral("April"),
+    QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"), QStringLiteral("August"),
     QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
 const QStringList DatePicker::WEEKDAY_HEADERS = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
                                                  QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
@@ -14,7 +14,7 @@ const QStringList DatePicker::WEEKDAY_HEADERS = {QStringLiteral("Sun"), QStringL
 namespace {
 int field(const QVariantMap& d, const char* key) { return d.value(QLatin1String(key)).toInt(); }
 qint64 floor_div(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-} // namespace
+}   // namespace
 
 DatePicker::DatePicker(QQuickItem* parent)
     : Node(parent), selected_bg_color(Theme::ink()), selected_text_color(Theme::text_light()) {}
@@ -46,8 +46,7 @@ void DatePicker::_ready() {
 }
 
 QVariantMap DatePicker::make_date(int year, int month, int day) {
-    return {{QStringLiteral("year"), year}, {QStringLiteral("month"), month}, {QStringLiteral("day"), day},
-            {QStringLiteral("hour"), 0},    {QStringLiteral("minute"), 0},  {QStringLiteral("second"), 0}};
+    return {{QStringLiteral("year"), year}, {QStringLiteral("month"), month}, {QStringLiteral("day"), day}, {QStringLiteral("hour"), 0}, {QStringLiteral("minute"), 0}, {QStringLiteral("second"), 0}};
 }
 
 bool DatePicker::is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

@@ -101,7 +101,8 @@ void HitMark::on_window_resized() {
 
 void HitMark::apply_freeze() {
     if (auto_play || !is_inside_tree()) return;
-    QString name = !_freeze_animation.isEmpty() ? _freeze_animation : !animation().isEmpty() ? animation() : QStringLiteral("default");
+    QString name = !_freeze_animation.isEmpty() ? _freeze_animation : !animation().isEmpty() ? animation()
+                                                                                             : QStringLiteral("default");
     set_animation(name);
     const int count = frame_count(name);
     if (!has_frames() || count <= 0) return;

@@ -15,7 +15,10 @@ double ease_out_back(double u) {
     const double v = u - 1.0;
     return 1.0 + (c + 1.0) * v * v * v + c * v * v;
 }
-QColor with_alpha(QColor c, double a) { c.setAlphaF(float(clamp01(a))); return c; }
+QColor with_alpha(QColor c, double a) {
+    c.setAlphaF(float(clamp01(a)));
+    return c;
+}
 
 void ring(QPainter* p, double r, const QColor& c, double width) {
     p->setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap));
@@ -75,7 +78,7 @@ void miss_reticle(QPainter* p) {
         p->drawLine(QPointF(-15, 15), QPointF(15, -15));
     }
 }
-} // namespace
+}   // namespace
 
 HitMarkArt::HitMarkArt(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);

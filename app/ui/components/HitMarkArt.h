@@ -14,7 +14,8 @@ class HitMarkArt : public QQuickPaintedItem {
     Q_PROPERTY(int frame MEMBER _frame NOTIFY changed)
     Q_PROPERTY(int frame_count MEMBER _frame_count NOTIFY changed)
 public:
-    enum Kind { Hit, Miss };
+    enum Kind { Hit,
+                Miss };
     Q_ENUM(Kind)
     explicit HitMarkArt(QQuickItem* parent = nullptr);
     void paint(QPainter* p) override;

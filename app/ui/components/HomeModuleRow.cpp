@@ -36,7 +36,10 @@ QList<HomeModuleThumbnail*> HomeModuleRow::cards() const {
 void HomeModuleRow::_ready() {
     _outer = nullptr;
     for (QQuickItem* p = parentItem(); p; p = p->parentItem())
-        if (auto* s = qobject_cast<Scroll_Container*>(p)) { _outer = s; break; }
+        if (auto* s = qobject_cast<Scroll_Container*>(p)) {
+            _outer = s;
+            break;
+        }
     if (!_scroll_connected) {
         if (HorizontalScrollContainer* sc = scroller()) {
             connect(sc, &Scroll_Container::scrolled, this, &HomeModuleRow::_on_scrolled);

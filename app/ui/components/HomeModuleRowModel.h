@@ -16,7 +16,8 @@ public:
         QVariantMap record;
         QImage art;
     };
-    enum Role { KeyRole = Qt::UserRole + 1, RecordRole };
+    enum Role { KeyRole = Qt::UserRole + 1,
+                RecordRole };
 
     using QAbstractListModel::QAbstractListModel;
 

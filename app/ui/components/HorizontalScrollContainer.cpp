@@ -12,7 +12,10 @@ HorizontalScrollContainer::HorizontalScrollContainer(QQuickItem* parent) : Scrol
 void HorizontalScrollContainer::_enter_tree() {
     _outer = nullptr;
     for (QQuickItem* p = parentItem(); p; p = p->parentItem())
-        if (auto* s = qobject_cast<Scroll_Container*>(p)) { _outer = s; break; }
+        if (auto* s = qobject_cast<Scroll_Container*>(p)) {
+            _outer = s;
+            break;
+        }
     set_process(true);
 }
 

@@ -17,7 +17,8 @@ class LobbySimulatorList : public QAbstractListModel {
     QML_ANONYMOUS
     Q_PROPERTY(int count READ rowCount NOTIFY count_changed)
 public:
-    enum Role { CardRole = Qt::UserRole + 1, KeyRole };
+    enum Role { CardRole = Qt::UserRole + 1,
+                KeyRole };
 
     explicit LobbySimulatorList(Node* page, QObject* parent = nullptr);
 

@@ -17,6 +17,7 @@ public:
     void paint(QPainter* painter) override;
 signals:
     void card_changed();
+
 private:
     QPointer<LobbySimulatorCard> _card;
 };

@@ -8,7 +8,6 @@
 #include <QStyleHints>
 #include <cmath>
 
-
 LobbySimulatorScroll::LobbySimulatorScroll(QQuickItem* parent) : Scroll_Container(parent) {}
 
 void LobbySimulatorScroll::_enter_tree() { set_process(true); }

@@ -46,8 +46,7 @@ void NumberInput::apply_input_mode() {
 
 bool NumberInput::eventFilter(QObject* watched, QEvent* event) {
     if (_allow_text_entry) return false;
-    const bool press = (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
-                       event->type() == QEvent::TouchBegin;
+    const bool press = (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) || event->type() == QEvent::TouchBegin;
     if (!press) return Node::eventFilter(watched, event);
     open_popup();
     event->accept();

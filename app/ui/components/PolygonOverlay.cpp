@@ -92,13 +92,16 @@ void PolygonOverlay::set_fill_color(const QColor& c) {
 
 QColor PolygonOverlay::normal_fill(int rank) {
     QColor c = Theme::hit_accent();
-    c.setAlphaF(rank <= 0 ? 0.4f : rank == 1 ? 0.6f : 0.95f);
+    c.setAlphaF(rank <= 0 ? 0.4f : rank == 1 ? 0.6f
+                                             : 0.95f);
     return c;
 }
 
 QColor PolygonOverlay::miss_fill(int rank) {
-    QColor c = rank <= 0 ? Theme::zone_miss_low() : rank == 1 ? Theme::miss_grey() : Theme::zone_miss_high();
-    c.setAlphaF(rank <= 0 ? 0.2f : rank == 1 ? 0.4f : 0.5f);
+    QColor c = rank <= 0 ? Theme::zone_miss_low() : rank == 1 ? Theme::miss_grey()
+                                                              : Theme::zone_miss_high();
+    c.setAlphaF(rank <= 0 ? 0.2f : rank == 1 ? 0.4f
+                                             : 0.5f);
     return c;
 }
 

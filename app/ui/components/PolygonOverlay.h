@@ -9,11 +9,12 @@
 
 // "vertex_0" … "vertex_19": stored, animatable corner properties; higher
 // indices are written as dynamic properties of the same name.
-#define VELMO_ZONE_VERTEX(N)                                                        \
-    Q_PROPERTY(QPointF vertex_##N READ vertex_##N WRITE set_vertex_##N)             \
-public:                                                                             \
-    QPointF vertex_##N() const { return vertex(N); }                                \
-    void set_vertex_##N(const QPointF& p) { set_vertex(N, p); }                     \
+#define VELMO_ZONE_VERTEX(N)                                            \
+    Q_PROPERTY(QPointF vertex_##N READ vertex_##N WRITE set_vertex_##N) \
+public:                                                                 \
+    QPointF vertex_##N() const { return vertex(N); }                    \
+    void set_vertex_##N(const QPointF& p) { set_vertex(N, p); }         \
+                                                                        \
 private:
 
 class PolygonOverlay : public Node {
@@ -27,12 +28,11 @@ class PolygonOverlay : public Node {
     Q_PROPERTY(QColor fill_color READ fill_color WRITE set_fill_color NOTIFY fill_color_changed)
     // What the layout fills: the smoothed outline, empty when nothing is drawn.
     Q_PROPERTY(QList<QPointF> drawn_outline READ drawn_points NOTIFY drawn_outline_changed)
-    VELMO_ZONE_VERTEX(0) VELMO_ZONE_VERTEX(1) VELMO_ZONE_VERTEX(2) VELMO_ZONE_VERTEX(3) VELMO_ZONE_VERTEX(4)
-    VELMO_ZONE_VERTEX(5) VELMO_ZONE_VERTEX(6) VELMO_ZONE_VERTEX(7) VELMO_ZONE_VERTEX(8) VELMO_ZONE_VERTEX(9)
-    VELMO_ZONE_VERTEX(10) VELMO_ZONE_VERTEX(11) VELMO_ZONE_VERTEX(12) VELMO_ZONE_VERTEX(13) VELMO_ZONE_VERTEX(14)
-    VELMO_ZONE_VERTEX(15) VELMO_ZONE_VERTEX(16) VELMO_ZONE_VERTEX(17) VELMO_ZONE_VERTEX(18) VELMO_ZONE_VERTEX(19)
-public:
-    static constexpr const char* GROUP = "Polygons";
+    VELMO_ZONE_VERTEX(0)
+    VELMO_ZONE_VERTEX(1) VELMO_ZONE_VERTEX(2) VELMO_ZONE_VERTEX(3) VELMO_ZONE_VERTEX(4)
+        VELMO_ZONE_VERTEX(5) VELMO_ZONE_VERTEX(6) VELMO_ZONE_VERTEX(7) VELMO_ZONE_VERTEX(8) VELMO_ZONE_VERTEX(9)
+            VELMO_ZONE_VERTEX(10) VELMO_ZONE_VERTEX(11) VELMO_ZONE_VERTEX(12) VELMO_ZONE_VERTEX(13) VELMO_ZONE_VERTEX(14)
+                VELMO_ZONE_VERTEX(15) VELMO_ZONE_VERTEX(16) VELMO_ZONE_VERTEX(17) VELMO_ZONE_VERTEX(18) VELMO_ZONE_VERTEX(19) public : static constexpr const char* GROUP = "Polygons";
     static constexpr double MIN_DRAWN_SIZE = 5.0;
     static constexpr const char* VERTEX_PROPERTY_PREFIX = "vertex_";
 

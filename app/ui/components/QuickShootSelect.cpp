@@ -116,4 +116,3 @@ void QuickShootSelect::_rpc_start_pressed() {
 }
 
 void QuickShootSelect::_rpc_cancel_pressed() { hide_popup(); }
-

@@ -20,7 +20,9 @@ class RemoteDownloadList : public QAbstractListModel {
     Q_PROPERTY(int count READ rowCount NOTIFY count_changed)
 public:
     static constexpr int MAX_CONCURRENT_DOWNLOADS = 5;
-    enum Role { LabelRole = Qt::UserRole + 1, StatusRole, ProgressRole };
+    enum Role { LabelRole = Qt::UserRole + 1,
+                StatusRole,
+                ProgressRole };
 
     RemoteDownloadList(SceneTree* tree, QObject* parent = nullptr);
 

@@ -7,9 +7,9 @@
 #include <QtQml/qqmlregistration.h>
 
 struct CharFx {
-    QPointF offset;           // drawing offset in pixels; y grows downward
-    double scale = 1.0;       // both axes, about the character's origin
-    QVariantMap env;          // the tag's parameters, numbers as reals
+    QPointF offset;       // drawing offset in pixels; y grows downward
+    double scale = 1.0;   // both axes, about the character's origin
+    QVariantMap env;      // the tag's parameters, numbers as reals
 };
 
 class RichTextEffect : public QObject {

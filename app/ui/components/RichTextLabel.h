@@ -24,7 +24,7 @@ public:
     struct Glyph {
         QString ch;
         bool bold = false;
-        double x = 0;          // pen position of the laid-out line
+        double x = 0;   // pen position of the laid-out line
         QList<QPair<const RichTextEffect*, QVariantMap>> fx;
     };
 

@@ -17,14 +17,30 @@ template <typename T> static bool assign(T& field, const T& v) {
     return true;
 }
 
-void ScoreFinalStats::set_rank(int v) { if (assign(_rank, v)) emit rank_changed(); }
-void ScoreFinalStats::set_shooter_name(const QString& v) { if (assign(_shooter_name, v)) emit shooter_name_changed(); }
-void ScoreFinalStats::set_score(int v) { if (assign(_score, v)) emit score_changed(); }
-void ScoreFinalStats::set_hits(int v) { if (assign(_hits, v)) emit hits_changed(); }
-void ScoreFinalStats::set_misses(int v) { if (assign(_misses, v)) emit misses_changed(); }
-void ScoreFinalStats::set_criticals(int v) { if (assign(_criticals, v)) emit criticals_changed(); }
-void ScoreFinalStats::set_show_criticals(bool v) { if (assign(_show_criticals, v)) emit show_criticals_changed(); }
-void ScoreFinalStats::set_avg_shot_time(double v) { if (assign(_avg_shot_time, v)) emit avg_shot_time_changed(); }
+void ScoreFinalStats::set_rank(int v) {
+    if (assign(_rank, v)) emit rank_changed();
+}
+void ScoreFinalStats::set_shooter_name(const QString& v) {
+    if (assign(_shooter_name, v)) emit shooter_name_changed();
+}
+void ScoreFinalStats::set_score(int v) {
+    if (assign(_score, v)) emit score_changed();
+}
+void ScoreFinalStats::set_hits(int v) {
+    if (assign(_hits, v)) emit hits_changed();
+}
+void ScoreFinalStats::set_misses(int v) {
+    if (assign(_misses, v)) emit misses_changed();
+}
+void ScoreFinalStats::set_criticals(int v) {
+    if (assign(_criticals, v)) emit criticals_changed();
+}
+void ScoreFinalStats::set_show_criticals(bool v) {
+    if (assign(_show_criticals, v)) emit show_criticals_changed();
+}
+void ScoreFinalStats::set_avg_shot_time(double v) {
+    if (assign(_avg_shot_time, v)) emit avg_shot_time_changed();
+}
 
 QString ScoreFinalStats::ordinal_suffix(int rank) {
     const int n = std::abs(rank);

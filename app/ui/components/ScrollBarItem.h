@@ -9,6 +9,7 @@ public:
     explicit ScrollBarItem(QQuickItem* parent);
     static constexpr double THICKNESS = 6.0;
     static constexpr double MIN_LENGTH = 40.0;
+
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 };

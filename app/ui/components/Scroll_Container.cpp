@@ -150,9 +150,13 @@ bool Scroll_Container::handled_by_nested(QQuickItem* item) const {
 
 static bool phase_of(QEvent::Type t, int& phase) {
     switch (t) {
-    case QEvent::MouseButtonPress: case QEvent::TouchBegin: phase = 0; return true;
-    case QEvent::MouseMove: case QEvent::TouchUpdate: phase = 1; return true;
-    case QEvent::MouseButtonRelease: case QEvent::TouchEnd: case QEvent::TouchCancel: phase = 2; return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin: phase = 0; return true;
+    case QEvent::MouseMove:
+    case QEvent::TouchUpdate: phase = 1; return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: phase = 2; return true;
     default: return false;
     }
 }
@@ -160,8 +164,7 @@ static bool phase_of(QEvent::Type t, int& phase) {
 bool Scroll_Container::route(QEvent* event, const QPointF& scene_pos, bool from_child) {
     int phase = 0;
     if (!phase_of(event->type(), phase)) return false;
-    const bool touch = event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate ||
-                       event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel;
+    const bool touch = event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate || event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel;
     if (touch) _touch_active = phase != 2;
     else if (_touch_active) return false;   // mouse events made up from the touch already handled
     if (!touch && phase != 1 && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;

@@ -40,7 +40,9 @@ signals:
     void hide_bars_changed();
 
 protected:
-    enum class Phase { Press, Move, Release };
+    enum class Phase { Press,
+                       Move,
+                       Release };
     // One pointer step; `m` is a move's movement in this item's coordinates
     // (taken from scene positions, so it holds while the item itself moves).
     // True consumes the event.

@@ -94,7 +94,8 @@ void SimpleLineChart::paint(QPainter* p) {
             break;
         case ChartCommand::Text: {
             const double advance = fm.horizontalAdvance(c.text);
-            const double shift = c.align == ChartCommand::Center ? advance / 2 : c.align == ChartCommand::Right ? advance : 0;
+            const double shift = c.align == ChartCommand::Center ? advance / 2 : c.align == ChartCommand::Right ? advance
+                                                                                                                : 0;
             p->setPen(c.color);
             p->drawText(QPointF(c.points[0].x() - shift, c.points[0].y()), c.text);
             break;

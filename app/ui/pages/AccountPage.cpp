@@ -13,10 +13,10 @@
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 
-static const QStringList PANELS{QStringLiteral("Empty"),         QStringLiteral("WifiSetup"),
-                                QStringLiteral("SignIn"),        QStringLiteral("CreateAccount"),
+static const QStringList PANELS{QStringLiteral("Empty"), QStringLiteral("WifiSetup"),
+                                QStringLiteral("SignIn"), QStringLiteral("CreateAccount"),
                                 QStringLiteral("VerifyAccount"), QStringLiteral("ResetPassword"),
-                                QStringLiteral("VerifyReset"),   QStringLiteral("SignedIn")};
+                                QStringLiteral("VerifyReset"), QStringLiteral("SignedIn")};
 
 AccountPage::AccountPage(QQuickItem* parent) : Node(parent) {
     for (const char* name : {"_rpc_set_field_text", "_rpc_skip", "_rpc_show_create_account", "_rpc_show_reset_password",

@@ -98,7 +98,10 @@ signals:
     void caret_requested(const QString& key, int column);
 
 private:
-    enum class Request { None, SignIn, Create, Reset };
+    enum class Request { None,
+                         SignIn,
+                         Create,
+                         Reset };
 
     bool _from_simulator() const;
     bool _is_simulator() const;

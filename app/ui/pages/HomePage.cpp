@@ -260,7 +260,10 @@ engine::Task<> HomePage::_restore_saved_collection() {
     if (!row || !row->card_strip()) co_return;
     HomeModuleThumbnail* card = nullptr;
     for (HomeModuleThumbnail* c : row->cards())
-        if (c->module_key == key) { card = c; break; }
+        if (c->module_key == key) {
+            card = c;
+            break;
+        }
     if (!card) co_return;
     QPointer<HomeModuleThumbnail> guard(card);
     QPointer<HomeModuleRow> row_guard(row);

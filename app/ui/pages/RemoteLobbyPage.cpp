@@ -23,8 +23,8 @@
 
 VELMO_SCENE("app/ui/pages/RemoteLobby", RemoteLobbyPage);
 VELMO_LAYOUT_PATHS("app/ui/pages/RemoteLobby", {"LobbySimulatorScroll", "LobbySimulatorScroll/CardsContainer", "Description",
-                                                 "SettingsPanel", "DownloadsPanel", "DownloadsPanel/Downloads", "Next",
-                                                 "Connect", "Refresh"});
+                                                "SettingsPanel", "DownloadsPanel", "DownloadsPanel/Downloads", "Next",
+                                                "Connect", "Refresh"});
 
 using Plan = RemoteDownloadPlan;
 
@@ -217,7 +217,13 @@ engine::Task<RemoteLobbyPage::ManifestReply> RemoteLobbyPage::_request_manifest_
 engine::Task<> RemoteLobbyPage::_fetch_manifest_over_http(QString address, int http_port) {
     const int attempt = ++_attempt;
     const QString base = QStringLiteral("http://%1:%2/files/exports").arg(address).arg(http_port);
-    struct Step { const char* file; const char* start_text; const char* status_text; const char* body_text; bool array; };
+    struct Step {
+        const char* file;
+        const char* start_text;
+        const char* status_text;
+        const char* body_text;
+        bool array;
+    };
     static const Step steps[] = {
         {"/mainVersion.json", "Could not reach simulator (%1).", "Could not reach simulator (%1).", "Invalid simulator version info.", false},
         {"/moduleVersions.json", "Could not reach simulator (%1).", "Could not reach simulator (%1).", "Invalid module info.", false},

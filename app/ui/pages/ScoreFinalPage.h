@@ -38,7 +38,12 @@ public:
     QVariantList stats_shooters() const { return _stats_shooters; }
     void set_stats_shooters(const QVariantList& v);
 
-    struct CardStats { int hits = 0; int misses = 0; int criticals = 0; double avg_shot_time = 0.0; };
+    struct CardStats {
+        int hits = 0;
+        int misses = 0;
+        int criticals = 0;
+        double avg_shot_time = 0.0;
+    };
     // Every shot is a hit (above 0) or a miss; no-score shots count as misses here.
     static CardStats count_card(const QVariantList& shots, bool show_criticals);
 

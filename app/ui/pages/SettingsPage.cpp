@@ -30,12 +30,15 @@ constexpr int DEFAULT_HTTP_PORT = 8080;
 
 bool is_integer(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return true;
     default: return false;
     }
 }
 bool is_real(const QVariant& v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
-} // namespace
+}   // namespace
 
 const QVector<SettingsPage::Field>& SettingsPage::fields() {
     static const QVector<Field> all = {
@@ -106,8 +109,10 @@ int SettingsPage::_arrow_count() const {
 QVariant SettingsPage::_default_of(const Field& f) const {
     switch (f.kind) {
     case Kind::Bool: return f.fallback != 0;
-    case Kind::Int: case Kind::Index: case Kind::Port: return int(f.fallback);
-        case Kind::Float: return f.fallback;
+    case Kind::Int:
+    case Kind::Index:
+    case Kind::Port: return int(f.fallback);
+    case Kind::Float: return f.fallback;
     case Kind::Text: return QString::fromLatin1(NAME_DEFAULT);
     }
     return {};
@@ -116,7 +121,9 @@ QVariant SettingsPage::_default_of(const Field& f) const {
 QVariant SettingsPage::_as_kind(const Field& f, const QVariant& v) const {
     switch (f.kind) {
     case Kind::Bool: return v.toBool();
-    case Kind::Int: case Kind::Index: case Kind::Port: return int(std::lround(v.toDouble()));
+    case Kind::Int:
+    case Kind::Index:
+    case Kind::Port: return int(std::lround(v.toDouble()));
     case Kind::Float: return v.toDouble();
     case Kind::Text: return v.toString();
     }
@@ -300,7 +307,10 @@ void SettingsPage::_go_to_panel(const QString& name) {
     if (!_swapping) engine::detach(_run_panel_swaps());
 }
 
-void SettingsPage::_rpc_go_to_timing() { _go_to_panel(QStringLiteral("Timing")); _set_active_panel(QStringLiteral("Timing")); }
+void SettingsPage::_rpc_go_to_timing() {
+    _go_to_panel(QStringLiteral("Timing"));
+    _set_active_panel(QStringLiteral("Timing"));
+}
 void SettingsPage::_rpc_go_to_calibration() {
     _go_to_panel(QStringLiteral("Calibration"));
     _set_active_panel(QStringLiteral("Calibration"));
@@ -310,8 +320,14 @@ void SettingsPage::_rpc_go_to_remote() {
     _update_apk_qr();
     _set_active_panel(QStringLiteral("Remote"));
 }
-void SettingsPage::_rpc_go_to_sensor() { _go_to_panel(QStringLiteral("Sensor")); _set_active_panel(QStringLiteral("Sensor")); }
-void SettingsPage::_rpc_go_to_info() { _go_to_panel(QStringLiteral("Info")); _set_active_panel(QStringLiteral("Info")); }
+void SettingsPage::_rpc_go_to_sensor() {
+    _go_to_panel(QStringLiteral("Sensor"));
+    _set_active_panel(QStringLiteral("Sensor"));
+}
+void SettingsPage::_rpc_go_to_info() {
+    _go_to_panel(QStringLiteral("Info"));
+    _set_active_panel(QStringLiteral("Info"));
+}
 
 // ---- saving ----------------------------------------------------------------
 
@@ -462,7 +478,9 @@ QString SettingsPage::check_peer_value(const QString& key, const QVariant& value
     case Kind::Text:
         if (value.typeId() != QMetaType::QString) return QStringLiteral("a value that is no text");
         return value.toString().size() <= NetworkSettingsCheck::MAX_NAME_LENGTH ? QString() : QStringLiteral("a text too long");
-    case Kind::Int: case Kind::Index: case Kind::Port:
+    case Kind::Int:
+    case Kind::Index:
+    case Kind::Port:
         if (!is_integer(value)) return QStringLiteral("a value that is no integer");
         break;
     case Kind::Float:

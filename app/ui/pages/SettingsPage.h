@@ -30,7 +30,12 @@ class SettingsPage : public Node {
 public:
     explicit SettingsPage(QQuickItem* parent = nullptr);
 
-    enum class Kind { Bool, Int, Float, Index, Port, Text };
+    enum class Kind { Bool,
+                      Int,
+                      Float,
+                      Index,
+                      Port,
+                      Text };
     struct Field {
         const char* key;
         const char* panel;

@@ -47,7 +47,9 @@ public:
     static constexpr const char* SAVE_FAILED_TEXT = "The shooters could not be saved.";
     static constexpr int _SCROLLBAR_HIDE_THRESHOLD = 7;
     // The simulator's answer to Done.
-    enum DoneOutcome { SAVED = 0, NAMES_NOT_UNIQUE = 1, SAVE_FAILED = 2 };
+    enum DoneOutcome { SAVED = 0,
+                       NAMES_NOT_UNIQUE = 1,
+                       SAVE_FAILED = 2 };
 
     // Where new ids take their 16 random bytes (the system's cryptographic source by default).
     std::function<QByteArray()> random_bytes;
