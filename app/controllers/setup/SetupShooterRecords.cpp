@@ -1,4 +1,5 @@
 #include "app/controllers/setup/SetupShooterRecords.h"
+#include <algorithm>
 #include "app/controllers/match/ScoreValue.h"
 #include "app/globals/Shooters.h"
 #include <QRandomGenerator>
@@ -120,4 +121,18 @@ QVariantMap SetupShooterRecords::for_roster(const QVariantMap& match_record) {
     r.remove(K_SAVE);
     r.remove(K_SELECTED);
     return r;
+}
+
+bool SetupShooterRecords::in_options(const QVariantList& options, int value) {
+    return std::any_of(options.cbegin(), options.cend(),
+                       [value](const QVariant& o) { return o.toMap().value(QStringLiteral("value")).toInt() == value; });
+}
+
+int SetupShooterRecords::option_value(const QVariantList& options, int index) {
+    if (options.isEmpty()) return 0;
+    return options.value(index < 0 || index >= options.size() ? 0 : index).toMap().value(QStringLiteral("value")).toInt();
+}
+
+int SetupShooterRecords::chosen_or_first(const QVariantList& options, int value) {
+    return in_options(options, value) ? value : option_value(options, 0);
 }

@@ -12,6 +12,13 @@ public:
     // Longest shown name; longer names from a peer are cut.
     static constexpr int MAX_NAME_LENGTH = 64;
 
+    // The drop-downs of the shooter forms (Shooters::VITALS_OPTIONS, ZOOM_OPTIONS):
+    // whether a value is offered, the value at an index (the first one's for
+    // no index), and a value or the first one's when it is not offered.
+    static bool in_options(const QVariantList& options, int value);
+    static int option_value(const QVariantList& options, int index);
+    static int chosen_or_first(const QVariantList& options, int value);
+
     // A version 4 UUID from the platform's cryptographic random source.
     static QString generate_uuid();
     // The UUID made of 16 random bytes once the version and variant bits are set.

@@ -40,22 +40,6 @@ static const QString K_PAUSE = QStringLiteral("pause_on_best");
 static const QString K_VITALS = QStringLiteral("vitals");
 static const QString K_ZOOM = QStringLiteral("zoom");
 
-static bool in_options(const QVariantList& options, int value) {
-    return std::any_of(options.cbegin(), options.cend(),
-                       [value](const QVariant& o) { return o.toMap().value(QStringLiteral("value")).toInt() == value; });
-}
-
-// The option's id at a drop-down index; the first one for no index.
-static int option_id(const QVariantList& options, int index) {
-    if (options.isEmpty()) return 0;
-    return options.value(index < 0 || index >= options.size() ? 0 : index).toMap().value(QStringLiteral("value")).toInt();
-}
-
-// The drop-down's choice, or its first item's id when nothing is chosen.
-static int chosen_or_first(const QVariantList& options, int id) {
-    return in_options(options, id) ? id : option_id(options, 0);
-}
-
 // A picture path a peer may name: a resource, or a file inside the user data folder.
 static bool is_safe_image_path(const QString& path) {
     if (Files::is_resource_path(path)) return true;
@@ -408,9 +392,9 @@ void MatchSetupPage::_apply_shooter_data_to_form(const QVariantMap& record) {
     _set_form_save(record.value(K_SAVE, true).toBool());
     _set_form_is_new(record.value(K_NEW, false).toBool());
     const int vitals = record.value(K_VITALS, int(Shooters::IMPACT)).toInt();
-    if (in_options(Shooters::VITALS_OPTIONS, vitals)) _set_form_vitals(vitals);
+    if (Records::in_options(Shooters::VITALS_OPTIONS, vitals)) _set_form_vitals(vitals);
     const int zoom = record.value(K_ZOOM, int(Shooters::ZOOM_DEFAULT)).toInt();
-    if (in_options(Shooters::ZOOM_OPTIONS, zoom)) _set_form_zoom(zoom);
+    if (Records::in_options(Shooters::ZOOM_OPTIONS, zoom)) _set_form_zoom(zoom);
 }
 
 void MatchSetupPage::_store_form_to_selected() {
@@ -420,8 +404,8 @@ void MatchSetupPage::_store_form_to_selected() {
     if (Records::id_of(record).isEmpty()) record.insert(K_ID, _selected);
     record.insert(K_PAUSE, _form_pause);
     record.insert(K_SAVE, _form_save);
-    record.insert(K_VITALS, chosen_or_first(Shooters::VITALS_OPTIONS, _form_vitals));
-    record.insert(K_ZOOM, chosen_or_first(Shooters::ZOOM_OPTIONS, _form_zoom));
+    record.insert(K_VITALS, Records::chosen_or_first(Shooters::VITALS_OPTIONS, _form_vitals));
+    record.insert(K_ZOOM, Records::chosen_or_first(Shooters::ZOOM_OPTIONS, _form_zoom));
     if (record.value(QStringLiteral("scores")).typeId() != QMetaType::QVariantList) record.insert(QStringLiteral("scores"), QVariantList());
     _shooters->set_record(_selected, record);
     _shooters->set_label(_selected, record.value(K_NAME).toString());
@@ -680,8 +664,8 @@ void MatchSetupPage::_send_shooter_field(const char* field, const QVariant& valu
     rpc(QStringLiteral("_rpc_set_shooter_field"), {_selected, QLatin1String(field), value});
 }
 
-void MatchSetupPage::_on_vitals_item_selected(int index) { _send_shooter_field("vitals", option_id(Shooters::VITALS_OPTIONS, index)); }
-void MatchSetupPage::_on_zoom_item_selected(int index) { _send_shooter_field("zoom", option_id(Shooters::ZOOM_OPTIONS, index)); }
+void MatchSetupPage::_on_vitals_item_selected(int index) { _send_shooter_field("vitals", Records::option_value(Shooters::VITALS_OPTIONS, index)); }
+void MatchSetupPage::_on_zoom_item_selected(int index) { _send_shooter_field("zoom", Records::option_value(Shooters::ZOOM_OPTIONS, index)); }
 void MatchSetupPage::_on_pause_best_toggled(bool on) { _send_shooter_field("pause_on_best", on); }
 void MatchSetupPage::_on_save_shooter_toggled(bool on) { _send_shooter_field("save_shooter", on); }
 
@@ -698,7 +682,7 @@ void MatchSetupPage::_rpc_set_shooter_field(const QString& shooter_id, const QSt
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
     if (field == K_VITALS || field == K_ZOOM) {
         const bool vitals = field == K_VITALS;
-        if (!is_whole_number(value) || !in_options(vitals ? Shooters::VITALS_OPTIONS : Shooters::ZOOM_OPTIONS, value.toInt())) return;
+        if (!is_whole_number(value) || !Records::in_options(vitals ? Shooters::VITALS_OPTIONS : Shooters::ZOOM_OPTIONS, value.toInt())) return;
         if (shown) vitals ? _set_form_vitals(value.toInt()) : _set_form_zoom(value.toInt());
         record.insert(field, value.toInt());
     } else if (field == K_PAUSE || field == K_SAVE) {

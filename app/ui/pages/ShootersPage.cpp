@@ -35,21 +35,6 @@ static const QString K_ARROWS = QStringLiteral("default_arrow_count");
 static const QString K_SELECTED = QStringLiteral("selected");
 static const QString K_SCORES = QStringLiteral("scores");
 
-static bool in_options(const QVariantList& options, int value) {
-    return std::any_of(options.cbegin(), options.cend(),
-                       [value](const QVariant& o) { return o.toMap().value(QStringLiteral("value")).toInt() == value; });
-}
-
-// The value of the drop-down item at `index`; the first item's for no index.
-static int option_value(const QVariantList& options, int index) {
-    if (options.isEmpty()) return 0;
-    return options.value(index < 0 || index >= options.size() ? 0 : index).toMap().value(QStringLiteral("value")).toInt();
-}
-
-static int chosen_or_first(const QVariantList& options, int value) {
-    return in_options(options, value) ? value : option_value(options, 0);
-}
-
 static bool is_whole_number(const QVariant& v) {
     const int t = v.typeId();
     return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong;
@@ -245,9 +230,9 @@ void ShootersPage::_apply_shooter_data_to_form(const QVariantMap& record) {
     _set_form_arrows(ScoreValue::whole(record.value(K_ARROWS), Shooters::DEFAULT_ARROW_COUNT));
     // A value no item has leaves the drop-down as it was.
     const int vitals = ScoreValue::whole(record.value(K_VITALS), Shooters::IMPACT);
-    if (in_options(Shooters::VITALS_OPTIONS, vitals)) _set_form_vitals(vitals);
+    if (Setup::in_options(Shooters::VITALS_OPTIONS, vitals)) _set_form_vitals(vitals);
     const int zoom = ScoreValue::whole(record.value(K_ZOOM), Shooters::ZOOM_DEFAULT);
-    if (in_options(Shooters::ZOOM_OPTIONS, zoom)) _set_form_zoom(zoom);
+    if (Setup::in_options(Shooters::ZOOM_OPTIONS, zoom)) _set_form_zoom(zoom);
 }
 
 QVariantMap ShootersPage::_form_record() const {
@@ -257,8 +242,8 @@ QVariantMap ShootersPage::_form_record() const {
     record.insert(K_PAUSE, _form_pause);
     record.insert(K_QUICK, _form_quick);
     record.insert(K_ARROWS, form_arrow_count());
-    record.insert(K_VITALS, chosen_or_first(Shooters::VITALS_OPTIONS, _form_vitals));
-    record.insert(K_ZOOM, chosen_or_first(Shooters::ZOOM_OPTIONS, _form_zoom));
+    record.insert(K_VITALS, Setup::chosen_or_first(Shooters::VITALS_OPTIONS, _form_vitals));
+    record.insert(K_ZOOM, Setup::chosen_or_first(Shooters::ZOOM_OPTIONS, _form_zoom));
     if (record.value(K_SCORES).typeId() != QMetaType::QVariantList) record.insert(K_SCORES, QVariantList());
     return record;
 }
@@ -385,8 +370,8 @@ void ShootersPage::_send_shooter_field(const char* field, const QVariant& value)
     rpc(QStringLiteral("_rpc_set_shooter_field"), {_selected, QLatin1String(field), value});
 }
 
-void ShootersPage::_on_vitals_item_selected(int index) { _send_shooter_field("vitals", option_value(Shooters::VITALS_OPTIONS, index)); }
-void ShootersPage::_on_zoom_item_selected(int index) { _send_shooter_field("zoom", option_value(Shooters::ZOOM_OPTIONS, index)); }
+void ShootersPage::_on_vitals_item_selected(int index) { _send_shooter_field("vitals", Setup::option_value(Shooters::VITALS_OPTIONS, index)); }
+void ShootersPage::_on_zoom_item_selected(int index) { _send_shooter_field("zoom", Setup::option_value(Shooters::ZOOM_OPTIONS, index)); }
 void ShootersPage::_on_pause_best_toggled(bool on) { _send_shooter_field("pause_on_best", on); }
 void ShootersPage::_on_quick_shoot_toggled(bool on) { _send_shooter_field("quick_shoot", on); }
 void ShootersPage::_on_arrow_count_value_changed(double value) {
@@ -400,7 +385,7 @@ void ShootersPage::_rpc_set_shooter_field(const QString& shooter_id, const QStri
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
     if (field == K_VITALS || field == K_ZOOM) {
         const bool vitals = field == K_VITALS;
-        if (!is_whole_number(value) || !in_options(vitals ? Shooters::VITALS_OPTIONS : Shooters::ZOOM_OPTIONS, value.toInt())) return;
+        if (!is_whole_number(value) || !Setup::in_options(vitals ? Shooters::VITALS_OPTIONS : Shooters::ZOOM_OPTIONS, value.toInt())) return;
         if (shown) vitals ? _set_form_vitals(value.toInt()) : _set_form_zoom(value.toInt());
         _set_record_value(id, field, value.toInt());
     } else if (field == K_PAUSE || field == K_QUICK) {
