@@ -2,6 +2,8 @@
 #include "TwoInstances.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/PlayerButtons.h"
+#include "app/AppWindow.h"
+#include "app/ui/Theme.h"
 #include <QQmlComponent>
 #include <QSignalSpy>
 #include <QtTest>
@@ -67,6 +69,44 @@ private slots:
         b->_on_pause_button_up();
         QCOMPARE(icon(b), QLatin1String(PlayerButtons::PAUSE_ICON));
         QVERIFY(!close_shown(b));
+    }
+
+    // What a user sees: the centre of the glyph lies between the two bars of
+    // Pause and inside the triangle of Play, so it must be drawn in the
+    // glyph's colour once paused, and not before. The fault showed only on
+    // the GPU's triangulation of the shape, so this needs a window on a GPU
+    // (run under Xvfb with QT_QPA_PLATFORM=xcb); offscreen it is skipped.
+    void paused_draws_the_play_glyph() {
+        app.reset();
+        TestInstance shown(false, false);
+        AppWindow window(shown.tree());
+        window.resize(AppWindow::DESIGN_WIDTH, AppWindow::DESIGN_HEIGHT);
+        QVERIFY(window.start(true));
+        shown.run(0.1);
+        if (!window.rendererInterface() || window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws shapes without the GPU's triangulation");
+        shown.tree()->stop_frame_loop();
+        shown.run(0.2);
+        PlayerButtons* b = buttons_on(shown, new PausingPage);
+        QQuickItem* pause = b->get_node_or_null(QStringLiteral("DuringShot/Pause"));
+        shown.frames(2);
+        auto centre_colour = [&] {
+            const QPointF at = pause->mapToScene(QPointF(pause->width() / 2, pause->height() / 2));
+            const QImage img = window.grabWindow();
+            return QColor(img.pixel(at.toPoint()));
+        };
+        const QColor glyph = Theme::text_light();
+        auto is_glyph = [&](const QColor& c) {
+            return qAbs(c.red() - glyph.red()) < 24 && qAbs(c.green() - glyph.green()) < 24 && qAbs(c.blue() - glyph.blue()) < 24;
+        };
+        QVERIFY(!is_glyph(centre_colour()));
+        b->_on_pause_button_up();
+        shown.frames(2);
+        QCOMPARE(icon(b), QLatin1String(PlayerButtons::PLAY_ICON));
+        QVERIFY2(is_glyph(centre_colour()), qPrintable(centre_colour().name()));
+        b->_on_pause_button_up();
+        shown.frames(2);
+        QVERIFY(!is_glyph(centre_colour()));
     }
 
     void parent_without_pause_state_leaves_the_icon() {

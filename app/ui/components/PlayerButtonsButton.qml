@@ -26,8 +26,10 @@ BaseButton {
         ShapePath {
             strokeColor: "transparent"
             fillColor: Theme.text_light
+            // Triangles are given without their first corner repeated at the
+            // end: the GPU's triangulation draws nothing for one that repeats it.
             PathPolyline {
-                path: button.glyph === "Play" ? [Qt.point(10, 2), Qt.point(44, 24), Qt.point(10, 46), Qt.point(10, 2)]
+                path: button.glyph === "Play" ? [Qt.point(10, 2), Qt.point(44, 24), Qt.point(10, 46)]
                     : button.glyph === "Pause" ? [Qt.point(8, 4), Qt.point(19, 4), Qt.point(19, 44), Qt.point(8, 44), Qt.point(8, 4)]
                     : []
             }
@@ -55,7 +57,7 @@ BaseButton {
         ShapePath {
             strokeColor: "transparent"
             fillColor: button.glyph === "Redo" ? Theme.text_light : "transparent"
-            PathPolyline { path: [Qt.point(30, 0), Qt.point(44, 12), Qt.point(27, 19), Qt.point(30, 0)] }
+            PathPolyline { path: [Qt.point(30, 0), Qt.point(44, 12), Qt.point(27, 19)] }
         }
         ShapePath {
             strokeColor: button.glyph === "Edit" ? Theme.text_light : "transparent"
