@@ -172,8 +172,31 @@ static bool is_live_page(QQuickItem* item, const QString& path) {
     return n && !n->is_queued_for_deletion() && n->scene_file_path() == path;
 }
 
+void Main::hold_input(bool on) {
+    const bool was = input_held();
+    _input_holds = qMax(0, _input_holds + (on ? 1 : -1));
+    if (was != input_held()) emit input_held_changed();
+}
+
+engine::Task<> Main::lift_cover() {
+    co_await fade_cover(0.0);
+    hold_input(false);
+}
+
 engine::Task<> Main::change_scene(QString new_scene, bool tween) {
-    if (tween) co_await fade_cover(1.0);
+    // A page this build cannot make (a module's own page, or a peer naming
+    // one) would leave an empty display: the current page stays.
+    if (!tree()->can_instantiate(new_scene)) {
+        qWarning("change_scene: there is no page %s; staying on the current page", qUtf8Printable(new_scene));
+        show_alert(QLatin1String(PAGE_MISSING_TEXT));
+        co_return;
+    }
+    // Taps while the cover is up would land on the page that is going or on
+    // the one being made.
+    if (tween) {
+        hold_input(true);
+        co_await fade_cover(1.0);
+    }
     MultiplayerAPI* mp = multiplayer();
     const bool peer_set = mp->has_multiplayer_peer();
     auto* current = qobject_cast<Node*>(_current_scene.data());
@@ -218,7 +241,7 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
                     co_await wait_seconds(0.15);
                 }
             }
-            if (_pending_scene_tween && fade_rect()) engine::detach(fade_cover(0.0));
+            if (_pending_scene_tween) engine::detach(lift_cover());
             _pending_scene_path.clear();
             _pending_scene_tween = false;
             emit scene_changed();
@@ -231,7 +254,7 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
         _current_scene = page;
         if (page && new_scene == QLatin1String(HOME_SCENE_PATH)) Home = page;
     }
-    if (tween) co_await fade_cover(0.0);
+    if (tween) co_await lift_cover();
     emit scene_changed();
 }
 

@@ -21,6 +21,8 @@ class MultiplayerSpawner;
 class Main : public Node {
     Q_OBJECT
     QML_ELEMENT
+    // True while a page change's cover is up: the layout keeps taps from the pages.
+    Q_PROPERTY(bool input_held READ input_held NOTIFY input_held_changed)
 public:
     explicit Main(QQuickItem* parent = nullptr);
     ~Main() override;
@@ -47,6 +49,7 @@ public:
     static constexpr const char* HOME_SCENE_PATH = "app/ui/pages/Home";
     static constexpr double _DEFAULT_SCENE_CHANGE_TIME = 0.2;
     static constexpr int REMOTE_PAGE_WAIT_MSEC = 5000;
+    static constexpr const char* PAGE_MISSING_TEXT = "This page could not be opened.";
 
     engine::Task<> change_scene(QString new_scene, bool tween = true);
     engine::Task<> change_form(QQuickItem* oldForm, QQuickItem* newForm, bool tween = false);
@@ -65,6 +68,7 @@ public:
     MultiplayerSpawner* page_spawner() const;
     QQuickItem* alert_list() const;
     QQuickItem* fade_rect() const;
+    bool input_held() const { return _input_holds > 0; }
 
     // The network service reports a connection; a loaded remote announces itself.
     void _on_connected_to_server();
@@ -74,6 +78,7 @@ public:
 
 signals:
     void scene_changed();
+    void input_held_changed();
 
 private slots:
     void _on_splash_completed();
@@ -81,6 +86,10 @@ private slots:
 private:
     double scene_change_time() const;
     engine::Task<> fade_cover(double to_alpha);
+    // Clears the cover, then lets taps through again.
+    engine::Task<> lift_cover();
+    void hold_input(bool on);
+    int _input_holds = 0;
     void set_cover_alpha(double a);
     void _setup_spawner();
     QQuickItem* _spawn_spawnable_scene(const QString& path);

@@ -209,6 +209,49 @@ private slots:
         }
     }
 
+    // A page the build cannot make: the current page stays, the cover stays
+    // clear and the user is told.
+    void a_page_that_does_not_exist_is_refused_data() {
+        QTest::addColumn<bool>("fade");
+        QTest::newRow("with the fade") << true;
+        QTest::newRow("without") << false;
+    }
+    void a_page_that_does_not_exist_is_refused() {
+        QFETCH(bool, fade);
+        TestInstance t;
+        t.run(1.0);
+        auto first = t.main()->change_scene("tests/PageA", false);
+        QPointer<QQuickItem> page = t.main()->_current_scene.data();
+        QVERIFY(page);
+        auto task = t.main()->change_scene("modules/nowhere/Setup", fade);
+        drive(t, task);
+        t.frames(2);
+        QCOMPARE(t.main()->_current_scene.data(), page.data());
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(t.main()->fade_rect()->property("color").value<QColor>().alphaF(), 0.0f);
+        QVERIFY(!t.main()->input_held());
+        QStringList texts;
+        for (QQuickItem* c : t.main()->alert_list()->childItems()) texts << c->property("alert_text").toString();
+        QVERIFY(texts.contains(Main::PAGE_MISSING_TEXT));
+    }
+
+    void input_is_held_while_the_cover_is_up() {
+        TestInstance t;
+        t.run(1.0);
+        QVERIFY(!t.main()->input_held());
+        auto task = t.main()->change_scene("tests/PageA", true);
+        QVERIFY(t.main()->input_held());
+        t.tree()->advance(0.1);
+        t.tree()->advance(0.1);   // opaque: the new page is in
+        t.tree()->advance(0.1);
+        QVERIFY(t.main()->input_held());   // still clearing
+        drive(t, task);
+        QVERIFY(!t.main()->input_held());
+        // Without a cover nothing is held.
+        auto plain = t.main()->change_scene("tests/PageA", false);
+        QVERIFY(!t.main()->input_held());
+    }
+
     void change_form_with_alpha_fades() {
         TestInstance t;
         t.run(1.0);
