@@ -1,5 +1,6 @@
 #include "app/ui/components/Confirm.h"
 #include "app/ScenePaths.h"
+#include "app/ui/components/EscapeCloser.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 
@@ -9,6 +10,11 @@ Confirm::Confirm(QQuickItem* parent) : Node(parent) {
     // Presses stop here instead of reaching the page below.
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptTouchEvents(true);
+    set_process_input(true);
+}
+
+void Confirm::_input(const InputEvent& ev) {
+    if (!_decided && EscapeCloser::is_escape(ev)) _on_cancel_button_up();
 }
 
 Confirm* Confirm::create(SceneTree* tree, const QString& text) {

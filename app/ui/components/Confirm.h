@@ -26,6 +26,8 @@ public:
     Q_INVOKABLE void _cancel();
 
     void _ready() override;
+    // Escape is its Cancel.
+    void _input(const InputEvent& ev) override;
 
 signals:
     void confirmed();

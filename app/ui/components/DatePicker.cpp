@@ -1,5 +1,6 @@
 #include "app/ui/components/DatePicker.h"
 #include "app/ui/Theme.h"
+#include "app/ui/components/EscapeCloser.h"
 #include "engine/SceneTree.h"
 #include <QDateTime>
 
@@ -17,7 +18,13 @@ qint64 floor_div(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) 
 }   // namespace
 
 DatePicker::DatePicker(QQuickItem* parent)
-    : Node(parent), selected_bg_color(Theme::ink()), selected_text_color(Theme::text_light()) {}
+    : Node(parent), selected_bg_color(Theme::ink()), selected_text_color(Theme::text_light()) {
+    set_process_input(true);
+}
+
+void DatePicker::_input(const InputEvent& ev) {
+    if (_popup_open && EscapeCloser::is_escape(ev)) close_popup();
+}
 
 void DatePicker::set_is_date_range(bool on) {
     if (_is_date_range == on) return;

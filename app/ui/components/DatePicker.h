@@ -82,6 +82,8 @@ public:
     Q_INVOKABLE void close_popup();
 
     void _ready() override;
+    // Escape closes the calendar.
+    void _input(const InputEvent& ev) override;
 
 signals:
     void date_selected(const QVariantMap& date);

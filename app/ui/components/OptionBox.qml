@@ -50,4 +50,9 @@ ComboBox {
         background: Rectangle { color: box.highlightedIndex === option.index ? Theme.button : Theme.surface } // qmllint disable unqualified
     }
     popup.background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.border; border.width: 2 }
+    // The list closes on Escape wherever the keyboard focus is.
+    EscapeCloser {
+        active: box.popup.visible
+        onEscape_pressed: box.popup.close()
+    }
 }

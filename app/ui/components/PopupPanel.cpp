@@ -1,4 +1,5 @@
 #include "app/ui/components/PopupPanel.h"
+#include "app/ui/components/EscapeCloser.h"
 #include <QMouseEvent>
 #include <QTouchEvent>
 
@@ -6,6 +7,11 @@ PopupPanel::PopupPanel(QQuickItem* parent) : Node(parent) {
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptTouchEvents(true);
     setVisible(false);
+    set_process_input(true);
+}
+
+void PopupPanel::_input(const InputEvent& ev) {
+    if (isVisible() && EscapeCloser::is_escape(ev)) hide_popup();
 }
 
 Node* PopupPanel::page() const { return parentItem() ? owning_node(parentItem()) : nullptr; }

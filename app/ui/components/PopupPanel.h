@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE void hide_popup();
 
     void _ready() override;
+    // Escape closes it, as a press outside would.
+    void _input(const InputEvent& ev) override;
 
 signals:
     void popup_hide();
