@@ -1,24 +1,39 @@
-// The home page over a registry of 200 modules: from change_scene until the
-// first frame that shows the filled rows, against a budget of 300 ms, and the
-// memory that the page holds once shown; once with a thumbnail per card (the
-// demo's 480x270 JPEG) and once without, to show what the pictures cost.
-// Prints; asserts nothing.
+// The home page's first frame: from change_scene until the first frame that
+// shows the filled rows, over a registry of 200 and then 400 more modules
+// (204 and 404 cards with the two demo modules and their favourites), each
+// with a picture of its own (a copy of the demo's 480x270 JPEG). Budget: the
+// first frame within 150 ms with 204 cards, and with 404 cards within 1.2x
+// the figure for 204 measured in the same run (flat in the number of
+// cards). Also printed: the time until every card made has its picture
+// (they are decoded off the frame loop and come in later), and the memory
+// the shown page holds.
 #include "TestInstance.h"
 #include "app/AppWindow.h"
 #include "app/globals/Modules.h"
+#include "app/home/CardPictures.h"
 #include "app/ui/components/HomeModuleRow.h"
+#include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/Scroll_Container.h"
 #include "app/ScenePaths.h"
 #include "app/ui/pages/HomePage.h"
+#include "engine/Resources.h"
+#include "engine/SceneTree.h"
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 
-static constexpr int MODULES = 200, RUNS = 5;
-static constexpr double BUDGET_MS = 300.0;
+static constexpr int RUNS = 5;
+static constexpr double BUDGET_MS = 150.0, FLAT_BUDGET = 1.2;
 static const char* TYPES[] = {"photo", "video", "game", "collection"};
+
+struct Figure {
+    int cards = 0;
+    double first_frame_ms = 0, pictures_ms = 0;
+    long held_kb = 0;
+};
 
 // Resident memory of this process in kB.
 static long resident_kb() {
@@ -29,58 +44,93 @@ static long resident_kb() {
     return 0;
 }
 
+// The cards the rows stand for, made or not.
 static int card_count(HomePage* home) {
     int n = 0;
-    for (HomeModuleRow* row : home->findChildren<HomeModuleRow*>()) n += int(row->cards().size());
+    for (HomeModuleRow* row : home->findChildren<HomeModuleRow*>()) n += row->modules()->count();
     return n;
 }
 
-static bool measure(TestInstance& t, AppWindow& window, bool thumbs) {
+// Every row that has modules shows its cards in view.
+static bool rows_filled(HomePage* home, int expected) {
+    if (card_count(home) < expected) return false;
+    for (HomeModuleRow* row : home->findChildren<HomeModuleRow*>())
+        if (row->modules()->count() > 0 && row->cards().isEmpty()) return false;
+    return true;
+}
+
+static bool pictures_in(HomePage* home) {
+    for (HomeModuleRow* row : home->findChildren<HomeModuleRow*>())
+        for (HomeModuleThumbnail* card : row->cards())
+            if (!card->_module_data_get("thumbnail").toString().isEmpty() && !card->has_art()) return false;
+    return true;
+}
+
+static double median(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// Registers modules until the registry holds `modules` of the benchmark's own.
+static void register_modules(TestInstance& t, int from, int to) {
     Main* main = t.main();
     const QVariantMap demo = main->Modules->modules.value("demo_still_targets");
-    for (int i = 0; i < MODULES; ++i) {
+    const QByteArray jpeg = t.tree()->resources()->read(demo.value("thumbnail").toString());
+    QDir().mkpath(t.user_dir() + "/bench_pictures");
+    for (int i = from; i < to; ++i) {
+        const QString picture = QStringLiteral("bench_pictures/%1.jpg").arg(i);
+        QFile f(t.user_dir() + "/" + picture);
+        if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
         QVariantMap record = demo;
         record.insert("name", QStringLiteral("Module %1").arg(i, 3, 10, QLatin1Char('0')));
         record.insert("type", QLatin1String(TYPES[i % 4]));
-        if (!thumbs) record.remove("thumbnail");
+        record.insert("thumbnail", picture);
         main->Modules->register_module(QStringLiteral("bench_%1").arg(i), record);
     }
+}
+
+static bool measure(TestInstance& t, AppWindow& window, Figure& out) {
+    Main* main = t.main();
     // One card per module in its type row, and another per favourite.
     int expected = int(main->Modules->modules.size());
     for (const QVariantMap& record : std::as_const(main->Modules->modules)) expected += record.value("favorite").toBool() ? 1 : 0;
-    QList<double> ms;
-    long held_kb = 0;
+    QList<double> first, pictures;
     for (int run = 0; run < RUNS; ++run) {
+        // Each run decodes its pictures anew, as the first opening of a run does.
+        delete CardPictures::of(t.tree());
         const long before = resident_kb();
         QElapsedTimer clock;
         clock.start();
         engine::detach(main->change_scene(ScenePaths::HOME, false));
         HomePage* home = nullptr;
         int frames = 0;
-        // Frames until the rows hold every card, then the frame that draws them.
+        // Frames until the rows hold their cards, then the frame that draws them.
         while (frames++ < 600) {
             QCoreApplication::processEvents();
             t.tree()->advance(1.0 / 60.0);
             home = qobject_cast<HomePage*>(main->_current_scene.data());
-            if (home && card_count(home) >= expected) break;
+            if (home && rows_filled(home, expected)) break;
         }
         window.grabWindow();
-        ms.append(clock.nsecsElapsed() / 1e6);
-        held_kb = resident_kb() - before;
-        if (!home || card_count(home) < expected) {
+        first.append(clock.nsecsElapsed() / 1e6);
+        if (!home || !rows_filled(home, expected)) {
             std::fprintf(stderr, "the rows did not fill (%d of %d cards)\n", home ? card_count(home) : 0, expected);
             return false;
         }
+        while (!pictures_in(home) && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            t.tree()->advance(1.0 / 60.0);
+        }
+        window.grabWindow();
+        pictures.append(clock.nsecsElapsed() / 1e6);
+        out.held_kb = resident_kb() - before;
         // Leave for another page so that the next run builds the page anew.
         engine::detach(main->change_scene("app/ui/pages/Calibration", false));
         t.run(0.2);
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.at(ms.size() / 2);
-    std::printf("home page, %d modules (%d cards, %s): first frame median %.1f ms (budget %.0f ms, %.2fx), best %.1f ms; "
-                "memory held by the shown page about %ld kB\n",
-                MODULES, expected, thumbs ? "with thumbnails" : "without thumbnails", median, BUDGET_MS, median / BUDGET_MS,
-                ms.first(), held_kb);
+    out.cards = expected;
+    out.first_frame_ms = median(first);
+    out.pictures_ms = median(pictures);
     return true;
 }
 
@@ -92,7 +142,17 @@ int main(int argc, char** argv) {
     window.start(true);
     t.tree()->stop_frame_loop();
     t.run_until([&] { return t.main()->get_current_scene_path().contains("Calibration"); }, 5.0);
-    for (bool thumbs : {true, false})
-        if (!measure(t, window, thumbs)) return 1;
+    Figure small, large;
+    register_modules(t, 0, 200);
+    if (!measure(t, window, small)) return 1;
+    register_modules(t, 200, 400);
+    if (!measure(t, window, large)) return 1;
+    for (const Figure* f : {&small, &large})
+        std::printf("home page, %d cards: first frame median %.1f ms (budget %.0f ms, %.2fx); every picture in after %.1f ms; "
+                    "memory held by the shown page about %ld kB\n",
+                    f->cards, f->first_frame_ms, BUDGET_MS, f->first_frame_ms / BUDGET_MS, f->pictures_ms, f->held_kb);
+    const double ratio = large.first_frame_ms / small.first_frame_ms;
+    std::printf("home page, %d cards against %d: first frame %.2fx (budget %.1fx, %.2f of it)\n", large.cards, small.cards, ratio,
+                FLAT_BUDGET, ratio / FLAT_BUDGET);
     return 0;
 }

@@ -253,7 +253,8 @@ private slots:
         QVERIFY(row(home, "Favorites")->isVisible());
     }
 
-    void drag_coasts_on_the_driven_clock() {
+    // Eight more favourites, so the favourites row can scroll; returns that row.
+    HomeModuleRow* long_favourites_row() {
         HomeModuleRow* favourites = row(home, "Favorites");
         for (int i = 0; i < 8; ++i) {
             const QString key = QString("g%1").arg(i);
@@ -262,10 +263,12 @@ private slots:
         }
         engine::detach(favourites->refresh_modules());
         app->run(0.3);
-        HorizontalScrollContainer* sc = favourites->scroller();
-        QVERIFY(sc->max_horizontal() > 0);
-        HomeModuleThumbnail* first = favourites->cards().first();
-        QPointF at = centre(first);
+        return favourites;
+    }
+
+    // A quick drag leftwards from the first card, released while moving.
+    void flick(HomeModuleRow* r) {
+        QPointF at = centre(r->cards().first());
         QTest::mousePress(&shown->window, Qt::LeftButton, {}, window_point(at));
         app->frames(1);
         for (int i = 0; i < 8; ++i) {
@@ -274,6 +277,93 @@ private slots:
             app->frames(1);
         }
         QTest::mouseRelease(&shown->window, Qt::LeftButton, {}, window_point(at));
+    }
+
+    // The selection follows the module's key: a favourite dropped since the
+    // selection, and a page built anew without a card at the stored path,
+    // still show the module that Start plays.
+    void the_selection_follows_the_key() {
+        HomeModuleThumbnail* favourite = card(home, "Favorites", "demo_still_targets");
+        favourite->_on_button_up();
+        app->run(0.5);
+        QCOMPARE(modules()->selected_module(), favourite->get_path());
+        favourite->_rpc_favorite_toggled(false);   // as its star does
+        QVERIFY(!modules()->is_favorite("demo_still_targets"));
+        engine::detach(main()->change_scene(ScenePaths::HOME, false));
+        QVERIFY(app->run_until([&] { return home_of(*app) && home_of(*app) != home; }));
+        home = home_of(*app);
+        app->run(0.6);
+        QVERIFY(!card(home, "Favorites", "demo_still_targets"));
+        HomeModuleThumbnail* photo = card(home, "Photo", "demo_still_targets");
+        QVERIFY(photo->selected());
+        QCOMPARE(modules()->selected_module(), photo->get_path());
+        const QVariantMap record = modules()->modules.value("demo_still_targets");
+        QCOMPARE(home->description(), record.value("description").toString());
+        QVERIFY(home->get<ModulePicture>("Panel/Image")->has_texture());
+        QCOMPARE(modules()->selected_module_data.value("favorite").toBool(), false);
+        home->_on_start_button_up();
+        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == ScenePaths::MATCH_SETUP_CONTROLLER; }));
+    }
+
+    // The second of two quick taps lands on the cover, not on Start again or
+    // on the page being made.
+    void two_quick_taps_on_start_change_the_page_once() {
+        card(home, "Photo", "demo_still_targets")->_on_button_up();
+        app->run(0.5);
+        int changes = 0;
+        connect(main(), &Main::scene_changed, this, [&] { changes += main()->get_current_scene_path() == ScenePaths::MATCH_SETUP_CONTROLLER; });
+        QQuickItem* start = home->get_node_or_null("Panel/Start");
+        const QPointF at = centre(start);
+        tap(at);
+        QVERIFY(main()->input_held());
+        app->run(0.05);
+        tap(at);
+        app->run(0.3);
+        tap(at);   // on the next page, still under its cover
+        app->run(1.0);
+        QCOMPARE(changes, 1);
+        QVERIFY(!main()->input_held());
+    }
+
+    // A long row makes the cards in view and a spare on each side, more as it
+    // scrolls, and the card of any key it is asked for, at its own path.
+    void a_long_row_makes_only_the_cards_in_view() {
+        HomeModuleRow* photo = row(home, "Photo");
+        for (int i = 0; i < 60; ++i) modules()->register_module(QString("p%1").arg(i, 2, 10, QLatin1Char('0')), {{"name", QString("P%1").arg(i, 2, 10, QLatin1Char('0'))}, {"type", "photo"}});
+        engine::detach(photo->refresh_modules());
+        app->run(0.3);
+        QCOMPARE(photo->modules()->count(), 61);
+        QCOMPARE(photo->card_count(), 61);
+        QVERIFY(photo->next_visible());
+        const int made = int(photo->cards().size());
+        QVERIFY2(made >= 4 && made <= 6, qPrintable(QString::number(made)));
+        // The strip is as wide as all its cards.
+        HorizontalScrollContainer* sc = photo->scroller();
+        QVERIFY(QTest::qWaitFor([&] { return sc->max_horizontal() > 50 * 368; }, 5000));
+        // A page forward makes the cards it brings into view.
+        photo->_on_next_pressed();
+        app->run(0.4);
+        QVERIFY(sc->scroll_horizontal() > 1000);
+        QVERIFY(photo->cards().size() > made && photo->cards().size() <= made + 4);
+        // Asked for by key, a card far from the view is made, named by its key.
+        HomeModuleThumbnail* middle = photo->card_for_key("p30");
+        QVERIFY(middle);
+        QVERIFY(middle->get_path().endsWith("/Photo/Scroll/Cards/p30"));
+        QVERIFY(!photo->card_for_key("nothing"));
+        // At the far end the last card is there, where its entry is.
+        sc->set_scroll_horizontal(sc->max_horizontal());
+        app->frames(2);
+        HomeModuleThumbnail* last = card(home, "Photo", "p59");
+        QVERIFY(last);
+        QVERIFY(QTest::qWaitFor([&] { return sc->contains(sc->mapFromItem(last, QPointF(10, 10))); }, 5000));
+    }
+
+    void drag_coasts_on_the_driven_clock() {
+        HomeModuleRow* favourites = long_favourites_row();
+        HorizontalScrollContainer* sc = favourites->scroller();
+        QVERIFY(sc->max_horizontal() > 0);
+        HomeModuleThumbnail* first = favourites->cards().first();
+        flick(favourites);
         QVERIFY(main()->Flags->scrolling);
         QVERIFY(!first->selected());   // the release that ends a drag is no tap
         const double released_at = sc->scroll_horizontal();
@@ -292,6 +382,21 @@ private slots:
         tap(centre(other));
         app->frames(2);
         QVERIFY(other->selected());
+    }
+
+    // The page goes while its row still coasts: the row's end of scrolling
+    // must not leave the next page deaf to taps.
+    void start_while_a_row_coasts_leaves_taps_free() {
+        HomeModuleRow* favourites = long_favourites_row();
+        card(home, "Photo", "demo_still_targets")->_on_button_up();
+        app->run(0.2);
+        flick(favourites);
+        QVERIFY(favourites->scroller()->is_scrolling());
+        home->_on_start_button_up();
+        QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == ScenePaths::MATCH_SETUP_CONTROLLER; }));
+        QVERIFY(!home_of(*app));
+        app->run(0.5);
+        QVERIFY(!main()->Flags->scrolling);
     }
 
     void downloads_prompt_once_a_run() {

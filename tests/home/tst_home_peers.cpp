@@ -145,6 +145,29 @@ private slots:
         QCOMPARE(games_sim->scroller()->scroll_horizontal(), 200.0);
     }
 
+    // Rows make their cards as they come into view; a card the remote has
+    // made far out of the simulator's view is made there too, so a tap on it
+    // selects on both sides.
+    void a_card_out_of_the_other_sides_view_is_selected_on_both() {
+        for (int i = 0; i < 40; ++i) {
+            const QString key = QString("g%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QVariantMap record{{"name", key}, {"type", "game"}};
+            modules(two->sim())->register_module(key, record);
+            modules(two->remote())->register_module(key, record);
+        }
+        engine::detach(row(sim_home, "Game")->refresh_modules());
+        engine::detach(row(remote_home, "Game")->refresh_modules());
+        two->run(0.3);
+        QVERIFY(!card(sim_home, "Game", "g35"));
+        HomeModuleThumbnail* far = row(remote_home, "Game")->card_for_key("g35");
+        QVERIFY(far);
+        QVERIFY(two->run_until([&] { return card(sim_home, "Game", "g35") != nullptr; }));
+        QVERIFY(row(sim_home, "Game")->cards().size() < 40);
+        far->_on_button_up();
+        QVERIFY(two->run_until([&] { return card(sim_home, "Game", "g35")->selected() && far->selected(); }));
+        for (TestInstance* t : {&two->sim(), &two->remote()}) QCOMPARE(modules(*t)->selected_module_key(), QString("g35"));
+    }
+
     void a_remote_without_a_connection_goes_to_its_lobby() {
         TestInstance lone(true);
         const bool booted_before = lone.main()->Flags && lone.main()->Flags->booted;

@@ -5,6 +5,7 @@
 #include "app/globals/Files.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
+#include "app/home/CardPictures.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
 #include "engine/LayoutPaths.h"
@@ -13,6 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <algorithm>
+#include <cmath>
 
 VELMO_SCENE("app/ui/components/HomeModuleRow", HomeModuleRow);
 VELMO_LAYOUT_PATHS(ScenePaths::HOME_MODULE_ROW, {"Scroll", "Scroll/Cards"});
@@ -20,6 +22,8 @@ VELMO_LAYOUT_PATHS(ScenePaths::HOME_MODULE_ROW, {"Scroll", "Scroll/Cards"});
 HomeModuleRow::HomeModuleRow(QQuickItem* parent) : Node(parent), _modules(new HomeModuleRowModel(this)) {
     add_to_group(QLatin1String(GROUP));
     rpc_config(QStringLiteral("_rpc_set_row_scroll"), RpcMode::AnyPeer, false, false);
+    rpc_config(QStringLiteral("_rpc_cards_shown"), RpcMode::AnyPeer, false, true);
+    connect(_modules, &HomeModuleRowModel::shown_changed, this, &HomeModuleRow::_on_strip_changed);
 }
 
 HorizontalScrollContainer* HomeModuleRow::scroller() const { return required<HorizontalScrollContainer>(QStringLiteral("Scroll")); }
@@ -44,11 +48,15 @@ void HomeModuleRow::_ready() {
         if (HorizontalScrollContainer* sc = scroller()) {
             connect(sc, &Scroll_Container::scrolled, this, &HomeModuleRow::_on_scrolled);
             connect(sc, &Scroll_Container::scroll_ended, this, &HomeModuleRow::_on_scroll_ended);
+            connect(sc, &Node::tree_entered, this, [this] { _strip_leaving = false; });
+            connect(sc, &Node::tree_exiting, this, [this] { _strip_leaving = true; });
+            connect(sc, &QQuickItem::widthChanged, this, [this] { _show_view_at(scroller()->scroll_horizontal()); });
             _scroll_connected = true;
         }
     }
     if (QQuickItem* strip = card_strip())
         connect(strip, &QQuickItem::childrenChanged, this, &HomeModuleRow::_on_strip_changed, Qt::UniqueConnection);
+    connect(CardPictures::of(tree()), &CardPictures::decoded, this, &HomeModuleRow::_on_picture_decoded, Qt::UniqueConnection);
     engine::detach(_fill());
 }
 
@@ -129,16 +137,81 @@ static bool any_card_selected(SceneTree* tree) {
 }
 
 void HomeModuleRow::_add_cards(const QMap<QString, QVariantMap>& modules) {
-    Main* m = main_of(this);
-    if (!m) return;
     _global_selection = !_inside_modules_page();
     QList<HomeModuleRowModel::Entry> entries;
-    for (const QString& key : sorted_keys(modules)) {
-        const QVariantMap& record = modules[key];
-        const QString thumb = record.value(QStringLiteral("thumbnail")).toString();
-        entries.append({key, record, !thumb.isEmpty() && m->Files ? m->Files->load_image_as_texture(thumb) : QImage()});
-    }
+    for (const QString& key : sorted_keys(modules)) entries.append({key, modules[key]});
     _modules->set_entries(entries);
+    // The row scrolls to the selected module once filled: its cards are made
+    // where that leaves the view, not at the start.
+    Main* m = main_of(this);
+    HorizontalScrollContainer* sc = scroller();
+    const int selected = m && m->Modules ? _modules->slot_of(m->Modules->selected_module_key()) : -1;
+    _show_view_at(selected >= 0 ? _offset_showing(selected) : sc ? sc->scroll_horizontal() : 0.0);
+}
+
+double HomeModuleRow::_view_width() const {
+    HorizontalScrollContainer* sc = scroller();
+    return sc && sc->width() > 0 ? sc->width() : width();
+}
+
+double HomeModuleRow::_offset_showing(int slot) const {
+    HorizontalScrollContainer* sc = scroller();
+    const double pos = sc ? sc->scroll_horizontal() : 0.0;
+    const double left = slot * (CARD_WIDTH + CARD_SPACING);
+    if (left < pos) return left;
+    if (left + CARD_WIDTH > pos + _view_width()) return left + CARD_WIDTH - _view_width();
+    return pos;
+}
+
+void HomeModuleRow::_show_view_at(double x) {
+    if (_modules->count() == 0) return;
+    const double pitch = CARD_WIDTH + CARD_SPACING;
+    _show(int(std::floor(x / pitch)) - SPARE_CARDS, int(std::floor((x + _view_width()) / pitch)) + SPARE_CARDS);
+}
+
+void HomeModuleRow::_show(int first, int last) {
+    if (!_modules->show(first, last) || _applying_peer_cards) return;
+    _tell_peers_shown(0);
+}
+
+void HomeModuleRow::_tell_peers_shown(int peer) {
+    MultiplayerAPI* mp = multiplayer();
+    const HomeModuleRowModel::Entry* first = _modules->entry_at(_modules->first_shown());
+    const HomeModuleRowModel::Entry* last = _modules->entry_at(_modules->last_shown());
+    if (!mp || !mp->has_multiplayer_peer() || !first || !last) return;
+    if (peer > 0) rpc_id(peer, QStringLiteral("_rpc_cards_shown"), {first->key, last->key});
+    else rpc(QStringLiteral("_rpc_cards_shown"), {first->key, last->key});
+}
+
+void HomeModuleRow::_rpc_cards_shown(const QString& first_key, const QString& last_key) {
+    int a = _modules->slot_of(first_key), b = _modules->slot_of(last_key);
+    if (a < 0 && b < 0) return;   // keys of another fill, or of modules this peer lacks
+    if (a < 0) a = b;
+    if (b < 0) b = a;
+    if (a > b) std::swap(a, b);
+    _applying_peer_cards = true;
+    _modules->show(a, b);
+    _applying_peer_cards = false;
+    // Cards this row has and the sender lacks: the sender makes them too.
+    if (_modules->first_shown() < a || _modules->last_shown() > b) _tell_peers_shown(multiplayer()->get_remote_sender_id());
+}
+
+HomeModuleThumbnail* HomeModuleRow::card_for_key(const QString& key) {
+    const int slot = _modules->slot_of(key);
+    if (slot < 0) return nullptr;
+    _show(slot, slot);
+    for (HomeModuleThumbnail* card : cards())
+        if (card->name() == key) return card;
+    return nullptr;
+}
+
+HomeModuleThumbnail* HomeModuleRow::card_at(const Node* from, const QString& path) {
+    if (!from) return nullptr;
+    const int cut = path.lastIndexOf(QLatin1Char('/'));
+    QQuickItem* strip = cut > 0 ? from->get_node_or_null(path.left(cut)) : nullptr;
+    for (QQuickItem* p = strip; p; p = p->parentItem())
+        if (auto* row = qobject_cast<HomeModuleRow*>(p)) return row->card_strip() == strip ? row->card_for_key(path.mid(cut + 1)) : nullptr;
+    return nullptr;
 }
 
 void HomeModuleRow::_on_card_added(QQuickItem* item) {
@@ -155,14 +228,14 @@ void HomeModuleRow::_on_card_added(QQuickItem* item) {
     card->set_module_data(record);
     card->module_key = key;
     card->set_title(record.value(QStringLiteral("name")).toString());
-    if (_global_selection && m->Modules) {
-        const bool at_stored_path = key == m->Modules->selected_module_key() && m->Flags
-                                    && m->Flags->last_selected_module_path == card->get_path();
-        if (at_stored_path) {
+    if (_global_selection && m->Modules && key == m->Modules->selected_module_key()) {
+        if (m->Flags && m->Flags->last_selected_module_path == card->get_path()) {
             card->set_selected(true);
-        } else if (!m->Modules->selected_module_data.isEmpty() && record == m->Modules->selected_module_data) {
-            // Looked at once every row of the page has built its cards, so
-            // the card at the stored path wins over a twin built earlier.
+        } else {
+            // The selection follows the key: with no card at the stored path
+            // the first card made for the module takes it. Looked at once
+            // every row of the page has made its cards, so the card at the
+            // stored path wins over a twin made earlier.
             QPointer<HomeModuleThumbnail> twin(card);
             tree()->call_deferred(card, [twin, this] {
                 if (twin && !any_card_selected(tree())) twin->set_selected(true);
@@ -171,12 +244,20 @@ void HomeModuleRow::_on_card_added(QQuickItem* item) {
     }
     card->set_module_type(record.value(QStringLiteral("type")).toString());
     card->description = record.value(QStringLiteral("description")).toString();
-    if (!entry->art.isNull()) card->set_art_tex(entry->art);
+    const QString thumb = record.value(QStringLiteral("thumbnail")).toString();
+    if (CardPictures* pictures = thumb.isEmpty() ? nullptr : CardPictures::of(tree()))
+        if (const QImage art = pictures->picture(thumb, m->Files); !art.isNull()) card->set_art_tex(art);
     card->set_show_favorite(show_favorite_toggle);
     card->set_show_edit(show_edit_icons);
     card->set_show_remove(show_remove_icons);
     connect(card, &HomeModuleThumbnail::remove_pressed, this, &HomeModuleRow::remove_requested);
     connect(card, &HomeModuleThumbnail::edit_pressed, this, &HomeModuleRow::edit_requested);
+}
+
+void HomeModuleRow::_on_picture_decoded(const QString& path, const QImage& image) {
+    if (image.isNull()) return;
+    for (HomeModuleThumbnail* card : cards())
+        if (card->_module_data_get(QStringLiteral("thumbnail")).toString() == path) card->set_art_tex(image);
 }
 
 void HomeModuleRow::_on_card_removed(QQuickItem* item) {
@@ -185,21 +266,21 @@ void HomeModuleRow::_on_card_removed(QQuickItem* item) {
 
 void HomeModuleRow::_on_strip_changed() {
     _set_next_visibility();
-    const int n = int(cards().size());
+    const int n = _modules->count();
     if (_card_count == n) return;
     _card_count = n;
     emit card_count_changed();
 }
 
 void HomeModuleRow::_set_next_visibility() {
-    const bool on = cards().size() > NEXT_THRESHOLD;
+    const bool on = _modules->count() + int(show_test_modules ? cards().size() : 0) > NEXT_THRESHOLD;
     if (_next_visible == on) return;
     _next_visible = on;
     emit next_visible_changed();
 }
 
 void HomeModuleRow::_set_row_visibility() {
-    const int n = int(cards().size());
+    const int n = show_test_modules ? int(cards().size()) : _modules->count();
     setVisible(!(filter_type == QLatin1String("favorite") && n == 0));
     if (filter_type != QLatin1String("collection") || !parentItem()) return;
     QQuickItem* parent = parentItem();
@@ -232,6 +313,13 @@ void HomeModuleRow::scroll_card_into_view(QQuickItem* card) {
     HorizontalScrollContainer* sc = scroller();
     QQuickItem* strip = card_strip();
     if (!sc || !strip || !card) return;
+    // Laid out now, so the strip's width allows the offset.
+    strip->ensurePolished();
+    const int slot = _modules->slot_of(card->objectName());
+    if (slot >= 0) {
+        sc->set_scroll_horizontal(_offset_showing(slot));
+        return;
+    }
     const double left = card->mapToItem(strip, QPointF(0, 0)).x();
     const double pos = sc->scroll_horizontal();
     if (left < pos) sc->set_scroll_horizontal(left);
@@ -252,24 +340,29 @@ void HomeModuleRow::_scroll_to_selected_module() {
     if (!m || !m->Modules) return;
     const QString key = m->Modules->selected_module_key();
     if (key.isEmpty()) return;
-    for (HomeModuleThumbnail* card : cards()) {
-        if (card->module_key != key) continue;
+    if (HomeModuleThumbnail* card = card_for_key(key)) {
         scroll_card_into_view(card);
         if (filter_type == QLatin1String("favorite") || !m->Modules->is_favorite(key)) scroll_item_into_view(_outer, this);
-        return;
     }
 }
 
 // A drag or coast has ended: taps stay blocked a moment longer, so the
-// release that ended it never selects a card.
+// release that ended it never selects a card. A strip that stops because it
+// leaves the tree (its page is replaced) blocks nothing: the next page's
+// taps count at once.
 void HomeModuleRow::_on_scroll_ended() {
     Main* m = main_of(this);
     if (!m || !m->Flags) return;
+    if (_strip_leaving) {
+        m->Flags->scrolling = false;
+        return;
+    }
     m->Flags->scrolling = true;
     QPointer<HorizontalScrollContainer> sc = scroller();
     QPointer<::Flags> flags = m->Flags;
-    connect(tree()->create_timer(_SCROLL_END_DELAY), &SceneTreeTimer::timeout, this, [sc, flags] {
-        if (flags && sc && !sc->is_dragging() && !sc->is_scrolling()) flags->scrolling = false;
+    // Tied to the flags, not the row: a row freed meanwhile must not leave the flag set.
+    connect(tree()->create_timer(_SCROLL_END_DELAY), &SceneTreeTimer::timeout, flags, [sc, flags] {
+        if (flags && (!sc || !sc->is_inside_tree() || (!sc->is_dragging() && !sc->is_scrolling()))) flags->scrolling = false;
     });
 }
 
@@ -277,6 +370,7 @@ void HomeModuleRow::_on_scrolled() {
     HorizontalScrollContainer* sc = scroller();
     if (!sc) return;
     const double value = sc->scroll_horizontal();
+    _show_view_at(value);
     if (value == _last_sent) return;
     _last_sent = value;
     if (_mirroring || tree()->ticks_msec() < _quiet_until || !multiplayer()->has_multiplayer_peer()) return;

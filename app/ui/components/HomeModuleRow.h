@@ -7,18 +7,23 @@
 // is mirrored to the other peers.
 //
 // The records live in the row's model (`modules`); the strip "Scroll/Cards"
-// shows one card per record, named by its key, and hands each new card to
-// `_on_card_added`, which puts it in the tree and sets it up. The layout
-// binds "Next" to `next_visible`.
+// shows one card per shown record, named by its key, and hands each new
+// card to `_on_card_added`, which puts it in the tree and sets it up. Cards
+// are made only near the visible part of the strip, as it scrolls, and for
+// the selected module; the pictures are decoded off the frame loop and
+// filled in as they arrive. Every peer holds the same cards: a row tells
+// the other peers which cards it has made, so the cards' mirrored paths
+// name a card on each of them. The layout binds "Next" to `next_visible`.
 #include "app/ui/components/HomeModuleRowModel.h"
+#include "app/ui/components/Scroll_Container.h"
 #include "engine/Node.h"
+#include <QImage>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class HorizontalScrollContainer;
 class HomeModuleThumbnail;
-class Scroll_Container;
 class SceneTreeTimer;
 
 class HomeModuleRow : public Node {
@@ -33,6 +38,8 @@ class HomeModuleRow : public Node {
     Q_PROPERTY(bool next_visible READ next_visible NOTIFY next_visible_changed)
     Q_PROPERTY(HomeModuleRowModel* modules READ modules CONSTANT)
     Q_PROPERTY(int card_count READ card_count NOTIFY card_count_changed)
+    Q_PROPERTY(double card_width READ card_width CONSTANT)
+    Q_PROPERTY(double card_spacing READ card_spacing CONSTANT)
 public:
     explicit HomeModuleRow(QQuickItem* parent = nullptr);
     static constexpr const char* GROUP = "HomeModuleRow";
@@ -41,6 +48,10 @@ public:
     static constexpr double NEXT_ANIMATION = 0.25;
     static constexpr int NEXT_THRESHOLD = 5;
     static constexpr int MIRROR_QUIET_MSEC = 120;
+    static constexpr double CARD_WIDTH = 340.0;
+    static constexpr double CARD_SPACING = 28.0;
+    // Cards made beyond each edge of the view, so a drag never shows a gap.
+    static constexpr int SPARE_CARDS = 1;
 
     QString filter_type = QStringLiteral("none");
     bool show_test_modules = false;
@@ -55,6 +66,14 @@ public:
     bool next_visible() const { return _next_visible; }
     HomeModuleRowModel* modules() const { return _modules; }
     int card_count() const { return _card_count; }
+    static double card_width() { return CARD_WIDTH; }
+    static double card_spacing() { return CARD_SPACING; }
+    // The card of a key of the row, made when it has none yet; null for a
+    // key the row does not show.
+    HomeModuleThumbnail* card_for_key(const QString& key);
+    // The card at a node path inside some row, made when needed (a card
+    // selected on a peer, that this peer has not made yet).
+    static HomeModuleThumbnail* card_at(const Node* from, const QString& path);
 
     // Refills the row; ends when the new cards are in place.
     engine::Task<> refresh_modules();
@@ -77,6 +96,10 @@ public:
 
     // Any peer; runs only on the others; unreliable.
     Q_INVOKABLE void _rpc_set_row_scroll(double value);
+    // Any peer; runs only on the others; reliable. The sender has made the
+    // cards of the keys first … last (and all between); this row makes them
+    // too, and answers with its own when it holds more.
+    Q_INVOKABLE void _rpc_cards_shown(const QString& first_key, const QString& last_key);
 
     void _ready() override;
 
@@ -94,6 +117,14 @@ private:
     void _on_scrolled();
     void _on_scroll_ended();
     void _on_strip_changed();
+    void _on_picture_decoded(const QString& path, const QImage& image);
+    // Makes the cards in view at horizontal offset x.
+    void _show_view_at(double x);
+    void _show(int first, int last);
+    void _tell_peers_shown(int peer);
+    double _view_width() const;
+    // The offset that brings the card of a slot into view from the present one.
+    double _offset_showing(int slot) const;
 
     QPointer<Scroll_Container> _outer;
     int _generation = 0;
@@ -101,6 +132,8 @@ private:
     qint64 _quiet_until = 0;
     double _last_sent = 0.0;
     bool _scroll_connected = false;
+    bool _strip_leaving = false;
+    bool _applying_peer_cards = false;
     bool _next_visible = false;
     int _card_count = 0;
     bool _global_selection = true;

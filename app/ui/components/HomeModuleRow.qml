@@ -51,15 +51,27 @@ HomeModuleRow {
         height: 252
         Row {
             objectName: "Cards"
-            spacing: 28
+            spacing: root.card_spacing
+            // Stand in for the entries without a card yet, before and after the made ones.
+            Item {
+                width: Math.max(0, root.modules.before_shown * (root.card_width + root.card_spacing) - root.card_spacing)
+                height: 1
+                visible: root.modules.before_shown > 0
+            }
             Repeater {
                 model: root.modules
                 delegate: C.HomeModuleThumbnail {
                     required property string key
                     objectName: key
+                    width: root.card_width // qmllint disable unqualified
                 }
                 onItemAdded: (index, item) => root._on_card_added(item)
                 onItemRemoved: (index, item) => root._on_card_removed(item)
+            }
+            Item {
+                width: Math.max(0, root.modules.after_shown * (root.card_width + root.card_spacing) - root.card_spacing)
+                height: 1
+                visible: root.modules.after_shown > 0
             }
         }
     }

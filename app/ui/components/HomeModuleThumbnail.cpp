@@ -6,6 +6,7 @@
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
 #include "app/ui/components/BaseButton.h"
+#include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/ToggleButton.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
@@ -164,6 +165,7 @@ static QList<HomeModuleThumbnail*> all_cards(SceneTree* tree) {
 void HomeModuleThumbnail::_apply_module_selection(const QString& path) {
     if (!sync_global_selection || !is_inside_tree()) return;
     auto* target = qobject_cast<HomeModuleThumbnail*>(get_node_or_null(path));
+    if (!target) target = HomeModuleRow::card_at(this, path);   // a row makes its cards as they come into view
     if (!target) return;
     const QVariantMap record = target->module_record();
     _selecting = true;

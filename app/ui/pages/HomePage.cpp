@@ -105,9 +105,13 @@ void HomePage::apply_description(const QString& text) {
     _update_quick_shoot_button();
 }
 
+// The registry's record of the selected key, as it is now (a favourite
+// toggled since the selection, say); the stored copy only for a record the
+// registry does not hold.
 QVariantMap HomePage::selected_record() const {
     Main* m = main_of(this);
-    return m && m->Modules ? m->Modules->selected_module_data : QVariantMap();
+    if (!m || !m->Modules) return {};
+    return m->Modules->modules.value(m->Modules->selected_module_key(), m->Modules->selected_module_data);
 }
 
 bool HomePage::has_selection() const {
@@ -258,12 +262,7 @@ engine::Task<> HomePage::_restore_saved_collection() {
     m->Flags->last_saved_collection_key.clear();
     auto* row = required<HomeModuleRow>(QStringLiteral("Panel/Modules/Scroll/Rows/Collections"));
     if (!row || !row->card_strip()) co_return;
-    HomeModuleThumbnail* card = nullptr;
-    for (HomeModuleThumbnail* c : row->cards())
-        if (c->module_key == key) {
-            card = c;
-            break;
-        }
+    HomeModuleThumbnail* card = row->card_for_key(key);
     if (!card) co_return;
     QPointer<HomeModuleThumbnail> guard(card);
     QPointer<HomeModuleRow> row_guard(row);
