@@ -5,7 +5,8 @@
 #include <QStringList>
 
 struct AppOptions {
-    QStringList arguments;         // command line, program name first; empty = the process's
+    QStringList arguments;         // command line as given, Qt's own options too, program name first; empty = the process's
+    QString executable;            // what a restart starts; "" = this program's own file
     bool remote_feature = false;   // the build feature "remote"
     QString user_data_root;        // parent of the per-edition data folder; "" = the platform's
     QString own_pack_path;         // "" = beside the executable

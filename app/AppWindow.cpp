@@ -1,4 +1,5 @@
 #include "app/AppWindow.h"
+#include "app/globals/Globals.h"
 #include "engine/SceneTree.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -6,7 +7,9 @@
 #include <QTouchEvent>
 
 AppWindow::AppWindow(SceneTree* tree) : _tree(tree) {
-    setTitle(QStringLiteral("Velmo Archery Simulator"));
+    const bool remote = globals_of(tree)->is_remote();
+    setTitle(QLatin1String(remote ? REMOTE_TITLE : SIMULATOR_TITLE));
+    setMinimumSize(QSize(MIN_WIDTH, MIN_HEIGHT));
     setColor(Qt::black);
     // Zone fills and marks are polygons: smooth their edges on the GPU too.
     QSurfaceFormat fmt = format();
@@ -31,7 +34,12 @@ bool AppWindow::start(bool show) {
     QQuickItem* main = _tree->instantiate(QStringLiteral("Main"));
     if (!main) return false;
     _tree->root()->add_child(main);
-    if (show) this->show();
+    if (show) {
+        if (globals_of(_tree)->is_remote())
+            this->show();
+        else
+            showFullScreen();
+    }
     _tree->start_frame_loop();
     return true;
 }

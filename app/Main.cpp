@@ -413,9 +413,17 @@ void Main::_reload_root_scene() {
 }
 
 void Main::_restart_exe() {
-    const QStringList args = globals_of(this)->options().arguments;
+    Globals* g = globals_of(this);
+    const AppOptions& o = g->options();
+    const QString program = o.executable.isEmpty() ? QCoreApplication::applicationFilePath() : o.executable;
     // The new process must not find the lock still held by this one.
-    globals_of(this)->release_instance_lock();
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), args.mid(1));
+    const bool held = g->holds_instance_lock();
+    g->release_instance_lock();
+    if (!QProcess::startDetached(program, o.arguments.mid(1))) {
+        qWarning().noquote() << QStringLiteral("[Main] Restart: could not start %1").arg(program);
+        if (held) g->acquire_instance_lock();
+        show_alert(QLatin1String(RESTART_FAILED_TEXT));
+        return;
+    }
     QCoreApplication::quit();
 }

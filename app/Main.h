@@ -59,7 +59,10 @@ public:
     QQuickItem* get_current_scene_root() const { return _current_scene; }
     void open_globals(bool include_network = true, bool include_runtime = true);
     engine::Task<> reload_globals_keep_network();
+    // Starts the program again with its own arguments and quits; when the
+    // new process cannot start, the user is told and this one stays.
     void _restart_exe();
+    static constexpr const char* RESTART_FAILED_TEXT = "The program could not be restarted. Close it and start it again.";
     QQuickItem* _spawn_scene_from_path(const QString& scene_path);
 
     Q_INVOKABLE void _rpc_go_to_remote_lobby(int server_port = 0, int http_port = 0);

@@ -15,6 +15,7 @@
 SceneTree::SceneTree(QObject* parent)
     : QObject(parent), _resources(std::make_unique<Resources>()),
       _user_data_dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + QCoreApplication::applicationName()) {
+    _monotonic.start();
     _root = new Node();
     _root->set_name(QStringLiteral("root"));
     _multiplayer = new MultiplayerAPI(this);

@@ -51,6 +51,11 @@ public:
     double time() const { return _time; }
     quint64 frame() const { return _frame; }
     qint64 ticks_msec() const { return qint64(_time * 1000.0); }
+    // Monotonic milliseconds since the instance began, for real durations
+    // (shot times, the touch latch): unlike the scene clock it is not capped
+    // per frame, so a stalled frame loses nothing. Tests drive it.
+    qint64 monotonic_msec() const { return _monotonic_source ? _monotonic_source() : _monotonic.elapsed(); }
+    void set_monotonic_source(std::function<qint64()> fn) { _monotonic_source = std::move(fn); }
     // Wall clock for records (Unix seconds with fraction); tests may fix it.
     double unix_time() const;
     void set_unix_time_source(std::function<double()> fn) { _unix_time = std::move(fn); }
@@ -104,6 +109,8 @@ private:
     double _time = 0.0;
     quint64 _frame = 0;
     std::function<double()> _unix_time;
+    QElapsedTimer _monotonic;
+    std::function<qint64()> _monotonic_source;
     QList<QPointer<Node>> _process_nodes;
     QList<QPointer<Node>> _input_nodes;
     QList<QPointer<QObject>> _timers;

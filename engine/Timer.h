@@ -20,6 +20,9 @@ public:
     void set_paused(bool p) { _paused = p; }
     bool is_paused() const { return _paused; }
     void tick(double delta);
+    // Counts the tree's monotonic clock in place of the frame deltas, firing
+    // once for every period passed, so a stalled frame drops no ticks.
+    void set_monotonic(bool on) { _monotonic = on; }
 
     void _enter_tree() override;
     void _exit_tree() override;
@@ -31,4 +34,6 @@ private:
     bool _running = false;
     bool _paused = false;
     double _left = 0.0;
+    bool _monotonic = false;
+    qint64 _last_msec = 0;
 };

@@ -39,6 +39,7 @@ public:
                             Unlocked };
     LockResult acquire_instance_lock();
     void release_instance_lock();
+    bool holds_instance_lock() const { return _lock_fd >= 0; }
     static constexpr const char* ALREADY_RUNNING_TEXT = "Velmo Archery Simulator is already running.";
     static constexpr const char* ALREADY_RUNNING_TITLE = "Velmo Archery Simulator";
 

@@ -157,8 +157,9 @@ double ScenePlayerPage::_read_post_shot_time() const {
 }
 
 void ScenePlayerPage::_start_scene() {
+    _warm_up_shot_display();
     _scene_running = true;
-    _stopwatch.start(tree()->ticks_msec());
+    _stopwatch.start(tree()->monotonic_msec());
 }
 
 void ScenePlayerPage::_connect_buttons() {
@@ -240,7 +241,7 @@ void ScenePlayerPage::_input(const InputEvent& event) {
         return;
     }
     if (_is_on_control(event.position)) return;
-    if (!_latch.press(event.index, tree()->ticks_msec(), Constants::TOUCH_LATCH_TIMEOUT_MSEC)) return;
+    if (!_latch.press(event.index, tree()->monotonic_msec(), Constants::TOUCH_LATCH_TIMEOUT_MSEC)) return;
     if (paused || !_scene_running || _shot_taken) return;
     QPointF screen = event.position;
     Main* m = main_of(this);
@@ -262,7 +263,7 @@ bool ScenePlayerPage::_is_on_control(const QPointF& root_position) const {
     return hit(root);
 }
 
-double ScenePlayerPage::_get_shot_timer_elapsed() const { return _stopwatch.elapsed(tree() ? tree()->ticks_msec() : 0); }
+double ScenePlayerPage::_get_shot_timer_elapsed() const { return _stopwatch.elapsed(tree() ? tree()->monotonic_msec() : 0); }
 
 // ---- scoring and the shot's display ----
 
@@ -299,6 +300,31 @@ QQuickItem* ScenePlayerPage::_show_hit_mark(int best, int possible, const QPoint
     mark->setPosition(position);
     mark->play_hit();
     return mark;
+}
+
+void ScenePlayerPage::_warm_up_shot_display() {
+    if (!_warm_up_marks.isEmpty()) return;
+    // Far outside the page: drawn, but in no window's view.
+    static constexpr double OFF_PAGE = -10000.0;
+    for (const char* scene : {ScenePaths::HIT_MARK, ScenePaths::MISS_MARK}) {
+        auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(scene)));
+        if (!mark) continue;
+        mark->set_hit_text(QLatin1String(CRITICAL_HIT_TEXT));
+        mark->setZ(MARK_Z);
+        add_child(mark);
+        mark->setPosition({OFF_PAGE, OFF_PAGE});
+        mark->play_hit();
+        _warm_up_marks.append(mark);
+    }
+    engine::detach(_end_warm_up());
+}
+
+engine::Task<> ScenePlayerPage::_end_warm_up() {
+    static constexpr double WARM_UP_SECONDS = 0.5;
+    co_await wait_seconds(WARM_UP_SECONDS);
+    for (const QPointer<QQuickItem>& m : std::as_const(_warm_up_marks))
+        if (auto* n = qobject_cast<Node*>(m.data())) n->queue_free();
+    _warm_up_marks.clear();
 }
 
 void ScenePlayerPage::_free_shot_marks() {
@@ -366,7 +392,7 @@ void ScenePlayerPage::_rpc_pause() {
 
 void ScenePlayerPage::_on_pause() {
     paused = !paused;
-    const qint64 now = tree()->ticks_msec();
+    const qint64 now = tree()->monotonic_msec();
     if (paused) {
         _stopwatch.pause(now);
     } else if (_editing) {
@@ -409,7 +435,7 @@ void ScenePlayerPage::_on_edit() {
     _shot_taken = false;
     _shot_time = -1.0;
     _last_shot_pos.reset();
-    _stopwatch.start(tree()->ticks_msec());
+    _stopwatch.start(tree()->monotonic_msec());
     _apply_vitals_visibility(true);
     _restore_normal_fills();
     _apply_hold();
@@ -468,7 +494,7 @@ QString ScenePlayerPage::_implausible_shot(const QPointF& position, double shot_
     // The remote's stopwatch started after this one (its page and every Edit
     // reach it later), so its reading cannot pass the time since ours did.
     constexpr double CLOCK_SLACK = 0.1;
-    const double since_start = (tree()->ticks_msec() - _stopwatch.started_msec()) / 1000.0;
+    const double since_start = (tree()->monotonic_msec() - _stopwatch.started_msec()) / 1000.0;
     if (shot_time < 0 || shot_time > since_start + CLOCK_SLACK) return QStringLiteral("the shot time %1 s is not within the %2 s elapsed").arg(shot_time).arg(since_start);
     return {};
 }

@@ -1,4 +1,6 @@
 #include "TestInstance.h"
+#include "TwoInstances.h"
+#include "app/globals/Network.h"
 #include "app/globals/Constants.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Globals.h"
@@ -35,6 +37,16 @@ public:
     QList<int> peers() const override { return {1}; }
     void send_frame(int, const QByteArray&, bool) override {}
 };
+
+// The pages a root node holds that are not on their way out.
+static QStringList live_pages(Main* m) {
+    QStringList out;
+    for (QQuickItem* c : m->childItems())
+        if (auto* n = qobject_cast<Node*>(c); n && !n->is_queued_for_deletion() && !n->scene_file_path().isEmpty() &&
+                                              !n->scene_file_path().startsWith("app/globals/") && n->isVisible())
+            out.append(n->scene_file_path());
+    return out;
+}
 
 static void drive(TestInstance& t, engine::Task<>& task, double max_s = 10.0) {
     t.run_until([&] { return task.is_done(); }, max_s);
@@ -297,6 +309,72 @@ private slots:
         // The list stays above every page.
         auto task = m->change_scene("tests/PageA", false);
         QCOMPARE(m->childItems().last(), list);
+    }
+
+    // A restart passes on every argument the program was started with, Qt's
+    // own options too; a new process that cannot start leaves this one
+    // running, holding its lock, with the user told.
+    void restart_starts_the_same_command_line_or_stays() {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("args.txt");
+        const QString stand_in = dir.filePath("stand_in.sh");
+        {
+            QFile f(stand_in);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(out).toUtf8());
+        }
+        QVERIFY(QFile::setPermissions(stand_in, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QStringList args{"-platform", "offscreen", "-qwindowgeometry", "800x600+0+0", "--verbose"};
+
+        auto alert_texts = [](TestInstance& t) {
+            QStringList out;
+            for (QQuickItem* c : t.main()->alert_list()->childItems()) out.append(c->property("alert_text").toString());
+            return out;
+        };
+        auto restart_with = [&](const QString& exe, TestInstance*& made) {
+            made = new TestInstance(false, true, {}, [&](AppOptions& o) {
+                o.arguments = QStringList{"VelmoArcherySimulator"} + args;
+                o.executable = exe;
+            });
+            QCOMPARE(globals_of(made->tree())->acquire_instance_lock(), Globals::LockResult::Acquired);
+            made->run(0.5);
+            made->main()->_restart_exe();
+            made->frames(1);
+        };
+
+        TestInstance* started = nullptr;
+        restart_with(stand_in, started);
+        std::unique_ptr<TestInstance> first(started);
+        // The stand-in is another process: its file appears when it has run.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts), args);
+        QVERIFY(!globals_of(first->tree())->holds_instance_lock());
+        QVERIFY(!alert_texts(*first).contains(QLatin1String(Main::RESTART_FAILED_TEXT)));
+        first.reset();
+
+        TestInstance* failed = nullptr;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Main\\] Restart: could not start "));
+        restart_with(dir.filePath("missing"), failed);
+        std::unique_ptr<TestInstance> second(failed);
+        QVERIFY(globals_of(second->tree())->holds_instance_lock());
+        QCOMPARE(alert_texts(*second).value(0), QLatin1String(Main::RESTART_FAILED_TEXT));
+    }
+
+    // A change of the server port sends the remotes to their lobby: a
+    // remote then shows the lobby alone, whatever page it mirrored.
+    void port_change_leaves_a_remote_only_its_lobby() {
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        Main* sim = two.sim().main();
+        Main* remote = two.remote().main();
+        auto task = sim->change_scene("tests/PageA", false);
+        QVERIFY(two.run_until([&] { return task.is_done() && live_pages(remote).contains("tests/PageA"); }));
+        two.sim_network()->apply_settings({{"serverPort", TwoInstances::free_tcp_port()}});
+        QVERIFY(two.run_until([&] { return remote->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH); }));
+        two.run(0.5);
+        QCOMPARE(live_pages(remote), QStringList{QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH)});
     }
 
     void go_to_remote_lobby_rules() {

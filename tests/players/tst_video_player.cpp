@@ -5,6 +5,7 @@
 #include "PlayerFixture.h"
 #include "app/globals/Settings.h"
 #include "app/globals/Shooters.h"
+#include "app/ui/components/BottomBar.h"
 #include "app/ui/components/PolygonOverlay.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QtTest>
@@ -96,6 +97,31 @@ private slots:
         press({250, 250}, index);
         QCOMPARE(page->is_shot_taken(), passes);
         QCOMPARE(marks().size(), passes ? 1 : 0);
+    }
+
+    // A stalled frame loop moves the scene clock by at most a capped delta;
+    // the shot time, the latch and the bar's clock count the real time.
+    void a_stalled_frame_counts_in_full() {
+        QVERIFY(open(video_scene({video_square(0, 2, TEN_ZONE, active_from_start())}), {{"postShotTime", 0.1}}));
+        SceneTree* tree = t->tree();
+        auto stalled = std::make_shared<qint64>(0);
+        tree->set_monotonic_source([tree, stalled] { return tree->ticks_msec() + *stalled; });
+        t->run(1.5);
+        auto* bar = page->get<BottomBar>(QStringLiteral("BottomBar"));
+        const double bar_before = bar->time();
+        // A press while paused closes the latch without a shot.
+        page->_rpc_pause();
+        press({250, 250});
+        page->_rpc_pause();
+        *stalled = 3000;
+        tree->advance(0.1);   // 3.1 s really passed
+        QCOMPARE(bar->time(), bar_before - 3.0);
+        QTest::ignoreMessage(QtWarningMsg, "[Touch] Latch expired without release (index=0) - lost release event.");
+        press({250, 250});
+        QVERIFY(page->is_shot_taken());
+        t->run(0.2);
+        QCOMPARE(ended->size(), 1);
+        QVERIFY2(qAbs(ended->first()[2].toDouble() - 4.6) < 0.02, qPrintable(ended->first()[2].toString()));
     }
 
     void burst_of_contacts_is_one_shot() {
@@ -269,6 +295,21 @@ private slots:
         QVERIFY(zone->is_active());
         QCOMPARE(fake_video(page)->position(), 3.0);
         QCOMPARE(ended->size(), 0);
+    }
+
+    // The timeline and a jump read an event's value by one rule: a text
+    // argument counts as no argument, so "false" as text activates.
+    void text_argument_reads_the_same_played_and_after_a_jump() {
+        const QVariantList methods{set_active(0.0, {false}), set_active(1.0, {QStringLiteral("false")})};
+        QVERIFY(open(video_scene({video_square(3, 2, TEN_ZONE, methods)})));
+        PolygonOverlay* zone = page->zones()[0];
+        QVERIFY(!zone->is_active());
+        t->run(1.5);
+        const bool played = zone->is_active();
+        page->_jump_to(0.5);
+        page->_jump_to(1.5);
+        QCOMPARE(played, zone->is_active());
+        QVERIFY(played);
     }
 
     void vitals_data() {

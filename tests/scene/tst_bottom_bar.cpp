@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QTextDocumentFragment>
 #include <QtTest>
+#include <limits>
 
 // A page that says whether it holds the bar's clock.
 class HoldingPage : public Node {
@@ -103,6 +104,9 @@ private slots:
         QTest::newRow("600") << 600.0 << "10:00";
         QTest::newRow("0") << 0.0 << "0:00";
         QTest::newRow("125") << 125.0 << "2:05";
+        QTest::newRow("negative") << -5.0 << "0:00";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0:00";
+        QTest::newRow("beyond int") << 1e12 << "35791394:07";
     }
     void clock_text() {
         QFETCH(double, seconds);

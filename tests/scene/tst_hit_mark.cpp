@@ -91,6 +91,24 @@ private slots:
         if (!right) QVERIFY(mask_left.first() > mask_left.last());   // revealed from the mark to the left
     }
 
+    // In a window wider than the page the page is centred with bars beside
+    // it: the room on the right ends at the page's edge, not the window's.
+    void text_side_follows_the_page_area_in_a_wider_window() {
+        QQuickWindow w;
+        w.resize(2560, 1080);
+        Node* root = tree->root();
+        root->setParentItem(w.contentItem());
+        root->setSize({1920, 1080});
+        root->setPosition({320, 0});
+        HitMark* m = mark();
+        m->set_hit_text(QStringLiteral("Critical Hit"));
+        m->setPosition({1800, 400});
+        root->add_child(m);
+        tree->advance(DT);
+        QVERIFY(!m->text_on_right());
+        root->setParentItem(nullptr);
+    }
+
     void finish_follows_animation_and_wipe() {
         // "default" runs 36 frames at 60 fps: 0.6 s. A start frame past its end
         // opens the text when it ends; the signal follows 1 s after the wipe.

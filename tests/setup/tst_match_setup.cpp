@@ -393,7 +393,7 @@ private slots:
         QTest::newRow("a button path outside the list") << "path_outside_list";
         QTest::newRow("a new shooter's id that is no version 4 UUID") << "malformed_new_id";
         QTest::newRow("a new shooter's id already listed") << "duplicate_new_id";
-        QTest::newRow("names with controls, blanks and no end") << "unclean_names";
+        QTest::newRow("a proposed name, and names with controls, blanks and no end") << "unclean_names";
         QTest::newRow("a choice outside the option table") << "vitals_out_of_range";
         QTest::newRow("a flag that is no flag") << "flag_of_wrong_type";
         QTest::newRow("an edit of a shooter not selected here") << "edit_of_other_shooter";
@@ -427,10 +427,9 @@ private slots:
             QVERIFY(SetupShooterRecords::is_uuid_v4(made));
             QCOMPARE(button_of(page, page->selected_id())->name(), made);
         } else if (input == "unclean_names") {
+            // A new shooter's name is this page's own count, whatever the peer proposed.
             QVERIFY(from_peer("_rpc_select_add_new_shooter", {long_name, SetupShooterRecords::generate_uuid()}));
-            const QString made = label_of(page->selected_id());
-            QVERIFY(made.startsWith("Zed xxx"));
-            QCOMPARE(made.size(), qsizetype(SetupShooterRecords::MAX_NAME_LENGTH - 1));   // cut, then trimmed
+            QCOMPARE(label_of(page->selected_id()), QString("Shooter 1"));
             QVERIFY(from_peer("_rpc_set_shooter_name", {ID_A, long_name, 3}));
             QCOMPARE(label_of(ann), QString(" Zed ") + QString(59, QChar('x')));
             QCOMPARE(label_of(ann).size(), qsizetype(SetupShooterRecords::MAX_NAME_LENGTH));

@@ -168,6 +168,30 @@ private slots:
         QCOMPARE(names_of(copy(two, sim, 0)), (QStringList{"Archer One", "Shooter 2"}));
     }
 
+    // A remote that joined late proposes "Shooter 1" again; the simulator's
+    // count names the shooter on every peer.
+    void late_joiner_adds_by_the_simulators_count() {
+        TwoInstances two(2);
+        QVERIFY(two.connect_remote(0));
+        MatchSetupPage* sim = open(two);
+        QVERIFY(sim);
+        sim->_on_shooter_select_add_new_button_up();
+        sim->_on_shooter_select_add_new_button_up();
+        two.run(0.1);
+        QVERIFY(two.connect_remote(1));
+        MatchSetupPage* late = nullptr;
+        QVERIFY(two.run_until([&] {
+            late = copy(two, sim, 1);
+            return late && late->shooter_count() == 2;
+        }));
+        late->_on_shooter_select_add_new_button_up();
+        QVERIFY(two.run_until([&] { return late->shooter_count() == 3 && copy(two, sim, 0)->shooter_count() == 3; }));
+        const QStringList expected{"Shooter 1", "Shooter 2", "Shooter 3"};
+        QCOMPARE(names_of(sim), expected);
+        QCOMPARE(names_of(late), expected);
+        QCOMPARE(names_of(copy(two, sim, 0)), expected);
+    }
+
     void done_and_home_on_a_remote_data() {
         QTest::addColumn<bool>("done");
         QTest::newRow("Done") << true;

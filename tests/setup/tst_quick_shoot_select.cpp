@@ -183,6 +183,28 @@ private slots:
         QCOMPARE(names(remote_started.first().first().toList()), (QStringList{"A", "b"}));
         QVERIFY(!sim->is_open());
     }
+
+    // Under the maximum, a remote's tap and the simulator's tap cross: the
+    // simulator takes its own first and refuses the other, and the remote
+    // shows what the simulator decided.
+    void crossing_taps_settle_as_the_simulator_decides() {
+        TwoInstances two;
+        QVERIFY(two.connect_remote());
+        QuickShootSelect* sim = add_picker(two.sim(), roster(), module_record(-1, 2));
+        QuickShootSelect* remote = add_picker(two.remote(), roster(), module_record(-1, 2));
+        sim->open();
+        remote->open();
+        QMetaObject::invokeMethod(button_of(sim, ID_A), "button_up");
+        QVERIFY(two.run_until([&] { return remote->_selected_ids.size() == 1; }));
+        QMetaObject::invokeMethod(button_of(remote, ID_B), "button_up");
+        QMetaObject::invokeMethod(button_of(sim, ID_C), "button_up");
+        two.run(0.5);
+        const QSet<QString> decided{ID_A, ID_C};
+        QCOMPARE(sim->_selected_ids, decided);
+        QCOMPARE(remote->_selected_ids, decided);
+        QCOMPARE(button_of(remote, ID_B)->theme_type_variation(), QString("ButtonIconReverse"));
+        QCOMPARE(button_of(remote, ID_C)->theme_type_variation(), QString("ButtonIcon"));
+    }
 };
 
 QTEST_MAIN(TestQuickShootSelect)

@@ -23,7 +23,7 @@ static int free_udp_port() {
 
 QString TestInstance::pack_path() { return QStringLiteral(VELMO_TEST_BUILD_DIR "/VelmoArcherySimulator.pck"); }
 
-TestInstance::TestInstance(bool remote, bool start_main, const QString& data_root) {
+TestInstance::TestInstance(bool remote, bool start_main, const QString& data_root, const std::function<void(AppOptions&)>& options) {
     if (data_root.isEmpty()) {
         _tmp = std::make_unique<QTemporaryDir>();
         _data_root = _tmp->path();
@@ -38,7 +38,11 @@ TestInstance::TestInstance(bool remote, bool start_main, const QString& data_roo
     o.discovery_target = QStringLiteral("127.0.0.1");
     // Nothing a test runs may leave the machine: the probe asks a closed loopback port.
     o.internet_probe_url = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(free_tcp_port());
+    if (options) options(o);
     _tree = make_app_instance(o);
+    // Real durations follow the driven scene clock, so they stay deterministic.
+    SceneTree* tree = _tree.get();
+    _tree->set_monotonic_source([tree] { return tree->ticks_msec(); });
     // Each instance gets ports of its own unless the test wrote them.
     const QString dir = _data_root + (remote ? QStringLiteral("/VelmoArcheryRemote") : QStringLiteral("/VelmoArcherySimulator"));
     const QString ports = dir + QStringLiteral("/portSettings.json");

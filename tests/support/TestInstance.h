@@ -5,12 +5,15 @@
 #include "app/Main.h"
 #include "engine/SceneTree.h"
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class TestInstance {
 public:
     // remote: start the remote edition; start_main: create the root node "Main".
-    explicit TestInstance(bool remote = false, bool start_main = true, const QString& data_root = {});
+    // `options` adjusts the start options before the instance is made.
+    explicit TestInstance(bool remote = false, bool start_main = true, const QString& data_root = {},
+                          const std::function<void(AppOptions&)>& options = {});
     ~TestInstance();
     SceneTree* tree() const { return _tree.get(); }
     Main* main() const;

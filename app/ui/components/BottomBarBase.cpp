@@ -8,6 +8,7 @@
 #include "engine/Timer.h"
 #include "engine/Tween.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
+#include <limits>
 
 BottomBarBase::BottomBarBase(QQuickItem* parent) : Node(parent) {}
 
@@ -65,7 +66,11 @@ void BottomBarBase::_ready() {
     rebuild_clock();
     request_rebuild();
     record_base_positions();
-    if (auto* timer = required<Timer>(QStringLiteral("ClockTimer")); timer && timer->is_stopped()) timer->start(1.0);
+    if (auto* timer = required<Timer>(QStringLiteral("ClockTimer")); timer && timer->is_stopped()) {
+        // Seconds of the clock are real seconds, also across a stalled frame.
+        timer->set_monotonic(true);
+        timer->start(1.0);
+    }
 }
 
 BottomBarBase::Tally BottomBarBase::tally(int arrows_per_round, int current_shot, int total_shots) {
@@ -80,7 +85,9 @@ BottomBarBase::Tally BottomBarBase::tally(int arrows_per_round, int current_shot
 }
 
 QString BottomBarBase::clock_text(double seconds) {
-    const int whole = std::max(int(seconds), 0);
+    // Clamped before the cast: a float beyond int's range (or NaN) has no int.
+    constexpr double top = std::numeric_limits<int>::max();
+    const int whole = seconds > 0.0 ? int(std::min(seconds, top)) : 0;
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 

@@ -165,15 +165,15 @@ void HitMark::choose_side() {
     if (!mask() || !panel() || !label()) return;
     const QPointF at = mapToScene(QPointF(0, 0));
     const double scale_on_screen = mapToScene(QPointF(1, 0)).x() - at.x();
-    double right = 0.0;
-    if (QQuickWindow* w = window()) {
-        right = w->width();
-    } else {
-        QQuickItem* top = this;
-        while (top->parentItem()) top = top->parentItem();
-        const double width = top->width() > 0 ? top->width() : design_size.width();
-        right = top->x() + width * top->scale();
+    // The right edge of the page area the scene is drawn in: a window of
+    // another shape than the page has bars beside it where text is cut off.
+    QQuickItem* page = tree() ? tree()->root() : nullptr;
+    if (!page) {
+        page = this;
+        while (page->parentItem()) page = page->parentItem();
     }
+    const double width = page->width() > 0 ? page->width() : design_size.width();
+    const double right = page->mapToScene(QPointF(width, 0)).x();
     _text_on_right = at.x() + (text_margin + _panel_size.width()) * scale_on_screen <= right;
     place_panel();
 }

@@ -8,6 +8,7 @@
 #include "app/globals/Shooters.h"
 #include "app/ui/components/IconButton.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <algorithm>
 
 static const QString K_ID = QStringLiteral("id");
@@ -15,6 +16,7 @@ static const QString K_NAME = QStringLiteral("name");
 QuickShootSelect::QuickShootSelect(QQuickItem* parent) : PopupPanel(parent), _shooters(new ShooterListModel(this)) {
     for (const char* m : {"_rpc_toggle_shooter", "_rpc_start_pressed", "_rpc_cancel_pressed"})
         rpc_config(QLatin1String(m), RpcMode::AnyPeer, true);
+    rpc_config(QStringLiteral("_rpc_apply_selected_shooters"), RpcMode::Authority, false);
 }
 
 // Above the rest of its page.
@@ -70,10 +72,11 @@ void QuickShootSelect::_on_shooter_button_added(QQuickItem* button) {
 void QuickShootSelect::_on_shooter_button_up(const QString& shooter_id) {
     const QString id = SetupShooterRecords::id_of(_shooters->record(shooter_id));
     if (id.isEmpty()) return;
-    rpc(QStringLiteral("_rpc_toggle_shooter"), {id});
+    rpc_id(1, QStringLiteral("_rpc_toggle_shooter"), {id});
 }
 
 void QuickShootSelect::_rpc_toggle_shooter(const QString& shooter_id) {
+    if (multiplayer()->get_unique_id() != 1) return;
     const QString id = shooter_id.trimmed();
     if (!_shooters->contains(id)) return;
     if (_selected_ids.contains(id)) {
@@ -83,6 +86,22 @@ void QuickShootSelect::_rpc_toggle_shooter(const QString& shooter_id) {
         _selected_ids.insert(id);
         _shooters->set_chosen(id, true);
     }
+    _update_start_button();
+    if (!multiplayer()->has_multiplayer_peer()) return;
+    QStringList chosen;
+    for (const QString& offered : _shooters->ids())
+        if (_selected_ids.contains(offered)) chosen.append(offered);
+    rpc(QStringLiteral("_rpc_apply_selected_shooters"), {chosen});
+}
+
+void QuickShootSelect::_rpc_apply_selected_shooters(const QStringList& shooter_ids) {
+    if (multiplayer()->get_unique_id() == 1 || multiplayer()->get_remote_sender_id() != 1) return;
+    QSet<QString> chosen;
+    for (const QString& id : shooter_ids)
+        if (_shooters->contains(id)) chosen.insert(id);
+    if (_max_shooters > 0 && chosen.size() > _max_shooters) return;
+    for (const QString& id : _shooters->ids()) _shooters->set_chosen(id, chosen.contains(id));
+    _selected_ids = chosen;
     _update_start_button();
 }
 

@@ -3,7 +3,10 @@
 // enabled for quick shoot, of whom the user picks some within the selected
 // module's shooter limits. Start hands deep copies of the picked records,
 // in roster order, to whoever listens to start_requested. The Home page
-// opens it on every peer; every tap in it is an RPC that runs on every peer.
+// opens it on every peer; Start and Cancel are RPCs that run on every peer.
+// A tap on a shooter goes to the simulator, which alone decides the choice
+// (taps that cross under the maximum would otherwise settle differently on
+// each peer) and sends the result to the remotes.
 //
 // The layout shows `shooters` (a button per offered shooter, named by its
 // id, its look following the row's choice) and binds Start to `start_enabled`.
@@ -44,8 +47,10 @@ public:
     void _update_start_button();
     QVariantList _get_selected_shooters() const;
 
-    // RPCs: any peer, also run locally.
+    // RPCs: any peer, also run locally; the toggle acts on the simulator only.
     Q_INVOKABLE void _rpc_toggle_shooter(const QString& shooter_id);
+    // The simulator's choice, in grid order, to the remotes.
+    Q_INVOKABLE void _rpc_apply_selected_shooters(const QStringList& shooter_ids);
     Q_INVOKABLE void _rpc_start_pressed();
     Q_INVOKABLE void _rpc_cancel_pressed();
 

@@ -502,18 +502,20 @@ void MatchSetupPage::_on_shooter_select_add_new_button_up() {
         {QStringLiteral("Shooter %1").arg(_shooter_index), Records::generate_uuid()});
 }
 
-void MatchSetupPage::_rpc_select_add_new_shooter(const QString& name, const QString& shooter_id) {
+// The name a peer proposes is its own count, which a remote that joined
+// late starts at 1 again: the simulator names the shooter by its own count.
+void MatchSetupPage::_rpc_select_add_new_shooter(const QString& /*proposed_name*/, const QString& shooter_id) {
     if (PopupPanel* p = shooter_select()) p->hide_popup();
     _update_no_shooters_label();
-    _create_new_shooter(name, shooter_id);
+    _create_new_shooter(shooter_id);
 }
 
-void MatchSetupPage::_create_new_shooter(const QString& name, const QString& shooter_id) {
+void MatchSetupPage::_create_new_shooter(const QString& shooter_id) {
     if (_is_at_module_shooter_limit()) {
         _alert(QLatin1String(MAX_REACHED_TEXT));
         return;
     }
-    ++_shooter_index;
+    const QString name = QStringLiteral("Shooter %1").arg(_shooter_index++);
     if (is_remote()) return;
     // The authority keeps ids unique and well formed, whoever sent them.
     QString id = shooter_id.trimmed();

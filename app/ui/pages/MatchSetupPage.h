@@ -128,7 +128,7 @@ public:
     void _store_form_to_selected();
     void _open_shooter_select();
     void _populate_shooter_select();
-    void _create_new_shooter(const QString& name, const QString& shooter_id);
+    void _create_new_shooter(const QString& shooter_id);
     void _delete_shooter();
     bool _load_shooters_from_globals();
 

@@ -65,7 +65,7 @@ void PhotoPlayerPage::_apply_shot(const QPointF& position, double shot_time, int
     _editing = false;
     _shot_taken = true;
     ++_shot_token;
-    _stopwatch.pause(tree()->ticks_msec());
+    _stopwatch.pause(tree()->monotonic_msec());
     _shot_time = shot_time;
     _last_shot_pos = position;
     _apply_vitals_visibility(true);

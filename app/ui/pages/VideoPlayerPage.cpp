@@ -70,7 +70,7 @@ void VideoPlayerPage::_build_zones_and_timeline() {
         }
         for (const SceneEvent& e : z.data.methods) {
             if (e.method != QLatin1String("_set_active")) continue;
-            const bool on = e.args.isEmpty() || e.args.first().toBool();
+            const bool on = e.active_value();
             _timeline.add_event(e.time, [zone, on] {
                 if (zone) zone->_set_active(on);
             });
