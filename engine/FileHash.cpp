@@ -13,13 +13,17 @@ QString FileHash::md5_hex(const QString& path) {
 
 QString FileHashCache::md5_hex(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile()) {
-        _entries.remove(path);
-        return {};
+    {
+        const QMutexLocker held(&_lock);
+        if (!info.isFile()) {
+            _entries.remove(path);
+            return {};
+        }
+        auto it = _entries.constFind(path);
+        if (it != _entries.constEnd() && it->size == info.size() && it->modified == info.lastModified()) return it->hash;
     }
-    auto it = _entries.constFind(path);
-    if (it != _entries.constEnd() && it->size == info.size() && it->modified == info.lastModified()) return it->hash;
     const QString hash = FileHash::md5_hex(path);
+    const QMutexLocker held(&_lock);
     _entries.insert(path, Entry{info.size(), info.lastModified(), hash});
     return hash;
 }

@@ -1,4 +1,5 @@
 #include "engine/Resources.h"
+#include "engine/PackCheck.h"
 #include <QAtomicInt>
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +20,7 @@ Resources::~Resources() {
 
 bool Resources::mount(const QString& pack_file) {
     const QString file = QFileInfo(pack_file).absoluteFilePath();
+    if (!PackCheck::well_formed(file)) return false;
     const QString root = QStringLiteral("/mnt/%1/%2").arg(_instance).arg(_next++);
     if (!QResource::registerResource(file, root)) return false;
     Mount m{file, root, {}};

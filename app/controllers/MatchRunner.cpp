@@ -336,8 +336,8 @@ void MatchRunner::_on_midround_redo(QQuickItem* page) {
 
 void MatchRunner::_on_edit_scene() { _edit_used_for_shot = true; }
 
-bool MatchRunner::_save_match_stats() {
-    if (_match_saved) return true;
+void MatchRunner::_save_match_stats() {
+    if (_match_saved || _stats_saving) return;
     if (_pending_stats.isEmpty()) {
         MatchStats rec;
         rec.match_id = match_id;
@@ -350,13 +350,19 @@ bool MatchRunner::_save_match_stats() {
         _pending_stats = rec.to_map();
     }
     Main* m = main_of(this);
-    if (!MatchStats::append(m ? m->Files.data() : nullptr, _pending_stats, match_started_at)) {
-        if (m) m->show_alert(QLatin1String(STATS_NOT_SAVED_TEXT));
-        return false;
-    }
-    _match_saved = true;
-    _pending_stats.clear();
-    return true;
+    _stats_saving = true;
+    QPointer<MatchRunner> self(this);
+    QPointer<Main> main(m);
+    const QString id = match_id;
+    MatchStats::append(m ? m->Files.data() : nullptr, _pending_stats, match_started_at, [self, main, id](bool ok) {
+        if (!ok && main) main->show_alert(QLatin1String(STATS_NOT_SAVED_TEXT));
+        // A restart has moved on to a new match meanwhile.
+        if (!self || self->match_id != id) return;
+        self->_stats_saving = false;
+        if (!ok) return;
+        self->_match_saved = true;
+        self->_pending_stats.clear();
+    });
 }
 
 void MatchRunner::_quit() {
@@ -371,6 +377,7 @@ void MatchRunner::_restart_match() {
     _save_match_stats();
     _clear_scores();
     _match_saved = false;
+    _stats_saving = false;
     _match_completed = false;
     _pending_stats.clear();
     _redo_used_for_shot = false;

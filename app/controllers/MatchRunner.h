@@ -81,7 +81,9 @@ public:
     int _get_total_shots() const;
     QVariantMap _get_scene_module_info(const QVariantMap& scene) const;
     // Whether the record of this match is on disk (now or before).
-    bool _save_match_stats();
+    // Hands the match record to the statistics writer once; a failed write
+    // is told and left for the next call to retry.
+    void _save_match_stats();
 
     Q_INVOKABLE void _rpc_request_match_data();
     Q_INVOKABLE void _rpc_apply_match_data(const QString& module_key, const QVariantList& shooters, int arrows_per_round,
@@ -116,5 +118,6 @@ private:
     QVariantMap _shooter(int index) const;
     QVariantMap _scene_entry() const;
     QVariantMap _pending_stats;   // built at the first save, kept for a retry
+    bool _stats_saving = false;   // handed to the writer, outcome not back yet
     bool _leaving = false;
 };

@@ -2,6 +2,10 @@
 #include "app/Main.h"
 #include "app/globals/Account.h"
 #include "app/globals/Globals.h"
+#include "app/globals/JsonText.h"
+#include "app/globals/SetAside.h"
+#include "app/statistics/StatsMonthFile.h"
+#include "app/statistics/StatsWriter.h"
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
@@ -14,11 +18,49 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 VELMO_SCENE("app/globals/Files", Files);
 
 static const QLatin1String USER_SCHEME("user://");
+
+Files::Files(QQuickItem* parent) : Node(parent), _stats_writer(new StatsWriter(this)) {}
+
+// Appends under way finish before the program goes.
+Files::~Files() { _stats_writer->wait(); }
+
+// Once per service, before anything here writes. "exports" is left alone: the
+// network service rebuilds it on its own threads, which may be writing now.
+void Files::_enter_tree() {
+    if (std::exchange(_swept, true)) return;
+    remove_cut_off_writes();
+}
+
+// The name QSaveFile gives its file where the file system has no unnamed
+// temporary files: the target's name, a dot and six random letters and digits.
+// A name of one kind of character only ("backup") is taken for the user's.
+static bool is_cut_off_write(const QString& name) {
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.(json|pck|version)\\.([A-Za-z0-9]{6})$"));
+    const QRegularExpressionMatch m = temporary.match(name);
+    if (!m.hasMatch()) return false;
+    const QString tail = m.captured(2);
+    const bool lower = tail.contains(QRegularExpression(QStringLiteral("[a-z]")));
+    const bool upper = tail.contains(QRegularExpression(QStringLiteral("[A-Z]")));
+    const bool digit = tail.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    return int(lower) + int(upper) + int(digit) >= 2;
+}
+
+void Files::remove_cut_off_writes() {
+    const QString base = user_dir();
+    if (base.isEmpty()) return;
+    for (const QString& folder : {QString(), QStringLiteral("stats/"), QStringLiteral("modules/")}) {
+        for (const QString& name : QDir(base + folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (!is_cut_off_write(name)) continue;
+            if (QFile::remove(base + folder + name)) qWarning("Removed the temporary file of a cut-off write: %s", qUtf8Printable(folder + name));
+        }
+    }
+}
 
 bool Files::is_resource_path(const QString& path) { return path.startsWith(QLatin1String("res://")); }
 
@@ -93,29 +135,13 @@ QByteArray Files::read_json_text(const QString& path) const {
 }
 
 QVariantMap Files::read_json(const QString& path) const {
-    const QByteArray text = read_json_text(path);
-    if (text.isNull()) return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
-    if (!doc.isObject()) {
-        qCritical("Invalid JSON format (expected object): %s", qUtf8Printable(path));
-        return {};
-    }
-    return doc.object().toVariantMap();
+    return JsonText::object(read_json_text(path), path).value_or(QVariantMap());
 }
 
 QVariantList Files::read_json_array(const QString& path) const {
     const QByteArray text = read_json_text(path);
     if (text.isNull()) return {};
-    return parse_json_array(text, path).toVariantList();
-}
-
-QJsonArray Files::parse_json_array(const QByteArray& text, const QString& path) {
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
-    if (!doc.isArray()) {
-        qCritical("Invalid JSON format (expected array): %s", qUtf8Printable(path));
-        return {};
-    }
-    return doc.array();
+    return JsonText::array(text, path).toVariantList();
 }
 
 static QByteArray compact_json(const QJsonValue& v) {
@@ -134,14 +160,16 @@ void Files::set_aside_if_corrupt(const QString& abs_path, bool want_array) const
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
     f.close();
     if (!doc.isNull() && doc.isArray() == want_array) return;
-    const double now = tree() ? tree()->unix_time() : double(QDateTime::currentSecsSinceEpoch());
-    const QString stamp = QDateTime::fromMSecsSinceEpoch(qint64(now * 1000.0), Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = abs_path + QStringLiteral(".corrupt.") + stamp;
-    for (int n = 1; QFileInfo::exists(target); ++n) target = abs_path + QStringLiteral(".corrupt.%1-%2").arg(stamp).arg(n);
-    if (QFile::rename(abs_path, target))
+    const QString target = SetAside::rename(abs_path, now_stamp());
+    if (!target.isEmpty())
         qWarning("Unreadable JSON file %s set aside as %s", qUtf8Printable(abs_path), qUtf8Printable(target));
     else
         qWarning("Unreadable JSON file %s could not be set aside", qUtf8Printable(abs_path));
+}
+
+QString Files::now_stamp() const {
+    const double now = tree() ? tree()->unix_time() : double(QDateTime::currentSecsSinceEpoch());
+    return SetAside::stamp(QDateTime::fromMSecsSinceEpoch(qint64(now * 1000.0), Qt::UTC));
 }
 
 bool Files::refreshes_manifest(const QString& abs_path) const {
@@ -186,16 +214,45 @@ void Files::user_file_written(const QString& path) {
     if (refreshes_manifest(user_path(path))) emit user_files_changed();
 }
 
+void Files::append_stats(const QString& path, const QVariantMap& record, std::function<void(bool)> done) {
+    const QString abs = user_path(path);
+    if (abs.isEmpty() || is_resource_path(path) || !QDir().mkpath(QFileInfo(abs).absolutePath())) {
+        qCritical("Could not open JSON file: %s", qUtf8Printable(path));
+        if (done) done(false);
+        return;
+    }
+    const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact);
+    _stats_writer->append(abs, bytes, now_stamp(), [this, path, done](const StatsMonthFile::Outcome& outcome) {
+        if (!outcome.set_aside.isEmpty()) {
+            qWarning("Unreadable statistics month %s set aside as %s", qUtf8Printable(path), qUtf8Printable(outcome.set_aside));
+            if (Main* m = main_of(this)) m->show_alert(QLatin1String(STATS_SET_ASIDE_TEXT));
+        }
+        if (outcome.recovered) qWarning("Statistics month %s closed after a save that was cut off", qUtf8Printable(path));
+        if (!outcome.ok) qCritical("Could not write JSON file: %s (%s)", qUtf8Printable(path), qUtf8Printable(outcome.error));
+        else user_file_written(path);
+        if (done) done(outcome.ok);
+    });
+}
+
+void Files::finish_stats_writes() { _stats_writer->wait(); }
+
 QVariantList Files::read_stats_range(qint64 start_unix, qint64 end_unix) const {
     QStringList files = list_user_files_by_prefix(QStringLiteral("stats_"), QStringLiteral(".json"), QStringLiteral("stats/"));
     if (files.isEmpty() && QFileInfo(user_path(QStringLiteral("stats/stats.json"))).isFile())
         files.append(QStringLiteral("stats/stats.json"));
     QVariantList out;
     for (const QString& file : std::as_const(files)) {
-        for (const QVariant& entry : read_json_array(file)) {
-            if (entry.typeId() != QMetaType::QVariantMap) continue;
-            const qint64 t = qint64(entry.toMap().value(QStringLiteral("started_at"), 0).toDouble());
-            if (t >= start_unix && t <= end_unix) out.append(entry);
+        const QByteArray text = read_json_text(file);
+        if (text.isNull()) continue;
+        const auto month = StatsMonthFile::parse(text);
+        if (!month) {
+            qCritical("Invalid JSON format (expected array): %s", qUtf8Printable(file));
+            continue;
+        }
+        for (const QJsonValue& entry : month->records) {
+            if (!entry.isObject()) continue;
+            const qint64 t = qint64(entry.toObject().value(QLatin1String("started_at")).toDouble());
+            if (t >= start_unix && t <= end_unix) out.append(entry.toObject().toVariantMap());
         }
     }
     return out;

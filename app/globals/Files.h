@@ -10,11 +10,17 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QVariant>
+#include <functional>
+
+class StatsWriter;
 
 class Files : public Node {
     Q_OBJECT
 public:
-    using Node::Node;
+    explicit Files(QQuickItem* parent = nullptr);
+    ~Files() override;
+
+    static constexpr const char* STATS_SET_ASIDE_TEXT = "A statistics month could not be read; it was kept aside and a new one was started.";
 
     static bool is_resource_path(const QString& path);
     // The platform's absolute path of a user path (see above).
@@ -43,6 +49,14 @@ public:
     // write_json: emits user_files_changed as write_json would.
     void user_file_written(const QString& path);
 
+    // Appends a match record to a month file of the user folder ("stats/...")
+    // on the statistics writer's thread; done(on disk) comes back later on
+    // this thread. The first append to a month in a run reads it whole: one
+    // that cannot be read is set aside beside itself and the user told.
+    void append_stats(const QString& path, const QVariantMap& record, std::function<void(bool)> done);
+    // Blocks until the appends asked for are on disk; for shutdown and tests.
+    void finish_stats_writes();
+
     // Match records whose "started_at" lies in [start_unix, end_unix].
     Q_INVOKABLE QVariantList read_stats_range(qint64 start_unix, qint64 end_unix) const;
 
@@ -54,11 +68,16 @@ public:
     Q_INVOKABLE void read_auth_user();
 
     // The file's text, or a null array after the console error. With
-    // parse_json_array, what read_json_array does, in two steps, so big
+    // JsonText, what read_json and read_json_array do, in two steps, so big
     // files can be parsed on worker threads.
     QByteArray read_json_text(const QString& path) const;
-    // An empty array, after the console error, when text is not a JSON array.
-    static QJsonArray parse_json_array(const QByteArray& text, const QString& path);
+
+    // At start: the temporary files that a write cut off by a kill left
+    // beside the user files ("<name>.<six letters or digits>" of a JSON file,
+    // pack or install record) are removed.
+    void remove_cut_off_writes();
+
+    void _enter_tree() override;
 
 signals:
     // The shared user files changed on the simulator: the network service
@@ -68,4 +87,7 @@ signals:
 private:
     void set_aside_if_corrupt(const QString& abs_path, bool want_array) const;
     bool refreshes_manifest(const QString& abs_path) const;
+    QString now_stamp() const;
+    StatsWriter* _stats_writer;
+    bool _swept = false;
 };

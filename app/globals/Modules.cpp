@@ -1,6 +1,7 @@
 #include "app/globals/Modules.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
+#include "app/globals/UserLists.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Network.h"
 #include "app/globals/modules/ModulePackPlan.h"
@@ -73,10 +74,15 @@ void Modules::_mount_installed_packs() {
         if (peek) res->unmount(dir + pack);
         return video;
     };
-    // A pack the platform cannot mount is passed over; one mounted before
-    // (the remote re-creates its services) stays where it is.
-    for (const QString& name : ModulePackPlan::mountable(names, needed, manifest_keys(m), is_video))
-        if (!res->is_mounted(dir + name)) res->mount(dir + name);
+    // One mounted before (the remote re-creates its services) stays where it
+    // is. A pack the platform cannot mount is passed over, and named.
+    QStringList failed;
+    for (const QString& name : ModulePackPlan::mountable(names, needed, manifest_keys(m), is_video)) {
+        if (res->is_mounted(dir + name) || res->mount(dir + name)) continue;
+        qWarning("Module pack could not be mounted: %s", qUtf8Printable(dir + name));
+        failed.append(name);
+    }
+    if (!failed.isEmpty()) m->show_alert(QString::fromLatin1(PACK_NOT_MOUNTED_TEXT).arg(failed.join(QStringLiteral(", "))));
 }
 
 void Modules::_load_local_modules() {
@@ -130,8 +136,7 @@ void Modules::_load_favorites() {
     if (!m || !m->Files) return;
     favorite_keys.clear();
     if (QFileInfo(m->Files->user_path(QLatin1String(FAVORITES_PATH))).isFile()) {
-        for (const QVariant& v : m->Files->read_json_array(QLatin1String(FAVORITES_PATH)))
-            if (v.typeId() == QMetaType::QString) favorite_keys.append(v.toString());
+        favorite_keys = UserLists::favorite_keys(m->Files->read_json_array(QLatin1String(FAVORITES_PATH)));
     } else {
         // First start: every module is a favourite.
         favorite_keys = modules.keys();

@@ -28,6 +28,8 @@ public:
     static constexpr const char* COLLECTION_PREFIX = "Collection_";
     static constexpr const char* THUMBNAIL_GROUP = "ModuleThumbnails";
     static constexpr const char* SYNCHRONIZER_NAME = "MultiplayerSynchronizer";
+    // One alert per mounting, naming every pack that failed.
+    static constexpr const char* PACK_NOT_MOUNTED_TEXT = "Module pack could not be opened: %1";
 
     QMap<QString, QVariantMap> modules;
     QStringList favorite_keys;

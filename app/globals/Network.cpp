@@ -28,6 +28,7 @@
 VELMO_SCENE("app/globals/Network", Network);
 
 Network::Network(QQuickItem* parent) : Node(parent) {
+    _manifest_pool.setMaxThreadCount(1);
     rpc_config(QStringLiteral("set_remote_data"), RpcMode::Authority, false);
     rpc_config(QStringLiteral("set_remote_version"), RpcMode::AnyPeer, true);
     rpc_config(QStringLiteral("remote_packs_loaded"), RpcMode::AnyPeer, true);
@@ -74,7 +75,7 @@ void Network::_enter_tree() {
 
 void Network::_watch_files(Node* node) {
     if (auto* files = qobject_cast<Files*>(node))
-        connect(files, &Files::user_files_changed, this, &Network::update_user_files_manifest, Qt::UniqueConnection);
+        connect(files, &Files::user_files_changed, this, &Network::refresh_user_files_manifest_later, Qt::UniqueConnection);
 }
 
 void Network::_exit_tree() {
@@ -267,7 +268,7 @@ QVariantList Network::_catalogue_list() const {
     return out;
 }
 
-QVariantList Network::build_user_files_manifest() const {
+QList<std::pair<QString, QString>> Network::_user_file_paths() const {
     Main* m = main_of(this);
     if (!m || !m->Files) return {};
     QStringList paths;
@@ -275,13 +276,19 @@ QVariantList Network::build_user_files_manifest() const {
         if (QFileInfo(m->Files->user_path(QLatin1String(name))).isFile()) paths.append(QLatin1String(name));
     paths += m->Files->list_user_files_by_prefix(QStringLiteral("stats_"), QStringLiteral(".json"), QStringLiteral("stats/"));
     paths += m->Files->list_user_files_by_prefix(QStringLiteral("Collection_"), QStringLiteral(".json"), QStringLiteral("modules/"));
-    QVariantList out;
-    for (const QString& p : paths) {
-        const QString abs = m->Files->user_path(p);
-        out.append(QVariantMap{{QStringLiteral("path"), p}, {QStringLiteral("hash"), _user_file_hashes.md5_hex(abs)}, {QStringLiteral("size"), QFileInfo(abs).size()}});
-    }
+    QList<std::pair<QString, QString>> out;
+    for (const QString& p : std::as_const(paths)) out.append({p, m->Files->user_path(p)});
     return out;
 }
+
+QVariantList Network::_manifest_of(const QList<std::pair<QString, QString>>& paths, FileHashCache& hashes) {
+    QVariantList out;
+    for (const auto& [p, abs] : paths)
+        out.append(QVariantMap{{QStringLiteral("path"), p}, {QStringLiteral("hash"), hashes.md5_hex(abs)}, {QStringLiteral("size"), QFileInfo(abs).size()}});
+    return out;
+}
+
+QVariantList Network::build_user_files_manifest() const { return _manifest_of(_user_file_paths(), *_user_file_hashes); }
 
 void Network::update_user_files_manifest() {
     Main* m = main_of(this);
@@ -290,6 +297,20 @@ void Network::update_user_files_manifest() {
     QDir().mkpath(exports);
     ManifestJson::write(exports + QStringLiteral("/userFiles.json"), build_user_files_manifest());
 }
+
+void Network::refresh_user_files_manifest_later() {
+    Main* m = main_of(this);
+    if (is_remote() || !m || !m->Files) return;
+    const QString exports = tree()->user_data_dir() + QStringLiteral("/exports");
+    // One thread runs the refreshes in order, each with the files listed now;
+    // what a later one finds unchanged is not hashed again.
+    _manifest_pool.start([exports, paths = _user_file_paths(), hashes = _user_file_hashes] {
+        QDir().mkpath(exports);
+        ManifestJson::write(exports + QStringLiteral("/userFiles.json"), _manifest_of(paths, *hashes));
+    });
+}
+
+void Network::finish_user_files_manifest() { _manifest_pool.waitForDone(); }
 
 // ---- Both editions ----
 

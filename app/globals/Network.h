@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <memory>
 
 class FileServer;
@@ -64,10 +65,15 @@ public:
     QString get_local_ip() const;
     // Simulator: rewrites "exports/userFiles.json".
     void update_user_files_manifest();
+    // The same on a worker thread, after a user file was written: hashing a
+    // month of statistics never holds up a frame.
+    void refresh_user_files_manifest_later();
+    // Blocks until a refresh under way has written the list; for tests.
+    void finish_user_files_manifest();
     // The shared user files with path, MD5 and size, as remotes download them.
     QVariantList build_user_files_manifest() const;
     // Month statistics files grow large; unchanged ones are not hashed again.
-    mutable FileHashCache _user_file_hashes;
+    std::shared_ptr<FileHashCache> _user_file_hashes = std::make_shared<FileHashCache>();
     bool is_remote() const;
 
     // RPCs.
@@ -118,4 +124,8 @@ private:
     QNetworkAccessManager* _http = nullptr;
     std::unique_ptr<QThread> _main_thread;
     std::unique_ptr<QThread> _modules_thread;
+    // (relative, absolute) paths of the shared user files.
+    QList<std::pair<QString, QString>> _user_file_paths() const;
+    static QVariantList _manifest_of(const QList<std::pair<QString, QString>>& paths, FileHashCache& hashes);
+    QThreadPool _manifest_pool;   // one thread: refreshes run in order
 };

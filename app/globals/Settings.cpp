@@ -2,6 +2,7 @@
 #include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
+#include "app/globals/JsonText.h"
 #include "engine/SceneRegistry.h"
 #include <QFileInfo>
 
@@ -19,7 +20,14 @@ void Settings::load_settings() {
     Main* m = main_of(this);
     if (!m || !m->Files) return;
     if (!QFileInfo(m->Files->user_path(QLatin1String(SETTINGS_PATH))).isFile()) return;
-    values = m->Files->read_json(QLatin1String(SETTINGS_PATH));
+    const QByteArray text = m->Files->read_json_text(QLatin1String(SETTINGS_PATH));
+    const auto read = JsonText::object(text, QLatin1String(SETTINGS_PATH));
+    if (read) {
+        values = *read;
+        return;
+    }
+    // The remote's copy is the simulator's; the simulator tells its own user.
+    if (!globals_of(this)->is_remote()) m->show_alert(QLatin1String(READ_FAILED_TEXT));
 }
 
 bool Settings::save() {

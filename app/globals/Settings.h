@@ -10,6 +10,7 @@ public:
     using Node::Node;
     static constexpr const char* SETTINGS_PATH = "settings.json";
     static constexpr const char* SAVE_FAILED_TEXT = "Settings could not be saved.";
+    static constexpr const char* READ_FAILED_TEXT = "Settings could not be read; the defaults are used until they are saved again.";
 
     QVariantMap values;
 

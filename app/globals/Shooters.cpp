@@ -2,6 +2,7 @@
 #include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
+#include "app/globals/UserLists.h"
 #include "engine/SceneRegistry.h"
 #include <QFileInfo>
 #include <algorithm>
@@ -26,25 +27,15 @@ void Shooters::_enter_tree() {
     load_shooters();
 }
 
-void Shooters::drop_selected(QVariantList& list) {
-    for (QVariant& v : list) {
-        if (!is_record(v)) continue;
-        QVariantMap& rec = *static_cast<QVariantMap*>(v.data());
-        rec.remove(QStringLiteral("selected"));
-    }
-}
-
 void Shooters::load_shooters() {
     Main* m = main_of(this);
     if (!m || !m->Files) return;
     if (!QFileInfo(m->Files->user_path(QLatin1String(SHOOTERS_PATH))).isFile()) return;
-    shooters = m->Files->read_json_array(QLatin1String(SHOOTERS_PATH));
-    drop_selected(shooters);
+    shooters = UserLists::roster(m->Files->read_json_array(QLatin1String(SHOOTERS_PATH)));
 }
 
 bool Shooters::set_shooters(const QVariantList& new_shooters) {
-    shooters = new_shooters;
-    drop_selected(shooters);
+    shooters = UserLists::roster(new_shooters);
     Main* m = main_of(this);
     if (!m || !m->Files) return false;
     return m->Files->write_json(QLatin1String(SHOOTERS_PATH), shooters);

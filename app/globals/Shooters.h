@@ -49,7 +49,6 @@ public:
     void _enter_tree() override;
 
 private:
-    static void drop_selected(QVariantList& list);
     void prepare_quick_shoot(const QVariantList& list);
     bool _loaded = false;
 };

@@ -1,4 +1,5 @@
 #include "app/statistics/StatsRecords.h"
+#include "app/statistics/StatsMonthFile.h"
 #include "app/globals/Files.h"
 #include <QJsonObject>
 #include <cmath>
@@ -92,7 +93,9 @@ QVector<StatsMatch> StatsRecords::read_records(const Files* files) {
         if (text.isNull()) continue;
         parts.push_back(std::async(std::launch::async, [text = std::move(text), path] {
             QVector<StatsMatch> part;
-            append_from_array(Files::parse_json_array(text, path), part);
+            const auto month = StatsMonthFile::parse(text);
+            if (month) append_from_array(month->records, part);
+            else qCritical("Invalid JSON format (expected array): %s", qUtf8Printable(path));
             return part;
         }));
     }

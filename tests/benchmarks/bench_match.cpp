@@ -1,18 +1,27 @@
-// Cost of appending one match record to a month's statistics file that
-// already holds 2,000 matches (two shooters, ten shots each): reading the
-// array, the corrupt-file check and the atomic write of the whole file.
+// Saving a match record to month files of 100, 1,000 and 10,000 matches (two
+// shooters, ten shots each). Budget: the append, as the statistics writer
+// runs it, within 2x writing the record's own bytes to a file with one fsync
+// (the reference, measured alternately in the same run), flat over the month
+// sizes. Also printed: what the frame loop pays for a save (serialising and
+// handing over), the first append of a run (a full parse of the month), and
+// the user-file list refresh with a cold hash cache, which runs on a worker.
 // Prints figures against the budget; asserts nothing.
 #include "TestInstance.h"
 #include "app/controllers/match/MatchStats.h"
 #include "app/controllers/match/ShotRecord.h"
 #include "app/globals/Files.h"
 #include "app/globals/Network.h"
+#include "app/statistics/StatsMonthFile.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 static QVariantMap sample_match(int n, qint64 started_at) {
     MatchStats m;
@@ -38,42 +47,96 @@ static QVariantMap sample_match(int n, qint64 started_at) {
     return m.to_map();
 }
 
+static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The reference: the record's bytes appended to a file, one fsync.
+static double write_and_fsync_ms(const QString& path, const QByteArray& bytes) {
+    QElapsedTimer t;
+    t.start();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0) std::printf("reference write failed\n");
+    ::close(fd);
+    return t.nsecsElapsed() / 1e6;
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     TestInstance instance;
     Files* files = instance.main()->Files;
+    Network* network = instance.main()->Network;
     const qint64 start = 1717243200;   // 2024-06-01 12:00 UTC
-    QVariantList month;
-    for (int i = 0; i < 2000; ++i) month.append(sample_match(i, start + qint64(i) * 60));
-    const QByteArray text = QJsonDocument::fromVariant(month).toJson(QJsonDocument::Compact);
+    const QVariantMap record = sample_match(10000, start);
+    const QByteArray record_bytes = QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact);
     const QString path = files->user_path(MatchStats::file_path(start));
-    const QVariantMap record = sample_match(2000, start);
+    const QString reference = files->user_path(QStringLiteral("reference.bin"));
+    files->make_directory(QStringLiteral("stats"));
+    const double budget_ratio = 2.0;
+    const int appends = 30;
 
-    const double budget_ms = 50.0;
-    double best = 1e9;
-    for (int round = 0; round < 6; ++round) {
-        files->make_directory(QStringLiteral("stats"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-        f.close();
+    std::printf("record: %lld bytes; budget: append within %.1fx write+fsync of the record\n", qlonglong(record_bytes.size()), budget_ratio);
+    double worst_ratio = 0.0;
+    for (int n : {100, 1000, 10000}) {
+        QVariantList month;
+        for (int i = 0; i < n; ++i) month.append(sample_match(i, start + qint64(i) * 60));
+        {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(QJsonDocument::fromVariant(month).toJson(QJsonDocument::Compact));
+        }
+        QFile::remove(reference);
+        const double size_mb = QFileInfo(path).size() / 1e6;
+        StatsMonthFile::Appender appender;
         QElapsedTimer t;
         t.start();
-        MatchStats::append(files, record, start);
-        best = qMin(best, t.nsecsElapsed() / 1e6);
+        appender.append(path, record_bytes, QStringLiteral("bench"));
+        const double first_ms = t.nsecsElapsed() / 1e6;
+        std::vector<double> mine, ref;
+        for (int i = 0; i < appends; ++i) {
+            ref.push_back(write_and_fsync_ms(reference, record_bytes));
+            t.restart();
+            if (!appender.append(path, record_bytes, QStringLiteral("bench")).ok) std::printf("append failed\n");
+            mine.push_back(t.nsecsElapsed() / 1e6);
+        }
+        const double ratio = median(mine) / median(ref);
+        worst_ratio = std::max(worst_ratio, ratio);
+        std::printf("  %5d matches (%5.1f MB): append %.3f ms, write+fsync %.3f ms: %.2fx (budget %.1fx, %.0f%% of it); "
+                    "first append of a run (full parse) %.1f ms\n",
+                    n, size_mb, median(mine), median(ref), ratio, budget_ratio, 100 * ratio / budget_ratio, first_ms);
     }
-    // The refresh of the user-file list that every write on the simulator
-    // makes (an MD5 of each user file) is part of the figure; shown apart.
-    double manifest = 1e9;
-    for (int round = 0; round < 6; ++round) {
+    std::printf("save a match record, worst over 100..10,000 matches: %.2fx write+fsync (budget %.1fx, %.0f%% of it)\n", worst_ratio,
+                budget_ratio, 100 * worst_ratio / budget_ratio);
+
+    // What the frame loop pays: the record serialised and handed to the writer.
+    std::vector<double> handover;
+    for (int i = 0; i < appends; ++i) {
         QElapsedTimer t;
         t.start();
-        if (instance.main()->Network) instance.main()->Network->update_user_files_manifest();
-        manifest = qMin(manifest, t.nsecsElapsed() / 1e6);
+        files->append_stats(MatchStats::file_path(start), record, {});
+        handover.push_back(t.nsecsElapsed() / 1e6);
+        files->finish_stats_writes();
+        QCoreApplication::sendPostedEvents();
+        if (network) network->finish_user_files_manifest();
     }
-    std::printf("append a match record to a month file of 2,000 matches (%.1f MB): %.1f ms (budget %.0f ms, %.0f%% of it)\n"
-                "  of which the user-file list refresh: %.1f ms\n",
-                QFileInfo(path).size() / 1e6, best, budget_ms, 100 * best / budget_ms, manifest);
+    std::printf("  on the frame loop per save: %.3f ms median, %.3f ms worst (the append and the list refresh run on workers)\n",
+                median(handover), *std::max_element(handover.begin(), handover.end()));
+
+    // The user-file list refresh after a save, with nothing cached: an MD5 of
+    // the 10,000-match month and the other user files, on the worker.
+    if (network) {
+        std::vector<double> cold;
+        for (int i = 0; i < 5; ++i) {
+            network->_user_file_hashes = std::make_shared<FileHashCache>();
+            QElapsedTimer t;
+            t.start();
+            network->build_user_files_manifest();
+            cold.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("  user-file list refresh, cold hash cache (%.1f MB month): %.1f ms median, off the frame loop\n",
+                    QFileInfo(path).size() / 1e6, median(cold));
+    }
     return 0;
 }

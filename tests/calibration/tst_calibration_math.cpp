@@ -299,10 +299,34 @@ private slots:
                                       << false << false << false << QPointF() << QPointF();
         QTest::newRow("affine") << QByteArray("{\"xAdjustment\":[[1],[0],[5]],\"yAdjustment\":[[0],[1],[-5]]}")
                                 << true << false << true << QPointF(10, 20) << QPointF(15, 15);
-        QTest::newRow("two coefficients: loaded, incomplete") << QByteArray("{\"xAdjustment\":[[1],[0]],\"yAdjustment\":[[0],[1],[0]]}")
-                                                              << true << false << false << QPointF(10, 20) << QPointF(10, 20);
-        QTest::newRow("malformed coefficients dropped") << QByteArray("{\"xAdjustment\":[[1],[0,1],[5]],\"yAdjustment\":[[0],\"x\",[null]]}")
-                                                        << true << false << false << QPointF(10, 20) << QPointF(10, 20);
+        QTest::newRow("two coefficients: refused") << QByteArray("{\"xAdjustment\":[[1],[0]],\"yAdjustment\":[[0],[1],[0]]}")
+                                                   << false << false << false << QPointF() << QPointF();
+        QTest::newRow("malformed coefficients: refused") << QByteArray("{\"xAdjustment\":[[1],[0,1],[5]],\"yAdjustment\":[[0],\"x\",[null]]}")
+                                                         << false << false << false << QPointF() << QPointF();
+        // Degenerate mappings: every touch would land on one line or nowhere.
+        QTest::newRow("singular affine") << QByteArray("{\"xAdjustment\":[[1],[2],[0]],\"yAdjustment\":[[2],[4],[7]]}")
+                                         << false << false << false << QPointF() << QPointF();
+        QTest::newRow("nearly singular affine") << QByteArray("{\"xAdjustment\":[[1],[1],[0]],\"yAdjustment\":[[1],[1.0000000001],[0]]}")
+                                                << false << false << false << QPointF() << QPointF();
+        QTest::newRow("all-zero affine") << QByteArray("{\"xAdjustment\":[[0],[0],[0]],\"yAdjustment\":[[0],[0],[0]]}")
+                                         << false << false << false << QPointF() << QPointF();
+        QTest::newRow("overflowing affine") << QByteArray("{\"xAdjustment\":[[1e200],[0],[0]],\"yAdjustment\":[[0],[1e200],[0]]}")
+                                            << false << false << false << QPointF() << QPointF();
+        QTest::newRow("touch points all in one place") << "{\"gridCalibrationRows\":2,\"gridCalibrationCols\":2,\"gridScreenPoints\":" + grid_pts
+                                                              + ",\"gridTouchPoints\":[[5,5],[5,5],[5,5],[5,5]]}"
+                                                       << false << false << false << QPointF() << QPointF();
+        QTest::newRow("touch points on one line") << "{\"gridCalibrationRows\":2,\"gridCalibrationCols\":2,\"gridScreenPoints\":" + grid_pts
+                                                         + ",\"gridTouchPoints\":[[0,0],[50,0],[100,0],[150,0]]}"
+                                                  << false << false << false << QPointF() << QPointF();
+        QTest::newRow("a folded cell") << "{\"gridCalibrationRows\":2,\"gridCalibrationCols\":2,\"gridScreenPoints\":" + grid_pts
+                                              + ",\"gridTouchPoints\":[[0,0],[50,0],[50,50],[0,50]]}"
+                                       << false << false << false << QPointF() << QPointF();
+        QTest::newRow("cells turning both ways") << QByteArray("{\"gridCalibrationRows\":2,\"gridCalibrationCols\":3,\"gridScreenPoints\":[[0,0],[100,0],[200,0],[0,100],[100,100],[200,100]]"
+                                                               ",\"gridTouchPoints\":[[0,0],[50,0],[0,0.5],[0,50],[50,50],[0,49.5]]}")
+                                                 << false << false << false << QPointF() << QPointF();
+        QTest::newRow("a mirrored grid is fine") << "{\"gridCalibrationRows\":2,\"gridCalibrationCols\":2,\"gridScreenPoints\":" + grid_pts
+                                                        + ",\"gridTouchPoints\":[[50,0],[0,0],[50,50],[0,50]]}"
+                                                 << true << true << true << QPointF(25, 25) << QPointF(50, 50);
         QTest::newRow("one form missing") << QByteArray("{\"xAdjustment\":[[1],[0],[5]]}")
                                           << false << false << false << QPointF() << QPointF();
     }
@@ -325,8 +349,7 @@ private slots:
         const double nan = qQNaN();
         QVariantMap s{{"xAdjustment", QVariantList{QVariantList{1.0}, QVariantList{nan}, QVariantList{0.0}}},
                       {"yAdjustment", QVariantList{QVariantList{0.0}, QVariantList{1.0}, QVariantList{0.0}}}};
-        auto c = CalibrationGrid::from_settings(s);
-        QVERIFY(c && !c->has_calibration());
+        QVERIFY(!CalibrationGrid::from_settings(s));
         s = {{"gridCalibrationRows", 2}, {"gridCalibrationCols", qInf()}, {"gridScreenPoints", QVariantList(4)}, {"gridTouchPoints", QVariantList(4)}};
         QVERIFY(!CalibrationGrid::from_settings(s));
     }

@@ -107,7 +107,14 @@ private slots:
         QTest::newRow("flag missing") << false << "{" + STORED_GRID + "}" << false << false;
         QTest::newRow("short coefficients") << false
                                             << QByteArray("{\"rememberCalibration\":true,\"xAdjustment\":[[1],[0]],\"yAdjustment\":[[0],[1]]}")
-                                            << true << false;
+                                            << false << false;
+        QTest::newRow("singular coefficients") << false
+                                               << QByteArray("{\"rememberCalibration\":true,\"xAdjustment\":[[1],[2],[0]],\"yAdjustment\":[[2],[4],[0]]}")
+                                               << false << false;
+        QTest::newRow("grid of one touch point") << false
+                                                 << QByteArray("{\"rememberCalibration\":true,\"gridCalibrationRows\":2,\"gridCalibrationCols\":2,"
+                                                               "\"gridScreenPoints\":[[0,0],[100,0],[0,100],[100,100]],\"gridTouchPoints\":[[7,7],[7,7],[7,7],[7,7]]}")
+                                                 << false << false;
         QTest::newRow("remote ignores it") << true << "{\"rememberCalibration\":true," + STORED_GRID + "}" << false << false;
     }
     void load_at_start() {

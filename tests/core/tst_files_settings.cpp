@@ -34,6 +34,11 @@ class TestFilesSettings : public QObject {
     Files* files() const { return t->main()->Files; }
     Settings* settings() const { return t->main()->Settings; }
     QString user(const QString& name) const { return t->user_dir() + '/' + name; }
+    QStringList alert_texts() const {
+        QStringList out;
+        for (QQuickItem* line : t->main()->alert_list()->childItems()) out.append(line->property("alert_text").toString());
+        return out;
+    }
     QVariantMap file_object(const QString& name) const { return QJsonDocument::fromJson(read_file(user(name))).object().toVariantMap(); }
 
 private slots:
@@ -101,6 +106,28 @@ private slots:
         QCOMPARE(alerts->childItems().first()->property("alert_text").toString(), QString(Settings::SAVE_FAILED_TEXT));
     }
 
+    // At start, as the program first sees them.
+    void unreadable_settings_are_told_at_start() {
+        t = instance([](const QString& dir) { write_file(dir + "/settings.json", "{\"postShotTime\": "); });
+        QCOMPARE(alert_texts(), QStringList{QString::fromLatin1(Settings::READ_FAILED_TEXT)});
+        // A remote's copy is the simulator's; its user is not told.
+        auto remote = instance([](const QString& dir) { write_file(dir + "/settings.json", "[1]"); }, true);
+        QVERIFY(remote->main()->alert_list()->childItems().isEmpty());
+    }
+
+    // What a write cut off by a kill leaves where the file system has no
+    // unnamed temporary files is gone at the next start; the user's files stay.
+    void temporary_files_of_cut_off_writes_are_removed_at_start() {
+        const QStringList left{"settings.json.aB3xYz", "stats/stats_2024-01.json.Qw12er", "modules/demo.pck.7hGfDs", "modules/demo.version.k9LmN2"};
+        const QStringList kept{"settings.json", "settings.json.backup", "stats/stats_2024-01.json", "stats/notes.txt.aB3xYz",
+                               "shooters.json.corrupt.20240101-120000", "exports/userFiles.json.aB3xYz"};
+        t = instance([&](const QString& dir) {
+            for (const QString& name : left + kept) write_file(dir + '/' + name, "[]");
+        });
+        for (const QString& name : left) QVERIFY2(!QFile::exists(user(name)), qPrintable(name));
+        for (const QString& name : kept) QVERIFY2(QFile::exists(user(name)), qPrintable(name));
+    }
+
     void save_without_files_is_refused() {
         SceneTree bare;
         auto* s = new Settings;
@@ -122,6 +149,7 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, qPrintable("Invalid JSON format (expected object): settings.json"));
         settings()->load_settings();
         QVERIFY(settings()->values.isEmpty());
+        QCOMPARE(alert_texts(), QStringList{QString::fromLatin1(Settings::READ_FAILED_TEXT)});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Unreadable JSON file .*settings\\.json set aside as .*settings\\.json\\.corrupt\\.\\d{8}-\\d{6}$"));
         QVERIFY(settings()->set_value("postShotTime", 4.0));
         const QStringList aside = QDir(t->user_dir()).entryList({"settings.json.corrupt.*"});
@@ -230,8 +258,11 @@ private slots:
         QFETCH(bool, refreshed);
         QVERIFY(t->main()->Network);
         const QString manifest = user("exports/userFiles.json");
+        // The list is written on a worker thread: wait for it before and after.
+        t->main()->Network->finish_user_files_manifest();
         QFile::remove(manifest);
         QVERIFY(files()->write_json(path, QVariantMap{{"postShotTime", 1}}));
+        t->main()->Network->finish_user_files_manifest();
         QCOMPARE(QFile::exists(manifest), refreshed);
         if (!refreshed) return;
         const QByteArray md5 = QCryptographicHash::hash(read_file(user(path)), QCryptographicHash::Md5).toHex();

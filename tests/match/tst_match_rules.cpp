@@ -262,34 +262,6 @@ private slots:
         QCOMPARE(MatchStats::file_path(start), QStringLiteral("stats/stats_2024-01.json"));
         QCOMPARE(MatchStats::file_path(utc("2024-02-01T00:00:00Z")), QStringLiteral("stats/stats_2024-02.json"));
     }
-
-    void records_append_in_order_and_a_corrupt_month_is_kept() {
-        TestInstance app;
-        Files* files = app.main()->Files;
-        QVERIFY(files);
-        QDir(app.user_dir()).removeRecursively();   // no "stats" folder yet
-        const qint64 start = utc("2024-03-10T12:00:00Z");
-        QVERIFY(MatchStats::append(files, {{"match_id", "one"}}, start));
-        QVERIFY(MatchStats::append(files, {{"match_id", "two"}}, start));
-        const QString path = app.user_dir() + "/stats/stats_2024-03.json";
-        QVariantList all = files->read_json_array(path);
-        QCOMPARE(all.size(), 2);
-        QCOMPARE(all[1].toMap().value("match_id").toString(), QStringLiteral("two"));
-
-        QFile broken(path);
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("[{\"match_id\":\"one\"},");
-        broken.close();
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Invalid JSON format \\(expected array\\)"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("set aside"));
-        QVERIFY(MatchStats::append(files, {{"match_id", "three"}}, start));
-        QCOMPARE(files->read_json_array(path).size(), 1);
-        const QStringList aside = QDir(app.user_dir() + "/stats").entryList({"stats_2024-03.json.corrupt*"});
-        QCOMPARE(aside.size(), 1);
-        QFile kept(app.user_dir() + "/stats/" + aside.first());
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("[{\"match_id\":\"one\"},"));
-    }
 };
 
 QTEST_MAIN(TestMatchRules)

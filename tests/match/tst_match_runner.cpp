@@ -86,7 +86,10 @@ class TestMatchRunner : public QObject {
         return out;
     }
 
+    // What is on disk once the statistics writer has finished and its outcomes are in.
     QVariantList stats_records() const {
+        main()->Files->finish_stats_writes();
+        QCoreApplication::sendPostedEvents();
         QVariantList all;
         for (const QString& f : QDir(app->user_dir() + "/stats").entryList({"stats_*.json"}))
             all += main()->Files->read_json_array(app->user_dir() + "/stats/" + f);
@@ -316,9 +319,9 @@ private slots:
         QVERIFY(app->run_until([&] { return player() != nullptr; }));
         now += 120;   // 00:01 on the first of February
         emit player()->quit_pressed();
+        const QVariantMap rec = stats_records().value(0).toMap();
         const QStringList files = QDir(app->user_dir() + "/stats").entryList({"stats_*.json"});
         QCOMPARE(files, QStringList{"stats_2024-01.json"});
-        const QVariantMap rec = stats_records().value(0).toMap();
         QCOMPARE(rec.value("started_at").toLongLong(), qint64(now) - 120);
         QCOMPARE(rec.value("ended_at").toDouble(), now);
         QVERIFY(QDateTime::fromSecsSinceEpoch(qint64(now), Qt::UTC).date() == QDate(2024, 2, 1));
@@ -433,6 +436,7 @@ private slots:
         blocker.close();
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Could not (open|write) JSON file"));
         emit player()->quit_pressed();
+        QVERIFY(stats_records().isEmpty());
         QVERIFY(!runner()->_match_saved);
         QStringList alerts;
         for (QQuickItem* line : main()->alert_list()->childItems()) alerts.append(line->property("alert_text").toString());

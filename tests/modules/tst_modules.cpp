@@ -251,6 +251,24 @@ private slots:
     }
 
     // A file that does not parse never stops the others loading.
+    // A pack file the platform cannot open is named in the log and in one
+    // alert for all of them; the packs that open are mounted as usual.
+    void a_pack_that_fails_to_mount_is_told() {
+        QTemporaryDir root;
+        const QString dir = edition_dir(root.path(), false) + "/modules/";
+        make_pack(dir + "good.pck", {{"modules/good.json", json(QVariantMap{{"name", "Good"}})}});
+        write_file(dir + "torn.pck", QByteArray("VPCK\x01\x00\x00", 7));
+        write_file(dir + "zero.pck", QByteArray());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module pack could not be mounted: .*/torn\\.pck"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module pack could not be mounted: .*/zero\\.pck"));
+        auto t = start(false, root.path());
+        QVERIFY(t->tree()->resources()->is_mounted(dir + "good.pck"));
+        QVERIFY(modules_of(*t)->modules.contains("good"));
+        QStringList alerts;
+        for (QQuickItem* line : t->main()->alert_list()->childItems()) alerts.append(line->property("alert_text").toString());
+        QCOMPARE(alerts, QStringList{QString::fromLatin1(Modules::PACK_NOT_MOUNTED_TEXT).arg("torn.pck, zero.pck")});
+    }
+
     void unreadable_files() {
         QTemporaryDir root;
         const QString dir = edition_dir(root.path(), false);

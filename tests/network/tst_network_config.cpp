@@ -55,6 +55,32 @@ private slots:
         QCOMPARE(c.to_dict(), expected);
     }
 
+    void a_corrupt_file_is_set_aside_before_the_defaults_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("empty file") << QByteArray("");
+        QTest::newRow("an array") << QByteArray("[1,2]");
+        QTest::newRow("torn") << QByteArray("{\"serverPort\":500");
+    }
+    void a_corrupt_file_is_set_aside_before_the_defaults() {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        NetworkConfig c;
+        c.settings_path = dir.filePath("portSettings.json");
+        QFile f(c.settings_path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Unreadable port settings .* set aside as .*portSettings\\.json\\.corrupt\\."));
+        c.load_settings();
+        QVERIFY(c.save_settings());
+        const QStringList aside = QDir(dir.path()).entryList({"portSettings.json.corrupt.*"});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(dir.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), file);
+        QCOMPARE(c.to_dict(), defaults());
+    }
+
     void saving_writes_compact_json_in_key_order() {
         QTemporaryDir dir;
         NetworkConfig c;

@@ -366,6 +366,8 @@ private slots:
         if (action.startsWith("write ")) QVERIFY(m->Files->write_json(action.mid(6), QVariantList{}));
         else if (action == "delete collection") QVERIFY(m->Modules->delete_collection(key));
         else QVERIFY(m->Files->remove_user_file(action.mid(7)));
+        // The refresh runs on a worker thread; it is done once that has finished.
+        two.sim_network()->finish_user_files_manifest();
         QCOMPARE(QFile::exists(dir + "/exports/userFiles.json"), refreshed);
         if (action == "delete collection") QVERIFY(!read_file(dir + "/exports/userFiles.json").contains(key.toUtf8()));
     }

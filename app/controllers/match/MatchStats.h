@@ -2,6 +2,7 @@
 // The match record of the statistics history: one object per match, appended
 // to "stats/stats_<yyyy-MM>.json" for the UTC month in which the match started.
 #include <QVariant>
+#include <functional>
 
 class Files;
 
@@ -20,8 +21,7 @@ struct MatchStats {
     static QString month_key(qint64 started_at);
     // Relative to the user data folder.
     static QString file_path(qint64 started_at);
-    // Appends the record to its month's file, atomically; false when it is not
-    // on disk. A month file that is not an array is set aside, not lost.
-    static bool append(Files* files, const QVariantMap& record, qint64 started_at);
-    static qsizetype array_end(const QByteArray& text);
+    // Appends the record to its month's file off the frame loop; done(on
+    // disk) comes later. A month file that cannot be read is set aside, not lost.
+    static void append(Files* files, const QVariantMap& record, qint64 started_at, std::function<void(bool)> done);
 };

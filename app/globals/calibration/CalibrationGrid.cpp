@@ -20,6 +20,57 @@ bool CalibrationGrid::has_calibration() const {
     return x_adjustment.size() == 3 && y_adjustment.size() == 3;
 }
 
+// Below this, two directions count as parallel: |sin| of the angle between
+// the affine rows, or a cell's area against the product of its diagonals.
+static constexpr double DEGENERATE = 1e-6;
+
+static bool finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+static double cross(const QPointF& a, const QPointF& b) { return a.x() * b.y() - a.y() * b.x(); }
+
+// +1 or -1 for a proper cell (its turning), 0 for a degenerate one.
+static int cell_turn(const QPointF& p00, const QPointF& p10, const QPointF& p11, const QPointF& p01) {
+    if (!finite(p00) || !finite(p10) || !finite(p11) || !finite(p01)) return 0;
+    const QPointF d1 = p11 - p00, d2 = p01 - p10;
+    const double area = cross(d1, d2) / 2.0;
+    const double scale = std::hypot(d1.x(), d1.y()) * std::hypot(d2.x(), d2.y());
+    if (!std::isfinite(area) || !(scale > 0.0) || !std::isfinite(scale) || std::abs(area) <= DEGENERATE * scale) return 0;
+    // Each corner turns the same way: a bow-tie is no cell.
+    const QPointF c[4] = {p00, p10, p11, p01};
+    const int sign = area > 0 ? 1 : -1;
+    for (int i = 0; i < 4; ++i)
+        if (cross(c[(i + 1) % 4] - c[i], c[(i + 2) % 4] - c[(i + 1) % 4]) * sign <= 0.0) return 0;
+    return sign;
+}
+
+static bool grid_usable(int rows, int cols, const QList<QPointF>& points) {
+    int turn = 0;
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            const auto at = [&](int rr, int cc) { return points[qsizetype(rr) * cols + cc]; };
+            const int t = cell_turn(at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c));
+            if (t == 0 || (turn != 0 && t != turn)) return false;
+            turn = t;
+        }
+    }
+    return true;
+}
+
+bool CalibrationGrid::is_usable() const {
+    if (is_grid_mode()) {
+        return grid_touch.size() == grid_screen.size() && grid_usable(grid_rows, grid_cols, grid_touch) &&
+               grid_usable(grid_rows, grid_cols, grid_screen);
+    }
+    if (!affine_complete(x_adjustment) || !affine_complete(y_adjustment)) return false;
+    const double a = x_adjustment[0][0], b = x_adjustment[1][0], c = x_adjustment[2][0];
+    const double d = y_adjustment[0][0], e = y_adjustment[1][0], f = y_adjustment[2][0];
+    for (double v : {a, b, c, d, e, f})
+        if (!std::isfinite(v)) return false;
+    const double scale = std::hypot(a, b) * std::hypot(d, e);
+    const double det = a * e - b * d;
+    return std::isfinite(det) && std::isfinite(scale) && scale > 0.0 && std::abs(det) > DEGENERATE * scale;
+}
+
 QPointF CalibrationGrid::map(const QPointF& t) const {
     if (is_grid_mode()) {
         if (grid_touch.size() != grid_screen.size()) return t;
@@ -131,11 +182,21 @@ static std::optional<CalibrationGrid> stored_grid(const QVariantMap& s) {
     return CalibrationGrid::grid(r, c, points(screen_list), points(touch_list));
 }
 
-std::optional<CalibrationGrid> CalibrationGrid::from_settings(const QVariantMap& s) {
+static std::optional<CalibrationGrid> stored(const QVariantMap& s) {
     if (auto g = stored_grid(s)) return g;
-    const QVariant x = s.value(QLatin1String(X_KEY)), y = s.value(QLatin1String(Y_KEY));
+    const QVariant x = s.value(QLatin1String(CalibrationGrid::X_KEY)), y = s.value(QLatin1String(CalibrationGrid::Y_KEY));
     if (x.typeId() != QMetaType::QVariantList || y.typeId() != QMetaType::QVariantList) return std::nullopt;
-    return affine(coefficients(x.toList()), coefficients(y.toList()));
+    return CalibrationGrid::affine(coefficients(x.toList()), coefficients(y.toList()));
+}
+
+std::optional<CalibrationGrid> CalibrationGrid::from_settings(const QVariantMap& s) {
+    auto c = stored(s);
+    if (!c || !c->has_calibration()) return std::nullopt;
+    if (!c->is_usable()) {
+        qWarning("The stored calibration is degenerate and is not used.");
+        return std::nullopt;
+    }
+    return c;
 }
 
 static QVariantList stored_points(const QList<QPointF>& points) {

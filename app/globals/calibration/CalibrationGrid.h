@@ -25,6 +25,11 @@ struct CalibrationGrid {
 
     bool is_grid_mode() const;
     bool has_calibration() const;
+    // Whether the mapping can be inverted: finite, the affine rows far from
+    // parallel, every grid cell of touch and of screen points a proper
+    // quadrilateral, all cells turning the same way. A degenerate one maps
+    // every touch to nowhere, or to one line.
+    bool is_usable() const;
     // The raw position when no calibration is complete.
     QPointF map(const QPointF& touch) const;
 
@@ -36,7 +41,8 @@ struct CalibrationGrid {
     static std::optional<CalibrationGrid> grid(int rows, int cols, const QList<QPointF>& screen, const QList<QPointF>& touch);
 
     // The stored calibration, if the settings hold one; malformed entries are
-    // dropped, so what comes back is always safe to map with.
+    // dropped and a degenerate one is refused, so what comes back is always
+    // safe to map with.
     static std::optional<CalibrationGrid> from_settings(const QVariantMap& settings);
     // The keys to set and to erase for this calibration; false when neither
     // form is complete, so nothing is to be written.

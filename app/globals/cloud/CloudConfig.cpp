@@ -1,7 +1,4 @@
 #include "app/globals/cloud/CloudConfig.h"
-#include "engine/Resources.h"
-#include "engine/SceneTree.h"
-#include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,13 +35,10 @@ static QUrl base_url(const QJsonObject& o, const char* key, bool* ok) {
     return url;
 }
 
-std::optional<CloudConfig> CloudConfig::load(const SceneTree* tree) {
-    QJsonObject merged = parse_object(tree->resources()->read(QLatin1String(PACK_PATH)), QLatin1String(PACK_PATH));
-    QFile user(QDir(tree->user_data_dir()).filePath(QLatin1String(USER_PATH)));
-    if (user.open(QIODevice::ReadOnly)) {
-        const QJsonObject over = parse_object(user.readAll(), user.fileName());
-        for (auto it = over.begin(); it != over.end(); ++it) merged.insert(it.key(), it.value());
-    }
+std::optional<CloudConfig> CloudConfig::from_texts(const QByteArray& pack_text, const QByteArray& user_text, const QString& user_origin) {
+    QJsonObject merged = parse_object(pack_text, QLatin1String(PACK_PATH));
+    const QJsonObject over = parse_object(user_text, user_origin);
+    for (auto it = over.begin(); it != over.end(); ++it) merged.insert(it.key(), it.value());
     CloudConfig c;
     c.project_id = merged.value(QLatin1String("projectId")).toString().trimmed();
     c.api_key = merged.value(QLatin1String("apiKey")).toString().trimmed();

@@ -22,6 +22,9 @@ struct CloudConfig {
     // Nothing when no project is configured or an address is unusable; the
     // reason goes to the console.
     static std::optional<CloudConfig> load(const SceneTree* tree);
+    // The same from the two texts: the pack's, and the user's (null: no
+    // such file) that overrides its keys.
+    static std::optional<CloudConfig> from_texts(const QByteArray& pack_text, const QByteArray& user_text, const QString& user_origin);
 
     // "…/v1/accounts:<operation>?key=…"
     QUrl accounts_endpoint(const QString& operation) const;

@@ -1,5 +1,6 @@
 #include "app/globals/cloud/FirebaseAuth.h"
 #include "app/globals/cloud/RestClient.h"
+#include "app/globals/cloud/SignInReply.h"
 #include "engine/Timer.h"
 #include <QJsonArray>
 #include <QSet>
@@ -54,17 +55,15 @@ engine::Task<> FirebaseAuth::_sign_in(QString operation, QString email, QString 
     const quint64 epoch = _epoch;
     const RestReply r = co_await _rest->post_json(_config.accounts_endpoint(operation), sign_in_body(email, password));
     if (epoch != _epoch) co_return;   // signed out, or in anew, meanwhile
-    const QString id_token = text(r.body, "idToken"), refresh = text(r.body, "refreshToken");
-    if (!r.ok() || id_token.isEmpty() || refresh.isEmpty()) {
-        const QString code = r.ok() ? QStringLiteral("MALFORMED_ANSWER") : r.error_code();
-        const QString message = r.ok() ? QStringLiteral("the answer holds no tokens") : r.error_message();
-        if (signup) emit signup_failed(code, message);
-        else emit login_failed(code, message);
+    const SignInReply a = SignInReply::of_sign_in(r);
+    if (!a.ok) {
+        if (signup) emit signup_failed(a.code, a.message);
+        else emit login_failed(a.code, a.message);
         co_return;
     }
     ++_epoch;
-    _take_tokens(id_token, refresh, r.body.value(QLatin1String("expiresIn")));
-    const QVariantMap user = user_record(text(r.body, "email"), id_token, text(r.body, "localId"));
+    _take_tokens(a);
+    const QVariantMap user = user_record(a.email, a.id_token, a.local_id);
     if (signup) emit signup_succeeded(user);
     else emit login_succeeded(user);
 }
@@ -89,30 +88,27 @@ engine::Task<> FirebaseAuth::_refresh() {
     form.addQueryItem(QStringLiteral("refresh_token"), QString::fromLatin1(QUrl::toPercentEncoding(_refresh_token)));
     const RestReply r = co_await _rest->post_form(_config.token_endpoint(), form);
     if (epoch != _epoch) co_return;
-    const QString id_token = text(r.body, "id_token"), refresh = text(r.body, "refresh_token");
-    if (!r.ok() || id_token.isEmpty() || refresh.isEmpty()) {
-        const QString code = r.ok() ? QStringLiteral("MALFORMED_ANSWER") : r.error_code();
-        const bool revoked = is_revocation(code);
+    const SignInReply a = SignInReply::of_refresh(r);
+    if (!a.ok) {
+        const bool revoked = is_revocation(a.code);
         if (revoked) {
             _id_token.clear();
             _refresh_token.clear();
         } else {
             _refresh_timer->start(RETRY_SECONDS);
         }
-        emit token_refresh_failed(code, r.ok() ? QStringLiteral("the answer holds no tokens") : r.error_message(), revoked);
+        emit token_refresh_failed(a.code, a.message, revoked);
         co_return;
     }
-    _take_tokens(id_token, refresh, r.body.value(QLatin1String("expires_in")));
+    _take_tokens(a);
     // The token service does not name the account's e-mail.
-    emit login_succeeded(user_record({}, id_token, text(r.body, "user_id")));
+    emit login_succeeded(user_record({}, a.id_token, a.local_id));
 }
 
-void FirebaseAuth::_take_tokens(const QString& id_token, const QString& refresh_token, const QJsonValue& expires_in) {
-    _id_token = id_token;
-    _refresh_token = refresh_token;
-    double seconds = expires_in.isString() ? expires_in.toString().toDouble() : expires_in.toDouble();
-    if (!(seconds > 0.0)) seconds = 3600.0;
-    _refresh_timer->start(std::max(RETRY_SECONDS, seconds - REFRESH_AHEAD_SECONDS));
+void FirebaseAuth::_take_tokens(const SignInReply& a) {
+    _id_token = a.id_token;
+    _refresh_token = a.refresh_token;
+    _refresh_timer->start(std::max(RETRY_SECONDS, a.expires_seconds - REFRESH_AHEAD_SECONDS));
 }
 
 void FirebaseAuth::get_user_data() {

@@ -10,6 +10,7 @@
 class RestClient;
 class Timer;
 struct RestReply;
+struct SignInReply;
 
 class FirebaseAuth : public Node {
     Q_OBJECT
@@ -54,7 +55,7 @@ private:
     engine::Task<> _refresh();
     engine::Task<> _lookup();
     engine::Task<> _reset(QString email);
-    void _take_tokens(const QString& id_token, const QString& refresh_token, const QJsonValue& expires_in);
+    void _take_tokens(const SignInReply& answer);
 
     CloudConfig _config;
     RestClient* _rest;

@@ -31,12 +31,7 @@ engine::Task<RestReply> RestClient::get(const QUrl& url, const QString& bearer_t
 
 engine::Task<RestReply> RestClient::finish(QNetworkReply* reply) {
     if (!reply->isFinished()) co_await engine::wait_signal(this, reply, &QNetworkReply::finished);
-    RestReply r;
-    r.network_error = reply->error();
-    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-    r.body_is_object = doc.isObject();
-    r.body = doc.object();
+    const RestReply r = RestReply::from(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->error(), reply->readAll());
     reply->deleteLater();
     co_return r;
 }

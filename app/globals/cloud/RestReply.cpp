@@ -1,5 +1,16 @@
 #include "app/globals/cloud/RestReply.h"
+#include <QJsonDocument>
 #include <QMetaEnum>
+
+RestReply RestReply::from(int status, QNetworkReply::NetworkError error, const QByteArray& body) {
+    RestReply r;
+    r.network_error = error;
+    r.status = status;
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    r.body_is_object = doc.isObject();
+    r.body = doc.object();
+    return r;
+}
 
 static QJsonObject error_object(const QJsonObject& body) {
     return body.value(QLatin1String("error")).toObject();
@@ -20,7 +31,10 @@ QString RestReply::error_code() const {
 QString RestReply::error_message() const {
     const QString message = error_object(body).value(QLatin1String("message")).toString();
     if (!message.isEmpty()) return message;
-    if (status == 0) return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(network_error));
+    if (status == 0) {
+        const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(network_error);
+        return key ? QString::fromLatin1(key) : QStringLiteral("network error %1").arg(int(network_error));
+    }
     if (status / 100 != 2) return QStringLiteral("the service answered HTTP %1").arg(status);
     return QStringLiteral("the answer is not a JSON object");
 }

@@ -10,6 +10,9 @@ struct RestReply {
     QJsonObject body;   // the JSON object answered
     bool body_is_object = false;
 
+    // The reply as it came: HTTP status, network error and the body's bytes.
+    static RestReply from(int status, QNetworkReply::NetworkError error, const QByteArray& body);
+
     bool ok() const { return status / 100 == 2 && body_is_object; }
     // The service's own code ("EMAIL_NOT_FOUND", "PERMISSION_DENIED"), else
     // "NETWORK_ERROR", "HTTP_<status>" or "MALFORMED_ANSWER". Neither this nor

@@ -1,4 +1,5 @@
 #include "app/globals/network/NetworkConfig.h"
+#include "app/globals/SetAside.h"
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -17,7 +18,15 @@ void NetworkConfig::load_settings() {
     QFile f(settings_path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
-    if (doc.isObject()) apply_dict(doc.object().toVariantMap());
+    f.close();
+    if (doc.isObject()) {
+        apply_dict(doc.object().toVariantMap());
+        return;
+    }
+    // Kept beside itself before the defaults are saved over it.
+    const QString aside = SetAside::rename(settings_path, SetAside::stamp(QDateTime::currentDateTimeUtc()));
+    if (aside.isEmpty()) qWarning("Unreadable port settings %s could not be set aside", qUtf8Printable(settings_path));
+    else qWarning("Unreadable port settings %s set aside as %s", qUtf8Printable(settings_path), qUtf8Printable(aside));
 }
 
 bool NetworkConfig::save_settings() const {

@@ -1,0 +1,23 @@
+#include "app/globals/JsonText.h"
+#include <QJsonDocument>
+#include <QJsonObject>
+
+std::optional<QVariantMap> JsonText::object(const QByteArray& text, const QString& path) {
+    if (text.isNull()) return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    if (!doc.isObject()) {
+        qCritical("Invalid JSON format (expected object): %s", qUtf8Printable(path));
+        return std::nullopt;
+    }
+    return doc.object().toVariantMap();
+}
+
+QJsonArray JsonText::array(const QByteArray& text, const QString& path) {
+    if (text.isNull()) return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    if (!doc.isArray()) {
+        qCritical("Invalid JSON format (expected array): %s", qUtf8Printable(path));
+        return {};
+    }
+    return doc.array();
+}
