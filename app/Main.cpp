@@ -294,6 +294,7 @@ void Main::show_alert(const QString& message) {
         return;
     }
     line->set_alert_text(message);
+    Alert::make_room(al);
     tree_add_child(al, line);
     move_item_child(al, line, 0);
 }

@@ -1,4 +1,5 @@
 #include "engine/multiplayer/MethodCall.h"
+#include <QHash>
 #include <limits>
 
 static bool is_integer(int type) {
@@ -52,6 +53,22 @@ bool MethodCall::coerce(const QVariant& in, QMetaType want, QVariant& out) {
     }
 }
 
+// Indices of the methods of a class called `name`, looked up once per class
+// and name: a call would otherwise walk every method of the class (a Qt Quick
+// item has hundreds) and build each one's name. Only names found are kept, so
+// names from the network cannot grow it.
+static QList<int> methods_named(const QMetaObject* mo, const QString& name) {
+    static QHash<const QMetaObject*, QHash<QString, QList<int>>> known;
+    QHash<QString, QList<int>>& by_name = known[mo];
+    if (const auto it = by_name.constFind(name); it != by_name.cend()) return *it;
+    const QByteArray wanted = name.toUtf8();
+    QList<int> found;
+    for (int i = 0; i < mo->methodCount(); ++i)
+        if (mo->method(i).name() == wanted) found.append(i);
+    if (!found.isEmpty()) by_name.insert(name, found);
+    return found;
+}
+
 bool MethodCall::prepare(QObject* target, const QString& method, const QVariantList& args, QString* why) {
     _target = target;
     if (!target) {
@@ -63,12 +80,10 @@ bool MethodCall::prepare(QObject* target, const QString& method, const QVariantL
         return false;
     }
     const QMetaObject* mo = target->metaObject();
-    const QByteArray name = method.toUtf8();
-    bool name_found = false;
-    for (int i = 0; i < mo->methodCount(); ++i) {
+    const QList<int> named = methods_named(mo, method);
+    const bool name_found = !named.isEmpty();
+    for (int i : named) {
         const QMetaMethod m = mo->method(i);
-        if (m.name() != name) continue;
-        name_found = true;
         if (m.parameterCount() != args.size()) continue;
         QVariantList conv;
         bool ok = true;

@@ -3,6 +3,7 @@
 #include "engine/multiplayer/MultiplayerPeer.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
+#include "engine/multiplayer/RefusalLog.h"
 #include "engine/SceneTree.h"
 
 MultiplayerAPI::MultiplayerAPI(SceneTree* tree) : QObject(nullptr), _tree(tree) {
@@ -38,7 +39,7 @@ void MultiplayerAPI::set_multiplayer_peer(MultiplayerPeer* peer) {
     connect(_peer, &MultiplayerPeer::peer_disconnected, this, &MultiplayerAPI::on_peer_disconnected);
     connect(_peer, &MultiplayerPeer::connection_succeeded, this, &MultiplayerAPI::on_connection_succeeded);
     connect(_peer, &MultiplayerPeer::connection_failed, this, &MultiplayerAPI::connection_failed);
-    connect(_peer, &MultiplayerPeer::message_received, this, &MultiplayerAPI::on_message);
+    connect(_peer, &MultiplayerPeer::message_received, this, &MultiplayerAPI::dispatch);
 }
 
 int MultiplayerAPI::get_unique_id() const { return _peer ? _peer->unique_id() : 1; }
@@ -89,7 +90,7 @@ bool MultiplayerAPI::prepare(int sender, const QString& path, const QString& met
         if (reliable) *reliable = cfg->reliable;
         return true;
     }
-    qWarning().noquote() << QStringLiteral("RPC from peer %1 dropped: %2").arg(sender).arg(why);
+    RefusalLog::warn(QStringLiteral("RPC from peer %1 dropped: %2").arg(sender).arg(why));
     return false;
 }
 
@@ -110,7 +111,7 @@ void MultiplayerAPI::on_rpc(int from, const WireMessage& m) {
     if (!is_server()) {
         // Everything reaches a client through the server, which names the caller.
         if (m.peer < 1) {
-            qWarning("RPC from peer 1 dropped: no sender");
+            RefusalLog::warn(QStringLiteral("RPC from peer 1 dropped: no sender"));
             return;
         }
         deliver_rpc(m.peer, m.path, m.name, m.args);
@@ -118,7 +119,7 @@ void MultiplayerAPI::on_rpc(int from, const WireMessage& m) {
     }
     const int target = m.target;
     if (target == from || (target > 1 && !_peer->peers().contains(target))) {
-        qWarning("RPC from peer %d dropped: no peer %d to relay to", from, target);
+        RefusalLog::warn(QStringLiteral("RPC from peer %1 dropped: no peer %2 to relay to").arg(from).arg(target));
         return;
     }
     MethodCall call;
@@ -169,7 +170,7 @@ Node* MultiplayerAPI::resolve_wire_path(const QString& path, QString* why) const
 
 void MultiplayerAPI::on_replication(int from, const WireMessage& m) {
     if (is_server() || from != 1) {
-        qWarning("Dropped a frame from peer %d: only the authority spawns and replicates", from);
+        RefusalLog::warn(QStringLiteral("Dropped a frame from peer %1: only the authority spawns and replicates").arg(from));
         return;
     }
     QString why;
@@ -186,7 +187,7 @@ void MultiplayerAPI::on_replication(int from, const WireMessage& m) {
             return;
         else if (spawner) why = QStringLiteral("%1 refused %2").arg(m.path, m.name);
     }
-    qWarning().noquote() << QStringLiteral("Dropped a frame from peer %1: %2").arg(from).arg(why);
+    RefusalLog::warn(QStringLiteral("Dropped a frame from peer %1: %2").arg(from).arg(why));
 }
 
 void MultiplayerAPI::replicate() {
@@ -218,7 +219,21 @@ void MultiplayerAPI::on_connection_succeeded() {
     emit connected_to_server();
 }
 
-void MultiplayerAPI::on_message(int from, const WireMessage& m) {
-    if (m.kind == WireMessage::Rpc) on_rpc(from, m);
-    else on_replication(from, m);
+void MultiplayerAPI::dispatch(int from, const WireMessage& m) {
+    switch (m.kind) {
+    case WireMessage::Rpc:
+        on_rpc(from, m);
+        return;
+    case WireMessage::Spawn:
+    case WireMessage::Despawn:
+    case WireMessage::Sync:
+        on_replication(from, m);
+        return;
+    case WireMessage::Welcome:
+    case WireMessage::PeerJoined:
+    case WireMessage::PeerLeft:
+        // A client's peer takes the server's notices itself; from anyone else they are forged.
+        RefusalLog::warn(QStringLiteral("Dropped a frame from peer %1: only the server sends peer notices").arg(from));
+        return;
+    }
 }

@@ -9,7 +9,8 @@
 // through the server, which checks every call it relays as if it were its
 // own. Anything from the network that does not fit (a frame that does not
 // decode, an unknown path or method, a mode the method does not allow, wrong
-// arguments) is dropped with one console warning; the connection stays up.
+// arguments) is dropped with one console warning, rate-limited so a flood
+// cannot fill the log; the connection stays up.
 #include "engine/multiplayer/RpcTypes.h"
 #include "engine/multiplayer/WireMessage.h"
 #include <QObject>
@@ -49,6 +50,9 @@ public:
     // peer set every call runs locally only.
     void rpc(Node* node, const QString& method, const QVariantList& args, int target);
 
+    // Where every decoded frame from the peer goes (spawns, syncs, RPCs and
+    // their relay), so all that acts on peer input has one entry.
+    void dispatch(int from, const WireMessage& m);
     // Runs an RPC that arrived from `sender`; false (with one warning) when it was refused.
     bool deliver_rpc(int sender, const QString& path, const QString& method, const QVariantList& args);
 
@@ -74,7 +78,6 @@ private:
     void on_peer_connected(int id);
     void on_peer_disconnected(int id);
     void on_connection_succeeded();
-    void on_message(int from, const WireMessage& m);
     void on_rpc(int from, const WireMessage& m);
     void on_replication(int from, const WireMessage& m);
     void replicate();

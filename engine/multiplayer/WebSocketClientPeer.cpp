@@ -1,4 +1,5 @@
 #include "engine/multiplayer/WebSocketClientPeer.h"
+#include "engine/multiplayer/RefusalLog.h"
 #include "engine/multiplayer/WebSocketLink.h"
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -34,7 +35,7 @@ void WebSocketClientPeer::on_binary(const QByteArray& frame) {
     if (!m) return;
     if (!_welcomed) {
         if (m->kind != WireMessage::Welcome) {
-            qWarning("Dropped a frame from peer 1: it came before the welcome");
+            RefusalLog::warn(QStringLiteral("Dropped a frame from peer 1: it came before the welcome"));
             return;
         }
         _id = m->peer;
@@ -46,7 +47,7 @@ void WebSocketClientPeer::on_binary(const QByteArray& frame) {
     }
     switch (m->kind) {
     case WireMessage::Welcome:
-        qWarning("Dropped a frame from peer 1: a second welcome");
+        RefusalLog::warn(QStringLiteral("Dropped a frame from peer 1: a second welcome"));
         return;
     case WireMessage::PeerJoined:
         if (m->peer == _id || _peers.contains(m->peer)) return;

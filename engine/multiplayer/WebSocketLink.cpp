@@ -1,5 +1,6 @@
 #include "engine/multiplayer/WebSocketLink.h"
 #include "engine/multiplayer/MultiplayerPeer.h"
+#include "engine/multiplayer/RefusalLog.h"
 #include <QDebug>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -29,10 +30,10 @@ bool WebSocketLink::send(QWebSocket* socket, int peer, const QByteArray& frame, 
 std::optional<WireMessage> WebSocketLink::decode(int from, const QByteArray& frame) {
     QString why;
     auto m = WireMessage::decode(frame, &why);
-    if (!m) qWarning().noquote() << QStringLiteral("Dropped a frame from peer %1: %2").arg(from).arg(why);
+    if (!m) RefusalLog::warn(QStringLiteral("Dropped a frame from peer %1: %2").arg(from).arg(why));
     return m;
 }
 
 void WebSocketLink::refuse_text(int from) {
-    qWarning("Dropped a frame from peer %d: text frames are not part of the protocol", from);
+    RefusalLog::warn(QStringLiteral("Dropped a frame from peer %1: text frames are not part of the protocol").arg(from));
 }

@@ -4,8 +4,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
+#include <QTimer>
 #include <QWebSocketServer>
+#include <dirent.h>
 #include <limits>
+#include <sys/resource.h>
 
 WebSocketServerPeer::WebSocketServerPeer(QObject* parent) : MultiplayerPeer(parent) {}
 
@@ -13,6 +16,9 @@ WebSocketServerPeer::~WebSocketServerPeer() { shut_down(); }
 
 bool WebSocketServerPeer::listen(quint16 port) {
     _listener = new QTcpServer(this);
+    // Connections beyond the one in hand wait in the kernel's queue, where
+    // they hold none of this process's descriptors.
+    _listener->setMaxPendingConnections(1);
     if (!_listener->listen(QHostAddress::Any, port)) {
         _error = _listener->errorString();
         delete _listener;
@@ -20,14 +26,89 @@ bool WebSocketServerPeer::listen(quint16 port) {
         return false;
     }
     _server = new QWebSocketServer(QStringLiteral("Velmo"), QWebSocketServer::NonSecureMode, this);
-    connect(_listener, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* s = _listener->nextPendingConnection()) {
-            WebSocketLink::send_without_delay(s);
-            _server->handleConnection(s);
-        }
+    _retry = new QTimer(this);
+    _retry->setSingleShot(true);
+    connect(_retry, &QTimer::timeout, this, [this] {
+        if (!_listener) return;
+        _listener->resumeAccepting();
+        on_tcp_connection();
+    });
+    connect(_listener, &QTcpServer::newConnection, this, &WebSocketServerPeer::on_tcp_connection);
+    connect(_listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        // Out of descriptors: the listener has paused itself; try again later.
+        _accepting = false;
+        _retry->start(250);
     });
     connect(_server, &QWebSocketServer::newConnection, this, &WebSocketServerPeer::on_new_connection);
     return true;
+}
+
+int WebSocketServerPeer::free_descriptors() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::numeric_limits<int>::max();
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return std::numeric_limits<int>::max();
+    int open = -1;   // the directory's own descriptor
+    while (readdir(dir)) ++open;
+    closedir(dir);
+    open -= 2;   // "." and ".."
+    return int(qMin<rlim_t>(limit.rlim_cur, rlim_t(std::numeric_limits<int>::max()))) - open;
+}
+
+// Takes what the listener holds while there is room; otherwise leaves it
+// there, which stops the listener until the next call takes it.
+void WebSocketServerPeer::on_tcp_connection() {
+    while (_listener && _listener->hasPendingConnections()) {
+        _accepting = false;
+        if (_clients.size() >= MAX_PEERS) return;   // on_gone calls again
+        if (free_descriptors() <= DESCRIPTOR_RESERVE) {
+            _retry->start(250);
+            return;
+        }
+        if (_handshaking.size() >= MAX_HANDSHAKES) {
+            const qint64 waited = _handshaking.first().since.elapsed();
+            if (waited < HANDSHAKE_PLACE_MS) {
+                _retry->start(int(HANDSHAKE_PLACE_MS - waited));
+                return;
+            }
+            const QPointer<QTcpSocket> oldest = _handshaking.takeFirst().socket;
+            if (oldest) {
+                oldest->disconnect(this);
+                oldest->abort();
+                oldest->deleteLater();
+            }
+        }
+        _accepting = true;
+        admit(_listener->nextPendingConnection());
+    }
+    _accepting = true;
+}
+
+void WebSocketServerPeer::admit(QTcpSocket* s) {
+    if (!s) return;
+    WebSocketLink::send_without_delay(s);
+    Handshake h{s, {}};
+    h.since.start();
+    _handshaking.append(h);
+    auto* deadline = new QTimer(s);
+    deadline->setObjectName(QStringLiteral("HandshakeDeadline"));
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, s, &QTcpSocket::abort);
+    deadline->start(handshake_deadline_ms);
+    connect(s, &QAbstractSocket::disconnected, this, [this, s] { forget_handshake(s); });
+    connect(s, &QObject::destroyed, this, [this] { forget_handshake(nullptr); });
+    _server->handleConnection(s);
+}
+
+// A connection that ended before its handshake was done (null: one that is
+// being destroyed).
+void WebSocketServerPeer::forget_handshake(QTcpSocket* socket) {
+    const qsizetype before = _handshaking.size();
+    _handshaking.removeIf([socket](const Handshake& h) { return !h.socket || h.socket == socket; });
+    if (_handshaking.size() == before) return;
+    if (socket) socket->deleteLater();
+    // Taken up after the current signal, which may come from the socket's own teardown.
+    QMetaObject::invokeMethod(this, &WebSocketServerPeer::on_tcp_connection, Qt::QueuedConnection);
 }
 
 quint16 WebSocketServerPeer::port() const { return _listener ? _listener->serverPort() : 0; }
@@ -48,6 +129,21 @@ void WebSocketServerPeer::on_new_connection() {
         QWebSocket* s = _server->nextPendingConnection();
         if (!s) break;
         s->setParent(this);
+        // Its TCP socket (the one from the same remote port) is the WebSocket's now: no longer handshaking.
+        for (qsizetype i = _handshaking.size() - 1; i >= 0; --i) {
+            QTcpSocket* tcp = _handshaking[i].socket;
+            if (tcp && (tcp->peerPort() != s->peerPort() || tcp->peerAddress() != s->peerAddress())) continue;
+            if (tcp) {
+                tcp->disconnect(this);
+                delete tcp->findChild<QTimer*>(QStringLiteral("HandshakeDeadline"), Qt::FindDirectChildrenOnly);
+            }
+            _handshaking.removeAt(i);
+        }
+        if (_clients.size() >= MAX_PEERS) {
+            s->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many remotes"));
+            s->deleteLater();
+            continue;
+        }
         WebSocketLink::configure(s);
         const int id = new_id();
         const QList<int> existing = _order;
@@ -64,13 +160,7 @@ void WebSocketServerPeer::on_new_connection() {
 
 void WebSocketServerPeer::on_binary(int id, const QByteArray& frame) {
     if (!_clients.contains(id)) return;
-    auto m = WebSocketLink::decode(id, frame);
-    if (!m) return;
-    if (m->kind == WireMessage::Welcome || m->kind == WireMessage::PeerJoined || m->kind == WireMessage::PeerLeft) {
-        qWarning("Dropped a frame from peer %d: only the server sends peer notices", id);
-        return;
-    }
-    emit message_received(id, *m);
+    if (auto m = WebSocketLink::decode(id, frame)) emit message_received(id, *m);
 }
 
 void WebSocketServerPeer::on_gone(int id) {
@@ -80,6 +170,7 @@ void WebSocketServerPeer::on_gone(int id) {
     s->deleteLater();
     for (int other : _order) send_to(other, WireMessage::control(WireMessage::PeerLeft, id));
     emit peer_disconnected(id);
+    QMetaObject::invokeMethod(this, &WebSocketServerPeer::on_tcp_connection, Qt::QueuedConnection);
 }
 
 void WebSocketServerPeer::send_frame(int target, const QByteArray& frame, bool reliable) {
@@ -108,6 +199,14 @@ void WebSocketServerPeer::shut_down() {
         s->close();
         s->deleteLater();
     }
+    for (const Handshake& h : std::as_const(_handshaking))
+        if (h.socket) {
+            h.socket->disconnect(this);
+            h.socket->abort();
+            h.socket->deleteLater();
+        }
+    _handshaking.clear();
+    if (_retry) _retry->stop();
     delete _listener;
     _listener = nullptr;
     if (_server) {

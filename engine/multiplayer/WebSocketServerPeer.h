@@ -2,16 +2,41 @@
 // The authority's transport: a WebSocket server on one port. Each client
 // gets a random positive id (never 1), is told its id and the peers already
 // there, and the others hear that it joined or left.
+//
+// A range has a handful of tablets, so the server holds few connections and
+// keeps what any one device can take small: a connection must finish its
+// WebSocket handshake within a deadline, only so many may be handshaking at
+// once (a new arrival takes the place of the one that has waited longest),
+// and while the remotes are at their cap or the process is short of file
+// descriptors the server stops accepting, leaving new connections queued in
+// the kernel, until a place or descriptors are free again.
 #include "engine/multiplayer/MultiplayerPeer.h"
+#include <QElapsedTimer>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 
 class QTcpServer;
+class QTcpSocket;
+class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
 class WebSocketServerPeer : public MultiplayerPeer {
     Q_OBJECT
 public:
+    // Eight tablets is a large range; twice that leaves room for a tablet
+    // that reconnects before its old connection has timed out.
+    static constexpr int MAX_PEERS = 16;
+    // A handful of tablets joining at once, each in well under a second.
+    static constexpr int MAX_HANDSHAKES = 16;
+    static constexpr int HANDSHAKE_DEADLINE_MS = 5000;
+    // A connection that has been handshaking this long may give its place to
+    // a new arrival: a real remote sends its upgrade request at once.
+    static constexpr int HANDSHAKE_PLACE_MS = 100;
+    // Descriptors the server never takes, so user files can always be written.
+    static constexpr int DESCRIPTOR_RESERVE = 64;
+
     explicit WebSocketServerPeer(QObject* parent = nullptr);
     ~WebSocketServerPeer() override;
 
@@ -25,8 +50,22 @@ public:
     void send_frame(int target, const QByteArray& frame, bool reliable) override;
     void close() override;
 
+    // How long a new connection has for its handshake; tests shorten it.
+    int handshake_deadline_ms = HANDSHAKE_DEADLINE_MS;
+    int handshaking() const { return int(_handshaking.size()); }
+    bool is_accepting() const { return _accepting; }
+    // Descriptors this process may still open (soft limit less open ones).
+    static int free_descriptors();
+
 private:
+    struct Handshake {
+        QPointer<QTcpSocket> socket;
+        QElapsedTimer since;
+    };
     void shut_down();
+    void on_tcp_connection();
+    void admit(QTcpSocket* socket);
+    void forget_handshake(QTcpSocket* socket);
     void on_new_connection();
     void on_binary(int id, const QByteArray& frame);
     void on_gone(int id);
@@ -39,5 +78,9 @@ private:
     QWebSocketServer* _server = nullptr;
     QHash<int, QWebSocket*> _clients;
     QList<int> _order;   // connection order
+    QList<Handshake> _handshaking;   // oldest first
+    bool _accepting = true;
+    // Retries accepting while descriptors are short or a place is young.
+    QTimer* _retry = nullptr;
     QString _error;
 };

@@ -86,6 +86,50 @@ struct Reader {
     }
 };
 
+// One streaming pass over the frame that counts items and nesting without
+// building anything, so a frame of millions of tiny items costs a bounded
+// amount before it is refused. Trailing bytes are left to the decoder.
+bool within_bounds(const QByteArray& frame, QString* why) {
+    QCborStreamReader r(frame);
+    qint64 items = 0;
+    int depth = 0;
+    bool after_tag = false;
+    while (r.lastError() == QCborError::NoError) {
+        if (depth > 0 && !r.hasNext()) {
+            if (!r.leaveContainer()) break;
+            if (--depth == 0) return true;
+            continue;
+        }
+        if (++items > WireMessage::MAX_FRAME_ITEMS) {
+            *why = QStringLiteral("more than %1 items").arg(WireMessage::MAX_FRAME_ITEMS);
+            return false;
+        }
+        if (r.isTag()) {
+            // Only a point is tagged, and its value is a plain pair.
+            if (after_tag) {
+                *why = QStringLiteral("a tag on a tag");
+                return false;
+            }
+            after_tag = true;
+            if (!r.next()) break;
+            continue;
+        }
+        after_tag = false;
+        if (r.isContainer()) {
+            if (++depth > WireMessage::MAX_FRAME_DEPTH) {
+                *why = QStringLiteral("nested deeper than %1").arg(WireMessage::MAX_FRAME_DEPTH);
+                return false;
+            }
+            if (!r.enterContainer()) break;
+        } else {
+            if (!r.next()) break;
+            if (depth == 0) return true;
+        }
+    }
+    *why = QStringLiteral("not CBOR: ") + r.lastError().toString();
+    return false;
+}
+
 }   // namespace
 
 std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString* error) {
@@ -94,6 +138,7 @@ std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString*
         return std::nullopt;
     };
     if (frame.size() > MAX_FRAME_BYTES) return refuse(QStringLiteral("frame too large"));
+    if (QString why; !within_bounds(frame, &why)) return refuse(why);
     QCborStreamReader stream(frame);
     const QCborValue root = QCborValue::fromCbor(stream);
     if (stream.lastError() != QCborError::NoError) return refuse(QStringLiteral("not CBOR: ") + stream.lastError().toString());

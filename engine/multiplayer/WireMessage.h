@@ -22,6 +22,13 @@ struct WireMessage {
     // Frames above this are refused by the sockets and by the decoder.
     static constexpr qint64 MAX_FRAME_BYTES = qint64{8} * 1024 * 1024;
     static constexpr int MAX_RPC_ARGS = 10;
+    // A frame holding more CBOR items, or nested deeper, is refused before
+    // any value is built from it. The largest frame a peer sends is the
+    // handshake of a simulator with a full catalogue and a few thousand user
+    // files, about 20,000 items; the envelope and an RPC's argument list add
+    // two levels to the values' own nesting.
+    static constexpr qint64 MAX_FRAME_ITEMS = 65536;
+    static constexpr int MAX_FRAME_DEPTH = 40;
 
     enum Kind { Welcome = 0,
                 PeerJoined = 1,

@@ -1,13 +1,18 @@
 // The multiplayer layer on loopback between a simulator and remotes in one
-// process: the RPC round trip, the rate of reliable RPCs one remote can push
-// with none lost, and the memory held with 8 remotes connected. Prints
-// figures against their budgets; asserts nothing.
+// process: the RPC round trip against a bare Qt WebSocket echo measured in
+// the same run, the rate of reliable RPCs one remote can push with none
+// lost, and the memory held with 8 remotes connected. Prints figures against
+// their budgets; asserts nothing.
 #include "TwoInstances.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/WebSocketClientPeer.h"
+#include "engine/multiplayer/WireMessage.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <QWebSocketServer>
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
@@ -45,28 +50,82 @@ static Pinger* add_pinger(TestInstance& t) {
     return p;
 }
 
-static void round_trip() {
-    TwoInstances two;
-    Pinger* sim = add_pinger(two.sim());
-    Pinger* rem = add_pinger(two.remote());
-    (void)sim;
-    if (!two.connect_remote()) {
-        std::printf("round trip: the remote did not connect\n");
-        return;
-    }
+static double median_of(QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+static double p99_of(QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[int(double(ms.size()) * 0.99)];
+}
+
+static constexpr int TRIPS = 4000;
+static constexpr int WARM_UP = 200;
+
+// The reference: one frame of the size of a ping RPC to a Qt WebSocket
+// server that sends it straight back, both sockets tuned as the peers tune theirs.
+static QList<double> echo_trips(int frame_bytes) {
+    QWebSocketServer server(QStringLiteral("echo"), QWebSocketServer::NonSecureMode);
+    server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&server] {
+        QWebSocket* s = server.nextPendingConnection();
+        if (auto* tcp = s->findChild<QTcpSocket*>()) tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        QObject::connect(s, &QWebSocket::binaryMessageReceived, s, [s](const QByteArray& f) { s->sendBinaryMessage(f); });
+    });
+    QWebSocket client;
+    int echoed = 0;
+    QObject::connect(&client, &QWebSocket::binaryMessageReceived, [&echoed](const QByteArray&) { ++echoed; });
+    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
+    QElapsedTimer wait;
+    wait.start();
+    while (client.state() != QAbstractSocket::ConnectedState && wait.elapsed() < 5000) QCoreApplication::processEvents();
+    if (auto* tcp = client.findChild<QTcpSocket*>()) tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const QByteArray frame(frame_bytes, 'p');
     QList<double> ms;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < TRIPS; ++i) {
+        QElapsedTimer t;
+        t.start();
+        client.sendBinaryMessage(frame);
+        while (echoed <= i && t.elapsed() < 1000) QCoreApplication::processEvents();
+        if (i >= WARM_UP) ms.append(double(t.nsecsElapsed()) / 1e6);
+    }
+    return ms;
+}
+
+static QList<double> rpc_trips(Pinger* rem) {
+    QList<double> ms;
+    for (int i = 0; i < TRIPS; ++i) {
         QElapsedTimer t;
         t.start();
         rem->rpc_id(1, "ping", {i});
         while (rem->last_pong != i && t.elapsed() < 1000) QCoreApplication::processEvents();
-        if (i >= 100) ms.append(t.nsecsElapsed() / 1e6);   // after warming up
+        if (i >= WARM_UP) ms.append(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2], p99 = ms[int(ms.size() * 0.99)];
-    std::printf("RPC round trip remote -> simulator -> remote, loopback: median %.3f ms, 99th percentile %.3f ms "
-                "(budget: median under 1 ms, %.0f%% of it)\n",
-                median, p99, 100 * median);
+    return ms;
+}
+
+static void round_trip() {
+    TwoInstances two;
+    add_pinger(two.sim());
+    Pinger* rem = add_pinger(two.remote());
+    if (!two.connect_remote()) {
+        std::printf("round trip: the remote did not connect\n");
+        return;
+    }
+    const int frame_bytes = int(WireMessage::rpc(2, 1, "/root/Pinger", "ping", {1000}).encode().size());
+    // Alternated in rounds, so a change in the machine's load falls on both alike.
+    QList<double> echo, rpc;
+    for (int round = 0; round < 3; ++round) {
+        echo += echo_trips(frame_bytes);
+        rpc += rpc_trips(rem);
+    }
+    const double e = median_of(echo), r = median_of(rpc);
+    std::printf("Bare Qt WebSocket echo, loopback, %d-byte frame: median %.3f ms, 99th percentile %.3f ms (reference)\n", frame_bytes, e,
+                p99_of(echo));
+    std::printf("RPC round trip remote -> simulator -> remote, loopback: median %.3f ms, 99th percentile %.3f ms; "
+                "%.2fx the echo, the layer's own cost %.2fx (budget: at most 1.5x the echo, %.0f%% of it)\n",
+                r, p99_of(rpc), r / e, (r - e) / e, 100.0 * (r / e) / 1.5);
 }
 
 static void push_rate() {

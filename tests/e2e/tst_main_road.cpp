@@ -5,6 +5,7 @@
 // Then the same with a remote attached over loopback, which takes some of
 // the shots. The photo demo module is played: it runs on the driven scene
 // clock with no film to decode.
+#include "FloodPeer.h"
 #include "MainRoad.h"
 #include "TwoInstances.h"
 #include "app/globals/Calibration.h"
@@ -173,8 +174,8 @@ private slots:
         check_result(road, points, shots);
     }
 
-    void with_a_remote() {
-        TwoInstances two;
+    // Calibrates, then a remote picks the module and plays a match with the simulator.
+    void play_with_a_remote(TwoInstances& two) {
         auto sim_window = show(two.sim());
         auto remote_window = show(two.remote());
         two.sim().main()->Settings->set_values(QUICK_PAGES);
@@ -198,6 +199,20 @@ private slots:
         QVERIFY(remote_shots >= 1);
         check_result(sim, points, shots);
         QVERIFY(remote.run_until([&] { return remote.live<HomePage>() != nullptr; }));
+    }
+
+    void with_a_remote() {
+        TwoInstances two;
+        play_with_a_remote(two);
+    }
+
+    // A device holding a thousand connections that never finish their
+    // handshake keeps neither the remote out nor the match from being played.
+    void with_a_remote_while_a_thousand_idle_connections_are_held() {
+        TwoInstances two;
+        FloodPeer flood(FloodPeer::IdleConnections, two.server_port(), 1000);
+        QVERIFY(flood.ready());
+        play_with_a_remote(two);
     }
 };
 

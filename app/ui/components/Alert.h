@@ -13,6 +13,13 @@ class Alert : public Node {
 public:
     explicit Alert(QQuickItem* parent = nullptr);
     static constexpr double SHOW_SECONDS = 8.0;
+    // A text beyond this is cut (with an ellipsis): an alert is a line or
+    // two, and a huge one would stall the display.
+    static constexpr int MAX_TEXT_CHARS = 300;
+    // Alerts standing at once; a new one beyond them replaces the oldest.
+    static constexpr int MAX_STANDING = 5;
+    // Frees the oldest lines of `list` (new lines go first) so that one more fits.
+    static void make_room(QQuickItem* list);
 
     QString alert_text() const { return _alert_text; }
     void set_alert_text(const QString& text);

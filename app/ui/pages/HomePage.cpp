@@ -21,6 +21,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
+#include "engine/multiplayer/RefusalLog.h"
 
 VELMO_SCENE("app/ui/pages/Home", HomePage);
 VELMO_LAYOUT_PATHS(ScenePaths::HOME, {"Panel/Image", "Panel/QuickShoot", "Panel/Modules/Scroll", "Panel/Modules/Scroll/Rows/Collections",
@@ -163,6 +164,14 @@ void HomePage::_go_to_settings() { _change_scene(QLatin1String(ScenePaths::SETTI
 void HomePage::_go_to_account() { _change_scene(QLatin1String(ScenePaths::ACCOUNT)); }
 
 void HomePage::_rpc_show_alert(const QString& message) {
+    // From a peer, only what this page itself shows on its peers.
+    const int sender = multiplayer()->get_remote_sender_id();
+    if (sender != 0 && message != QLatin1String(SELECT_MODULE_TEXT) && message != QLatin1String(GAME_MISSING_SCENES_TEXT) && message != QLatin1String(GAME_MISSING_START_TEXT)) {
+        RefusalLog::warn(QStringLiteral("RPC from peer %1 dropped: _rpc_show_alert with a text Home does not send (%2 characters)")
+                             .arg(sender)
+                             .arg(message.size()));
+        return;
+    }
     if (Main* m = main_of(this)) m->show_alert(message);
 }
 

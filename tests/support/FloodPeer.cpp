@@ -1,0 +1,18 @@
+#include "FloodPeer.h"
+
+FloodPeer::FloodPeer(Mode mode, int port, int count) {
+    _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    _process.start(QStringLiteral("python3"), {QStringLiteral(VELMO_TEST_SOURCE_DIR "/tests/support/flood_peer.py"),
+                                               mode == IdleConnections ? QStringLiteral("idle") : QStringLiteral("items"),
+                                               QString::number(port), QString::number(count)});
+    if (!_process.waitForStarted()) return;
+    while (_process.state() == QProcess::Running && !_process.canReadLine()) _process.waitForReadyRead(100);
+    _ready = _process.canReadLine() && _process.readLine().startsWith("ready");
+}
+
+FloodPeer::~FloodPeer() {
+    // It holds the flood until its input closes.
+    _process.closeWriteChannel();
+    if (!_process.waitForFinished(3000)) _process.kill();
+    _process.waitForFinished(1000);
+}
