@@ -31,6 +31,7 @@ inline constexpr const char* ALERT = "app/ui/components/Alert";
 inline constexpr const char* ICON_BUTTON = "app/ui/components/IconButton";
 inline constexpr const char* HOME_MODULE_ROW = "app/ui/components/HomeModuleRow";
 inline constexpr const char* HOME_MODULE_THUMBNAIL = "app/ui/components/HomeModuleThumbnail";
+inline constexpr const char* SCENE_THUMBNAIL = "app/ui/components/SceneThumbnail";
 inline constexpr const char* QUICK_SHOOT_SELECT = "app/ui/components/QuickShootSelect";
 inline constexpr const char* POLYGON_OVERLAY = "app/ui/components/PolygonOverlay";
 // In-scene components of the player pages

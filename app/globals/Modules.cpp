@@ -124,6 +124,10 @@ void Modules::_load_user_collections() {
     for (const QString& path : m->Files->list_user_files_by_prefix(QLatin1String(COLLECTION_PREFIX), QStringLiteral(".json"), dir)) {
         const QString name = path.mid(dir.size());
         if (!listed.isEmpty() && !listed.contains(name)) continue;
+        if (!is_collection_key(name.chopped(5))) {
+            qWarning("Collection file skipped, its name is no collection key: %s", qUtf8Printable(name));
+            continue;
+        }
         QVariantMap record = m->Files->read_json(path);
         if (record.isEmpty()) continue;
         if (!record.contains(TYPE)) record.insert(TYPE, QStringLiteral("collection"));
@@ -151,9 +155,20 @@ void Modules::refresh_favorite_flags() {
 
 void Modules::register_module(const QString& key, const QVariantMap& record) {
     if (key.isEmpty()) return;
+    if (!modules.contains(key)) _registration_order.append(key);
     QVariantMap& stored = modules[key];
     stored = record;
     stored.insert(FAVORITE, is_favorite(key));
+}
+
+QStringList Modules::ordered_keys() const {
+    QStringList out;
+    for (const QString& key : _registration_order)
+        if (modules.contains(key)) out.append(key);
+    // Records put into the map directly come last, in key order.
+    for (auto it = modules.cbegin(); it != modules.cend(); ++it)
+        if (!_registration_order.contains(it.key())) out.append(it.key());
+    return out;
 }
 
 bool Modules::is_favorite(const QString& key) const { return favorite_keys.contains(key); }
@@ -180,6 +195,7 @@ void Modules::_save_favorites() {
 
 void Modules::reload_modules() {
     modules.clear();
+    _registration_order.clear();
     _load_local_modules();
     _load_user_collections();
     _load_favorites();
@@ -199,6 +215,7 @@ bool Modules::delete_collection(const QString& key) {
     if (!is_collection_key(key)) return false;
     const bool was_registered = modules.contains(key);
     const QVariantMap removed = modules.take(key);
+    _registration_order.removeAll(key);
     favorite_keys.removeAll(key);
     _save_favorites();
     // The key's form keeps the name a plain file of the user folder
@@ -222,6 +239,7 @@ void Modules::_rpc_sync_collection(const QString& key, const QVariantMap& record
 void Modules::_rpc_remove_collection(const QString& key) {
     if (!from_authority() || !is_collection_key(key)) return;
     const QVariantMap removed = modules.take(key);
+    _registration_order.removeAll(key);
     favorite_keys.removeAll(key);
     refresh_favorite_flags();
     if (selection_names(key, removed)) clear_selection();

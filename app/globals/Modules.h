@@ -32,6 +32,9 @@ public:
     static constexpr const char* PACK_NOT_MOUNTED_TEXT = "Module pack could not be opened: %1";
 
     QMap<QString, QVariantMap> modules;
+    // The keys of `modules` in the order they were first registered: the
+    // definitions, then the collections, then later registrations.
+    QStringList ordered_keys() const;
     QStringList favorite_keys;
     QVariantMap selected_module_data;
 
@@ -47,7 +50,7 @@ public:
     void set_favorite(const QString& key, bool favorite);
     void clear_favorites();
     void _save_favorites();
-    // Deletes a user collection; false for any key but "Collection_" and a UUID.
+    // Deletes a user collection; false for a key that is_collection_key refuses.
     bool delete_collection(const QString& key);
     void reload_modules();
 
@@ -55,7 +58,9 @@ public:
     Q_INVOKABLE void _rpc_sync_collection(const QString& key, const QVariantMap& record, bool favorite = false);
     Q_INVOKABLE void _rpc_remove_collection(const QString& key);
 
-    // The key of a collection file name or key: "Collection_" and a UUID.
+    // The one rule for collection keys, at loading, deletion and from peers:
+    // "Collection_" and a UUID, so the key always names a plain file of the
+    // folder "modules" and whatever is loaded can also be deleted.
     static bool is_collection_key(const QString& key);
     MultiplayerSynchronizer* synchronizer() const;
 
@@ -77,4 +82,5 @@ private:
     void clear_selection();
     QString _selected_module;
     QString _selected_module_key;
+    QStringList _registration_order;
 };

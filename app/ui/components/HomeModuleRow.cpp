@@ -37,6 +37,17 @@ QList<HomeModuleThumbnail*> HomeModuleRow::cards() const {
     return out;
 }
 
+int HomeModuleRow::strip_card_count() const {
+    // Module cards are made lazily: the model counts them. Scene cards of
+    // the collections editor are all in the strip.
+    if (!show_test_modules) return _modules->count();
+    int n = 0;
+    if (QQuickItem* strip = card_strip())
+        for (QQuickItem* c : strip->childItems())
+            if (auto* card = qobject_cast<Node*>(c); card && !card->is_queued_for_deletion()) ++n;
+    return n;
+}
+
 void HomeModuleRow::_ready() {
     _outer = nullptr;
     for (QQuickItem* p = parentItem(); p; p = p->parentItem())
@@ -87,6 +98,7 @@ engine::Task<> HomeModuleRow::_fill() {
         }
     }
     co_await next_frame();
+    if (!is_inside_tree()) co_return;   // its page left within the frame
     _set_next_visibility();
     _set_row_visibility();
     tree()->call_deferred(this, [this] { _scroll_to_selected_module(); });
@@ -266,21 +278,21 @@ void HomeModuleRow::_on_card_removed(QQuickItem* item) {
 
 void HomeModuleRow::_on_strip_changed() {
     _set_next_visibility();
-    const int n = _modules->count();
+    const int n = strip_card_count();
     if (_card_count == n) return;
     _card_count = n;
     emit card_count_changed();
 }
 
 void HomeModuleRow::_set_next_visibility() {
-    const bool on = _modules->count() + int(show_test_modules ? cards().size() : 0) > NEXT_THRESHOLD;
+    const bool on = strip_card_count() > NEXT_THRESHOLD;
     if (_next_visible == on) return;
     _next_visible = on;
     emit next_visible_changed();
 }
 
 void HomeModuleRow::_set_row_visibility() {
-    const int n = show_test_modules ? int(cards().size()) : _modules->count();
+    const int n = strip_card_count();
     setVisible(!(filter_type == QLatin1String("favorite") && n == 0));
     if (filter_type != QLatin1String("collection") || !parentItem()) return;
     QQuickItem* parent = parentItem();

@@ -62,6 +62,8 @@ public:
     HorizontalScrollContainer* scroller() const;
     QQuickItem* card_strip() const;
     QList<HomeModuleThumbnail*> cards() const;
+    // Every card in the strip, also those a page puts there itself.
+    int strip_card_count() const;
     Scroll_Container* outer_list() const { return _outer; }
     bool next_visible() const { return _next_visible; }
     HomeModuleRowModel* modules() const { return _modules; }

@@ -1,0 +1,164 @@
+// The collections editor on a simulator with remotes over loopback: ticks,
+// panels and typed names on both, the pictures chosen by the simulator alone,
+// pictures from a peer that are no choice, and a save from the remote that
+// leaves the new collection on both Home pages.
+#include "CollectionsTestSupport.h"
+#include "TwoInstances.h"
+#include "app/ui/components/HomeModuleRow.h"
+#include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/ui/pages/HomePage.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
+#include <QtTest>
+
+using namespace collections_test;
+
+namespace {
+
+struct Peers {
+    TwoInstances two;
+    explicit Peers(int remotes = 1) : two(remotes) {
+        for (int i = 0; i < remotes; ++i) QVERIFY(two.connect_remote(i));
+        register_test_modules(two.sim().main()->Modules);
+        for (int i = 0; i < remotes; ++i) register_test_modules(two.remote(i).main()->Modules);
+    }
+    CollectionsPage* sim_page() { return page_of(two.sim()); }
+    CollectionsPage* remote_page(int i = 0) { return page_of(two.remote(i)); }
+    bool open_everywhere() {
+        two.sim().main()->Flags->collection_edit_key.clear();
+        for (int i = 0; i < two.remote_count(); ++i) two.remote(i).main()->Flags->collection_edit_key.clear();
+        for (int i = 0; i < two.remote_count(); ++i)
+            engine::detach(two.remote(i).main()->change_scene(QLatin1String(ScenePaths::COLLECTIONS), false));
+        engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::COLLECTIONS), false));
+        const bool ok = two.run_until([&] {
+            for (int i = 0; i < two.remote_count(); ++i)
+                if (!remote_page(i)) return false;
+            return sim_page() != nullptr;
+        });
+        two.run(0.3);
+        return ok;
+    }
+    bool same_order(const QStringList& order) {
+        return two.run_until([&] {
+            if (sim_page()->selection().order() != order) return false;
+            for (int i = 0; i < two.remote_count(); ++i)
+                if (remote_page(i)->selection().order() != order) return false;
+            return true;
+        });
+    }
+};
+
+HomeModuleThumbnail* collection_card(TestInstance& t, const QString& key) {
+    auto* home = qobject_cast<HomePage*>(t.main()->_current_scene.data());
+    auto* row = home ? home->get<HomeModuleRow>("Panel/Modules/Scroll/Rows/Collections") : nullptr;
+    if (!row) return nullptr;
+    for (HomeModuleThumbnail* c : row->cards())
+        if (c->module_key == key) return c;
+    return nullptr;
+}
+
+}   // namespace
+
+class TestCollectionsPeers : public QObject {
+    Q_OBJECT
+private slots:
+    void two_peers_tick_type_and_save() {
+        Peers p;
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        CollectionsPage* rem = p.remote_page();
+        card(rem, A)->_on_select_button_up();
+        card(sim, B)->_on_select_button_up();
+        QVERIFY(p.two.run_until([&] { return sim->selection().count() == 2 && rem->selection().count() == 2; }));
+        // Both end in the simulator's order, whichever tap came first.
+        QCOMPARE(rem->selection().order(), sim->selection().order());
+        QVERIFY(card(sim, A)->checked() && card(rem, B)->checked());
+        // Unticking in the remote's Preview unticks the Scenes card on both.
+        const QString gone = rem->selection().order().first();
+        preview_card(rem, gone)->_on_select_button_up();
+        QVERIFY(p.same_order({gone == A ? B : A}));
+        QVERIFY(!card(sim, gone)->checked() && !card(rem, gone)->checked());
+        QCOMPARE(sim->preview_label(), QStringLiteral("1 Selected Scenes"));
+        card(sim, C)->_on_select_button_up();
+        QVERIFY(p.same_order({gone == A ? B : A, C}));
+        // The remote never draws: it shows the simulator's pictures.
+        QVERIFY(p.two.run_until([&] { return rem->chosen_pictures() == sim->chosen_pictures(); }));
+        QVERIFY(!sim->chosen_pictures().cover.isEmpty());
+        // Typed on the remote, letter by letter.
+        for (const QString& text : {"R", "Ra", "Ran", "  Range "}) rem->_on_name_edited(text, int(text.size()));
+        rem->_on_description_edited("Line one\nline two", 12);
+        rem->_on_favorite_toggled(true);
+        QVERIFY(p.two.run_until([&] { return sim->collection_name() == "  Range " && sim->favorite(); }));
+        QCOMPARE(sim->collection_description(), QStringLiteral("Line one\nline two"));
+        // The panels follow either peer's menu and Done.
+        rem->_on_done_button_up();
+        QVERIFY(p.two.run_until([&] { return sim->panel() == "Preview"; }));
+        sim->_on_info_button_up();
+        QVERIFY(p.two.run_until([&] { return rem->panel() == "Info"; }));
+        p.two.run(0.5);
+        // Done on both peers at once makes one collection.
+        rem->_on_done_button_up();
+        sim->_on_done_button_up();
+        QVERIFY(p.two.run_until([&] {
+            return p.two.sim().main()->get_current_scene_path() == ScenePaths::HOME && p.two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
+        }));
+        const QStringList keys = collection_keys(p.two.sim().main()->Modules);
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(collection_keys(p.two.remote().main()->Modules), keys);
+        const QVariantMap record = p.two.remote().main()->Modules->modules.value(keys.first());
+        QCOMPARE(record.value("name").toString(), QStringLiteral("Range"));
+        QVERIFY(record.value("favorite").toBool());
+        QVERIFY(p.two.remote().main()->Modules->is_favorite(keys.first()));
+        QVERIFY(!QFile::exists(p.two.remote().user_dir() + "/modules/" + keys.first() + ".json"));   // only the simulator writes
+        // The new collection is on both Home pages, selected.
+        QVERIFY(p.two.run_until([&] {
+            HomeModuleThumbnail* s = collection_card(p.two.sim(), keys.first());
+            HomeModuleThumbnail* r = collection_card(p.two.remote(), keys.first());
+            return s && r && s->selected() && r->selected();
+        }));
+    }
+
+    void pictures_from_a_peer_that_are_no_choice() {
+        Peers p;
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        CollectionsPage* rem = p.remote_page();
+        for (const QString& k : {A, B, C}) card(sim, k)->_on_select_button_up();
+        QVERIFY(p.same_order({A, B, C}));
+        QVERIFY(p.two.run_until([&] { return rem->chosen_pictures() == sim->chosen_pictures(); }));
+        const CollectionPictures::Choice kept = sim->chosen_pictures();
+        rem->rpc_id(1, "_rpc_apply_info_state", {QVariantMap{{"favorite", true}, {"thumb1", "/etc/passwd"}, {"thumb2", "t1"}}});
+        rem->rpc_id(1, "_rpc_apply_info_state", {QVariantMap{{"favorite", "yes"}, {"thumb1", "c1"}, {"thumb2", 5}}});
+        p.two.run(0.3);
+        QCOMPARE(sim->chosen_pictures(), kept);
+        QVERIFY(!sim->favorite());
+        // A picture a peer really chose is taken on every peer.
+        rem->_on_shuffle_thumbnail_button_up();
+        const QString next = rem->chosen_pictures().thumbnail;
+        QVERIFY(next != kept.thumbnail);
+        QVERIFY(p.two.run_until([&] { return sim->chosen_pictures().thumbnail == next; }));
+        QCOMPARE(rem->chosen_pictures(), sim->chosen_pictures());
+    }
+
+    void every_remote_gets_the_collection() {
+        Peers p(2);
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        card(sim, A)->_on_select_button_up();
+        sim->_on_name_edited("Both", 4);
+        QVERIFY(p.two.run_until([&] { return p.remote_page(1)->collection_name() == "Both" && p.remote_page(0)->selection().count() == 1; }));
+        sim->_on_preview_button_up();
+        p.two.run(0.5);
+        sim->_on_info_button_up();
+        p.two.run(0.5);
+        sim->_on_done_button_up();
+        QVERIFY(p.two.run_until([&] {
+            for (int i = 0; i < 2; ++i)
+                if (collection_keys(p.two.remote(i).main()->Modules).size() != 1) return false;
+            return p.two.remote(1).main()->get_current_scene_path() == ScenePaths::HOME;
+        }));
+        QCOMPARE(collection_keys(p.two.remote(0).main()->Modules), collection_keys(p.two.sim().main()->Modules));
+    }
+};
+
+QTEST_MAIN(TestCollectionsPeers)
+#include "tst_collections_peers.moc"
