@@ -390,6 +390,10 @@ void Main::_reload_root_scene() {
 }
 
 void Main::_restart_exe() {
+    if (const auto& restart = globals_of(this)->options().restart) {
+        restart();
+        return;
+    }
     const QStringList args = globals_of(this)->options().arguments;
     // The new process must not find the lock still held by this one.
     globals_of(this)->release_instance_lock();
