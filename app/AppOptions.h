@@ -3,6 +3,7 @@
 // it from argv.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct AppOptions {
     QStringList arguments;         // command line as given, Qt's own options too, program name first; empty = the process's
@@ -12,4 +13,5 @@ struct AppOptions {
     QString own_pack_path;         // "" = beside the executable
     QString discovery_target = QStringLiteral("255.255.255.255");
     QString internet_probe_url;   // "" = the public probe; the settings may name another
+    std::function<void()> restart;   // what Main._restart_exe does; empty = start the executable anew and quit
 };

@@ -416,6 +416,10 @@ void Main::_reload_root_scene() {
 void Main::_restart_exe() {
     Globals* g = globals_of(this);
     const AppOptions& o = g->options();
+    if (o.restart) {
+        o.restart();
+        return;
+    }
     const QString program = o.executable.isEmpty() ? QCoreApplication::applicationFilePath() : o.executable;
     // The new process must not find the lock still held by this one.
     const bool held = g->holds_instance_lock();

@@ -109,6 +109,10 @@ class Theme : public QObject {
     Q_PROPERTY(int lobby_card_width READ lobby_card_width CONSTANT)
     Q_PROPERTY(int lobby_card_height READ lobby_card_height CONSTANT)
     Q_PROPERTY(int lobby_progress_height READ lobby_progress_height CONSTANT)
+    // Module downloads (the module card's download controls)
+    Q_PROPERTY(int download_button_width READ download_button_width CONSTANT)
+    Q_PROPERTY(int download_button_height READ download_button_height CONSTANT)
+    Q_PROPERTY(int download_progress_height READ download_progress_height CONSTANT)
     // Statistics
     Q_PROPERTY(QColor chart_line READ chart_line CONSTANT)
     Q_PROPERTY(QColor chart_axis READ chart_axis CONSTANT)
@@ -256,6 +260,10 @@ public:
     static constexpr int lobby_card_width() { return 340; }
     static constexpr int lobby_card_height() { return 240; }
     static constexpr int lobby_progress_height() { return 10; }
+    // Module downloads
+    static constexpr int download_button_width() { return 150; }
+    static constexpr int download_button_height() { return 52; }
+    static constexpr int download_progress_height() { return 10; }
     // Statistics
     static QColor chart_line() { return QColor::fromRgba(0xFFFF6E23u); }
     static QColor chart_axis() { return QColor::fromRgba(0xFFD9D9D9u); }

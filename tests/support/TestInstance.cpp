@@ -38,6 +38,7 @@ TestInstance::TestInstance(bool remote, bool start_main, const QString& data_roo
     o.discovery_target = QStringLiteral("127.0.0.1");
     // Nothing a test runs may leave the machine: the probe asks a closed loopback port.
     o.internet_probe_url = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(free_tcp_port());
+    o.restart = [count = _restarts] { ++*count; };
     if (options) options(o);
     _tree = make_app_instance(o);
     // Real durations follow the driven scene clock, so they stay deterministic.

@@ -26,9 +26,12 @@ public:
     // Runs frames (with Qt events) until pred holds or `seconds` of scene time pass.
     bool run_until(const std::function<bool()>& pred, double seconds = 5.0);
     static QString pack_path();
+    // How often Main._restart_exe ran (a test instance never starts a process).
+    int restarts() const { return *_restarts; }
 
 private:
     std::unique_ptr<QTemporaryDir> _tmp;
     QString _data_root;
     std::unique_ptr<SceneTree> _tree;
+    std::shared_ptr<int> _restarts = std::make_shared<int>(0);
 };

@@ -7,6 +7,7 @@
 #include "app/globals/Modules.h"
 #include "app/ui/components/BaseButton.h"
 #include "app/ui/components/HomeModuleRow.h"
+#include "app/ui/components/ModuleDownloadFlow.h"
 #include "app/ui/components/ToggleButton.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
@@ -17,10 +18,10 @@
 VELMO_SCENE("app/ui/components/HomeModuleThumbnail", HomeModuleThumbnail);
 VELMO_LAYOUT_PATHS(ScenePaths::HOME_MODULE_THUMBNAIL, {"Thumbnail/Art", "Checked"});
 
-HomeModuleThumbnail::HomeModuleThumbnail(QQuickItem* parent) : Node(parent) {
+HomeModuleThumbnail::HomeModuleThumbnail(QQuickItem* parent) : Node(parent), _download(new ModuleDownloadFlow(this)) {
     add_to_group(QLatin1String(GROUP));
     for (const char* m : {"_rpc_select_button", "_rpc_select_module", "_rpc_favorite_toggled", "_rpc_remove_button_up",
-                          "_rpc_edit_button_up"})
+                          "_rpc_edit_button_up", "_rpc_execute_remove_module_pcks"})
         rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
 }
 
@@ -28,6 +29,15 @@ void HomeModuleThumbnail::_ready() {
     _shooters_text = shooters_label(module_record());
     connect(this, &HomeModuleThumbnail::selected_changed, this, &HomeModuleThumbnail::_handle_selected_changed, Qt::UniqueConnection);
     _sync_selected_visual();
+    emit look_changed();
+    if (_show_download_flow) _download->start();
+}
+
+void HomeModuleThumbnail::set_show_download_flow(bool on) {
+    if (_show_download_flow == on) return;
+    _show_download_flow = on;
+    // Switched on after start-up (a registry card): only its controls follow.
+    if (on && is_node_ready()) _download->start_registry_card();
     emit look_changed();
 }
 
@@ -283,7 +293,10 @@ void HomeModuleThumbnail::_rpc_favorite_toggled(bool pressed) {
 
 // ---- library buttons ----
 
-void HomeModuleThumbnail::_on_remove_button_up() { rpc(QStringLiteral("_rpc_remove_button_up")); }
+void HomeModuleThumbnail::_on_remove_button_up() {
+    if (_show_download_flow) return _download->_on_remove_button_up();
+    rpc(QStringLiteral("_rpc_remove_button_up"));
+}
 void HomeModuleThumbnail::_on_edit_button_up() { rpc(QStringLiteral("_rpc_edit_button_up")); }
 
 void HomeModuleThumbnail::_rpc_remove_button_up() {
@@ -294,4 +307,9 @@ void HomeModuleThumbnail::_rpc_remove_button_up() {
 void HomeModuleThumbnail::_rpc_edit_button_up() {
     if (scrolling() || module_key.isEmpty()) return;
     emit edit_pressed(module_key, module_record());
+}
+
+void HomeModuleThumbnail::_rpc_execute_remove_module_pcks() {
+    const int sender = multiplayer()->get_remote_sender_id();
+    if (sender == 0 || sender == 1) _download->_execute_remove_module_pcks();
 }

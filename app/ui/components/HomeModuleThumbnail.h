@@ -16,7 +16,9 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+class ModuleDownloadFlow;
 class ToggleButton;
+Q_MOC_INCLUDE("app/ui/components/ModuleDownloadFlow.h")
 
 class HomeModuleThumbnail : public Node {
     Q_OBJECT
@@ -31,7 +33,9 @@ class HomeModuleThumbnail : public Node {
     Q_PROPERTY(bool selected READ selected WRITE set_selected NOTIFY selected_changed)
     Q_PROPERTY(QString module_key MEMBER module_key)
     Q_PROPERTY(QVariant module_data READ module_data WRITE set_module_data NOTIFY look_changed)
-    Q_PROPERTY(bool show_download_flow MEMBER show_download_flow)
+    Q_PROPERTY(bool show_download_flow READ show_download_flow WRITE set_show_download_flow NOTIFY look_changed)
+    // The download, update and removal of the module's packs (ModuleDownloadFlow.h).
+    Q_PROPERTY(ModuleDownloadFlow* download READ download CONSTANT)
     Q_PROPERTY(QString initials READ initials NOTIFY look_changed)
     Q_PROPERTY(QString shooters_text READ shooters_text NOTIFY look_changed)
     Q_PROPERTY(bool has_art READ has_art NOTIFY look_changed)
@@ -45,7 +49,6 @@ public:
     QString description;
     bool sync_global_selection = true;
     QString module_key;
-    bool show_download_flow = false;
 
     QString title() const { return _title; }
     void set_title(const QString& t);
@@ -65,6 +68,9 @@ public:
     QVariant module_data() const { return _module_data; }
     void set_module_data(const QVariant& data);
     QString initials() const;
+    bool show_download_flow() const { return _show_download_flow; }
+    void set_show_download_flow(bool on);
+    ModuleDownloadFlow* download() const { return _download; }
     QString shooters_text() const { return _shooters_text; }
     bool mark_visible() const { return _mark_visible; }
 
@@ -86,6 +92,8 @@ public:
     Q_INVOKABLE void _rpc_favorite_toggled(bool pressed);
     Q_INVOKABLE void _rpc_remove_button_up();
     Q_INVOKABLE void _rpc_edit_button_up();
+    // Any peer may send it; it acts only on the simulator's own calls.
+    Q_INVOKABLE void _rpc_execute_remove_module_pcks();
 
     // The layout's handlers.
     Q_INVOKABLE void _on_button_up();
@@ -122,4 +130,6 @@ private:
     bool _selecting = false;
     bool _favorite_syncing = false;
     bool _favorite_connected = false;
+    bool _show_download_flow = false;
+    ModuleDownloadFlow* _download;
 };

@@ -64,6 +64,7 @@ HomeModuleThumbnail {
         Badge { objectName: "VideoIcon"; text: "VIDEO"; x: 12; y: 12; visible: root.module_type === "video" }
         Badge { objectName: "SkillIcon"; text: "GAME"; x: 12; y: 12; visible: root.module_type === "game" }
         Badge { objectName: "CollectionIcon"; text: "COLLECTION"; x: 12; y: 12; visible: root.module_type === "collection" }
+        Badge { objectName: "Update"; text: "UPDATE"; x: 12; y: 54; visible: root.show_download_flow && root.download.has_update }
 
         Badge {
             objectName: "Players"
@@ -99,6 +100,13 @@ HomeModuleThumbnail {
                 }
             }
         }
+    }
+
+    ModuleDownloadControls {
+        width: parent.width
+        height: 192
+        visible: root.show_download_flow
+        flow: root.download
     }
 
     Label {

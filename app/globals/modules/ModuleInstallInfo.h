@@ -1,0 +1,33 @@
+#pragma once
+// The ".version" record beside an installed module pack: the catalogue's
+// version and MD5s at the last complete download (not MD5s computed from the
+// packs). Written by hand, compact and in its fixed key order ("version",
+// "md5", then for a video module "sdVideoMd5" and "hdVideoMd5"), since Qt's
+// JSON writer sorts keys.
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+struct ModuleInstallInfo {
+    QString version;
+    QString md5;
+    bool video = false;
+    QString sd_video_md5;
+    QString hd_video_md5;
+
+    // From a catalogue entry: "version" trimmed, the MD5s lower-cased.
+    static ModuleInstallInfo from_entry(const QVariantMap& entry);
+    // None when the file is missing, unreadable, blank or not one JSON object.
+    // A key the file lacks reads as "".
+    static std::optional<ModuleInstallInfo> read(const QString& path);
+
+    QByteArray to_json() const;
+    // Atomic replace of the file; false when it could not be written.
+    bool write(const QString& path) const;
+
+    // Whether the entry offers something other than what this records: a
+    // non-empty version or MD5 that differs (for a video entry also its two
+    // video MD5s).
+    bool differs_from(const QVariantMap& entry) const;
+};

@@ -1,0 +1,492 @@
+#include "app/ui/pages/ModulesPage.h"
+#include "app/Main.h"
+#include "app/ScenePaths.h"
+#include "app/globals/Constants.h"
+#include "app/globals/Database.h"
+#include "app/globals/Files.h"
+#include "app/globals/Flags.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Modules.h"
+#include "app/globals/Settings.h"
+#include "app/globals/modules/ModuleBaseName.h"
+#include "app/home/DownloadRows.h"
+#include "app/home/TabPreview.h"
+#include "app/ui/components/Confirm.h"
+#include "app/ui/components/ConfirmSpawner.h"
+#include "app/ui/components/HomeModuleRow.h"
+#include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/ui/components/ModuleDownloadFlow.h"
+#include "app/ui/components/ModulePicture.h"
+#include "app/ui/components/Scroll_Container.h"
+#include "engine/LayoutPaths.h"
+#include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
+#include <QDesktopServices>
+#include <QUrl>
+#include <cmath>
+
+VELMO_LAYOUT_PATHS(ScenePaths::MODULES,
+                   {"Favorite", "Collections", "Download", "Favorite/Image", "Collections/Image", "Download/Image",
+                    "Favorite/Modules/Scroll", "Collections/Modules/Scroll", "Download/Modules/Scroll",
+                    "Collections/Modules/Scroll/Rows/Collections", "Download/Modules/Scroll/Rows/Video",
+                    "Download/Modules/Scroll/Rows/Photo", "Download/Modules/Scroll/Rows/Games", "Download/Download",
+                    "ConfirmSpawner"});
+
+ModulesPage::ModulesPage(QQuickItem* parent) : Node(parent) {
+    add_to_group(QLatin1String(GROUP));
+    for (TabPreview*& p : _previews) p = new TabPreview(this);
+    for (const char* m : {"_go_to_home", "_go_to_favorite", "_go_to_collections", "_go_to_download", "_go_to_new_collection",
+                          "_confirm_clear_all_favorites", "_rpc_download_all", "_rpc_download_action_for_module", "_rpc_restart_all"})
+        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
+    rpc_config(QStringLiteral("_rpc_sync_download_state"), RpcMode::Authority, false, false);
+    rpc_config(QStringLiteral("_rpc_set_modules_scroll"), RpcMode::AnyPeer, false, false);
+}
+
+QQuickItem* ModulesPage::tab(const QString& name) const { return required_node(name); }
+
+Scroll_Container* ModulesPage::tab_list(int index) const {
+    if (index < 0 || index >= int(TABS.size())) return nullptr;
+    return required<Scroll_Container>(QLatin1String(TABS[size_t(index)]) + QStringLiteral("/Modules/Scroll"));
+}
+
+HomeModuleRow* ModulesPage::download_row(const QString& name) const {
+    return required<HomeModuleRow>(QStringLiteral("Download/Modules/Scroll/Rows/") + name);
+}
+
+HomeModuleRow* ModulesPage::collections_row() const {
+    return required<HomeModuleRow>(QStringLiteral("Collections/Modules/Scroll/Rows/Collections"));
+}
+
+QList<HomeModuleThumbnail*> ModulesPage::download_cards() const {
+    QList<HomeModuleThumbnail*> out;
+    for (const QString& name : DownloadRows::ROWS)
+        if (HomeModuleRow* row = download_row(name)) out += row->cards();
+    return out;
+}
+
+bool ModulesPage::on_simulator() const { return globals_of(this)->is_main(); }
+
+double ModulesPage::fade_time() const {
+    Main* m = main_of(this);
+    const double change = m && m->Constants ? m->Constants->SCENE_CHANGE_TIME : Main::_DEFAULT_SCENE_CHANGE_TIME;
+    return qMax(0.0, 2.0 * change);
+}
+
+QString ModulesPage::shop_url() const {
+    Main* m = main_of(this);
+    const QString url = m && m->Settings ? m->Settings->get_value(QLatin1String(SHOP_URL_KEY)).toString().trimmed() : QString();
+    return url.isEmpty() ? QLatin1String(DEFAULT_SHOP_URL) : url;
+}
+
+void ModulesPage::_ready() {
+    Main* m = main_of(this);
+    for (size_t i = 0; i < TABS.size(); ++i)
+        _previews[i]->set_image(required<ModulePicture>(QLatin1String(TABS[i]) + QStringLiteral("/Image")));
+    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+        spawner->page = this;
+        // A removal question carries its own card, so two open questions
+        // never swap their modules.
+        QPointer<ModulesPage> self(this);
+        spawner->on_dialog = [self](Confirm* dialog, const QVariantMap& data) {
+            if (self) ModuleDownloadFlow::connect_remove_confirmation(dialog, data, self);
+        };
+    }
+    if (m && m->Files) {
+        m->Files->make_directory(QLatin1String(Modules::MODULES_DIR));
+        m->Files->make_directory(QStringLiteral("moduleImages"));
+    }
+    _fill_from_local_records();
+    if (m && m->Database) {
+        connect(m->Database, &Database::got_modules, this, &ModulesPage::_on_got_modules, Qt::UniqueConnection);
+        if (!on_simulator()) {
+            const QVariant catalogue = m->Database->Modules;
+            if (catalogue.typeId() == QMetaType::QVariantList && !catalogue.toList().isEmpty()) _on_got_modules();
+        } else {
+            m->Database->get_modules();
+        }
+    }
+    if (m && m->Flags) {
+        const QString asked = m->Flags->modules_tab;
+        m->Flags->modules_tab.clear();
+        if (asked == QLatin1String(COLLECTIONS)) _on_collections_button_up();
+        else if (asked == QLatin1String(DOWNLOAD)) _on_download_button_up();
+    }
+    for (int i = 0; i < int(TABS.size()); ++i)
+        if (Scroll_Container* list = tab_list(i)) {
+            _last_scroll[size_t(i)] = list->scroll_vertical();
+            connect(list, &Scroll_Container::scrolled, this, [this, i] { _on_list_scrolled(i); });
+            // As on the home page: a release that ends a drag of the list is no tap.
+            connect(list, &Scroll_Container::scroll_started, this, [this] { _set_scrolling(true); });
+            connect(list, &Scroll_Container::scroll_ended, this, [this] { _set_scrolling(false); });
+        }
+    if (HomeModuleRow* row = collections_row()) {
+        connect(row, &HomeModuleRow::remove_requested, this, &ModulesPage::_on_collection_remove_requested, Qt::UniqueConnection);
+        connect(row, &HomeModuleRow::edit_requested, this, &ModulesPage::_on_collection_edit_requested, Qt::UniqueConnection);
+    }
+    set_process(true);
+}
+
+// ---- preview ----
+
+TabPreview* ModulesPage::shown_preview() const {
+    for (size_t i : {size_t(0), size_t(1), size_t(2)}) {
+        QQuickItem* t = tab(QLatin1String(TABS[i]));
+        if (t && t->isVisible()) return _previews[i];
+    }
+    return nullptr;
+}
+
+void ModulesPage::apply_texture(const QString& image_path) {
+    TabPreview* preview = shown_preview();
+    if (!preview) return;
+    QImage picture;
+    Main* m = main_of(this);
+    if (!image_path.isEmpty() && m && m->Files) picture = m->Files->load_image_as_texture(image_path);
+    preview->apply_texture(tree(), picture, fade_time());
+}
+
+void ModulesPage::apply_description(const QString& text) {
+    if (TabPreview* preview = shown_preview()) preview->apply_description(tree(), text, fade_time());
+}
+
+// ---- buttons ----
+
+void ModulesPage::_on_done_button_up() { rpc(QStringLiteral("_go_to_home")); }
+void ModulesPage::_on_favorite_button_up() { rpc(QStringLiteral("_go_to_favorite")); }
+void ModulesPage::_on_collections_button_up() { rpc(QStringLiteral("_go_to_collections")); }
+void ModulesPage::_on_download_button_up() { rpc(QStringLiteral("_go_to_download")); }
+void ModulesPage::_on_download_all_button_up() { rpc(QStringLiteral("_rpc_download_all")); }
+void ModulesPage::_on_clear_all_button_up() { rpc(QStringLiteral("_confirm_clear_all_favorites")); }
+void ModulesPage::_on_new_collection_button_up() { rpc(QStringLiteral("_go_to_new_collection")); }
+
+void ModulesPage::_on_shop_button_up() {
+    const QUrl url(shop_url());
+    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        QDesktopServices::openUrl(url);
+    else qWarning().noquote() << "Modules: the shop address is not a web address:" << url.toString();
+}
+
+void ModulesPage::_change_scene(const QString& path) {
+    if (Main* m = main_of(this)) engine::detach(m->change_scene(path));
+}
+
+// ---- tabs ----
+
+QQuickItem* ModulesPage::_visible_tab() const {
+    for (const char* name : {FAVORITE, DOWNLOAD, COLLECTIONS})
+        if (QQuickItem* t = tab(QLatin1String(name)); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+// Swaps run one after another, each from the tab then shown, so a tab
+// asked for during a swap never leaves two tabs visible.
+engine::Task<> ModulesPage::_run_tab_swaps() {
+    QPointer<ModulesPage> self(this);
+    _swapping = true;
+    while (self && !self->_queued_tab.isEmpty()) {
+        QQuickItem* target = self->tab(self->_queued_tab);
+        self->_queued_tab.clear();
+        Main* m = main_of(self.data());
+        if (!m || !target) break;
+        co_await m->change_form(self->_visible_tab(), target, true);
+    }
+    if (self) self->_swapping = false;
+}
+
+void ModulesPage::_show_tab(const QString& name) {
+    if (!tab(name)) return;
+    _queued_tab = name;
+    if (!_swapping) engine::detach(_run_tab_swaps());
+    if (_shown_tab == name) return;
+    _shown_tab = name;
+    emit shown_tab_changed();
+}
+
+void ModulesPage::_go_to_favorite() { _show_tab(QLatin1String(FAVORITE)); }
+void ModulesPage::_go_to_collections() { _show_tab(QLatin1String(COLLECTIONS)); }
+void ModulesPage::_go_to_download() { _show_tab(QLatin1String(DOWNLOAD)); }
+void ModulesPage::_go_to_new_collection() { _open_collections_editor(QString()); }
+
+// Without the editor in this build the page stays, so the user keeps a page.
+void ModulesPage::_open_collections_editor(const QString& key) {
+    if (!tree()->can_instantiate(QLatin1String(ScenePaths::COLLECTIONS))) {
+        qWarning("Modules: no collections editor in this build");
+        return;
+    }
+    if (Main* m = main_of(this); m && m->Flags) m->Flags->collection_edit_key = key;
+    _change_scene(QLatin1String(ScenePaths::COLLECTIONS));
+}
+
+// ---- confirmations ----
+
+void ModulesPage::_ask(const QString& text, const QString& action) {
+    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+        spawner->ask(text, action);
+        return;
+    }
+    if (Confirm* dialog = Confirm::create(tree(), text)) {
+        connect(dialog, &Confirm::confirmed, this, [this, action] { _on_confirm_action(action); });
+        add_child(dialog);
+    }
+}
+
+void ModulesPage::_confirm_clear_all_favorites() { _ask(QLatin1String(CLEAR_FAVORITES_TEXT), QLatin1String(ACTION_CLEAR_FAVORITES)); }
+
+void ModulesPage::_on_collection_remove_requested(const QString& module_key, const QVariantMap& module_data) {
+    if (module_data.value(QStringLiteral("type")).toString() != QLatin1String("collection")) return;
+    _pending.insert(QStringLiteral("module_key"), module_key);
+    _ask(QLatin1String(DELETE_COLLECTION_TEXT), QLatin1String(ACTION_DELETE_COLLECTION));
+}
+
+void ModulesPage::_on_collection_edit_requested(const QString& module_key, const QVariantMap& module_data) {
+    if (module_data.value(QStringLiteral("type")).toString() != QLatin1String("collection")) return;
+    _open_collections_editor(module_key);
+}
+
+void ModulesPage::_on_confirm_action(const QString& action) {
+    Main* m = main_of(this);
+    if (!m) return;
+    if (action == QLatin1String(ACTION_CLEAR_FAVORITES)) {
+        if (m->Modules) m->Modules->clear_favorites();
+        // The registry's records no longer say "favorite"; the cards hold copies.
+        if (QQuickItem* favorite = tab(QLatin1String(FAVORITE)))
+            for_each_node(favorite, [](Node* n) {
+                if (auto* card = qobject_cast<HomeModuleThumbnail*>(n)) {
+                    QVariantMap record = card->module_record();
+                    if (record.contains(QStringLiteral("favorite"))) {
+                        record.insert(QStringLiteral("favorite"), false);
+                        card->set_module_data(record);
+                    }
+                    card->_apply_favorite_state();
+                }
+            });
+    } else if (action == QLatin1String(ACTION_DELETE_COLLECTION)) {
+        const QString key = _pending.value(QStringLiteral("module_key")).toString();
+        _pending.clear();
+        if (key.isEmpty() || !m->Modules) return;
+        m->Modules->delete_collection(key);
+        for (Node* n : tree()->get_nodes_in_group(QLatin1String(HomeModuleRow::GROUP)))
+            if (auto* row = qobject_cast<HomeModuleRow*>(n)) engine::detach(row->refresh_modules());
+    } else if (action == QLatin1String(ACTION_RESTART)) {
+        if (!on_simulator()) return;
+        if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_restart_all"));
+        else _rpc_restart_all();
+    }
+    // "remove_module" is carried out by the question itself (see _ready).
+}
+
+// ---- leaving and restarting ----
+
+void ModulesPage::_go_to_home() {
+    if (!on_simulator()) return;
+    Main* m = main_of(this);
+    if (!m) return;
+    if (m->Flags && m->Flags->module_download_or_remove_pending_restart) {
+        _ask(QLatin1String(RESTART_TEXT), QLatin1String(ACTION_RESTART));
+        return;
+    }
+    _change_scene(QLatin1String(ScenePaths::HOME));
+}
+
+void ModulesPage::_rpc_restart_all() {
+    // Only the simulator's own confirmed restart: locally, or from peer 1.
+    const int sender = multiplayer()->get_remote_sender_id();
+    if (sender != 0 && sender != 1) return;
+    if (sender == 0 && !on_simulator()) return;
+    if (_restarting) return;
+    _restarting = true;
+    if (Main* m = main_of(this)) m->_restart_exe();
+}
+
+// ---- scroll mirroring ----
+
+void ModulesPage::_set_scrolling(bool on) {
+    if (Main* m = main_of(this); m && m->Flags) m->Flags->scrolling = on;
+}
+
+void ModulesPage::_on_list_scrolled(int index) {
+    Scroll_Container* list = tab_list(index);
+    if (!list) return;
+    const double value = list->scroll_vertical();
+    if (value == _last_scroll[size_t(index)]) return;
+    _last_scroll[size_t(index)] = value;
+    if (_applying_scroll || tree()->ticks_msec() < _scroll_quiet_until || !multiplayer()->has_multiplayer_peer()) return;
+    rpc(QStringLiteral("_rpc_set_modules_scroll"), {index, value});
+}
+
+void ModulesPage::_rpc_set_modules_scroll(int list, double value) {
+    Scroll_Container* target = tab_list(list);
+    if (!target || !std::isfinite(value)) return;
+    _applying_scroll = true;
+    _scroll_quiet_until = tree()->ticks_msec() + MIRROR_QUIET_MSEC;
+    target->set_scroll_vertical(value);
+    _applying_scroll = false;
+}
+
+// ---- the Download tab's rows ----
+
+void ModulesPage::_clear_download_rows() {
+    for (HomeModuleThumbnail* card : download_cards()) {
+        // Out of the strip at once, so the new cards take the same names.
+        if (Node* owner = owning_node(card->parentItem())) owner->remove_child(card);
+        card->queue_free();
+    }
+}
+
+// A new card for the end of a row, named the same on every peer: by the
+// module key or file key, with a number when the row holds that name.
+HomeModuleThumbnail* ModulesPage::_make_download_card(QQuickItem* strip, const QString& name) const {
+    QQuickItem* item = tree()->instantiate(QLatin1String(ScenePaths::HOME_MODULE_THUMBNAIL));
+    auto* card = qobject_cast<HomeModuleThumbnail*>(item);
+    if (!card) {
+        delete item;
+        return nullptr;
+    }
+    QString base = name;
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..")) base = QStringLiteral("Module");
+    QSet<QString> taken;
+    for (QQuickItem* c : strip->childItems()) taken.insert(c->objectName());
+    QString unique = base;
+    for (int n = 2; taken.contains(unique); ++n) unique = base + QStringLiteral("_%1").arg(n);
+    card->set_name(unique);
+    card->sync_global_selection = false;
+    return card;
+}
+
+void ModulesPage::_fill_from_local_records() {
+    Main* m = main_of(this);
+    if (!m || !m->Modules) return;
+    const QMap<QString, QVariantMap>& modules = m->Modules->modules;
+    for (const QString& key : DownloadRows::local_keys(modules)) {
+        const QVariantMap record = modules.value(key);
+        const QString type = record.value(QStringLiteral("type")).toString();
+        HomeModuleRow* row = download_row(DownloadRows::row_for_type(type));
+        QQuickItem* strip = row ? row->card_strip() : nullptr;
+        HomeModuleThumbnail* card = strip ? _make_download_card(strip, key) : nullptr;
+        if (!card) continue;
+        card->set_title(record.value(QStringLiteral("name")).toString());
+        card->module_key = key;
+        card->set_module_data(record);
+        card->set_module_type(DownloadRows::card_type_for(type));
+        card->description = record.value(QStringLiteral("description")).toString();
+        const QString thumbnail = record.value(QStringLiteral("thumbnail")).toString();
+        if (!thumbnail.isEmpty() && m->Files) card->set_art_tex(m->Files->load_image_as_texture(thumbnail));
+        tree_add_child(strip, card);
+        // Switched on once the card stands: a registry card has no addresses,
+        // only the controls that what is installed calls for.
+        _connect_download_card(card);
+        card->set_show_download_flow(true);
+    }
+}
+
+void ModulesPage::_fill_from_catalogue(const QVariantList& catalogue) {
+    for (const QVariant& entry : catalogue) {
+        const QVariantMap doc = entry.toMap();
+        const QString type = doc.value(QStringLiteral("type")).toString();
+        HomeModuleRow* row = download_row(DownloadRows::row_for_type(type));
+        QQuickItem* strip = row ? row->card_strip() : nullptr;
+        HomeModuleThumbnail* card =
+            strip ? _make_download_card(strip, ModuleBaseName::file_key(doc.value(QStringLiteral("fileName")).toString(), QString())) : nullptr;
+        if (!card) continue;
+        card->set_title(doc.value(QStringLiteral("name")).toString());
+        card->set_module_data(entry);
+        card->set_module_type(DownloadRows::card_type_for(type));
+        card->description = doc.value(QStringLiteral("description")).toString();
+        card->set_show_download_flow(true);
+        _connect_download_card(card);
+        tree_add_child(strip, card);
+    }
+}
+
+void ModulesPage::_on_got_modules() {
+    Main* m = main_of(this);
+    _clear_download_rows();
+    const QVariant catalogue = m && m->Database ? m->Database->Modules : QVariant();
+    if (catalogue.typeId() == QMetaType::QVariantList && !catalogue.toList().isEmpty()) _fill_from_catalogue(catalogue.toList());
+    else _fill_from_local_records();
+}
+
+// ---- downloads ----
+
+void ModulesPage::_connect_download_card(HomeModuleThumbnail* card) {
+    ModuleDownloadFlow* flow = card->download();
+    if (!flow) return;
+    connect(flow, &ModuleDownloadFlow::download_action_requested, this, &ModulesPage::rpc_download_action_for_module, Qt::UniqueConnection);
+    connect(flow, &ModuleDownloadFlow::download_state_reported, this, &ModulesPage::sync_download_state_to_remote, Qt::UniqueConnection);
+}
+
+HomeModuleThumbnail* ModulesPage::find_card_by_file_key(const QString& file_key) const {
+    if (file_key.isEmpty()) return nullptr;
+    for (HomeModuleThumbnail* card : download_cards())
+        if (ModuleDownloadFlow* flow = card->download(); flow && flow->file_key() == file_key) return card;
+    return nullptr;
+}
+
+void ModulesPage::_process(double) { _update_download_running(); }
+
+void ModulesPage::_update_download_running() {
+    bool running = false;
+    for (HomeModuleThumbnail* card : download_cards())
+        if (ModuleDownloadFlow* flow = card->download(); flow && flow->stop_shown()) {
+            running = true;
+            break;
+        }
+    if (_download_running == running) return;
+    _download_running = running;
+    emit download_running_changed();
+}
+
+void ModulesPage::_rpc_download_all() {
+    if (!on_simulator()) return;
+    const QList<HomeModuleThumbnail*> cards = download_cards();
+    if (_download_running) {
+        for (HomeModuleThumbnail* card : cards)
+            if (ModuleDownloadFlow* flow = card->download(); flow && flow->stop_shown()) _stop_card(flow);
+        return;
+    }
+    for (HomeModuleThumbnail* card : cards) {
+        ModuleDownloadFlow* flow = card->download();
+        if (!flow) continue;
+        // A card already under way keeps its transfer: a second start would begin it again.
+        if (flow->stop_shown() || (flow->_pck_module_installed() && !flow->has_update())) continue;
+        flow->_start_pck_downloads();
+    }
+}
+
+void ModulesPage::_stop_card(ModuleDownloadFlow* flow) {
+    flow->_pck_abort();
+    flow->_pck_show_download_button(true);
+}
+
+void ModulesPage::rpc_download_action_for_module(const QString& action, const QString& file_key) {
+    rpc(QStringLiteral("_rpc_download_action_for_module"), {action, file_key});
+}
+
+void ModulesPage::_rpc_download_action_for_module(const QString& action, const QString& file_key) {
+    if (!on_simulator() || file_key.size() > MAX_KEY_LENGTH) return;
+    HomeModuleThumbnail* card = find_card_by_file_key(file_key);
+    ModuleDownloadFlow* flow = card ? card->download() : nullptr;
+    if (!flow) return;
+    if (action == QLatin1String("download")) {
+        if (!flow->stop_shown()) flow->_start_pck_downloads();
+    } else if (action == QLatin1String("stop")) {
+        if (flow->stop_shown()) _stop_card(flow);
+    } else if (action == QLatin1String("remove")) {
+        flow->_confirm_remove_module();
+    }
+}
+
+void ModulesPage::sync_download_state_to_remote(const QString& file_key, const QString& state, double progress, double maximum) {
+    if (!multiplayer()->has_multiplayer_peer()) return;
+    rpc(QStringLiteral("_rpc_sync_download_state"), {file_key, state, progress, maximum});
+}
+
+void ModulesPage::_rpc_sync_download_state(const QString& file_key, const QString& state, double progress, double maximum) {
+    if (multiplayer()->get_remote_sender_id() != 1 || on_simulator()) return;
+    if (file_key.size() > MAX_KEY_LENGTH || !std::isfinite(progress) || !std::isfinite(maximum)) return;
+    HomeModuleThumbnail* card = find_card_by_file_key(file_key);
+    ModuleDownloadFlow* flow = card ? card->download() : nullptr;
+    if (!flow) return;
+    flow->_apply_download_state(state, progress, maximum);
+}

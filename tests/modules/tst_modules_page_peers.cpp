@@ -1,0 +1,319 @@
+// The Modules page on a simulator and a remote over loopback: the restart
+// that only the simulator's confirmed question starts, the list offsets
+// named by index, Clear All and the deletion of a collection from either
+// side, and the remote's Download tab built from the simulator's catalogue.
+#include "ModulesPageTestSupport.h"
+#include "PackHttpServer.h"
+#include "TwoInstances.h"
+#include "app/AppWindow.h"
+#include "app/globals/Database.h"
+#include "app/globals/Files.h"
+#include "app/globals/Flags.h"
+#include "app/globals/Modules.h"
+#include "app/ui/components/ModuleDownloadFlow.h"
+#include "app/ui/components/Scroll_Container.h"
+#include "app/ui/components/ToggleButton.h"
+#include <QCryptographicHash>
+#include <QtTest>
+
+using namespace modules_test;
+
+class TestModulesPagePeers : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TwoInstances> two;
+    std::unique_ptr<AppWindow> sim_window, remote_window;
+    ModulesPage* sim_page = nullptr;
+    ModulesPage* remote_page = nullptr;
+
+    // Connects both, with `before` run on the simulator's services, then
+    // opens the page on the simulator, which the remote receives.
+    void open(const std::function<void(const QString&)>& prepare = {}, const std::function<void(Main*)>& before = {}) {
+        two = std::make_unique<TwoInstances>(1, prepare);
+        if (prepare) prepare(two->remote().user_dir());   // as the lobby copies the simulator's files
+        sim_window = std::make_unique<AppWindow>(two->sim().tree());
+        remote_window = std::make_unique<AppWindow>(two->remote().tree());
+        for (AppWindow* w : {sim_window.get(), remote_window.get()}) {
+            w->resize(1920, 1080);
+            w->show();
+        }
+        QVERIFY(two->connect_remote());
+        QVERIFY(two->run_until([&] { return !two->sim().main()->get_current_scene_path().isEmpty(); }));
+        if (before) before(two->sim().main());
+        engine::detach(two->sim().main()->change_scene(ScenePaths::MODULES, false));
+        QVERIFY(two->run_until([&] { return (sim_page = page_of(two->sim())) && (remote_page = page_of(two->remote())); }));
+        two->run(0.3);
+    }
+
+    QList<TestInstance*> both() { return {&two->sim(), &two->remote()}; }
+
+    // One photo module of the catalogue, its pack served by `http` at "/deer.pck".
+    static QVariantList deer_catalogue(const PackHttpServer& http, const QByteArray& pack) {
+        return {QVariantMap{{"name", "Deer Walk"},
+                            {"type", "photo"},
+                            {"fileName", "deer.pck"},
+                            {"url", http.url("/deer.pck")},
+                            {"md5", QString(QCryptographicHash::hash(pack, QCryptographicHash::Md5).toHex())},
+                            {"size", pack.size()}}};
+    }
+    void open_with_catalogue(const QVariantList& catalogue, const std::function<void(const QString&)>& prepare = {}) {
+        open(prepare, [&](Main* m) {
+            m->Database->Modules = catalogue;
+            two->remote().main()->Database->Modules = catalogue;
+        });
+        for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
+        two->run(0.6);
+    }
+    static ModuleDownloadFlow* deer(ModulesPage* p) {
+        HomeModuleThumbnail* c = p->find_card_by_file_key("deer.pck");
+        return c ? c->download() : nullptr;
+    }
+
+private slots:
+    void cleanup() {
+        sim_window.reset();
+        remote_window.reset();
+        two.reset();
+        sim_page = remote_page = nullptr;
+    }
+
+    // OK on the restart question restarts every peer once; a remote's own
+    // call to restart is refused everywhere.
+    void only_the_simulators_confirmed_restart_restarts() {
+        open({}, [](Main* m) { m->Flags->module_download_or_remove_pending_restart = true; });
+        remote_page->rpc(QStringLiteral("_rpc_restart_all"));
+        remote_page->rpc_id(1, QStringLiteral("_rpc_restart_all"));
+        remote_page->_on_confirm_action(QStringLiteral("restart"));
+        two->run(0.3);
+        QCOMPARE(two->sim().restarts(), 0);
+        QCOMPARE(two->remote().restarts(), 0);
+        // Done on the remote asks on both; OK there restarts both.
+        remote_page->_on_done_button_up();
+        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::RESTART_TEXT).size() == 1
+                                            && questions(two->remote(), ModulesPage::RESTART_TEXT).size() == 1; }));
+        questions(two->remote(), ModulesPage::RESTART_TEXT).first()->_on_ok_button_up();
+        QVERIFY(two->run_until([&] { return two->sim().restarts() == 1 && two->remote().restarts() == 1; }));
+        two->run(0.3);
+        QCOMPARE(two->sim().restarts(), 1);
+        QCOMPARE(two->remote().restarts(), 1);
+    }
+
+    // A list offset travels by the list's index; an index out of range, or
+    // no number, moves nothing.
+    void list_offsets_are_mirrored_by_index() {
+        open();
+        for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
+        two->run(0.6);
+        Scroll_Container* sim_list = sim_page->tab_list(2);
+        Scroll_Container* remote_list = remote_page->tab_list(2);
+        QVERIFY(sim_list->max_vertical() > 50);
+        remote_list->set_scroll_vertical(50);
+        QVERIFY(two->run_until([&] { return sim_list->scroll_vertical() == 50; }));
+        QCOMPARE(sim_page->tab_list(0)->scroll_vertical(), 0.0);
+        for (const QVariantList& args : {QVariantList{3, 10.0}, QVariantList{-1, 10.0}, QVariantList{2, qQNaN()},
+                                         QVariantList{QStringLiteral("Download/Modules/Scroll"), 10.0}})
+            remote_page->rpc_id(1, QStringLiteral("_rpc_set_modules_scroll"), args);
+        two->run(0.3);
+        QCOMPARE(sim_list->scroll_vertical(), 50.0);
+        for (int i : {0, 1}) QCOMPARE(sim_page->tab_list(i)->scroll_vertical(), 0.0);
+        // The received offset is not sent back.
+        QCOMPARE(remote_list->scroll_vertical(), 50.0);
+    }
+
+    void clear_all_from_the_remote_clears_on_both() {
+        open();
+        remote_page->_on_clear_all_button_up();
+        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::CLEAR_FAVORITES_TEXT).size() == 1
+                                            && questions(two->remote(), ModulesPage::CLEAR_FAVORITES_TEXT).size() == 1; }));
+        questions(two->remote(), ModulesPage::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
+        QVERIFY(two->run_until([&] { return two->sim().main()->Modules->favorite_keys.isEmpty()
+                                            && two->remote().main()->Modules->favorite_keys.isEmpty(); }));
+        two->run(0.2);
+        for (ModulesPage* p : {sim_page, remote_page})
+            for (const char* r : {"Video", "Photo"})
+                for (HomeModuleThumbnail* c : row(p, "Favorite", r)->cards())
+                    QVERIFY(!c->get<ToggleButton>("Checked")->button_pressed());
+        for (TestInstance* t : both()) QVERIFY(t->main()->Files->read_json_array("favorites.json").isEmpty());
+    }
+
+    void a_collection_deleted_from_either_side_goes_on_both_data() {
+        QTest::addColumn<bool>("from_remote");
+        QTest::newRow("remote taps") << true;
+        QTest::newRow("simulator taps") << false;
+    }
+    void a_collection_deleted_from_either_side_goes_on_both() {
+        QFETCH(bool, from_remote);
+        open([](const QString& dir) { write_collection(dir, COLLECTION, "Evening Round"); });
+        for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_collections();
+        two->run(0.6);
+        for (ModulesPage* p : {sim_page, remote_page}) {
+            QVERIFY(card(p, "Collections", "Collections", COLLECTION));
+            QVERIFY(card(p, "Favorite", "UserCollections", COLLECTION));
+        }
+        ModulesPage* tapper = from_remote ? remote_page : sim_page;
+        card(tapper, "Collections", "Collections", COLLECTION)->_on_remove_button_up();
+        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).size() == 1
+                                            && questions(two->remote(), ModulesPage::DELETE_COLLECTION_TEXT).size() == 1; }));
+        two->run(0.2);
+        // One question each side, however many peers heard the tap.
+        QCOMPARE(questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).size(), 1);
+        QCOMPARE(questions(two->remote(), ModulesPage::DELETE_COLLECTION_TEXT).size(), 1);
+        questions(two->remote(), ModulesPage::DELETE_COLLECTION_TEXT).first()->_on_ok_button_up();
+        QVERIFY(two->run_until([&] { return !two->sim().main()->Modules->modules.contains(COLLECTION)
+                                            && !two->remote().main()->Modules->modules.contains(COLLECTION); }));
+        two->run(0.3);
+        for (TestInstance* t : both()) {
+            QVERIFY(!QFile::exists(t->user_dir() + "/modules/" + COLLECTION + ".json"));
+            QVERIFY(!t->main()->Files->read_json_array("favorites.json").contains(COLLECTION));
+        }
+        for (ModulesPage* p : {sim_page, remote_page}) {
+            QVERIFY(!card(p, "Collections", "Collections", COLLECTION));
+            QVERIFY(!card(p, "Favorite", "UserCollections", COLLECTION));
+            QVERIFY(p->pending_arguments().isEmpty());
+        }
+        QVERIFY(questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).isEmpty());
+    }
+
+    // The remote builds its Download tab from the catalogue the simulator handed over.
+    void the_remote_shows_the_simulators_catalogue() {
+        const QVariantList catalogue{QVariantMap{{"name", "Deer Walk"}, {"type", "video"}, {"fileName", "deer.pck"}},
+                                     QVariantMap{{"name", "Target Faces"}, {"type", "photo"}, {"fileName", "faces.pck"}}};
+        // The remote holds the list the simulator handed over when it connected.
+        open({}, [&](Main* m) {
+            m->Database->Modules = catalogue;
+            two->remote().main()->Database->Modules = catalogue;
+        });
+        for (ModulesPage* p : {sim_page, remote_page}) {
+            QCOMPARE(titles(row(p, "Download", "Video")), QStringList{"Deer Walk"});
+            QCOMPARE(titles(row(p, "Download", "Photo")), QStringList{"Target Faces"});
+            QVERIFY(titles(row(p, "Download", "Games")).isEmpty());
+        }
+        // The same cards by the same names on both sides.
+        QCOMPARE(row(sim_page, "Download", "Video")->cards().first()->get_path(),
+                 row(remote_page, "Download", "Video")->cards().first()->get_path());
+    }
+
+    // Download on the remote starts the transfer on the simulator alone; the
+    // remote's card shows Stop and the progress, and Stop All replaces
+    // Download All on both sides. Stop there aborts it on the simulator.
+    void a_remote_download_runs_on_the_simulator() {
+        PackHttpServer http;
+        const QByteArray pack(256 * 1024, 'p');
+        PackHttpServer::Route stall;
+        stall.body = pack;
+        stall.stall_at = 64 * 1024;
+        http.set("/deer.pck", stall);
+        open_with_catalogue(deer_catalogue(http, pack));
+        QVERIFY(deer(sim_page) && deer(remote_page));
+        QVERIFY(deer(remote_page)->download_shown());
+        deer(remote_page)->_on_download_button_up();
+        QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown() && deer(remote_page)->progress() >= 64 * 1024; }));
+        QCOMPARE(http.count("/deer.pck"), 1);
+        QVERIFY(deer(sim_page)->stop_shown());
+        QCOMPARE(deer(remote_page)->maximum(), double(pack.size()));
+        QVERIFY(deer(remote_page)->progress_shown());
+        QVERIFY(two->run_until([&] { return sim_page->download_all_text() == ModulesPage::STOP_ALL_TEXT
+                                            && remote_page->download_all_text() == ModulesPage::STOP_ALL_TEXT; }));
+        // The remote holds no pack of its own.
+        QVERIFY(QDir(two->remote().user_dir() + "/modules").entryList({"deer*"}, QDir::Files).isEmpty());
+        deer(remote_page)->_on_stop_button_up();
+        QVERIFY(two->run_until([&] { return deer(remote_page)->download_shown() && !deer(remote_page)->stop_shown()
+                                            && deer(sim_page)->download_shown(); }));
+        QVERIFY(two->run_until([&] { return remote_page->download_all_text() == ModulesPage::DOWNLOAD_ALL_TEXT; }));
+        QCOMPARE(sim_page->download_all_text(), QString(ModulesPage::DOWNLOAD_ALL_TEXT));
+        QVERIFY(QDir(two->sim().user_dir() + "/modules").entryList({"deer*"}, QDir::Files).isEmpty());
+        QVERIFY(!two->remote().main()->Flags->module_download_or_remove_pending_restart);
+    }
+
+    // A card under way is not started again by a Download that reaches the
+    // simulator late (the remote still showed Download).
+    void a_card_under_way_is_not_started_again() {
+        PackHttpServer http;
+        const QByteArray pack(64 * 1024, 'r');
+        PackHttpServer::Route stall;
+        stall.body = pack;
+        stall.stall_at = 1024;
+        http.set("/deer.pck", stall);
+        open_with_catalogue(deer_catalogue(http, pack));
+        deer(sim_page)->_on_download_button_up();
+        QVERIFY(two->run_until([&] { return http.count("/deer.pck") == 1 && deer(remote_page)->stop_shown(); }));
+        remote_page->rpc_download_action_for_module("download", "deer.pck");
+        two->run(0.5);
+        QCOMPARE(http.count("/deer.pck"), 1);
+        QVERIFY(deer(sim_page)->stop_shown());
+        QVERIFY(deer(sim_page)->progress() >= 1024);
+    }
+
+    // A finished download shows Remove on the remote and makes its Done ask for the restart.
+    void a_completed_download_shows_on_the_remote() {
+        PackHttpServer http;
+        const QByteArray pack(32 * 1024, 'q');
+        http.set_body("/deer.pck", pack);
+        open_with_catalogue(deer_catalogue(http, pack));
+        deer(remote_page)->_on_download_button_up();
+        QVERIFY(two->run_until([&] { return deer(remote_page)->state() == "complete"; }));
+        QCOMPARE(http.count("/deer.pck"), 1);
+        QFile f(two->sim().user_dir() + "/modules/deer.pck");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), pack);
+        QVERIFY(remote_page->find_card_by_file_key("deer.pck")->show_remove());
+        QVERIFY(!deer(remote_page)->download_shown());
+        QVERIFY(two->remote().main()->Flags->module_download_or_remove_pending_restart);
+        QVERIFY(two->sim().main()->Flags->module_download_or_remove_pending_restart);
+    }
+
+    // The removal question shows on both sides once; OK on either removes the
+    // packs on the simulator, and both cards offer Download again.
+    void a_removal_confirmed_on_either_side_removes_once_data() {
+        QTest::addColumn<bool>("remote_taps");
+        QTest::addColumn<bool>("remote_confirms");
+        QTest::newRow("remote taps, remote confirms") << true << true;
+        QTest::newRow("remote taps, simulator confirms") << true << false;
+        QTest::newRow("simulator taps, remote confirms") << false << true;
+    }
+    void a_removal_confirmed_on_either_side_removes_once() {
+        QFETCH(bool, remote_taps);
+        QFETCH(bool, remote_confirms);
+        PackHttpServer http;
+        const QByteArray pack("installed");
+        open_with_catalogue(deer_catalogue(http, pack), [&](const QString& dir) {
+            QDir().mkpath(dir + "/modules");
+            QFile f(dir + "/modules/deer.pck");
+            if (f.open(QIODevice::WriteOnly)) f.write(pack);
+        });
+        for (ModulesPage* p : {sim_page, remote_page}) QVERIFY(p->find_card_by_file_key("deer.pck")->show_remove());
+        (remote_taps ? remote_page : sim_page)->find_card_by_file_key("deer.pck")->_on_remove_button_up();
+        const QString text = ModuleDownloadFlow::REMOVE_QUESTION;
+        QVERIFY(two->run_until([&] { return questions(two->sim(), text).size() == 1 && questions(two->remote(), text).size() == 1; }));
+        two->run(0.2);
+        QCOMPARE(questions(two->sim(), text).size(), 1);
+        questions(remote_confirms ? two->remote() : two->sim(), text).first()->_on_ok_button_up();
+        QVERIFY(two->run_until([&] { return deer(remote_page)->download_shown() && deer(sim_page)->download_shown(); }));
+        QVERIFY(!QFile::exists(two->sim().user_dir() + "/modules/deer.pck"));
+        // The remote's own copy is not the simulator's to delete.
+        QVERIFY(QFile::exists(two->remote().user_dir() + "/modules/deer.pck"));
+        for (ModulesPage* p : {sim_page, remote_page}) QVERIFY(!p->find_card_by_file_key("deer.pck")->show_remove());
+        QVERIFY(two->remote().main()->Flags->module_download_or_remove_pending_restart);
+        QVERIFY(questions(two->remote(), text).isEmpty());
+    }
+
+    // A state from a remote, or for a file key no card has, changes nothing.
+    void states_count_only_from_the_simulator() {
+        PackHttpServer http;
+        open_with_catalogue(deer_catalogue(http, "x"));
+        // A second remote would reach the first through the simulator; here
+        // the remote sends to the simulator, which must not take it.
+        remote_page->rpc(QStringLiteral("_rpc_sync_download_state"), {QStringLiteral("deer.pck"), QStringLiteral("downloading"), 0.0, 10.0});
+        sim_page->_rpc_sync_download_state("deer.pck", "complete", 0, 1);   // a local call on the simulator
+        sim_page->sync_download_state_to_remote("nobody.pck", "downloading", 0, 1);
+        two->run(0.3);
+        QVERIFY(deer(sim_page)->download_shown() && !deer(sim_page)->stop_shown());
+        QVERIFY(deer(remote_page)->download_shown() && !deer(remote_page)->stop_shown());
+        sim_page->sync_download_state_to_remote("deer.pck", "downloading", 0, 10);
+        QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown(); }));
+        QVERIFY(deer(sim_page)->download_shown());
+        QCOMPARE(http.count("/deer.pck"), 0);
+    }
+};
+
+QTEST_MAIN(TestModulesPagePeers)
+#include "tst_modules_page_peers.moc"

@@ -1,0 +1,69 @@
+#pragma once
+// A loopback HTTP/1.1 server for download tests and benchmarks, scripted per
+// path and run on a thread of its own (so it keeps serving while a test or a
+// benchmark holds the main thread, and a client in another process can use
+// it too). Each route answers with a status and a body, from memory or
+// streamed from a file, and can misbehave: a redirect, no Content-Length
+// (the end is the close), chunked without a length, a truncated body (then
+// the connection closes), a stall (some bytes, then silence with the
+// connection held open), or a corrupted byte (a wrong MD5). Unknown paths
+// answer 404. Every request's path is logged.
+//
+//     PackHttpServer http;
+//     http.set_body("/m.pck", bytes);
+//     PackHttpServer::Route r; r.status = 500; http.set("/bad.pck", r);
+//     ... QStringLiteral("%1/m.pck").arg(http.base()) ...
+//     QCOMPARE(http.count("/m.pck"), 1);
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QThread;
+class PackHttpServerWorker;
+
+class PackHttpServer {
+public:
+    enum class Framing { Length, Close, Chunked };
+    struct Route {
+        int status = 200;
+        QByteArray body;
+        QString file;   // streamed from this file instead of body when set
+        Framing framing = Framing::Length;
+        QString location;       // a Location header (for a redirect status)
+        qint64 truncate_at = -1;   // send this many body bytes, then close
+        qint64 stall_at = -1;      // send this many body bytes, then hold the connection silent
+        bool corrupt = false;      // flip the first body byte
+    };
+
+    PackHttpServer();
+    ~PackHttpServer();
+    PackHttpServer(const PackHttpServer&) = delete;
+    PackHttpServer& operator=(const PackHttpServer&) = delete;
+
+    int port() const { return _port; }
+    QString base() const;   // "http://127.0.0.1:<port>"
+    QString url(const QString& path) const { return base() + path; }
+
+    void set(const QString& path, const Route& route);
+    void set_body(const QString& path, const QByteArray& body);
+    void remove(const QString& path);
+
+    QStringList requests() const;
+    int count(const QString& path) const;
+    void clear_requests();
+
+    // Internal: run by the worker.
+    bool _route(const QString& path, Route* out) const;
+    void _log(const QString& path);
+
+private:
+    mutable QMutex _lock;
+    QHash<QString, Route> _routes;
+    QStringList _requests;
+    int _port = 0;
+    QThread* _thread = nullptr;
+    PackHttpServerWorker* _worker = nullptr;
+};
