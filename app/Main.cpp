@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/InputHold.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Account.h"
 #include "app/ui/pages/AccountPage.h"
@@ -29,6 +30,7 @@ Main::Main(QQuickItem* parent) : Node(parent) {
 }
 
 Main::~Main() {
+    delete _input_hold.data();
     if (globals_of(this) && globals_of(this)->Main == this) globals_of(this)->Main = nullptr;
 }
 
@@ -175,7 +177,11 @@ static bool is_live_page(QQuickItem* item, const QString& path) {
 void Main::hold_input(bool on) {
     const bool was = input_held();
     _input_holds = qMax(0, _input_holds + (on ? 1 : -1));
-    if (was != input_held()) emit input_held_changed();
+    if (was == input_held()) return;
+    QQuickWindow* w = tree()->window();
+    if (w && !_input_hold) _input_hold = new InputHold(w->contentItem());
+    if (_input_hold) _input_hold->setVisible(input_held());
+    emit input_held_changed();
 }
 
 engine::Task<> Main::lift_cover() {

@@ -17,11 +17,12 @@ class Modules;
 class Shooters;
 class Calibration;
 class MultiplayerSpawner;
+class InputHold;
 
 class Main : public Node {
     Q_OBJECT
     QML_ELEMENT
-    // True while a page change's cover is up: the layout keeps taps from the pages.
+    // True while a page change's cover is up: taps reach no control meanwhile.
     Q_PROPERTY(bool input_held READ input_held NOTIFY input_held_changed)
 public:
     explicit Main(QQuickItem* parent = nullptr);
@@ -93,6 +94,8 @@ private:
     engine::Task<> lift_cover();
     void hold_input(bool on);
     int _input_holds = 0;
+    // Made in the window on the first hold.
+    QPointer<InputHold> _input_hold;
     void set_cover_alpha(double a);
     void _setup_spawner();
     QQuickItem* _spawn_spawnable_scene(const QString& path);

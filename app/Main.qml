@@ -20,11 +20,6 @@ Main {
             anchors.fill: parent
             color: Theme.transparent_black
         }
-        // Takes every press while a page change's cover is up.
-        MouseArea {
-            anchors.fill: parent
-            enabled: main.input_held
-        }
     }
 
     Column {

@@ -19,7 +19,9 @@ QImage CardPictures::picture(const QString& path, const Files* files) {
     if (path.isEmpty()) return {};
     if (const QImage* hit = _cache.object(path)) return *hit;
     if (_pending.contains(path)) return {};
-    const QString file = Files::is_resource_path(path) ? _tree->resources()->resolve(path) : files ? files->user_path(path) : QString();
+    QString file;
+    if (Files::is_resource_path(path)) file = _tree->resources()->resolve(path);
+    else if (files) file = files->user_path(path);
     if (file.isEmpty()) {
         qCritical("Failed to load texture: %s", qUtf8Printable(path));
         return {};
@@ -30,7 +32,8 @@ QImage CardPictures::picture(const QString& path, const Files* files) {
         QImageReader reader(file);
         const QImage image = reader.read();
         // Handed back on the main thread; dropped when the cache went meanwhile.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, path, image] { if (self) self->_on_decoded(path, image); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, path, image] { if (self) self->_on_decoded(path, image); }, Qt::QueuedConnection);
     });
     return {};
 }

@@ -1,7 +1,8 @@
 // The home page's first frame: from change_scene until the first frame that
-// shows the filled rows, over a registry of 200 and then 400 more modules
-// (204 and 404 cards with the two demo modules and their favourites), each
-// with a picture of its own (a copy of the demo's 480x270 JPEG). Budget: the
+// shows the filled rows, over a registry of 200 and of 400 modules (204 and
+// 404 cards with the two demo modules and their favourites), the two sizes
+// taking turns, each module with a picture of its own (a copy of the demo's
+// 480x270 JPEG), decoded anew at every opening. Budget: the
 // first frame within 150 ms with 204 cards, and with 404 cards within 1.2x
 // the figure for 204 measured in the same run (flat in the number of
 // cards). Also printed: the time until every card made has its picture
@@ -25,12 +26,12 @@
 #include <algorithm>
 #include <cstdio>
 
-static constexpr int RUNS = 5;
+static constexpr int RUNS = 9;
 static constexpr double BUDGET_MS = 150.0, FLAT_BUDGET = 1.2;
 static const char* TYPES[] = {"photo", "video", "game", "collection"};
 
 struct Figure {
-    int cards = 0;
+    int cards = 0;   // the cards the rows stand for, made or not
     double first_frame_ms = 0, pictures_ms = 0;
     long held_kb = 0;
 };
@@ -71,7 +72,7 @@ static double median(QList<double> v) {
     return v.at(v.size() / 2);
 }
 
-// Registers modules until the registry holds `modules` of the benchmark's own.
+// Registers the benchmark's modules from..to-1, each with its own copy of the picture.
 static void register_modules(TestInstance& t, int from, int to) {
     Main* main = t.main();
     const QVariantMap demo = main->Modules->modules.value("demo_still_targets");
@@ -89,49 +90,48 @@ static void register_modules(TestInstance& t, int from, int to) {
     }
 }
 
-static bool measure(TestInstance& t, AppWindow& window, Figure& out) {
+// One opening of the page: until its first frame, then until every picture is in.
+static bool open_once(TestInstance& t, AppWindow& window, int expected, double& first_ms, double& pictures_ms, long& held_kb) {
     Main* main = t.main();
-    // One card per module in its type row, and another per favourite.
-    int expected = int(main->Modules->modules.size());
-    for (const QVariantMap& record : std::as_const(main->Modules->modules)) expected += record.value("favorite").toBool() ? 1 : 0;
-    QList<double> first, pictures;
-    for (int run = 0; run < RUNS; ++run) {
-        // Each run decodes its pictures anew, as the first opening of a run does.
-        delete CardPictures::of(t.tree());
-        const long before = resident_kb();
-        QElapsedTimer clock;
-        clock.start();
-        engine::detach(main->change_scene(ScenePaths::HOME, false));
-        HomePage* home = nullptr;
-        int frames = 0;
-        // Frames until the rows hold their cards, then the frame that draws them.
-        while (frames++ < 600) {
-            QCoreApplication::processEvents();
-            t.tree()->advance(1.0 / 60.0);
-            home = qobject_cast<HomePage*>(main->_current_scene.data());
-            if (home && rows_filled(home, expected)) break;
-        }
-        window.grabWindow();
-        first.append(clock.nsecsElapsed() / 1e6);
-        if (!home || !rows_filled(home, expected)) {
-            std::fprintf(stderr, "the rows did not fill (%d of %d cards)\n", home ? card_count(home) : 0, expected);
-            return false;
-        }
-        while (!pictures_in(home) && clock.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            t.tree()->advance(1.0 / 60.0);
-        }
-        window.grabWindow();
-        pictures.append(clock.nsecsElapsed() / 1e6);
-        out.held_kb = resident_kb() - before;
-        // Leave for another page so that the next run builds the page anew.
-        engine::detach(main->change_scene("app/ui/pages/Calibration", false));
-        t.run(0.2);
+    // Each opening decodes its pictures anew, as the first opening of a run does.
+    delete CardPictures::of(t.tree());
+    const long before = resident_kb();
+    QElapsedTimer clock;
+    clock.start();
+    engine::detach(main->change_scene(ScenePaths::HOME, false));
+    HomePage* home = nullptr;
+    int frames = 0;
+    // Frames until the rows hold their cards, then the frame that draws them.
+    while (frames++ < 600) {
+        QCoreApplication::processEvents();
+        t.tree()->advance(1.0 / 60.0);
+        home = qobject_cast<HomePage*>(main->_current_scene.data());
+        if (home && rows_filled(home, expected)) break;
     }
-    out.cards = expected;
-    out.first_frame_ms = median(first);
-    out.pictures_ms = median(pictures);
+    window.grabWindow();
+    first_ms = clock.nsecsElapsed() / 1e6;
+    if (!home || !rows_filled(home, expected)) {
+        std::fprintf(stderr, "the rows did not fill (%d of %d cards)\n", home ? card_count(home) : 0, expected);
+        return false;
+    }
+    while (!pictures_in(home) && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        t.tree()->advance(1.0 / 60.0);
+    }
+    window.grabWindow();
+    pictures_ms = clock.nsecsElapsed() / 1e6;
+    held_kb = resident_kb() - before;
+    // Leave for another page so that the next opening builds the page anew.
+    engine::detach(main->change_scene("app/ui/pages/Calibration", false));
+    t.run(0.2);
     return true;
+}
+
+// Cards the page makes: one per module in its type row, and another per favourite.
+static int expected_cards(TestInstance& t) {
+    int expected = int(t.main()->Modules->modules.size());
+    for (const QVariantMap& record : std::as_const(t.main()->Modules->modules)) expected += record.value("favorite").toBool() ? 1 : 0;
+    return expected;
 }
 
 int main(int argc, char** argv) {
@@ -142,11 +142,28 @@ int main(int argc, char** argv) {
     window.start(true);
     t.tree()->stop_frame_loop();
     t.run_until([&] { return t.main()->get_current_scene_path().contains("Calibration"); }, 5.0);
+    // The two sizes take turns, so both see the same machine.
+    register_modules(t, 0, 400);
+    QMap<QString, QVariantMap> extra;
+    for (int i = 200; i < 400; ++i) extra.insert(QStringLiteral("bench_%1").arg(i), t.main()->Modules->modules.value(QStringLiteral("bench_%1").arg(i)));
     Figure small, large;
-    register_modules(t, 0, 200);
-    if (!measure(t, window, small)) return 1;
-    register_modules(t, 200, 400);
-    if (!measure(t, window, large)) return 1;
+    QList<double> first[2], pictures[2];
+    for (int run = 0; run < RUNS; ++run)
+        for (int size = 0; size < 2; ++size) {
+            for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+                if (size == 0) t.main()->Modules->modules.remove(it.key());
+                else t.main()->Modules->register_module(it.key(), QVariantMap(*it));
+            Figure& f = size == 0 ? small : large;
+            f.cards = expected_cards(t);
+            double a = 0, b = 0;
+            if (!open_once(t, window, f.cards, a, b, f.held_kb)) return 1;
+            first[size].append(a);
+            pictures[size].append(b);
+        }
+    small.first_frame_ms = median(first[0]);
+    small.pictures_ms = median(pictures[0]);
+    large.first_frame_ms = median(first[1]);
+    large.pictures_ms = median(pictures[1]);
     for (const Figure* f : {&small, &large})
         std::printf("home page, %d cards: first frame median %.1f ms (budget %.0f ms, %.2fx); every picture in after %.1f ms; "
                     "memory held by the shown page about %ld kB\n",

@@ -112,6 +112,9 @@ private slots:
         QTest::newRow("start game, start only") << game_start << false << "tests/home/GameStart"
                                                 << "";
         QTest::newRow("start game, neither") << game_none << false << "" << HomePage::GAME_MISSING_SCENES_TEXT;
+        // A page its pack does not bring: the page stays and says so.
+        QTest::newRow("start game, no such page") << QVariantMap{{"type", "game"}, {"setup_scene", "modules/nowhere/Setup"}} << false << ""
+                                                  << Main::PAGE_MISSING_TEXT;
         QTest::newRow("quick video") << video << true << runner << "";
         QTest::newRow("quick game, start scene") << game_both << true << "tests/home/GameStart"
                                                  << "";

@@ -2,6 +2,7 @@
 // is picked.
 #include "ScreenshotWindow.h"
 #include "app/globals/Modules.h"
+#include "app/ui/components/HorizontalScrollContainer.h"
 #include "home/HomeTestSupport.h"
 #include <QtTest>
 
@@ -22,6 +23,20 @@ private slots:
         photo->_on_button_up();
         shown.instance.run(0.8);
         ScreenshotWindow::save(shown.window.grabWindow(), QStringLiteral("home_selected"));
+        // A long row, scrolled: its cards are made as they come into view.
+        Modules* modules = shown.instance.main()->Modules;
+        const QVariantMap demo = modules->modules.value(QStringLiteral("demo_still_targets"));
+        for (int i = 0; i < 40; ++i) {
+            QVariantMap record = demo;
+            record.insert(QStringLiteral("name"), QStringLiteral("Range %1").arg(i, 2, 10, QLatin1Char('0')));
+            modules->register_module(QStringLiteral("range_%1").arg(i), record);
+        }
+        HomeModuleRow* photos = row(home, "Photo");
+        engine::detach(photos->refresh_modules());
+        shown.instance.run(0.5);
+        photos->scroller()->set_scroll_horizontal(5000);
+        shown.instance.run(0.5);
+        ScreenshotWindow::save(shown.window.grabWindow(), QStringLiteral("home_long_row"));
     }
 };
 

@@ -156,9 +156,9 @@ void HomeModuleRow::_add_cards(const QMap<QString, QVariantMap>& modules) {
     // The row scrolls to the selected module once filled: its cards are made
     // where that leaves the view, not at the start.
     Main* m = main_of(this);
-    HorizontalScrollContainer* sc = scroller();
     const int selected = m && m->Modules ? _modules->slot_of(m->Modules->selected_module_key()) : -1;
-    _show_view_at(selected >= 0 ? _offset_showing(selected) : sc ? sc->scroll_horizontal() : 0.0);
+    if (selected >= 0) _show_view_at(_offset_showing(selected));
+    else if (HorizontalScrollContainer* sc = scroller()) _show_view_at(sc->scroll_horizontal());
 }
 
 double HomeModuleRow::_view_width() const {
