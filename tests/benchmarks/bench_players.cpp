@@ -4,6 +4,8 @@
 // asserts nothing.
 #include "../players/PlayerFixture.h"
 #include "app/AppWindow.h"
+#include "app/globals/Network.h"
+#include "app/globals/network/NetworkHttpServer.h"
 #include "app/players/QtVideoSource.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,13 +76,23 @@ static void zone_evaluation() {
 }
 
 // A thousand taps over ten scenes, each scene's first tap included; the
-// marks of a tap go before the next, so every tap draws one mark.
+// marks of a tap go before the next, so every tap draws one mark. The file
+// server's live picture for the lobbies (taken while no remote is
+// connected) is a frame of its own: it is timed apart and paused here.
 static void touch_to_mark() {
     TestInstance t(false, false);
     AppWindow window(t.tree());
     window.resize(1920, 1080);
     if (!window.start(false)) return;
     t.tree()->stop_frame_loop();
+    t.run_until([&] { return t.main()->Network && t.main()->Network->http_server; }, 6.0);
+    auto* files = qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server.data());
+    if (files) files->take_screenshot();   // the first one pays the window's first drawing
+    QElapsedTimer shot_clock;
+    shot_clock.start();
+    if (files) files->take_screenshot();
+    const double screenshot_ms = files ? shot_clock.nsecsElapsed() / 1e6 : -1.0;
+    if (files) files->set_screenshot_paused(true);
     QElapsedTimer clock;
     qint64 total = 0, worst = 0, worst_first = 0;
     const int scenes = 10, taps = 100;
@@ -113,9 +125,10 @@ static void touch_to_mark() {
     std::sort(all.begin(), all.end());
     const long over = std::count_if(all.begin(), all.end(), [](qint64 ns) { return ns / 1e6 > FRAME_MS; });
     std::printf("touch to mark drawn over %d taps in %d scenes: worst %.2f ms (budget %.1f ms, one frame at 60 Hz, %.2fx) - %s; "
-                "%ld over; worst first tap of a scene %.2f ms, 99th percentile %.2f ms, %.2f ms on average\n",
+                "%ld over; worst first tap of a scene %.2f ms, 99th percentile %.2f ms, %.2f ms on average; "
+                "the lobby picture's own frame %.2f ms (not budgeted here)\n",
                 shots, scenes, worst / 1e6, FRAME_MS, worst / 1e6 / FRAME_MS, worst / 1e6 <= FRAME_MS ? "within" : "OVER", over,
-                worst_first / 1e6, all[size_t(shots * 99 / 100)] / 1e6, total / 1e6 / shots);
+                worst_first / 1e6, all[size_t(shots * 99 / 100)] / 1e6, total / 1e6 / shots, screenshot_ms);
     std::fflush(stdout);
 }
 
