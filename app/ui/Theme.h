@@ -64,6 +64,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor score_row_tint READ score_row_tint CONSTANT)
     Q_PROPERTY(QColor score_gradient_top READ score_gradient_top CONSTANT)
     Q_PROPERTY(QColor score_gradient_bottom READ score_gradient_bottom CONSTANT)
+    // Score pages, read from the shooting line: how much larger a board with
+    // few rows is drawn, and the type of its column headers.
+    Q_PROPERTY(double score_board_max_scale READ score_board_max_scale CONSTANT)
+    Q_PROPERTY(int font_score_header READ font_score_header CONSTANT)
     Q_PROPERTY(QColor final_surface READ final_surface CONSTANT)
     Q_PROPERTY(QColor final_stats_back READ final_stats_back CONSTANT)
     // Match pages
@@ -201,6 +205,8 @@ public:
     static QColor score_row_tint() { return QColor::fromRgba(0x1A342C2Cu); }
     static QColor score_gradient_top() { return QColor::fromRgba(0xFFF0803Au); }
     static QColor score_gradient_bottom() { return QColor::fromRgba(0xFFE0652Au); }
+    static constexpr double score_board_max_scale() { return 1.6; }
+    static constexpr int font_score_header() { return 30; }
     static QColor final_surface() { return QColor::fromRgba(0xFF242A32u); }
     static QColor final_stats_back() { return QColor::fromRgba(0xFF2A2424u); }
     // Match pages

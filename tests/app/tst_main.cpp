@@ -370,7 +370,9 @@ private slots:
         Main* sim = two.sim().main();
         Main* remote = two.remote().main();
         auto task = sim->change_scene("tests/PageA", false);
-        QVERIFY(two.run_until([&] { return task.is_done() && live_pages(remote).contains("tests/PageA"); }));
+        auto follow = remote->change_scene("tests/PageA", false);
+        QVERIFY(two.run_until([&] { return task.is_done() && follow.is_done() && live_pages(remote).contains("tests/PageA"); }));
+        QCOMPARE(remote->get_current_scene_path(), QString("tests/PageA"));
         two.sim_network()->apply_settings({{"serverPort", TwoInstances::free_tcp_port()}});
         QVERIFY(two.run_until([&] { return remote->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH); }));
         two.run(0.5);

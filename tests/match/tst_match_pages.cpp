@@ -2,6 +2,7 @@
 // offscreen window at the range display's size.
 #include "MatchFixture.h"
 #include "app/ui/components/RichName.h"
+#include <QTextDocument>
 #include "app/globals/Settings.h"
 #include "app/ui/Theme.h"
 #include "app/ui/components/ScoreFinalStats.h"
@@ -438,6 +439,42 @@ private slots:
         QFETCH(QString, html);
         QCOMPARE(RichName::markup(shooter), markup);
         QCOMPARE(RichName::to_html(markup), html);
+    }
+
+    // A name too long for its label ends in "..." at a whole letter and
+    // fits; one that fits, or a label with no width, is left whole.
+    void names_fit_their_label_data() {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("shown");   // the text the label shows
+        const QString tail = RichName::markup("Maximilian Oberhauser-Wittgenstein | Archery Club Meadow");
+        QTest::newRow("fits") << "[b]Ann[/b]" << 400.0 << "Ann";
+        QTest::newRow("no width") << tail << 0.0 << "Maximilian Oberhauser-Wittgenstein  |  Archery Club Meadow";
+        QTest::newRow("cut in the name") << tail << 300.0 << "";
+        QTest::newRow("cut in the tail") << tail << 1100.0 << "";
+        QTest::newRow("a bracket is one letter") << "[b][lb][lb][lb][lb][lb][lb][lb][lb][lb][lb][lb][lb][/b]" << 60.0 << "";
+        QTest::newRow("not even the dots") << "[b]Ann[/b]" << 2.0 << "...";
+    }
+    void names_fit_their_label() {
+        QFETCH(QString, markup);
+        QFETCH(double, width);
+        QFETCH(QString, shown);
+        QFont font;
+        font.setPixelSize(36);
+        const QString html = RichName::fit_html(markup, font, width);
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(font);
+        doc.setHtml(html);
+        const QString text = doc.toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+        doc.setHtml(RichName::to_html(markup, 36));
+        const QString whole = doc.toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+        if (!shown.isEmpty()) QCOMPARE(text, shown);
+        if (text == whole) return;
+        QVERIFY2(text.endsWith("..."), qPrintable(text));
+        QVERIFY(whole.startsWith(text.chopped(3)));
+        doc.setHtml(html);
+        if (text != QLatin1String("...")) QVERIFY2(doc.idealWidth() <= width, qPrintable(text));
     }
 
     // ---- Final score page ----

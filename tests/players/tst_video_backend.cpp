@@ -1,8 +1,8 @@
 // The players on the real media backend and renderer, in the program's own
 // window offscreen on its real-time frame loop: a demo scene of the
 // program's pack plays through GStreamer and its zones follow the video; a
-// demo photo scene shows its picture. With VELMO_SCREENSHOT_DIR set, both
-// pages are saved there after a shot.
+// demo photo scene shows its picture. Their pictures come from
+// tools/screenshots/shots_players.cpp.
 #include "PlayerFixture.h"
 #include "app/AppWindow.h"
 #include "app/globals/Files.h"
@@ -68,12 +68,6 @@ class TestVideoBackend : public QObject {
             }
         return std::nullopt;
     }
-    void save(const char* name) {
-        const QByteArray dir = qgetenv("VELMO_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        const QImage shot = window->grabWindow();
-        QVERIFY(shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name)));
-    }
 
 private slots:
     void cleanup() {
@@ -91,15 +85,24 @@ private slots:
         QVERIFY(sink);
         QVERIFY(QTest::qWaitFor([&] { return sink->videoFrame().isValid(); }, 5000));
         QCOMPARE(sink->videoFrame().size(), QSize(1920, 1080));
-        // Every corner stands where its keyframes put it at the timeline's time,
-        // and the timeline keeps within a frame or two of the film.
+        // Each frame the timeline takes the film's position, snapped to the
+        // scene's frame rate: within one film frame of where the film was at
+        // that frame (the backend's position runs on between two readings).
+        // Every corner stands where its keyframes put it at the timeline's
+        // time, and the film moves on.
         const SceneData scene = SceneData::from_variant(t->main()->Files->read_json(QLatin1String(DEMO_VIDEO_SCENE)));
         const QList<SceneZone> zones = scene.video_zones();
         QCOMPARE(page->zones().size(), zones.size());
+        double film_at_frame = -1.0;
+        QObject scope;
+        connect(t->tree(), &SceneTree::process_frame, &scope, [&] { film_at_frame = page->video_source()->position(); });
+        double last_film = -1.0;
         for (int sample = 0; sample < 3; ++sample) {
             QVERIFY(run_scene(0.3));
             const double at = page->timeline().position();
-            QVERIFY(qAbs(page->video_source()->position() - at) < 0.25);
+            QVERIFY2(qAbs(at - film_at_frame) <= 1.0 / scene.fps(), qPrintable(QStringLiteral("timeline %1, film %2").arg(at).arg(film_at_frame)));
+            QVERIFY2(film_at_frame > last_film, qPrintable(QStringLiteral("%1 after %2").arg(film_at_frame).arg(last_film)));
+            last_film = film_at_frame;
             for (int i = 0; i < zones.size(); ++i)
                 for (const SceneVertex& v : zones[i].vertices)
                     QCOMPARE(page->zones()[i]->vertex(v.index), keyed(v, at));
@@ -109,8 +112,6 @@ private slots:
         tap(*aim);
         QVERIFY(page->is_shot_taken());
         QVERIFY(QTest::qWaitFor([&] { return page->video_source()->is_halted(); }, 1000));
-        QVERIFY(run_scene(2.0));   // the mark's wipe and the bar's panel
-        save("video_scene.png");
     }
 
     void demo_photo_scene_shows_its_picture() {
@@ -124,8 +125,6 @@ private slots:
         QVERIFY(aim);
         tap(*aim);
         QVERIFY(page->is_shot_taken());
-        QVERIFY(run_scene(2.0));
-        save("photo_scene.png");
     }
 };
 

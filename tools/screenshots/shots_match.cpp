@@ -18,6 +18,10 @@ static QVariantMap shooter(const QString& name, const QList<int>& scores) {
 static const QVariantList SHOOTERS{shooter("Alex Morgan", {12, 10, 5, 12, 10}), shooter("Sam Rivera", {10, 10, 12, 5, 0}),
                                    shooter("Jordan Lee", {5, 12, 12, 10, -3}), shooter("Casey Brooks", {12, 5, 10, 10})};
 
+// Two shooters, one of them with a name too long for any label.
+static const QVariantList TWO_SHOOTERS{shooter("Maximilian Oberhauser-Wittgenstein | Archery Club Meadow Range", {12, 10, 5}),
+                                       shooter("Sam Rivera", {10, 10, 12})};
+
 class MatchShots : public QObject {
     Q_OBJECT
     std::unique_ptr<TestInstance> app;
@@ -62,6 +66,26 @@ private slots:
         open("app/ui/pages/ScoreMidRound", {{"shooters", SHOOTERS}, {"current_shooter", 2}, {"round_count", 4}, {"current_round", 1}, {"arrows_per_round", 3}, {"current_arrow", 1}, {"total_shots", 12}});
         app->run(2.5);
         grab("match_score_mid_round");
+    }
+
+    void mid_round_two_shooters() {
+        setting("midRoundScoreTime", 10.0);
+        open("app/ui/pages/ScoreMidRound", {{"shooters", TWO_SHOOTERS}, {"current_shooter", 1}, {"round_count", 2}, {"current_round", 1}, {"arrows_per_round", 3}, {"current_arrow", 1}, {"total_shots", 6}});
+        app->run(2.5);
+        grab("match_score_mid_round_two");
+    }
+
+    void post_round_two_shooters() {
+        setting("postRoundScoreTime", 30.0);
+        open("app/ui/pages/ScorePostRound", {{"shooters", TWO_SHOOTERS}});
+        app->run(1.5);
+        grab("match_score_post_round_two");
+    }
+
+    void final_board_two_shooters() {
+        open("app/ui/pages/ScoreFinal", {{"shooters", TWO_SHOOTERS}, {"module_name", "Meadow Moving Targets"}});
+        app->run(4.0);
+        grab("match_score_final_two");
     }
 
     void post_round() {

@@ -11,6 +11,8 @@ PolygonOverlay::PolygonOverlay(QQuickItem* parent) : Node(parent), _fill_color(n
 }
 
 void PolygonOverlay::set_vertex_count(int count) {
+    // The points stay as the corners gave them until a corner is set.
+    if (_points_stale) rebuild_points();
     _vertices.resize(std::max(count, 0));
 }
 
@@ -18,7 +20,8 @@ void PolygonOverlay::set_vertex(int index, const QPointF& position) {
     if (index < 0) return;
     if (index >= _vertices.size()) _vertices.resize(index + 1);
     _vertices[index] = position;
-    rebuild_points();
+    // A frame moves every corner: the points are gathered once, when read.
+    _points_stale = true;
     request_redraw();
 }
 
@@ -40,7 +43,13 @@ bool PolygonOverlay::event(QEvent* e) {
     return Node::event(e);
 }
 
-void PolygonOverlay::rebuild_points() {
+const QList<QPointF>& PolygonOverlay::points() const {
+    if (_points_stale) rebuild_points();
+    return _points;
+}
+
+void PolygonOverlay::rebuild_points() const {
+    _points_stale = false;
     _points.clear();
     for (const QPointF& v : std::as_const(_vertices))
         if (v != QPointF(0.0, 0.0)) _points.append(v);
@@ -112,7 +121,7 @@ void PolygonOverlay::_update_fill_color_miss() {
     request_redraw();
 }
 
-QList<QPointF> PolygonOverlay::get_smoothed_points(int samples_per_seg) const { return ZoneOutline::smoothed(_points, samples_per_seg); }
+QList<QPointF> PolygonOverlay::get_smoothed_points(int samples_per_seg) const { return ZoneOutline::smoothed(points(), samples_per_seg); }
 
 bool PolygonOverlay::contains_point(const QPointF& local_point, int samples_per_seg) const {
     return ZoneOutline::contains(get_smoothed_points(samples_per_seg), local_point);
@@ -132,8 +141,8 @@ void PolygonOverlay::request_redraw() {
 
 void PolygonOverlay::redraw() {
     QPolygonF outline;
-    if (isVisible() && _points.size() >= 3) {
-        const QRectF box = QPolygonF(_points).boundingRect();
+    if (isVisible() && points().size() >= 3) {
+        const QRectF box = QPolygonF(points()).boundingRect();
         if (box.width() >= MIN_DRAWN_SIZE && box.height() >= MIN_DRAWN_SIZE) {
             const QList<QPointF> smooth = get_smoothed_points(ZoneOutline::SAMPLES_PER_SEGMENT);
             if (smooth.size() >= 3) outline = QPolygonF(smooth);

@@ -45,7 +45,7 @@ class PolygonOverlay : public Node {
     int vertex_count() const { return int(_vertices.size()); }
     const QList<QPointF>& vertices() const { return _vertices; }
     // The set vertices in index order: all but those at exactly (0, 0).
-    const QList<QPointF>& points() const { return _points; }
+    const QList<QPointF>& points() const;
 
     bool is_active() const { return _is_active; }
     void set_is_active(bool on);
@@ -85,12 +85,13 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    void rebuild_points();
+    void rebuild_points() const;
     void update_visibility();
     void request_redraw();
     void redraw();
     QList<QPointF> _vertices;
-    QList<QPointF> _points;
+    mutable QList<QPointF> _points;
+    mutable bool _points_stale = false;
     bool _is_active = false;
     bool _show_overlay = true;
     int _score_index = 0;

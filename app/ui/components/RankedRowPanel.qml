@@ -65,6 +65,7 @@ Rectangle {
         RichLabel {
             anchors.fill: parent
             markup: panel.row.shooter_markup
+            fit_width: width
             color: Theme.ink
             font.pixelSize: panel.name_font
         }

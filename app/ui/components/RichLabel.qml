@@ -1,12 +1,15 @@
 import QtQuick
 import Velmo
 
-// One clipped line of the program's name markup ([b], [lb], [rb], [sup]),
-// left aligned and vertically centred; it takes no mouse input.
+// One line of the program's name markup ([b], [lb], [rb], [sup]), left
+// aligned and vertically centred; it takes no mouse input. With `fit_width`
+// set (a label whose width its anchors fix), a text too long for it ends
+// in "..." at a whole letter.
 Text {
     objectName: "RichLabel"
     property string markup
-    text: RichName.to_html(markup, font.pixelSize > 0 ? font.pixelSize : 36)
+    property real fit_width: 0
+    text: RichName.fit_html(markup, font, fit_width)
     textFormat: Text.RichText
     wrapMode: Text.NoWrap
     elide: Text.ElideNone

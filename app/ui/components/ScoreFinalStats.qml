@@ -53,6 +53,7 @@ ScoreFinalStats {
             RichLabel {
                 anchors { fill: parent; leftMargin: 48; rightMargin: 8 }
                 markup: card.name_markup
+                fit_width: width
                 color: Theme.text_light
                 font.pixelSize: 36
             }

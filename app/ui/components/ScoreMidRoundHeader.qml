@@ -13,17 +13,17 @@ ScoreMidRoundHeader {
         Text {
             x: 0; width: 96; height: parent.height
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-            text: "#"; color: Theme.text_light; font.pixelSize: 24; font.bold: true
+            text: "#"; color: Theme.text_light; font.pixelSize: Theme.font_score_header; font.bold: true
         }
         Text {
             x: 112; height: parent.height
             verticalAlignment: Text.AlignVCenter
-            text: "Shooter"; color: Theme.text_light; font.pixelSize: 24; font.bold: true; font.letterSpacing: 2
+            text: "Shooter"; color: Theme.text_light; font.pixelSize: Theme.font_score_header; font.bold: true; font.letterSpacing: 2
         }
         Text {
             x: 480; width: 192; height: parent.height
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-            text: "Total"; color: Theme.text_light; font.pixelSize: 24; font.bold: true; font.letterSpacing: 2
+            text: "Total"; color: Theme.text_light; font.pixelSize: Theme.font_score_header; font.bold: true; font.letterSpacing: 2
         }
         HorizontalScrollContainer {
             objectName: "Scroll"

@@ -16,7 +16,7 @@ ScoreMidRoundHeaderLabel {
         anchors.centerIn: parent
         text: label.title
         color: Theme.text_light
-        font.pixelSize: 24
+        font.pixelSize: Theme.font_score_header
         font.bold: true
         font.letterSpacing: 2
     }

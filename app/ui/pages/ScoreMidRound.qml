@@ -24,12 +24,20 @@ ScoreMidRoundPage {
         font.letterSpacing: 8
     }
 
+    // Drawn larger while its rows stay above the footer and the rounds up
+    // to the sixth stay within the page.
+    readonly property real board_scale: Math.max(1, Math.min(Theme.score_board_max_scale,
+        700 / (48 + 72 * Math.max(1, root.shooters.length)),
+        1800 / (672 + 188 * Math.min(Math.max(1, root.round_count), 6))))
+
     Item {
         objectName: "Scoreboard"
         x: 60; y: 140
-        width: 1800
+        width: 1800 / root.board_scale
         height: 48
         clip: true
+        scale: root.board_scale
+        transformOrigin: Item.TopLeft
 
         C.ScoreMidRoundHeader {
             objectName: "Headers"

@@ -15,10 +15,14 @@ ScorePostRoundPage {
         }
     }
 
+    // Drawn larger while its rows stay above the countdown and it fits the page.
+    readonly property real board_scale: Math.max(1, Math.min(Theme.score_board_max_scale,
+        700 / (12 + 88 * Math.max(1, root.shooters.length)), 1800 / 1200))
+
     Text {
         id: title
         objectName: "RoundComplete"
-        x: 360; y: 60
+        x: (root.width - 1200 * root.board_scale) / 2; y: 60
         text: "ROUND COMPLETE"
         color: Theme.accent
         font.pixelSize: 56
@@ -28,10 +32,12 @@ ScorePostRoundPage {
 
     Item {
         objectName: "Scoreboard"
-        x: 360; y: 170
+        x: title.x; y: 170
         width: 1200
         height: 14
         clip: true
+        scale: root.board_scale
+        transformOrigin: Item.TopLeft
 
         Rectangle {
             objectName: "Divider"
@@ -49,7 +55,7 @@ ScorePostRoundPage {
 
     Text {
         objectName: "Time"
-        x: 360; y: 900
+        x: title.x; y: 900
         width: 150
         visible: root.counting
         text: String(root.remaining_seconds)
@@ -60,7 +66,7 @@ ScorePostRoundPage {
     Text {
         objectName: "NextShooter"
         // Without the seconds the texts start where the title starts.
-        x: root.counting ? 540 : title.x
+        x: root.counting ? title.x + 180 : title.x
         y: 892
         width: 700
         text: "NEXT ROUND OPENS WITH"
@@ -71,7 +77,7 @@ ScorePostRoundPage {
     }
     Text {
         objectName: "Name"
-        x: root.counting ? 540 : title.x
+        x: root.counting ? title.x + 180 : title.x
         y: 936
         width: 760
         text: root.announcement
@@ -82,7 +88,7 @@ ScorePostRoundPage {
 
     C.PageButton {
         objectName: "ContinueButton"
-        x: 1300; y: 910
+        x: title.x + 1200 * root.board_scale - width; y: 910
         width: 260; height: 88
         text: "Continue"
         primary: true
