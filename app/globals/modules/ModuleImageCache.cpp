@@ -168,7 +168,7 @@ void ModuleImageCache::_on_finished() {
 
 // Checks "<path>.part" against the expected MD5 (or, with none, its being
 // whole) off the main thread, renames it into place, and reports.
-static void settle(ModuleImageCache* self, const QString& path, const QString& expected, bool whole, std::function<void(bool)> done) {
+static void settle(ModuleImageCache* self, const QString& path, const QString& expected, bool whole, const std::function<void(bool)>& done) {
     const QString part = path + QStringLiteral(".part");
     if (!QFileInfo::exists(part)) return done(false);
     FileHashJob::md5_files(self, {part}, [part, path, expected, whole, done](const QHash<QString, QString>& sums) {

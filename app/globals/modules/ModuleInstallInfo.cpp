@@ -32,7 +32,7 @@ static QString stored(const QJsonObject& o, const char* key) {
 std::optional<ModuleInstallInfo> ModuleInstallInfo::read(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.read(64 * 1024).trimmed();
+    const QByteArray bytes = f.read(qint64(64) * 1024).trimmed();
     if (bytes.isEmpty()) return std::nullopt;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject()) return std::nullopt;
