@@ -111,7 +111,10 @@ bool ModuleImageCache::_begin(Kind kind, const QString& url, const QString& path
         return false;
     }
     _kind = kind;
-    _reply = http->get(ModuleHttp::request(target));
+    QNetworkRequest request = ModuleHttp::request(target);
+    // A picture that stops arriving must not hold the channel for ever.
+    request.setTransferTimeout(TRANSFER_TIMEOUT_MSEC);
+    _reply = http->get(request);
     connect(_reply, &QNetworkReply::readyRead, this, &ModuleImageCache::_on_ready_read);
     connect(_reply, &QNetworkReply::finished, this, &ModuleImageCache::_on_finished);
     return true;
