@@ -62,6 +62,8 @@ bool CollectionsPage::_from_simulator() const { return multiplayer()->get_remote
 
 void CollectionsPage::_ready() {
     if (auto* cs = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) cs->page = this;
+    // The thumbnail's card shows what a saved collection's card will show.
+    if (auto* card = required<HomeModuleThumbnail>(QStringLiteral("Info/Card"))) card->set_module_data(CollectionRecord::record({}));
     _read_edit_context();
     _build_scene_rows();
     // The panel the layout shows first names the menu state.
