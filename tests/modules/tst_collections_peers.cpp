@@ -139,6 +139,36 @@ private slots:
         QCOMPARE(rem->chosen_pictures(), sim->chosen_pictures());
     }
 
+    void a_failed_write_is_reported_on_every_peer() {
+        Peers p;
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        CollectionsPage* rem = p.remote_page();
+        card(rem, A)->_on_select_button_up();
+        rem->_on_name_edited("Unwritten", 9);
+        QVERIFY(p.same_order({A}));
+        rem->_on_info_button_up();
+        QVERIFY(p.two.run_until([&] { return sim->panel() == "Info"; }));
+        p.two.run(0.5);
+        // A file where the simulator's folder should be.
+        const QString dir = p.two.sim().user_dir() + "/modules";
+        QVERIFY(QDir(dir).removeRecursively());
+        QFile blocker(dir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rem->_on_done_button_up();
+        QVERIFY(p.two.run_until([&] {
+            return alerts(p.two.sim().main()).contains(CollectionsPage::SAVE_FAILED_TEXT)
+                   && alerts(p.two.remote().main()).contains(CollectionsPage::SAVE_FAILED_TEXT);
+        }));
+        p.two.run(0.5);
+        QCOMPARE(page_of(p.two.sim()), sim);
+        QCOMPARE(page_of(p.two.remote()), rem);
+        QCOMPARE(rem->panel(), QStringLiteral("Info"));
+        QVERIFY(collection_keys(p.two.sim().main()->Modules).isEmpty());
+        QVERIFY(collection_keys(p.two.remote().main()->Modules).isEmpty());
+    }
+
     void every_remote_gets_the_collection() {
         Peers p(2);
         QVERIFY(p.open_everywhere());
