@@ -139,6 +139,42 @@ private slots:
         QCOMPARE(rem->chosen_pictures(), sim->chosen_pictures());
     }
 
+    // A focused field on the receiving peer puts its caret where the typist's
+    // is, clamped into the received text; an unfocused one leaves it.
+    void carets_follow_clamped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("position");
+        QTest::newRow("inside") << "ab\ncde" << 1 << 2 << 5;
+        QTest::newRow("column past the line") << "ab\ncde" << 0 << 9 << 2;
+        QTest::newRow("line past the text") << "ab\ncde" << 7 << 1 << 4;
+        QTest::newRow("negative") << "ab\ncde" << -2 << -3 << 0;
+        QTest::newRow("empty text") << "" << 3 << 3 << 0;
+    }
+    void carets_follow_clamped() {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(int, position);
+        Peers p;
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        CollectionsPage* rem = p.remote_page();
+        rem->_on_description_focus_changed(true);
+        rem->_on_name_focus_changed(true);
+        QSignalSpy description_caret(rem, &CollectionsPage::description_caret_requested);
+        QSignalSpy name_caret(rem, &CollectionsPage::name_caret_requested);
+        QSignalSpy sim_caret(sim, &CollectionsPage::description_caret_requested);
+        sim->rpc("_rpc_set_collection_description", {text, line, column});
+        sim->rpc("_rpc_set_collection_name", {QStringLiteral("abc"), column + 10 * line});
+        QVERIFY(p.two.run_until([&] { return rem->collection_description() == text && rem->collection_name() == "abc"; }));
+        QCOMPARE(description_caret.size(), 1);
+        QCOMPARE(description_caret.first().first().toInt(), position);
+        QCOMPARE(name_caret.first().first().toInt(), qBound(0, column + 10 * line, 3));
+        QVERIFY(sim_caret.isEmpty());   // not focused, and the text was its own
+    }
+
     void a_failed_write_is_reported_on_every_peer() {
         Peers p;
         QVERIFY(p.open_everywhere());
