@@ -4,6 +4,7 @@
 // leaves the new collection on both Home pages.
 #include "CollectionsTestSupport.h"
 #include "TwoInstances.h"
+#include "app/AppWindow.h"
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/pages/HomePage.h"
@@ -173,6 +174,36 @@ private slots:
         QCOMPARE(description_caret.first().first().toInt(), position);
         QCOMPARE(name_caret.first().first().toInt(), qBound(0, column + 10 * line, 3));
         QVERIFY(sim_caret.isEmpty());   // not focused, and the text was its own
+    }
+
+    // Laid out in windows, so the Scenes list can scroll.
+    void the_scenes_scroll_is_mirrored_and_answered_only_to_the_asker() {
+        Peers p(2);
+        std::vector<std::unique_ptr<AppWindow>> windows;
+        for (TestInstance* t : {&p.two.sim(), &p.two.remote(0), &p.two.remote(1)}) {
+            windows.push_back(std::make_unique<AppWindow>(t->tree()));
+            windows.back()->resize(1920, 1080);
+            windows.back()->show();
+        }
+        QVERIFY(p.open_everywhere());
+        Scroll_Container* sim = p.sim_page()->scenes_list();
+        Scroll_Container* first = p.remote_page(0)->scenes_list();
+        Scroll_Container* second = p.remote_page(1)->scenes_list();
+        QVERIFY(sim->max_vertical() > 400);
+        sim->set_scroll_vertical(250);
+        QVERIFY(p.two.run_until([&] { return first->scroll_vertical() == 250 && second->scroll_vertical() == 250; }));
+        // Each peer's own position, set as a received one is (so not sent on).
+        p.sim_page()->_rpc_set_scenes_scroll(400);
+        p.remote_page(1)->_rpc_set_scenes_scroll(40);
+        p.two.run(0.3);
+        p.remote_page(0)->rpc_id(p.two.remote_id(1), "_rpc_request_scenes_scroll");   // a remote answers nobody
+        p.two.run(0.3);
+        QCOMPARE(first->scroll_vertical(), 250.0);
+        p.remote_page(0)->rpc_id(1, "_rpc_request_scenes_scroll");
+        QVERIFY(p.two.run_until([&] { return first->scroll_vertical() == 400; }));
+        p.two.run(0.3);
+        QCOMPARE(second->scroll_vertical(), 40.0);
+        QCOMPARE(sim->scroll_vertical(), 400.0);
     }
 
     void a_failed_write_is_reported_on_every_peer() {
