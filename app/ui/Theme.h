@@ -128,6 +128,7 @@ class Theme : public QObject {
     Q_PROPERTY(int collections_field_width READ collections_field_width CONSTANT)
     Q_PROPERTY(int collections_pictures_x READ collections_pictures_x CONSTANT)
     Q_PROPERTY(int collections_cover_width READ collections_cover_width CONSTANT)
+    Q_PROPERTY(int collections_shuffle_width READ collections_shuffle_width CONSTANT)
     // Type sizes (px at the 1920x1080 design size)
     Q_PROPERTY(int font_title READ font_title CONSTANT)
     Q_PROPERTY(int font_heading READ font_heading CONSTANT)
@@ -278,9 +279,10 @@ public:
     static QColor scroll_bar() { return QColor::fromRgba(0x6EF4F1EAu); }
     // Collections editor
     static constexpr int collections_panel_x() { return 420; }
-    static constexpr int collections_field_width() { return 700; }
-    static constexpr int collections_pictures_x() { return 800; }
+    static constexpr int collections_field_width() { return 620; }
+    static constexpr int collections_pictures_x() { return 680; }
     static constexpr int collections_cover_width() { return 640; }
+    static constexpr int collections_shuffle_width() { return 360; }
     // Type sizes (px at the 1920x1080 design size)
     static constexpr int font_title() { return 64; }
     static constexpr int font_heading() { return 48; }

@@ -254,10 +254,11 @@ private slots:
         QVERIFY(f.t.run_until([&] { return home_of_page(f.t); }));
         const QStringList keys = collection_keys(f.mods());
         QCOMPARE(keys.size(), 1);
-        const QString key = keys.first();
+        const QString& key = keys.first();
         QVERIFY(Modules::is_collection_key(key));
         const QByteArray expected = "{\"name\":\"My \\\"Range\\\"\",\"description\":\"Two\\nlines\",\"author\":\"User\",\"version\":\"1.0\","
-                                    "\"moduleVersion\":\"1.0.0\",\"type\":\"collection\",\"cover\":\"" + pictures.cover.toUtf8()
+                                    "\"moduleVersion\":\"1.0.0\",\"type\":\"collection\",\"cover\":\""
+                                    + pictures.cover.toUtf8()
                                     + "\",\"thumbnail\":\"" + pictures.thumbnail.toUtf8()
                                     + "\",\"tags\":[],\"scenes\":[{\"cover\":\"c2\",\"thumbnail\":\"t2\",\"file\":\"a/2.json\",\"name\":\"Two\"},"
                                       "{\"cover\":\"c1\",\"thumbnail\":\"t1\",\"file\":\"a/1.json\",\"name\":\"One\"}],\"quick_start\":true,"

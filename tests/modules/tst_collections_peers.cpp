@@ -4,6 +4,7 @@
 // leaves the new collection on both Home pages.
 #include "CollectionsTestSupport.h"
 #include "TwoInstances.h"
+#include "app/AppWindow.h"
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/pages/HomePage.h"
@@ -137,6 +138,102 @@ private slots:
         QVERIFY(next != kept.thumbnail);
         QVERIFY(p.two.run_until([&] { return sim->chosen_pictures().thumbnail == next; }));
         QCOMPARE(rem->chosen_pictures(), sim->chosen_pictures());
+    }
+
+    // A focused field on the receiving peer puts its caret where the typist's
+    // is, clamped into the received text; an unfocused one leaves it.
+    void carets_follow_clamped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("position");
+        QTest::newRow("inside") << "ab\ncde" << 1 << 2 << 5;
+        QTest::newRow("column past the line") << "ab\ncde" << 0 << 9 << 2;
+        QTest::newRow("line past the text") << "ab\ncde" << 7 << 1 << 4;
+        QTest::newRow("negative") << "ab\ncde" << -2 << -3 << 0;
+        QTest::newRow("empty text") << "" << 3 << 3 << 0;
+    }
+    void carets_follow_clamped() {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(int, position);
+        Peers p;
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        CollectionsPage* rem = p.remote_page();
+        rem->_on_description_focus_changed(true);
+        rem->_on_name_focus_changed(true);
+        QSignalSpy description_caret(rem, &CollectionsPage::description_caret_requested);
+        QSignalSpy name_caret(rem, &CollectionsPage::name_caret_requested);
+        QSignalSpy sim_caret(sim, &CollectionsPage::description_caret_requested);
+        sim->rpc("_rpc_set_collection_description", {text, line, column});
+        sim->rpc("_rpc_set_collection_name", {QStringLiteral("abc"), column + 10 * line});
+        QVERIFY(p.two.run_until([&] { return rem->collection_description() == text && rem->collection_name() == "abc"; }));
+        QCOMPARE(description_caret.size(), 1);
+        QCOMPARE(description_caret.first().first().toInt(), position);
+        QCOMPARE(name_caret.first().first().toInt(), qBound(0, column + 10 * line, 3));
+        QVERIFY(sim_caret.isEmpty());   // not focused, and the text was its own
+    }
+
+    // Laid out in windows, so the Scenes list can scroll.
+    void the_scenes_scroll_is_mirrored_and_answered_only_to_the_asker() {
+        Peers p(2);
+        std::vector<std::unique_ptr<AppWindow>> windows;
+        for (TestInstance* t : {&p.two.sim(), &p.two.remote(0), &p.two.remote(1)}) {
+            windows.push_back(std::make_unique<AppWindow>(t->tree()));
+            windows.back()->resize(1920, 1080);
+            windows.back()->show();
+        }
+        QVERIFY(p.open_everywhere());
+        Scroll_Container* sim = p.sim_page()->scenes_list();
+        Scroll_Container* first = p.remote_page(0)->scenes_list();
+        Scroll_Container* second = p.remote_page(1)->scenes_list();
+        QVERIFY(sim->max_vertical() > 400);
+        sim->set_scroll_vertical(250);
+        QVERIFY(p.two.run_until([&] { return first->scroll_vertical() == 250 && second->scroll_vertical() == 250; }));
+        // Each peer's own position, set as a received one is (so not sent on).
+        p.sim_page()->_rpc_set_scenes_scroll(400);
+        p.remote_page(1)->_rpc_set_scenes_scroll(40);
+        p.two.run(0.3);
+        p.remote_page(0)->rpc_id(p.two.remote_id(1), "_rpc_request_scenes_scroll");   // a remote answers nobody
+        p.two.run(0.3);
+        QCOMPARE(first->scroll_vertical(), 250.0);
+        p.remote_page(0)->rpc_id(1, "_rpc_request_scenes_scroll");
+        QVERIFY(p.two.run_until([&] { return first->scroll_vertical() == 400; }));
+        p.two.run(0.3);
+        QCOMPARE(second->scroll_vertical(), 40.0);
+        QCOMPARE(sim->scroll_vertical(), 400.0);
+    }
+
+    void a_failed_write_is_reported_on_every_peer() {
+        Peers p;
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        CollectionsPage* rem = p.remote_page();
+        card(rem, A)->_on_select_button_up();
+        rem->_on_name_edited("Unwritten", 9);
+        QVERIFY(p.same_order({A}));
+        rem->_on_info_button_up();
+        QVERIFY(p.two.run_until([&] { return sim->panel() == "Info"; }));
+        p.two.run(0.5);
+        // A file where the simulator's folder should be.
+        const QString dir = p.two.sim().user_dir() + "/modules";
+        QVERIFY(QDir(dir).removeRecursively());
+        QFile blocker(dir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        rem->_on_done_button_up();
+        QVERIFY(p.two.run_until([&] {
+            return alerts(p.two.sim().main()).contains(CollectionsPage::SAVE_FAILED_TEXT)
+                   && alerts(p.two.remote().main()).contains(CollectionsPage::SAVE_FAILED_TEXT);
+        }));
+        p.two.run(0.5);
+        QCOMPARE(page_of(p.two.sim()), sim);
+        QCOMPARE(page_of(p.two.remote()), rem);
+        QCOMPARE(rem->panel(), QStringLiteral("Info"));
+        QVERIFY(collection_keys(p.two.sim().main()->Modules).isEmpty());
+        QVERIFY(collection_keys(p.two.remote().main()->Modules).isEmpty());
     }
 
     void every_remote_gets_the_collection() {

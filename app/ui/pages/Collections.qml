@@ -122,6 +122,7 @@ CollectionsPage {
             anchors { top: nameLabel.bottom; topMargin: Theme.spacing_small }
             width: Theme.collections_field_width
             maximumLength: 64
+            leftPadding: Theme.spacing
             placeholderText: "Collection name"
             text: root.collection_name
             onTextEdited: root._on_name_edited(text, cursorPosition)
@@ -189,6 +190,7 @@ CollectionsPage {
             objectName: "ShuffleCover"
             x: Theme.collections_pictures_x
             anchors { top: coverLabel.bottom; topMargin: Theme.spacing_small + Theme.collections_cover_width * 9 / 16 + Theme.spacing }
+            width: Theme.collections_shuffle_width
             text: "Next Cover"
             onButton_up: root._on_shuffle_cover_button_up()
         }
@@ -202,11 +204,11 @@ CollectionsPage {
             sync_global_selection: false
             title: root.collection_name
             module_type: "collection"
-            module_data: ({ "shooters": { "min": 1, "max": 10 } })
         }
         C.PageButton {
             objectName: "ShuffleThumbnail"
             x: Theme.collections_pictures_x + 340 + Theme.spacing_large
+            width: Theme.collections_shuffle_width
             anchors { top: thumbnailLabel.bottom; topMargin: Theme.spacing_small + 60 }
             text: "Next Thumbnail"
             onButton_up: root._on_shuffle_thumbnail_button_up()

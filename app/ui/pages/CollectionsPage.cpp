@@ -62,6 +62,8 @@ bool CollectionsPage::_from_simulator() const { return multiplayer()->get_remote
 
 void CollectionsPage::_ready() {
     if (auto* cs = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) cs->page = this;
+    // The thumbnail's card shows what a saved collection's card will show.
+    if (auto* card = required<HomeModuleThumbnail>(QStringLiteral("Info/Card"))) card->set_module_data(CollectionRecord::record({}));
     _read_edit_context();
     _build_scene_rows();
     // The panel the layout shows first names the menu state.
@@ -145,8 +147,8 @@ QString CollectionsPage::card_name(const QString& scene_key, int index, const QS
     return name;
 }
 
-QImage CollectionsPage::_scene_picture(const QVariantMap& scene) {
-    const QString path = scene.value(QStringLiteral("thumbnail")).toString();
+// Loaded once per path: the Preview row and the Info pictures come back to the same files.
+QImage CollectionsPage::_picture(const QString& path) {
     if (path.isEmpty()) return {};
     auto it = _pictures.constFind(path);
     if (it != _pictures.cend()) return *it;
@@ -166,7 +168,7 @@ SceneThumbnail* CollectionsPage::_make_card(const QString& key, const QVariantMa
     tree_add_child(strip, card);
     card->set_scene(key, scene);
     card->set_media_type(media_type);
-    card->set_art(_scene_picture(scene));
+    card->set_art(_picture(scene.value(QStringLiteral("thumbnail")).toString()));
     return card;
 }
 
@@ -349,11 +351,9 @@ void CollectionsPage::_pictures_in_line() {
 void CollectionsPage::_set_pictures(const QString& cover, const QString& thumbnail) {
     _preview_thumb1 = cover;
     _preview_thumb2 = thumbnail;
-    Main* m = main_of(this);
-    auto load = [m](const QString& path) { return path.isEmpty() || !m || !m->Files ? QImage() : m->Files->load_image_as_texture(path); };
-    _cover_art = load(cover);
+    _cover_art = _picture(cover);
     if (auto* preview = required<ModulePicture>(QStringLiteral("Info/CoverPreview"))) preview->set_texture(_cover_art);
-    if (auto* card = required<HomeModuleThumbnail>(QStringLiteral("Info/Card"))) card->set_art_tex(load(thumbnail));
+    if (auto* card = required<HomeModuleThumbnail>(QStringLiteral("Info/Card"))) card->set_art_tex(_picture(thumbnail));
     emit pictures_changed();
     _send_info_state();
 }

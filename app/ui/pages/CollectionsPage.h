@@ -158,7 +158,7 @@ private:
     bool _from_simulator() const;
     SceneThumbnail* _make_card(const QString& key, const QVariantMap& scene, const QString& media_type, int index,
                                QStringList& taken, QQuickItem* strip);
-    QImage _scene_picture(const QVariantMap& scene);
+    QImage _picture(const QString& path);
     QList<QVariantMap> _scene_records() const { return _selection.scene_records(); }
 
     SceneSelection _selection;
