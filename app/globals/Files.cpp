@@ -5,6 +5,7 @@
 #include "app/globals/JsonText.h"
 #include "app/globals/SetAside.h"
 #include "app/statistics/StatsMonthFile.h"
+#include "app/statistics/StatsRecords.h"
 #include "app/statistics/StatsWriter.h"
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
@@ -32,9 +33,12 @@ Files::~Files() { _stats_writer->wait(); }
 
 // Once per service, before anything here writes. "exports" is left alone: the
 // network service rebuilds it on its own threads, which may be writing now.
+// On the simulator the statistics months are then parsed on a worker, for
+// the statistics page.
 void Files::_enter_tree() {
     if (std::exchange(_swept, true)) return;
     remove_cut_off_writes();
+    if (globals_of(this) && globals_of(this)->is_main()) StatsRecords::read_later(this);
 }
 
 // The name QSaveFile gives its file where the file system has no unnamed
