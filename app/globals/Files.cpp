@@ -226,7 +226,7 @@ void Files::append_stats(const QString& path, const QVariantMap& record, std::fu
         return;
     }
     const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact);
-    _stats_writer->append(abs, bytes, now_stamp(), [this, path, done](const StatsMonthFile::Outcome& outcome) {
+    _stats_writer->append(abs, bytes, now_stamp(), [this, path, done = std::move(done)](const StatsMonthFile::Outcome& outcome) {
         if (!outcome.set_aside.isEmpty()) {
             qWarning("Unreadable statistics month %s set aside as %s", qUtf8Printable(path), qUtf8Printable(outcome.set_aside));
             if (Main* m = main_of(this)) m->show_alert(QLatin1String(STATS_SET_ASIDE_TEXT));
