@@ -5,6 +5,7 @@
 #include "app/globals/JsonText.h"
 #include "app/globals/SetAside.h"
 #include "app/statistics/StatsMonthFile.h"
+#include "app/statistics/StatsRecords.h"
 #include "app/statistics/StatsWriter.h"
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
@@ -32,9 +33,12 @@ Files::~Files() { _stats_writer->wait(); }
 
 // Once per service, before anything here writes. "exports" is left alone: the
 // network service rebuilds it on its own threads, which may be writing now.
+// On the simulator the statistics months are then parsed on a worker, for
+// the statistics page.
 void Files::_enter_tree() {
     if (std::exchange(_swept, true)) return;
     remove_cut_off_writes();
+    if (globals_of(this) && globals_of(this)->is_main()) StatsRecords::read_later(this);
 }
 
 // The name QSaveFile gives its file where the file system has no unnamed
@@ -222,7 +226,7 @@ void Files::append_stats(const QString& path, const QVariantMap& record, std::fu
         return;
     }
     const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact);
-    _stats_writer->append(abs, bytes, now_stamp(), [this, path, done](const StatsMonthFile::Outcome& outcome) {
+    _stats_writer->append(abs, bytes, now_stamp(), [this, path, done = std::move(done)](const StatsMonthFile::Outcome& outcome) {
         if (!outcome.set_aside.isEmpty()) {
             qWarning("Unreadable statistics month %s set aside as %s", qUtf8Printable(path), qUtf8Printable(outcome.set_aside));
             if (Main* m = main_of(this)) m->show_alert(QLatin1String(STATS_SET_ASIDE_TEXT));

@@ -1,9 +1,16 @@
 #include "app/statistics/StatsRecords.h"
 #include "app/statistics/StatsMonthFile.h"
 #include "app/globals/Files.h"
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonObject>
+#include <QMutex>
+#include <QThreadPool>
 #include <cmath>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -84,22 +91,75 @@ void StatsRecords::append_from_array(const QJsonArray& array, QVector<StatsMatch
         if (v.isObject()) out.append(match_from(v.toObject()));
 }
 
-// A year of busy months is tens of megabytes of JSON: each month's file is
-// read here and parsed on a worker thread of its own, then joined in order.
+namespace {
+
+// Each month as last parsed, by absolute path, with the size and change time
+// it had then: a month that did not change since is not parsed again. Shared
+// by every reader of the process (the page, the warm-up at start).
+struct ParsedMonth {
+    qint64 size = -1;
+    QDateTime modified;
+    QVector<StatsMatch> records;
+};
+QMutex parsed_lock;
+QHash<QString, ParsedMonth> parsed;
+
+std::optional<QVector<StatsMatch>> known_month(const QString& abs, const QFileInfo& info) {
+    const QMutexLocker held(&parsed_lock);
+    const auto it = parsed.constFind(abs);
+    if (it == parsed.constEnd() || it->size != info.size() || it->modified != info.lastModified()) return std::nullopt;
+    return it->records;
+}
+
+QVector<StatsMatch> parse_month(const QByteArray& text, const QString& path, const QString& abs, const QFileInfo& info) {
+    QVector<StatsMatch> part;
+    const auto month = StatsMonthFile::parse(text);
+    if (!month) {
+        qCritical("Invalid JSON format (expected array): %s", qUtf8Printable(path));
+        return part;
+    }
+    StatsRecords::append_from_array(month->records, part);
+    const QMutexLocker held(&parsed_lock);
+    parsed.insert(abs, ParsedMonth{info.size(), info.lastModified(), part});
+    return part;
+}
+
+}   // namespace
+
+// A year of busy months is tens of megabytes of JSON: each month that changed
+// since it was last parsed is read here and parsed on a worker thread of its
+// own, then all are joined in order. The size and time are taken before the
+// read, so a month written meanwhile is parsed again next time.
 QVector<StatsMatch> StatsRecords::read_records(const Files* files) {
     std::vector<std::future<QVector<StatsMatch>>> parts;
     for (const QString& path : stats_files(files)) {
+        const QString abs = files->user_path(path);
+        const QFileInfo info(abs);
+        if (auto known = known_month(abs, info)) {
+            std::promise<QVector<StatsMatch>> ready;
+            ready.set_value(std::move(*known));
+            parts.push_back(ready.get_future());
+            continue;
+        }
         QByteArray text = files->read_json_text(path);
         if (text.isNull()) continue;
-        parts.push_back(std::async(std::launch::async, [text = std::move(text), path] {
-            QVector<StatsMatch> part;
-            const auto month = StatsMonthFile::parse(text);
-            if (month) append_from_array(month->records, part);
-            else qCritical("Invalid JSON format (expected array): %s", qUtf8Printable(path));
-            return part;
-        }));
+        parts.push_back(std::async(std::launch::async, [text = std::move(text), path, abs, info] { return parse_month(text, path, abs, info); }));
     }
     QVector<StatsMatch> out;
     for (auto& p : parts) out += p.get();
     return out;
+}
+
+void StatsRecords::read_later(const Files* files) {
+    QStringList paths;
+    for (const QString& path : stats_files(files)) paths.append(files->user_path(path));
+    if (paths.isEmpty()) return;
+    QThreadPool::globalInstance()->start([paths] {
+        for (const QString& abs : paths) {
+            const QFileInfo info(abs);
+            if (known_month(abs, info)) continue;
+            QFile f(abs);
+            if (f.open(QIODevice::ReadOnly)) parse_month(f.readAll(), abs, abs, info);
+        }
+    });
 }

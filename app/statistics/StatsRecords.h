@@ -33,7 +33,11 @@ class StatsRecords {
 public:
     // Every record of the monthly files "stats/stats_*.json", or of the
     // legacy "stats/stats.json" when there is no monthly file.
+    // A month unchanged since it was last read is not parsed again.
     static QVector<StatsMatch> read_records(const Files* files);
+    // The same on a worker thread, answering nothing: at start, so that the
+    // page's first opening finds the months parsed.
+    static void read_later(const Files* files);
     static QStringList stats_files(const Files* files);
     static void append_from_array(const QJsonArray& array, QVector<StatsMatch>& out);
 };

@@ -1,10 +1,11 @@
 // Saving a match record to month files of 100, 1,000 and 10,000 matches (two
 // shooters, ten shots each). Budget: the append, as the statistics writer
 // runs it, within 2x writing the record's own bytes to a file with one fsync
-// (the reference, measured alternately in the same run), flat over the month
-// sizes. Also printed: what the frame loop pays for a save (serialising and
-// handing over), the first append of a run (a full parse of the month), and
-// the user-file list refresh with a cold hash cache, which runs on a worker.
+// (the reference, measured in pairs with it in the same run; the figure is
+// the median of the pairs' ratios), flat over the month sizes. Also printed:
+// what the frame loop pays for a save (serialising and handing over), the
+// first append of a run (a full parse of the month), and the user-file list
+// refresh with a cold hash cache, which runs on a worker.
 // Prints figures against the budget; asserts nothing.
 #include "TestInstance.h"
 #include "app/controllers/match/MatchStats.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     const QString reference = files->user_path(QStringLiteral("reference.bin"));
     files->make_directory(QStringLiteral("stats"));
     const double budget_ratio = 2.0;
-    const int appends = 30;
+    const int appends = 60;
 
     std::printf("record: %lld bytes; budget: append within %.1fx write+fsync of the record\n", qlonglong(record_bytes.size()), budget_ratio);
     double worst_ratio = 0.0;
@@ -94,16 +95,18 @@ int main(int argc, char** argv) {
         t.start();
         appender.append(path, record_bytes, QStringLiteral("bench"));
         const double first_ms = t.nsecsElapsed() / 1e6;
-        std::vector<double> mine, ref;
+        // Side by side, in pairs: the disk's own pace drifts, a pair's ratio much less.
+        std::vector<double> mine, ref, ratios;
         for (int i = 0; i < appends; ++i) {
             ref.push_back(write_and_fsync_ms(reference, record_bytes));
             t.restart();
             if (!appender.append(path, record_bytes, QStringLiteral("bench")).ok) std::printf("append failed\n");
             mine.push_back(t.nsecsElapsed() / 1e6);
+            ratios.push_back(mine.back() / ref.back());
         }
-        const double ratio = median(mine) / median(ref);
+        const double ratio = median(ratios);
         worst_ratio = std::max(worst_ratio, ratio);
-        std::printf("  %5d matches (%5.1f MB): append %.3f ms, write+fsync %.3f ms: %.2fx (budget %.1fx, %.0f%% of it); "
+        std::printf("  %5d matches (%5.1f MB): append %.3f ms, write+fsync %.3f ms (medians); median ratio of the pairs %.2fx (budget %.1fx, %.0f%% of it); "
                     "first append of a run (full parse) %.1f ms\n",
                     n, size_mb, median(mine), median(ref), ratio, budget_ratio, 100 * ratio / budget_ratio, first_ms);
     }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QtTest>
+#include <limits>
 
 static QVariantList scenes(int n) {
     QVariantList out;
@@ -34,6 +35,9 @@ private slots:
         QTest::newRow("null and bare") << QVariantList{QVariant::fromValue(nullptr), 4, 2.9} << 6;
         QTest::newRow("record without score") << QVariantList{QVariantMap{{"highest_possible", 12}}} << 0;
         QTest::newRow("fraction") << QVariantList{QVariantMap{{"score", 10.0}}} << 10;
+        // Found by fuzzing the roster: the sum overflowed int.
+        QTest::newRow("beyond int") << QVariantList{1e30, 1e30, 5} << std::numeric_limits<int>::max();
+        QTest::newRow("beyond int, negative") << QVariantList{-1e30, -1e30} << std::numeric_limits<int>::min();
     }
     void score_values() {
         QFETCH(QVariantList, scores);

@@ -362,6 +362,7 @@ private slots:
         f.close();
         // Written through the files service, a user file refreshes it.
         QVERIFY(two.sim().main()->Files->write_json("shooters.json", QVariantList{}));
+        two.sim_network()->finish_user_files_manifest();   // refreshed on a worker thread
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("\"shooters.json\""));
     }

@@ -93,6 +93,8 @@ private slots:
         write_all(month(), "[ " + record(0) + " ]\n\n   \n");
         QVERIFY(append(1));
         QCOMPARE(ids(QJsonDocument::fromJson(read_all(month())).array()), count_up(2));
+        // The page's readers keep what they parsed only while the month is unchanged.
+        QCOMPARE(StatsRecords::read_records(files()).size(), 2);
     }
 
     // Every length a cut-off append can leave: the month before it is read whole.

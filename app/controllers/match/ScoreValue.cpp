@@ -23,10 +23,11 @@ int ScoreValue::of(const QVariant& entry) {
     return whole(entry);
 }
 
+// Summed wide, then held to int: a list from a file or a peer may hold any numbers.
 int ScoreValue::sum(const QVariantList& scores) {
-    int total = 0;
-    for (const QVariant& e : scores) total += of(e);
-    return total;
+    qint64 total = 0;
+    for (const QVariant& e : scores) total = std::clamp<qint64>(total + of(e), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return int(total);
 }
 
 int ScoreValue::total_of(const QVariantMap& shooter) { return sum(shooter.value(QStringLiteral("scores")).toList()); }

@@ -21,15 +21,15 @@ QString RestReply::error_code() const {
     const QString status_text = e.value(QLatin1String("status")).toString();
     if (!status_text.isEmpty()) return status_text;
     // Identity Toolkit: "WEAK_PASSWORD : Password should be at least 6 characters"
-    const QString message = e.value(QLatin1String("message")).toString();
-    if (!message.isEmpty()) return message.section(QLatin1Char(' '), 0, 0);
+    const QString code = e.value(QLatin1String("message")).toString().trimmed().section(QLatin1Char(' '), 0, 0);
+    if (!code.isEmpty()) return code;
     if (status == 0) return QStringLiteral("NETWORK_ERROR");
     if (status / 100 != 2) return QStringLiteral("HTTP_%1").arg(status);
     return QStringLiteral("MALFORMED_ANSWER");
 }
 
 QString RestReply::error_message() const {
-    const QString message = error_object(body).value(QLatin1String("message")).toString();
+    const QString message = error_object(body).value(QLatin1String("message")).toString().trimmed();
     if (!message.isEmpty()) return message;
     if (status == 0) {
         const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(network_error);
