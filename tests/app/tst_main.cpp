@@ -335,6 +335,7 @@ private slots:
             made = new TestInstance(false, true, {}, [&](AppOptions& o) {
                 o.arguments = QStringList{"VelmoArcherySimulator"} + args;
                 o.executable = exe;
+                o.restart = {};   // the real restart, not the harness's counter
             });
             QCOMPARE(globals_of(made->tree())->acquire_instance_lock(), Globals::LockResult::Acquired);
             made->run(0.5);
