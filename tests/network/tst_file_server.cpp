@@ -217,11 +217,18 @@ private slots:
 class TestScreenshot : public QObject {
     Q_OBJECT
     static QSize saved_size(TestInstance& t) {
+        server_of(t)->wait_for_screenshot();
         QImageReader reader(t.user_dir() + "/exports/screenshot.jpg");
         return reader.size();
     }
-    static bool taken(TestInstance& t) { return QFile::exists(t.user_dir() + "/exports/screenshot.jpg"); }
-    static void forget(TestInstance& t) { QFile::remove(t.user_dir() + "/exports/screenshot.jpg"); }
+    static bool taken(TestInstance& t) {
+        server_of(t)->wait_for_screenshot();
+        return QFile::exists(t.user_dir() + "/exports/screenshot.jpg");
+    }
+    static void forget(TestInstance& t) {
+        server_of(t)->wait_for_screenshot();
+        QFile::remove(t.user_dir() + "/exports/screenshot.jpg");
+    }
 
 private slots:
     void is_at_most_640_wide_data() {

@@ -91,10 +91,21 @@ QImage NetworkHttpServer::scaled_for_remotes(const QImage& picture) {
 
 void NetworkHttpServer::take_screenshot() {
     if (_paused || !tree() || !tree()->window()) return;
+    // A write still under way: this picture is skipped, the next one comes in 5 s.
+    if (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     const QImage picture = tree()->window()->grabWindow();
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
+    _writing = std::async(std::launch::async, &NetworkHttpServer::save_for_remotes, picture,
+                          tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(SCREENSHOT_FILE));
+}
+
+void NetworkHttpServer::wait_for_screenshot() {
+    if (_writing.valid()) _writing.wait();
+}
+
+void NetworkHttpServer::save_for_remotes(const QImage& picture, const QString& path) {
     // Written beside and renamed over, so a lobby never fetches half a picture.
-    QSaveFile file(tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(SCREENSHOT_FILE));
+    QSaveFile file(path);
     QString error;
     if (file.open(QIODevice::WriteOnly)) {
         QImageWriter writer(&file, "jpg");

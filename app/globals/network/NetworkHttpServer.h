@@ -5,6 +5,7 @@
 #include "app/globals/network/FileServer.h"
 #include <QImage>
 #include <QPointer>
+#include <future>
 
 class FileRouter;
 class Timer;
@@ -32,15 +33,21 @@ public:
     // The picture as remotes get it: at most 640 px wide, the height scaled
     // alike and cut to a whole number.
     static QImage scaled_for_remotes(const QImage& picture);
+    // Grabs the window on the frame loop; scaling, encoding and the write
+    // run on a worker (one at a time), so the loop does not stall on them.
     void take_screenshot();
+    // Blocks until the picture being written is on disk.
+    void wait_for_screenshot();
 
     void _exit_tree() override;
 
 private:
     void start_screenshots();
     void stop_screenshot_timer();
+    static void save_for_remotes(const QImage& picture, const QString& path);
     QPointer<FileRouter> _server;
     QPointer<Timer> _screenshot_timer;
     QPointer<Timer> _first_screenshot;
     bool _paused = false;
+    std::future<void> _writing;   // its destructor waits for the worker
 };
