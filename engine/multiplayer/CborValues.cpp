@@ -1,43 +1,35 @@
 #include "engine/multiplayer/CborValues.h"
-#include <QCborArray>
-#include <QCborMap>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointF>
 #include <limits>
 
-static bool list_to_cbor(const QVariantList& list, QCborValue& out, int depth) {
-    QCborArray a;
-    for (const QVariant& v : list) {
-        QCborValue c;
-        if (!CborValues::to_cbor(v, c, depth + 1)) return false;
-        a.append(c);
-    }
-    out = a;
-    return true;
+static bool write_list(QCborStreamWriter& out, const QVariantList& list, int depth) {
+    out.startArray(quint64(list.size()));
+    for (const QVariant& v : list)
+        if (!CborValues::write(out, v, depth + 1)) return false;
+    return out.endArray();
 }
 
-static bool map_to_cbor(const QVariantMap& map, QCborValue& out, int depth) {
-    QCborMap m;
+static bool write_map(QCborStreamWriter& out, const QVariantMap& map, int depth) {
+    out.startMap(quint64(map.size()));
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        QCborValue c;
-        if (!CborValues::to_cbor(it.value(), c, depth + 1)) return false;
-        m.insert(it.key(), c);
+        out.append(it.key());
+        if (!CborValues::write(out, it.value(), depth + 1)) return false;
     }
-    out = m;
-    return true;
+    return out.endMap();
 }
 
-bool CborValues::to_cbor(const QVariant& value, QCborValue& out, int depth) {
+bool CborValues::write(QCborStreamWriter& out, const QVariant& value, int depth) {
     if (depth > MAX_DEPTH) return false;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
-        out = QCborValue(nullptr);
+        out.append(nullptr);
         return true;
     case QMetaType::Bool:
-        out = QCborValue(value.toBool());
+        out.append(value.toBool());
         return true;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -49,113 +41,166 @@ bool CborValues::to_cbor(const QVariant& value, QCborValue& out, int depth) {
     case QMetaType::UChar:
     case QMetaType::Long:
     case QMetaType::ULong:
-        out = QCborValue(value.toLongLong());
+        out.append(qint64(value.toLongLong()));
         return true;
     case QMetaType::ULongLong:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return false;
-        out = QCborValue(value.toLongLong());
+        out.append(qint64(value.toLongLong()));
         return true;
     case QMetaType::Double:
     case QMetaType::Float:
-        out = QCborValue(value.toDouble());
+        out.append(value.toDouble());
         return true;
     case QMetaType::QString:
-        out = QCborValue(value.toString());
+        out.append(value.toString());
         return true;
     case QMetaType::QByteArray:
-        out = QCborValue(value.toByteArray());
+        out.append(value.toByteArray());
         return true;
     case QMetaType::QStringList:
     case QMetaType::QVariantList:
-        return list_to_cbor(value.toList(), out, depth);
+        return write_list(out, value.toList(), depth);
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash:
-        return map_to_cbor(value.toMap(), out, depth);
+        return write_map(out, value.toMap(), depth);
     case QMetaType::QJsonValue:
     case QMetaType::QJsonObject:
     case QMetaType::QJsonArray:
-        return to_cbor(value.toJsonValue().toVariant(), out, depth);
+        return write(out, value.toJsonValue().toVariant(), depth);
     case QMetaType::QPointF:
     case QMetaType::QPoint: {
         const QPointF p = value.toPointF();
-        out = QCborValue(POINT_TAG, QCborArray{p.x(), p.y()});
-        return true;
+        out.append(POINT_TAG);
+        out.startArray(2);
+        out.append(p.x());
+        out.append(p.y());
+        return out.endArray();
     }
     default:
         return false;
     }
 }
 
-static bool number_of(const QCborValue& v, double& out) {
-    if (v.isDouble()) {
-        out = v.toDouble();
-        return true;
-    }
-    if (v.isInteger()) {
-        out = double(v.toInteger());
-        return true;
-    }
-    return false;
+namespace {
+
+// As int when it fits, else as qlonglong.
+QVariant integer(qint64 i) {
+    if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return int(i);
+    return qlonglong(i);
 }
 
-bool CborValues::from_cbor(const QCborValue& value, QVariant& out, int depth) {
-    if (depth > MAX_DEPTH) return false;
-    switch (value.type()) {
-    case QCborValue::Null:
-        out = QVariant();
-        return true;
-    case QCborValue::False:
-    case QCborValue::True:
-        out = value.toBool();
-        return true;
-    case QCborValue::Integer: {
-        const qint64 i = value.toInteger();
-        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) out = int(i);
-        else out = qlonglong(i);
+bool read_text(QCborStreamReader& in, QString& out) {
+    out.clear();
+    auto r = in.readString();
+    while (r.status == QCborStreamReader::Ok) {
+        out += r.data;
+        r = in.readString();
+    }
+    return r.status == QCborStreamReader::EndOfString;
+}
+
+bool read_bytes(QCborStreamReader& in, QByteArray& out) {
+    out.clear();
+    auto r = in.readByteArray();
+    while (r.status == QCborStreamReader::Ok) {
+        out += r.data;
+        r = in.readByteArray();
+    }
+    return r.status == QCborStreamReader::EndOfString;
+}
+
+bool number(QCborStreamReader& in, double& out) {
+    QVariant v;
+    if (!in.isInteger() && !in.isFloat16() && !in.isFloat() && !in.isDouble()) return false;
+    if (!CborValues::read(in, v)) return false;
+    out = v.toDouble();
+    return true;
+}
+
+bool read_point(QCborStreamReader& in, QVariant& out) {
+    if (!in.isArray() || !in.isLengthKnown() || in.length() != 2 || !in.enterContainer()) return false;
+    double x = 0.0, y = 0.0;
+    if (!number(in, x) || !number(in, y)) return false;
+    if (!in.leaveContainer()) return false;
+    out = QPointF(x, y);
+    return true;
+}
+
+}   // namespace
+
+bool CborValues::read(QCborStreamReader& in, QVariant& out, int depth) {
+    if (depth > MAX_DEPTH || in.lastError() != QCborError::NoError) return false;
+    switch (in.type()) {
+    case QCborStreamReader::UnsignedInteger: {
+        const quint64 u = in.toUnsignedInteger();
+        out = u > quint64(std::numeric_limits<qint64>::max()) ? QVariant(double(u)) : integer(qint64(u));
+        return in.next();
+    }
+    case QCborStreamReader::NegativeInteger: {
+        // The reader gives the magnitude, 0 standing for 2^64.
+        const quint64 n = quint64(in.toNegativeInteger());
+        constexpr quint64 lowest = quint64(std::numeric_limits<qint64>::max()) + 1;
+        if (n == 0) out = -18446744073709551616.0;
+        else if (n > lowest) out = -double(n);
+        else out = integer(n == lowest ? std::numeric_limits<qint64>::min() : -qint64(n));
+        return in.next();
+    }
+    case QCborStreamReader::ByteArray: {
+        QByteArray b;
+        if (!read_bytes(in, b)) return false;
+        out = b;
         return true;
     }
-    case QCborValue::Double:
-        out = value.toDouble();
+    case QCborStreamReader::String: {
+        QString s;
+        if (!read_text(in, s)) return false;
+        out = s;
         return true;
-    case QCborValue::String:
-        out = value.toString();
-        return true;
-    case QCborValue::ByteArray:
-        out = value.toByteArray();
-        return true;
-    case QCborValue::Array: {
+    }
+    case QCborStreamReader::Array: {
         QVariantList list;
-        const QCborArray a = value.toArray();
-        list.reserve(a.size());
-        for (const QCborValue& c : a) {
+        if (in.isLengthKnown()) list.reserve(qsizetype(qMin<quint64>(in.length(), 1024)));
+        if (!in.enterContainer()) return false;
+        while (in.hasNext()) {
             QVariant v;
-            if (!from_cbor(c, v, depth + 1)) return false;
+            if (!read(in, v, depth + 1)) return false;
             list.append(v);
         }
+        if (!in.leaveContainer()) return false;
         out = list;
         return true;
     }
-    case QCborValue::Map: {
+    case QCborStreamReader::Map: {
         QVariantMap map;
-        const QCborMap m = value.toMap();
-        for (auto it = m.cbegin(); it != m.cend(); ++it) {
-            if (!it.key().isString()) return false;
+        if (!in.enterContainer()) return false;
+        while (in.hasNext()) {
+            QString key;
+            if (!in.isString() || !read_text(in, key)) return false;
             QVariant v;
-            if (!from_cbor(it.value(), v, depth + 1)) return false;
-            map.insert(it.key().toString(), v);
+            if (!read(in, v, depth + 1)) return false;
+            map.insert(key, v);
         }
+        if (!in.leaveContainer()) return false;
         out = map;
         return true;
     }
-    case QCborValue::Tag: {
-        if (value.tag() != POINT_TAG) return false;
-        const QCborValue inner = value.taggedValue();
-        if (!inner.isArray() || inner.toArray().size() != 2) return false;
-        double x = 0.0, y = 0.0;
-        if (!number_of(inner.toArray().at(0), x) || !number_of(inner.toArray().at(1), y)) return false;
-        out = QPointF(x, y);
-        return true;
-    }
+    case QCborStreamReader::Tag:
+        if (in.toTag() != POINT_TAG || !in.next()) return false;
+        return read_point(in, out);
+    case QCborStreamReader::SimpleType:
+        if (in.isNull()) out = QVariant();
+        else if (in.isBool()) out = in.toBool();
+        else return false;
+        return in.next();
+    case QCborStreamReader::Float16:
+        out = double(in.toFloat16());
+        return in.next();
+    case QCborStreamReader::Float:
+        out = double(in.toFloat());
+        return in.next();
+    case QCborStreamReader::Double:
+        out = in.toDouble();
+        return in.next();
     default:
         return false;
     }
