@@ -3,33 +3,74 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointF>
+#include <cstring>
 #include <limits>
 
-static bool write_list(QCborStreamWriter& out, const QVariantList& list, int depth) {
-    out.startArray(quint64(list.size()));
+// The head of an item: major type and argument, in the shortest form.
+static void head(QByteArray& out, quint8 major, quint64 n) {
+    const char m = char(major << 5);
+    if (n < 24) {
+        out.append(char(m | char(n)));
+    } else if (n <= 0xff) {
+        out.append(char(m | 24));
+        out.append(char(n));
+    } else if (n <= 0xffff) {
+        out.append(char(m | 25));
+        for (int s = 8; s >= 0; s -= 8) out.append(char(n >> s));
+    } else if (n <= 0xffffffffULL) {
+        out.append(char(m | 26));
+        for (int s = 24; s >= 0; s -= 8) out.append(char(n >> s));
+    } else {
+        out.append(char(m | 27));
+        for (int s = 56; s >= 0; s -= 8) out.append(char(n >> s));
+    }
+}
+
+void CborValues::write_integer(QByteArray& out, qint64 value) {
+    if (value >= 0) head(out, 0, quint64(value));
+    else head(out, 1, quint64(-1 - value));
+}
+
+void CborValues::write_text(QByteArray& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    head(out, 3, quint64(utf8.size()));
+    out.append(utf8);
+}
+
+void CborValues::write_array_head(QByteArray& out, quint64 size) { head(out, 4, size); }
+
+static void write_double(QByteArray& out, double d) {
+    quint64 bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    out.append(char(0xfb));
+    for (int s = 56; s >= 0; s -= 8) out.append(char(bits >> s));
+}
+
+static bool write_list(QByteArray& out, const QVariantList& list, int depth) {
+    head(out, 4, quint64(list.size()));
     for (const QVariant& v : list)
         if (!CborValues::write(out, v, depth + 1)) return false;
-    return out.endArray();
+    return true;
 }
 
-static bool write_map(QCborStreamWriter& out, const QVariantMap& map, int depth) {
-    out.startMap(quint64(map.size()));
+static bool write_map(QByteArray& out, const QVariantMap& map, int depth) {
+    head(out, 5, quint64(map.size()));
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        out.append(it.key());
+        CborValues::write_text(out, it.key());
         if (!CborValues::write(out, it.value(), depth + 1)) return false;
     }
-    return out.endMap();
+    return true;
 }
 
-bool CborValues::write(QCborStreamWriter& out, const QVariant& value, int depth) {
+bool CborValues::write(QByteArray& out, const QVariant& value, int depth) {
     if (depth > MAX_DEPTH) return false;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
-        out.append(nullptr);
+        out.append(char(0xf6));
         return true;
     case QMetaType::Bool:
-        out.append(value.toBool());
+        out.append(value.toBool() ? char(0xf5) : char(0xf4));
         return true;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -41,22 +82,25 @@ bool CborValues::write(QCborStreamWriter& out, const QVariant& value, int depth)
     case QMetaType::UChar:
     case QMetaType::Long:
     case QMetaType::ULong:
-        out.append(qint64(value.toLongLong()));
+        write_integer(out, value.toLongLong());
         return true;
     case QMetaType::ULongLong:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return false;
-        out.append(qint64(value.toLongLong()));
+        write_integer(out, value.toLongLong());
         return true;
     case QMetaType::Double:
     case QMetaType::Float:
-        out.append(value.toDouble());
+        write_double(out, value.toDouble());
         return true;
     case QMetaType::QString:
-        out.append(value.toString());
+        write_text(out, value.toString());
         return true;
-    case QMetaType::QByteArray:
-        out.append(value.toByteArray());
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        head(out, 2, quint64(b.size()));
+        out.append(b);
         return true;
+    }
     case QMetaType::QStringList:
     case QMetaType::QVariantList:
         return write_list(out, value.toList(), depth);
@@ -70,11 +114,11 @@ bool CborValues::write(QCborStreamWriter& out, const QVariant& value, int depth)
     case QMetaType::QPointF:
     case QMetaType::QPoint: {
         const QPointF p = value.toPointF();
-        out.append(POINT_TAG);
-        out.startArray(2);
-        out.append(p.x());
-        out.append(p.y());
-        return out.endArray();
+        head(out, 6, quint64(POINT_TAG));
+        head(out, 4, 2);
+        write_double(out, p.x());
+        write_double(out, p.y());
+        return true;
     }
     default:
         return false;

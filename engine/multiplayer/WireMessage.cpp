@@ -25,45 +25,43 @@ WireMessage WireMessage::control(Kind kind, int peer, const QList<int>& peers) {
 QByteArray WireMessage::encode() const {
     static constexpr int sizes[] = {4, 3, 3, 7, 5, 4, 4};
     QByteArray out;
-    QCborStreamWriter w(&out);
-    w.startArray(quint64(sizes[kind]));
-    w.append(VERSION);
-    w.append(int(kind));
+    out.reserve(64 + path.size() + name.size());
+    CborValues::write_array_head(out, quint64(sizes[kind]));
+    CborValues::write_integer(out, VERSION);
+    CborValues::write_integer(out, int(kind));
     bool ok = true;
     switch (kind) {
     case Welcome:
-        w.append(peer);
-        w.startArray(quint64(peers.size()));
-        for (int p : peers) w.append(p);
-        w.endArray();
+        CborValues::write_integer(out, peer);
+        CborValues::write_array_head(out, quint64(peers.size()));
+        for (int p : peers) CborValues::write_integer(out, p);
         break;
     case PeerJoined:
     case PeerLeft:
-        w.append(peer);
+        CborValues::write_integer(out, peer);
         break;
     case Rpc:
-        w.append(peer);
-        w.append(target);
-        w.append(path);
-        w.append(name);
-        ok = CborValues::write(w, args);
+        CborValues::write_integer(out, peer);
+        CborValues::write_integer(out, target);
+        CborValues::write_text(out, path);
+        CborValues::write_text(out, name);
+        ok = CborValues::write(out, args);
         break;
     case Spawn:
-        w.append(path);
-        w.append(name);
-        ok = CborValues::write(w, data);
+        CborValues::write_text(out, path);
+        CborValues::write_text(out, name);
+        ok = CborValues::write(out, data);
         break;
     case Despawn:
-        w.append(path);
-        w.append(name);
+        CborValues::write_text(out, path);
+        CborValues::write_text(out, name);
         break;
     case Sync:
-        w.append(path);
-        ok = CborValues::write(w, values);
+        CborValues::write_text(out, path);
+        ok = CborValues::write(out, values);
         break;
     }
     if (!ok) return {};
-    w.endArray();
     return out;
 }
 
@@ -113,8 +111,7 @@ struct Reader {
 // One streaming pass over the frame that counts items and nesting without
 // building anything, so a frame of millions of tiny items costs a bounded
 // amount before it is refused. Trailing bytes are left to the decoder.
-bool within_bounds(const QByteArray& frame, QString* why) {
-    QCborStreamReader r(frame);
+bool within_bounds(QCborStreamReader& r, qint64 max_items, QString* why) {
     qint64 items = 0;
     int depth = 0;
     bool after_tag = false;
@@ -124,8 +121,8 @@ bool within_bounds(const QByteArray& frame, QString* why) {
             if (--depth == 0) return true;
             continue;
         }
-        if (++items > WireMessage::MAX_FRAME_ITEMS) {
-            *why = QStringLiteral("more than %1 items").arg(WireMessage::MAX_FRAME_ITEMS);
+        if (++items > max_items) {
+            *why = QStringLiteral("more than %1 items").arg(max_items);
             return false;
         }
         if (r.isTag()) {
@@ -156,14 +153,15 @@ bool within_bounds(const QByteArray& frame, QString* why) {
 
 }   // namespace
 
-std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString* error) {
+std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString* error, qint64 max_items) {
     auto refuse = [error](const QString& why) -> std::optional<WireMessage> {
         if (error) *error = why;
         return std::nullopt;
     };
     if (frame.size() > MAX_FRAME_BYTES) return refuse(QStringLiteral("frame too large"));
-    if (QString why; !within_bounds(frame, &why)) return refuse(why);
     QCborStreamReader stream(frame);
+    if (QString why; !within_bounds(stream, max_items, &why)) return refuse(why);
+    stream.reset();
     // The encoder gives the envelope its length.
     if (!stream.isArray() || !stream.isLengthKnown()) return refuse(QStringLiteral("not a message array"));
     const quint64 fields = stream.length();
