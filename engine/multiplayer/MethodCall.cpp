@@ -1,4 +1,5 @@
 #include "engine/multiplayer/MethodCall.h"
+#include "engine/multiplayer/WireMessage.h"
 #include <QHash>
 #include <limits>
 
@@ -75,7 +76,7 @@ bool MethodCall::prepare(QObject* target, const QString& method, const QVariantL
         if (why) *why = QStringLiteral("no target");
         return false;
     }
-    if (args.size() > 10) {
+    if (args.size() > WireMessage::MAX_RPC_ARGS) {
         if (why) *why = QStringLiteral("too many arguments");
         return false;
     }
@@ -106,11 +107,12 @@ bool MethodCall::prepare(QObject* target, const QString& method, const QVariantL
 
 bool MethodCall::invoke() const {
     if (!_target || !_method.isValid()) return false;
-    QGenericArgument ga[10];
-    const QList<QByteArray> types = _method.parameterTypes();
-    for (int p = 0; p < _args.size(); ++p) {
-        if (_method.parameterMetaType(p).id() == QMetaType::QVariant) ga[p] = QGenericArgument("QVariant", &_args[p]);
-        else ga[p] = QGenericArgument(types[p].constData(), _args[p].constData());
-    }
-    return _method.invoke(_target.data(), Qt::DirectConnection, ga[0], ga[1], ga[2], ga[3], ga[4], ga[5], ga[6], ga[7], ga[8], ga[9]);
+    // The arguments have the parameters' exact types (prepare saw to it), so
+    // the call goes straight to the class's meta-call, as a queued signal's
+    // does, without QMetaMethod::invoke matching type names again.
+    void* argv[1 + WireMessage::MAX_RPC_ARGS] = {nullptr};
+    for (qsizetype p = 0; p < _args.size(); ++p)
+        argv[1 + p] = _method.parameterMetaType(int(p)).id() == QMetaType::QVariant ? static_cast<void*>(&_args[p]) : _args[p].data();
+    QMetaObject::metacall(_target.data(), QMetaObject::InvokeMetaMethod, _method.methodIndex(), argv);
+    return true;
 }

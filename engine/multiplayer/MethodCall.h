@@ -21,5 +21,5 @@ public:
 private:
     QPointer<QObject> _target;
     QMetaMethod _method;
-    QVariantList _args;
+    mutable QVariantList _args;   // the meta-call takes pointers to them
 };

@@ -160,10 +160,27 @@ Node* MultiplayerAPI::resolve_wire_path(const QString& path, QString* why) const
     auto fail = [&](const QString& reason) -> Node* { if (why) *why = reason; return nullptr; };
     if (!_tree) return fail(QStringLiteral("no tree"));
     if (!path.startsWith(QLatin1Char('/'))) return fail(QStringLiteral("path %1 is not absolute").arg(path));
-    const QStringList parts = path.mid(1).split(QLatin1Char('/'));
-    for (const QString& p : parts)
-        if (!is_plain_name(p)) return fail(QStringLiteral("path %1 leaves the tree").arg(path));
-    auto* node = qobject_cast<Node*>(_tree->root()->get_node_or_null(path));
+    const auto parts = QStringView(path).mid(1).tokenize(u'/');
+    for (const QStringView p : parts)
+        if (p.isEmpty() || p == u"." || p == u"..") return fail(QStringLiteral("path %1 leaves the tree").arg(path));
+    // One walk down from the root, by name.
+    QQuickItem* cur = nullptr;
+    for (const QStringView p : parts) {
+        QQuickItem* next = nullptr;
+        if (!cur) {
+            if (_tree->root()->objectName() == p) next = _tree->root();
+        } else {
+            const QList<QQuickItem*> kids = cur->childItems();
+            for (QQuickItem* c : kids)
+                if (c->objectName() == p) {
+                    next = c;
+                    break;
+                }
+        }
+        if (!next) return fail(QStringLiteral("no node at %1").arg(path));
+        cur = next;
+    }
+    auto* node = qobject_cast<Node*>(cur);
     if (!node) return fail(QStringLiteral("no node at %1").arg(path));
     return node;
 }

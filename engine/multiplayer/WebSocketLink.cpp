@@ -27,9 +27,9 @@ bool WebSocketLink::send(QWebSocket* socket, int peer, const QByteArray& frame, 
     return true;
 }
 
-std::optional<WireMessage> WebSocketLink::decode(int from, const QByteArray& frame) {
+std::optional<WireMessage> WebSocketLink::decode(int from, const QByteArray& frame, qint64 max_items) {
     QString why;
-    auto m = WireMessage::decode(frame, &why);
+    auto m = WireMessage::decode(frame, &why, max_items);
     if (!m) RefusalLog::warn(QStringLiteral("Dropped a frame from peer %1: %2").arg(from).arg(why));
     return m;
 }

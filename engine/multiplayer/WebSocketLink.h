@@ -11,6 +11,10 @@ class QWebSocket;
 
 class WebSocketLink {
 public:
+    // The kernel's receive buffer of a remote's connection to the server: each
+    // turn of the event loop takes about this much from one remote at most, so
+    // a remote that pours frames in cannot hold the loop from the others.
+    static constexpr qint64 READ_CHUNK_BYTES = qint64{16} * 1024;
     static void configure(QWebSocket* socket);
     // Small frames go out at once instead of waiting for the previous one's
     // acknowledgement (calls would otherwise wait tens of milliseconds).
@@ -18,6 +22,6 @@ public:
     // False when the frame was dropped: unreliable under back-pressure, or
     // reliable with the peer so far behind that its connection was cut.
     static bool send(QWebSocket* socket, int peer, const QByteArray& frame, bool reliable);
-    static std::optional<WireMessage> decode(int from, const QByteArray& frame);
+    static std::optional<WireMessage> decode(int from, const QByteArray& frame, qint64 max_items = WireMessage::MAX_FRAME_ITEMS);
     static void refuse_text(int from);
 };

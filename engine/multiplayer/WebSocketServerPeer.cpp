@@ -65,18 +65,9 @@ void WebSocketServerPeer::on_tcp_connection() {
             _retry->start(250);
             return;
         }
-        if (_handshaking.size() >= MAX_HANDSHAKES) {
-            const qint64 waited = _handshaking.first().since.elapsed();
-            if (waited < HANDSHAKE_PLACE_MS) {
-                _retry->start(int(HANDSHAKE_PLACE_MS - waited));
-                return;
-            }
-            const QPointer<QTcpSocket> oldest = _handshaking.takeFirst().socket;
-            if (oldest) {
-                oldest->disconnect(this);
-                oldest->abort();
-                oldest->deleteLater();
-            }
+        if (_handshaking.size() >= MAX_HANDSHAKES && !give_up_a_place()) {
+            _retry->start(HANDSHAKE_PLACE_MS);
+            return;
         }
         _accepting = true;
         admit(_listener->nextPendingConnection());
@@ -84,9 +75,27 @@ void WebSocketServerPeer::on_tcp_connection() {
     _accepting = true;
 }
 
+// Ends the connection that has waited longest with nothing for the server to
+// read, once it has had HANDSHAKE_PLACE_MS; false when none qualifies.
+bool WebSocketServerPeer::give_up_a_place() {
+    for (qsizetype i = 0; i < _handshaking.size(); ++i) {
+        const Handshake& h = _handshaking[i];
+        if (h.socket && (h.since.elapsed() < HANDSHAKE_PLACE_MS || h.socket->bytesAvailable() > 0)) continue;
+        const QPointer<QTcpSocket> idle = _handshaking.takeAt(i).socket;
+        if (idle) {
+            idle->disconnect(this);
+            idle->abort();
+            idle->deleteLater();
+        }
+        return true;
+    }
+    return false;
+}
+
 void WebSocketServerPeer::admit(QTcpSocket* s) {
     if (!s) return;
     WebSocketLink::send_without_delay(s);
+    s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, int(WebSocketLink::READ_CHUNK_BYTES));
     Handshake h{s, {}};
     h.since.start();
     _handshaking.append(h);
@@ -160,7 +169,7 @@ void WebSocketServerPeer::on_new_connection() {
 
 void WebSocketServerPeer::on_binary(int id, const QByteArray& frame) {
     if (!_clients.contains(id)) return;
-    if (auto m = WebSocketLink::decode(id, frame)) emit message_received(id, *m);
+    if (auto m = WebSocketLink::decode(id, frame, WireMessage::MAX_REMOTE_FRAME_ITEMS)) emit message_received(id, *m);
 }
 
 void WebSocketServerPeer::on_gone(int id) {

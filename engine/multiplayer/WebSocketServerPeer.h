@@ -6,7 +6,8 @@
 // A range has a handful of tablets, so the server holds few connections and
 // keeps what any one device can take small: a connection must finish its
 // WebSocket handshake within a deadline, only so many may be handshaking at
-// once (a new arrival takes the place of the one that has waited longest),
+// once (a new arrival takes the place of the one that has waited longest
+// without sending anything),
 // and while the remotes are at their cap or the process is short of file
 // descriptors the server stops accepting, leaving new connections queued in
 // the kernel, until a place or descriptors are free again.
@@ -31,9 +32,10 @@ public:
     // A handful of tablets joining at once, each in well under a second.
     static constexpr int MAX_HANDSHAKES = 16;
     static constexpr int HANDSHAKE_DEADLINE_MS = 5000;
-    // A connection that has been handshaking this long may give its place to
-    // a new arrival: a real remote sends its upgrade request at once.
-    static constexpr int HANDSHAKE_PLACE_MS = 100;
+    // A connection that has been handshaking this long with nothing sent may
+    // give its place to a new arrival: a real remote sends its upgrade
+    // request at once.
+    static constexpr int HANDSHAKE_PLACE_MS = 25;
     // Descriptors the server never takes, so user files can always be written.
     static constexpr int DESCRIPTOR_RESERVE = 64;
 
@@ -64,6 +66,7 @@ private:
     };
     void shut_down();
     void on_tcp_connection();
+    bool give_up_a_place();
     void admit(QTcpSocket* socket);
     void forget_handshake(QTcpSocket* socket);
     void on_new_connection();

@@ -1,7 +1,5 @@
 #include "engine/multiplayer/WireMessage.h"
 #include "engine/multiplayer/CborValues.h"
-#include <QCborArray>
-#include <QCborMap>
 #include <QCborStreamReader>
 #include <limits>
 
@@ -25,63 +23,87 @@ WireMessage WireMessage::control(Kind kind, int peer, const QList<int>& peers) {
 }
 
 QByteArray WireMessage::encode() const {
-    QCborArray a{VERSION, int(kind)};
-    QCborValue v;
+    static constexpr int sizes[] = {4, 3, 3, 7, 5, 4, 4};
+    QByteArray out;
+    out.reserve(64 + path.size() + name.size());
+    CborValues::write_array_head(out, quint64(sizes[kind]));
+    CborValues::write_integer(out, VERSION);
+    CborValues::write_integer(out, int(kind));
+    bool ok = true;
     switch (kind) {
-    case Welcome: {
-        QCborArray ids;
-        for (int p : peers) ids.append(p);
-        a << peer << ids;
+    case Welcome:
+        CborValues::write_integer(out, peer);
+        CborValues::write_array_head(out, quint64(peers.size()));
+        for (int p : peers) CborValues::write_integer(out, p);
         break;
-    }
     case PeerJoined:
     case PeerLeft:
-        a << peer;
+        CborValues::write_integer(out, peer);
         break;
     case Rpc:
-        if (!CborValues::to_cbor(args, v)) return {};
-        a << peer << target << path << name << v;
+        CborValues::write_integer(out, peer);
+        CborValues::write_integer(out, target);
+        CborValues::write_text(out, path);
+        CborValues::write_text(out, name);
+        ok = CborValues::write(out, args);
         break;
     case Spawn:
-        if (!CborValues::to_cbor(data, v)) return {};
-        a << path << name << v;
+        CborValues::write_text(out, path);
+        CborValues::write_text(out, name);
+        ok = CborValues::write(out, data);
         break;
     case Despawn:
-        a << path << name;
+        CborValues::write_text(out, path);
+        CborValues::write_text(out, name);
         break;
     case Sync:
-        if (!CborValues::to_cbor(values, v)) return {};
-        a << path << v;
+        CborValues::write_text(out, path);
+        ok = CborValues::write(out, values);
         break;
     }
-    return QCborValue(a).toCbor();
+    if (!ok) return {};
+    return out;
 }
 
 namespace {
 
+// The fields of a frame, read in order from the stream.
 struct Reader {
-    QCborArray a;
+    QCborStreamReader& r;
     QString error;
     bool fail(const QString& why) {
         error = why;
         return false;
     }
 
-    bool text(qsizetype i, QString& out) {
-        if (!a.at(i).isString()) return fail(QStringLiteral("field %1 is not a text").arg(i));
-        out = a.at(i).toString();
+    bool text(int i, QString& out) {
+        if (!r.isString()) return fail(QStringLiteral("field %1 is not a text").arg(i));
+        out.clear();
+        auto chunk = r.readString();
+        while (chunk.status == QCborStreamReader::Ok) {
+            out += chunk.data;
+            chunk = r.readString();
+        }
+        if (chunk.status != QCborStreamReader::EndOfString) return fail(QStringLiteral("not CBOR: ") + r.lastError().toString());
         return true;
     }
     // Ids and targets: whole numbers in [min, INT_MAX].
-    bool id(qsizetype i, int& out, int min) {
-        const QCborValue v = a.at(i);
-        if (!v.isInteger() || v.toInteger() < min || v.toInteger() > std::numeric_limits<int>::max())
+    bool id(int i, int& out, int min) {
+        if (!r.isUnsignedInteger() || r.toUnsignedInteger() > quint64(std::numeric_limits<int>::max()) || qint64(r.toUnsignedInteger()) < min)
             return fail(QStringLiteral("field %1 is not a peer id").arg(i));
-        out = int(v.toInteger());
-        return true;
+        out = int(r.toUnsignedInteger());
+        return r.next();
     }
-    bool value(qsizetype i, QVariant& out) {
-        if (!CborValues::from_cbor(a.at(i), out)) return fail(QStringLiteral("field %1 holds a value of no known type").arg(i));
+    // Version and kind: any integer, saturated to qint64.
+    bool integer(qint64& out) {
+        constexpr quint64 most = quint64(std::numeric_limits<qint64>::max());
+        if (r.isUnsignedInteger()) out = qint64(qMin(r.toUnsignedInteger(), most));
+        else if (r.isNegativeInteger()) out = -qint64(qMin(quint64(r.toNegativeInteger()) - 1, most)) - 1;   // the reader gives the magnitude
+        else return false;
+        return r.next();
+    }
+    bool value(int i, QVariant& out) {
+        if (!CborValues::read(r, out)) return fail(QStringLiteral("field %1 holds a value of no known type").arg(i));
         return true;
     }
 };
@@ -89,8 +111,7 @@ struct Reader {
 // One streaming pass over the frame that counts items and nesting without
 // building anything, so a frame of millions of tiny items costs a bounded
 // amount before it is refused. Trailing bytes are left to the decoder.
-bool within_bounds(const QByteArray& frame, QString* why) {
-    QCborStreamReader r(frame);
+bool within_bounds(QCborStreamReader& r, qint64 max_items, QString* why) {
     qint64 items = 0;
     int depth = 0;
     bool after_tag = false;
@@ -100,8 +121,8 @@ bool within_bounds(const QByteArray& frame, QString* why) {
             if (--depth == 0) return true;
             continue;
         }
-        if (++items > WireMessage::MAX_FRAME_ITEMS) {
-            *why = QStringLiteral("more than %1 items").arg(WireMessage::MAX_FRAME_ITEMS);
+        if (++items > max_items) {
+            *why = QStringLiteral("more than %1 items").arg(max_items);
             return false;
         }
         if (r.isTag()) {
@@ -132,25 +153,26 @@ bool within_bounds(const QByteArray& frame, QString* why) {
 
 }   // namespace
 
-std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString* error) {
+std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString* error, qint64 max_items) {
     auto refuse = [error](const QString& why) -> std::optional<WireMessage> {
         if (error) *error = why;
         return std::nullopt;
     };
     if (frame.size() > MAX_FRAME_BYTES) return refuse(QStringLiteral("frame too large"));
-    if (QString why; !within_bounds(frame, &why)) return refuse(why);
     QCborStreamReader stream(frame);
-    const QCborValue root = QCborValue::fromCbor(stream);
-    if (stream.lastError() != QCborError::NoError) return refuse(QStringLiteral("not CBOR: ") + stream.lastError().toString());
-    if (stream.currentOffset() != frame.size()) return refuse(QStringLiteral("trailing bytes after the message"));
-    if (!root.isArray()) return refuse(QStringLiteral("not a message array"));
-    Reader r{root.toArray(), {}};
-    if (r.a.size() < 2 || !r.a.at(0).isInteger() || !r.a.at(1).isInteger()) return refuse(QStringLiteral("no version and kind"));
-    if (r.a.at(0).toInteger() != VERSION) return refuse(QStringLiteral("unsupported version %1").arg(r.a.at(0).toInteger()));
-    const qint64 kind = r.a.at(1).toInteger();
-    static constexpr int sizes[] = {4, 3, 3, 7, 5, 4, 4};
+    if (QString why; !within_bounds(stream, max_items, &why)) return refuse(why);
+    stream.reset();
+    // The encoder gives the envelope its length.
+    if (!stream.isArray() || !stream.isLengthKnown()) return refuse(QStringLiteral("not a message array"));
+    const quint64 fields = stream.length();
+    stream.enterContainer();
+    Reader r{stream, {}};
+    qint64 version = 0, kind = 0;
+    if (fields < 2 || !r.integer(version) || !r.integer(kind)) return refuse(QStringLiteral("no version and kind"));
+    if (version != VERSION) return refuse(QStringLiteral("unsupported version %1").arg(version));
+    static constexpr quint64 sizes[] = {4, 3, 3, 7, 5, 4, 4};
     if (kind < Welcome || kind > Sync) return refuse(QStringLiteral("unknown message kind %1").arg(kind));
-    if (r.a.size() != sizes[kind]) return refuse(QStringLiteral("wrong field count for kind %1").arg(kind));
+    if (fields != sizes[kind]) return refuse(QStringLiteral("wrong field count for kind %1").arg(kind));
 
     WireMessage m;
     m.kind = Kind(kind);
@@ -159,15 +181,14 @@ std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString*
     switch (m.kind) {
     case Welcome:
         ok = r.id(2, m.peer, 1);
-        if (ok && !r.a.at(3).isArray()) ok = r.fail(QStringLiteral("peer list is not an array"));
-        if (ok) {
-            Reader ids{r.a.at(3).toArray(), {}};
-            for (qsizetype i = 0; ok && i < ids.a.size(); ++i) {
+        if (ok && !stream.isArray()) ok = r.fail(QStringLiteral("peer list is not an array"));
+        if (ok && (ok = stream.enterContainer())) {
+            while (ok && stream.hasNext()) {
                 int p = 0;
-                ok = ids.id(i, p, 1);
+                ok = r.id(3, p, 1);
                 if (ok) m.peers.append(p);
-                else r.error = ids.error;
             }
+            ok = ok && stream.leaveContainer();
         }
         break;
     case PeerJoined:
@@ -176,9 +197,12 @@ std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString*
         break;
     case Rpc:
         ok = r.id(2, m.peer, 0) && r.id(3, m.target, 0) && r.text(4, m.path) && r.text(5, m.name);
-        if (ok && !r.a.at(6).isArray()) ok = r.fail(QStringLiteral("arguments are not an array"));
-        if (ok && r.a.at(6).toArray().size() > MAX_RPC_ARGS) ok = r.fail(QStringLiteral("too many arguments"));
-        if (ok && (ok = r.value(6, v))) m.args = v.toList();
+        if (ok && !stream.isArray()) ok = r.fail(QStringLiteral("arguments are not an array"));
+        if (ok && stream.isLengthKnown() && stream.length() > quint64(MAX_RPC_ARGS)) ok = r.fail(QStringLiteral("too many arguments"));
+        if (ok && (ok = r.value(6, v))) {
+            m.args = v.toList();
+            if (m.args.size() > MAX_RPC_ARGS) ok = r.fail(QStringLiteral("too many arguments"));
+        }
         break;
     case Spawn:
         ok = r.text(2, m.path) && r.text(3, m.name) && r.value(4, m.data);
@@ -188,10 +212,12 @@ std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString*
         break;
     case Sync:
         ok = r.text(2, m.path);
-        if (ok && !r.a.at(3).isMap()) ok = r.fail(QStringLiteral("values are not a map"));
+        if (ok && !stream.isMap()) ok = r.fail(QStringLiteral("values are not a map"));
         if (ok && (ok = r.value(3, v))) m.values = v.toMap();
         break;
     }
-    if (!ok) return refuse(r.error);
+    if (!ok) return refuse(r.error.isEmpty() ? QStringLiteral("not CBOR: ") + stream.lastError().toString() : r.error);
+    if (!stream.leaveContainer()) return refuse(QStringLiteral("not CBOR: ") + stream.lastError().toString());
+    if (stream.currentOffset() != frame.size()) return refuse(QStringLiteral("trailing bytes after the message"));
     return m;
 }

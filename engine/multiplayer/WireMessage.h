@@ -29,6 +29,10 @@ struct WireMessage {
     // two levels to the values' own nesting.
     static constexpr qint64 MAX_FRAME_ITEMS = 65536;
     static constexpr int MAX_FRAME_DEPTH = 40;
+    // What a remote sends the simulator (taps, form values, lists of a few
+    // shooters) stays far below this; decoding this many costs about a
+    // millisecond, so one remote cannot stall the others for longer.
+    static constexpr qint64 MAX_REMOTE_FRAME_ITEMS = 8192;
 
     enum Kind { Welcome = 0,
                 PeerJoined = 1,
@@ -50,8 +54,9 @@ struct WireMessage {
 
     // Empty when a value has no wire form.
     QByteArray encode() const;
-    // Nothing, with the reason in *error, for a frame this version did not write.
-    static std::optional<WireMessage> decode(const QByteArray& frame, QString* error = nullptr);
+    // Nothing, with the reason in *error, for a frame this version did not
+    // write or one of more than max_items CBOR items.
+    static std::optional<WireMessage> decode(const QByteArray& frame, QString* error = nullptr, qint64 max_items = MAX_FRAME_ITEMS);
 
     static WireMessage rpc(int sender, int target, const QString& path, const QString& method, const QVariantList& args);
     static WireMessage control(Kind kind, int peer, const QList<int>& peers = {});

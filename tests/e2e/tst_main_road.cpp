@@ -174,12 +174,13 @@ private slots:
         check_result(road, points, shots);
     }
 
-    // Calibrates, then a remote picks the module and plays a match with the simulator.
-    void play_with_a_remote(TwoInstances& two) {
+    // Calibrates, then a remote picks the module and plays a match with the
+    // simulator; `join_seconds` of scene time for the remote to connect.
+    void play_with_a_remote(TwoInstances& two, double join_seconds = 5.0) {
         auto sim_window = show(two.sim());
         auto remote_window = show(two.remote());
         two.sim().main()->Settings->set_values(QUICK_PAGES);
-        QVERIFY(two.connect_remote());
+        QVERIFY(two.connect_remote(0, join_seconds));
         MainRoad sim(two.sim(), *sim_window, [&] { two.step(); });
         MainRoad remote(two.remote(), *remote_window, [&] { two.step(); });
 
@@ -212,7 +213,8 @@ private slots:
         TwoInstances two;
         FloodPeer flood(FloodPeer::IdleConnections, two.server_port(), 1000);
         QVERIFY(flood.ready());
-        play_with_a_remote(two);
+        // Its connection may wait behind the flood's in the kernel's queue for a retry or two.
+        play_with_a_remote(two, 60.0);
     }
 };
 

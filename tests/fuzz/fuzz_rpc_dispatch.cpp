@@ -73,7 +73,7 @@ void keep_linked() {
 }
 
 void deliver(Side* to, int from, const QByteArray& frame) {
-    const auto m = WireMessage::decode(frame);
+    const auto m = WireMessage::decode(frame, nullptr, to == sim ? WireMessage::MAX_REMOTE_FRAME_ITEMS : WireMessage::MAX_FRAME_ITEMS);
     if (!m) return;
     // The client's socket takes the server's notices itself.
     if (to == remote && (m->kind == WireMessage::Welcome || m->kind == WireMessage::PeerJoined || m->kind == WireMessage::PeerLeft)) return;

@@ -224,8 +224,11 @@ private slots:
         QVERIFY(two.connect_remote());
         Client flooder(server_url(two));
         QVERIFY(two.run_until([&] { return flooder.id > 1; }));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Dropped a frame from peer \\d+: more than 65536 items"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Dropped a frame from peer \\d+: more than 8192 items"));
         flooder.ws.sendBinaryMessage(zeros_frame(4'000'000));
+        // What a remote sends is held to fewer items than what the simulator sends.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Dropped a frame from peer \\d+: more than 8192 items"));
+        flooder.ws.sendBinaryMessage(zeros_frame(WireMessage::MAX_REMOTE_FRAME_ITEMS));
         flooder.ws.sendBinaryMessage(WireMessage::rpc(0, 1, "/root/Counter", "hit", {}).encode());
         QVERIFY(two.run_until([&] { return counter->calls == 1; }, 20.0));
         QVERIFY(!flooder.closed);

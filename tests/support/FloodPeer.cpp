@@ -1,4 +1,5 @@
 #include "FloodPeer.h"
+#include <QCoreApplication>
 
 FloodPeer::FloodPeer(Mode mode, int port, int count) {
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -6,7 +7,11 @@ FloodPeer::FloodPeer(Mode mode, int port, int count) {
                                                mode == IdleConnections ? QStringLiteral("idle") : QStringLiteral("items"),
                                                QString::number(port), QString::number(count)});
     if (!_process.waitForStarted()) return;
-    while (_process.state() == QProcess::Running && !_process.canReadLine()) _process.waitForReadyRead(100);
+    // A WebSocket flooder needs this process's server to answer its handshake meanwhile.
+    while (_process.state() == QProcess::Running && !_process.canReadLine()) {
+        QCoreApplication::processEvents();
+        _process.waitForReadyRead(5);
+    }
     _ready = _process.canReadLine() && _process.readLine().startsWith("ready");
 }
 
