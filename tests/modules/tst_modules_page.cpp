@@ -304,15 +304,17 @@ private slots:
         open([&](Main* m) { m->Modules->register_module(COLLECTION, {{"name", "Mine"}, {"type", "collection"}}); });
         page->_go_to_collections();
         app->run(0.6);
+        // Looked at before the editor, once open, takes the key.
+        const bool editor = app->tree()->can_instantiate(ScenePaths::COLLECTIONS);
+        QCOMPARE(page->get<BaseButton>("Collections/NewCollection")->disabled(), !editor);
         if (edit) {
             HomeModuleThumbnail* c = card(page, "Collections", "Collections", COLLECTION);
-            QVERIFY(c && c->show_edit() && c->show_remove());
-            c->_on_edit_button_up();
+            QVERIFY(c && c->show_remove());
+            QCOMPARE(c->show_edit(), editor);
+            c->_rpc_edit_button_up();   // as a tap on Edit, which a build without the editor does not show
         } else {
             page->_on_new_collection_button_up();
         }
-        // Looked at before the editor, once open, takes the key.
-        const bool editor = app->tree()->can_instantiate(ScenePaths::COLLECTIONS);
         QCOMPARE(main()->Flags->collection_edit_key, edit && editor ? COLLECTION : QString());
         app->run(0.6);
         QCOMPARE(main()->get_current_scene_path(), QString(editor ? ScenePaths::COLLECTIONS : ScenePaths::MODULES));

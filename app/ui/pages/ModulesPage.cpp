@@ -19,6 +19,7 @@
 #include "app/ui/components/ModulePicture.h"
 #include "app/ui/components/Scroll_Container.h"
 #include "engine/LayoutPaths.h"
+#include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDesktopServices>
@@ -207,9 +208,12 @@ void ModulesPage::_go_to_collections() { _show_tab(QLatin1String(COLLECTIONS)); 
 void ModulesPage::_go_to_download() { _show_tab(QLatin1String(DOWNLOAD)); }
 void ModulesPage::_go_to_new_collection() { _open_collections_editor(QString()); }
 
+// Asked by the layout's bindings while the page is made, before it is in a tree.
+bool ModulesPage::has_collections_editor() { return SceneRegistry::has(QLatin1String(ScenePaths::COLLECTIONS)); }
+
 // Without the editor in this build the page stays, so the user keeps a page.
 void ModulesPage::_open_collections_editor(const QString& key) {
-    if (!tree()->can_instantiate(QLatin1String(ScenePaths::COLLECTIONS))) {
+    if (!has_collections_editor()) {
         qWarning("Modules: no collections editor in this build");
         return;
     }
