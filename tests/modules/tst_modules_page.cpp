@@ -146,7 +146,7 @@ private slots:
     // what they had received.
     void download_all_then_stop_all() {
         PackHttpServer http;
-        const QByteArray pack(128 * 1024, 'z');
+        const QByteArray pack(128 * qsizetype{1024}, 'z');
         PackHttpServer::Route stall;
         stall.body = pack;
         stall.stall_at = 1024;

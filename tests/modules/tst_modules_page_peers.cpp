@@ -197,16 +197,16 @@ private slots:
     // Download All on both sides. Stop there aborts it on the simulator.
     void a_remote_download_runs_on_the_simulator() {
         PackHttpServer http;
-        const QByteArray pack(256 * 1024, 'p');
+        const QByteArray pack(256 * qsizetype{1024}, 'p');
         PackHttpServer::Route stall;
         stall.body = pack;
-        stall.stall_at = 64 * 1024;
+        stall.stall_at = 64 * qint64{1024};
         http.set("/deer.pck", stall);
         open_with_catalogue(deer_catalogue(http, pack));
         QVERIFY(deer(sim_page) && deer(remote_page));
         QVERIFY(deer(remote_page)->download_shown());
         deer(remote_page)->_on_download_button_up();
-        QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown() && deer(remote_page)->progress() >= 64 * 1024; }));
+        QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown() && deer(remote_page)->progress() >= 64 * qsizetype{1024}; }));
         QCOMPARE(http.count("/deer.pck"), 1);
         QVERIFY(deer(sim_page)->stop_shown());
         QCOMPARE(deer(remote_page)->maximum(), double(pack.size()));
@@ -228,7 +228,7 @@ private slots:
     // simulator late (the remote still showed Download).
     void a_card_under_way_is_not_started_again() {
         PackHttpServer http;
-        const QByteArray pack(64 * 1024, 'r');
+        const QByteArray pack(64 * qsizetype{1024}, 'r');
         PackHttpServer::Route stall;
         stall.body = pack;
         stall.stall_at = 1024;
@@ -246,7 +246,7 @@ private slots:
     // A finished download shows Remove on the remote and makes its Done ask for the restart.
     void a_completed_download_shows_on_the_remote() {
         PackHttpServer http;
-        const QByteArray pack(32 * 1024, 'q');
+        const QByteArray pack(32 * qsizetype{1024}, 'q');
         http.set_body("/deer.pck", pack);
         open_with_catalogue(deer_catalogue(http, pack));
         deer(remote_page)->_on_download_button_up();

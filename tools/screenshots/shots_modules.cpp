@@ -94,7 +94,7 @@ private slots:
 
     void download() {
         PackHttpServer http;
-        const QByteArray pack(8 * 1024 * 1024, 'm');
+        const QByteArray pack(8 * qsizetype{1024} * 1024, 'm');
         PackHttpServer::Route stall;
         stall.body = pack;
         stall.stall_at = pack.size() * 2 / 5;
