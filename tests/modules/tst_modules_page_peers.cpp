@@ -91,7 +91,10 @@ private slots:
         QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::RESTART_TEXT).size() == 1
                                             && questions(two->remote(), ModulesPage::RESTART_TEXT).size() == 1; }));
         questions(two->remote(), ModulesPage::RESTART_TEXT).first()->_on_ok_button_up();
-        QVERIFY(two->run_until([&] { return two->sim().restarts() == 1 && two->remote().restarts() == 1; }));
+        // The remote first: the simulator goes once its message is out.
+        QVERIFY(two->run_until([&] { return two->remote().restarts() == 1; }));
+        QCOMPARE(two->sim().restarts(), 0);
+        QVERIFY(two->run_until([&] { return two->sim().restarts() == 1; }));
         two->run(0.3);
         QCOMPARE(two->sim().restarts(), 1);
         QCOMPARE(two->remote().restarts(), 1);

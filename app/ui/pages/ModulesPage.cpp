@@ -21,6 +21,7 @@
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/SceneTreeTimer.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDesktopServices>
 #include <QUrl>
@@ -299,7 +300,16 @@ void ModulesPage::_rpc_restart_all() {
     if (sender == 0 && !on_simulator()) return;
     if (_restarting) return;
     _restarting = true;
-    if (Main* m = main_of(this)) m->_restart_exe();
+    QPointer<Main> m = main_of(this);
+    if (!m) return;
+    // The simulator quits last, so its restart message reaches every remote first.
+    if (on_simulator() && !multiplayer()->get_peers().isEmpty()) {
+        connect(tree()->create_timer(RESTART_SEND_DELAY), &SceneTreeTimer::timeout, m, [m] {
+            if (m) m->_restart_exe();
+        });
+        return;
+    }
+    m->_restart_exe();
 }
 
 // ---- scroll mirroring ----

@@ -59,6 +59,8 @@ public:
     static constexpr const char* SHOP_URL_KEY = "shopUrl";
     static constexpr const char* DEFAULT_SHOP_URL = "https://www.velmoarchery.com/shop";
     static constexpr int MIRROR_QUIET_MSEC = 120;
+    // Seconds the simulator waits before its own restart once it has told the remotes.
+    static constexpr double RESTART_SEND_DELAY = 0.5;
     // Longest file key or action taken from a peer.
     static constexpr int MAX_KEY_LENGTH = 512;
 
