@@ -256,7 +256,7 @@ public:
     static constexpr int lobby_card_height() { return 240; }
     static constexpr int lobby_progress_height() { return 10; }
     // Module downloads
-    static constexpr int download_button_width() { return 150; }
+    static constexpr int download_button_width() { return 200; }
     static constexpr int download_button_height() { return 52; }
     static constexpr int download_progress_height() { return 10; }
     // Statistics

@@ -15,6 +15,10 @@
 #include "engine/PackBuilder.h"
 #include "engine/Resources.h"
 #include <QDirIterator>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace download_test;
@@ -77,6 +81,46 @@ QStringList files_under(const QString& dir, const QString& suffix) {
     }
     return out;
 }
+
+// An HTTPS server on loopback with a self-signed certificate (made by
+// openssl for the test): it counts the connections it is offered and the
+// requests that arrive through a finished handshake, and answers them.
+class SelfSignedServer : public QTcpServer {
+public:
+    bool start(const QString& dir) {
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                                  "subjectAltName=IP:127.0.0.1", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem"});
+        const int rc = openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit ? openssl.exitCode() : -1;
+        QFile cert(dir + "/cert.pem"), key(dir + "/key.pem");
+        if (rc != 0 || !cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) return false;
+        _cert = QSslCertificate(&cert, QSsl::Pem);
+        _key = QSslKey(&key, QSsl::Rsa, QSsl::Pem);
+        return !_cert.isNull() && !_key.isNull() && listen(QHostAddress::LocalHost, 0);
+    }
+    int connections = 0;
+    int requests = 0;
+
+protected:
+    void incomingConnection(qintptr fd) override {
+        auto* s = new QSslSocket(this);
+        if (!s->setSocketDescriptor(fd)) return s->deleteLater();
+        ++connections;
+        s->setLocalCertificate(_cert);
+        s->setPrivateKey(_key);
+        QObject::connect(s, &QSslSocket::readyRead, s, [this, s] {
+            if (!s->readAll().contains("\r\n\r\n")) return;
+            ++requests;
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(MAIN.size()) + "\r\n\r\n" + MAIN);
+        });
+        QObject::connect(s, &QSslSocket::disconnected, s, &QObject::deleteLater);
+        s->startServerEncryption();
+    }
+
+private:
+    QSslCertificate _cert;
+    QSslKey _key;
+};
 
 bool run_ended(ModuleDownloadFlow* f) { return f->state() == "complete" || f->state() == "cancelled"; }
 
@@ -395,6 +439,26 @@ private slots:
         QCOMPARE(card->download()->state(), QString(requests == 1 ? "complete" : "cancelled"));
     }
 
+    // An "https" address is checked against the system's certificates: a
+    // self-signed server is refused at its handshake, four times, and never
+    // gets the request.
+    void tls_certificate_is_verified() {
+        QTemporaryDir dir;
+        SelfSignedServer https;
+        if (!QSslSocket::supportsSsl() || !https.start(dir.path())) QSKIP("no TLS or openssl here");
+        TestInstance t;
+        PackHttpServer unused;
+        QVariantMap e = entry(unused, "photo");
+        e.insert("url", QStringLiteral("https://127.0.0.1:%1/main.pck").arg(https.serverPort()));
+        HomeModuleThumbnail* card = make_card(t, e);
+        card->download()->_start_pck_downloads();
+        QVERIFY(run_until(t, [&] { return run_ended(card->download()); }));
+        QCOMPARE(card->download()->state(), QString("cancelled"));
+        QCOMPARE(https.connections, 4);
+        QCOMPARE(https.requests, 0);
+        QVERIFY(!QFile::exists(main_pack(t)));
+    }
+
     // The catalogue's "fileName" names every file; one that is not a plain
     // "<name>.pck" makes the card a catalogue error that touches no file.
     void file_names_data() {
@@ -471,19 +535,18 @@ private slots:
         QVERIFY(m->Flags->module_download_or_remove_pending_restart);
     }
 
-    // A removal that cannot delete a pack says so and keeps the card as installed.
+    // A removal that cannot delete a pack (here a folder stands in its name)
+    // says so, sends no "removed" and keeps the card as installed.
     void removal_that_fails_is_reported() {
         PackHttpServer http;
         TestInstance t;
         t.main()->Database->Modules = QVariantList{entry(http, "photo")};
-        write_file(main_pack(t), MAIN);
+        write_file(main_pack(t) + "/inside", "x");
         HomeModuleThumbnail* card = make_card(t, entry(http, "photo"));
         QVERIFY(card->show_remove());
-        QFile::setPermissions(modules_dir(t), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         card->download()->_execute_remove_module_pcks();
-        QFile::setPermissions(modules_dir(t), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (!QFile::exists(main_pack(t))) QSKIP("this user may delete from a read-only folder");
         QVERIFY(card->show_remove());
+        QVERIFY(!card->download()->download_shown());
         QVERIFY(card->download()->state() != "removed");
         QCOMPARE(alerts(t), QStringList{"Remove failed: Deer Hunt"});
     }

@@ -111,7 +111,10 @@ bool ModuleImageCache::_begin(Kind kind, const QString& url, const QString& path
         return false;
     }
     _kind = kind;
-    _reply = http->get(ModuleHttp::request(target));
+    QNetworkRequest request = ModuleHttp::request(target);
+    // A picture that stops arriving must not hold the channel for ever.
+    request.setTransferTimeout(TRANSFER_TIMEOUT_MSEC);
+    _reply = http->get(request);
     connect(_reply, &QNetworkReply::readyRead, this, &ModuleImageCache::_on_ready_read);
     connect(_reply, &QNetworkReply::finished, this, &ModuleImageCache::_on_finished);
     return true;
@@ -168,7 +171,7 @@ void ModuleImageCache::_on_finished() {
 
 // Checks "<path>.part" against the expected MD5 (or, with none, its being
 // whole) off the main thread, renames it into place, and reports.
-static void settle(ModuleImageCache* self, const QString& path, const QString& expected, bool whole, std::function<void(bool)> done) {
+static void settle(ModuleImageCache* self, const QString& path, const QString& expected, bool whole, const std::function<void(bool)>& done) {
     const QString part = path + QStringLiteral(".part");
     if (!QFileInfo::exists(part)) return done(false);
     FileHashJob::md5_files(self, {part}, [part, path, expected, whole, done](const QHash<QString, QString>& sums) {

@@ -23,6 +23,7 @@ public:
     static constexpr const char* COVER_DIR = "moduleImages/covers/";
     static constexpr int MAX_RETRIES = 3;
     static constexpr double BUSY_RETRY_SECONDS = 0.25;
+    static constexpr int TRANSFER_TIMEOUT_MSEC = 30000;
 
     ModuleImageCache(SceneTree* tree, QObject* parent = nullptr);
     ~ModuleImageCache() override;

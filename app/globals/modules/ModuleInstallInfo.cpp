@@ -32,9 +32,13 @@ static QString stored(const QJsonObject& o, const char* key) {
 std::optional<ModuleInstallInfo> ModuleInstallInfo::read(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.read(64 * 1024).trimmed();
-    if (bytes.isEmpty()) return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    return parse(f.read(MAX_BYTES));
+}
+
+std::optional<ModuleInstallInfo> ModuleInstallInfo::parse(const QByteArray& bytes) {
+    const QByteArray text = bytes.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
     if (!doc.isObject()) return std::nullopt;
     const QJsonObject o = doc.object();
     ModuleInstallInfo info;

@@ -10,6 +10,9 @@
 #include <optional>
 
 struct ModuleInstallInfo {
+    // A record is a few short texts; more than this is not one.
+    static constexpr qint64 MAX_BYTES = qint64(64) * 1024;
+
     QString version;
     QString md5;
     bool video = false;
@@ -21,6 +24,7 @@ struct ModuleInstallInfo {
     // None when the file is missing, unreadable, blank or not one JSON object.
     // A key the file lacks reads as "".
     static std::optional<ModuleInstallInfo> read(const QString& path);
+    static std::optional<ModuleInstallInfo> parse(const QByteArray& bytes);
 
     QByteArray to_json() const;
     // Atomic replace of the file; false when it could not be written.

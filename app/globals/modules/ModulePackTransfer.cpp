@@ -139,6 +139,8 @@ void ModulePackTransfer::_on_frame() {
         if (_reply && _reply->isFinished()) _on_reply_finished();
         return;
     }
+    // Bytes still on their way to the disk: the server is not the one stalling.
+    if (_writer && _writer->queued_bytes() > 0) _last_activity = _tree->time();
     if (_tree->time() - _last_activity < STALL_SECONDS) return;
     ModulePackResult r;
     r.status = _status;
