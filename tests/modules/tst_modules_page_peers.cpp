@@ -176,6 +176,21 @@ private slots:
         QVERIFY(questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).isEmpty());
     }
 
+    // Accepting the home page's downloads prompt opens the page on its
+    // Download tab on every peer.
+    void the_asked_tab_shows_on_both() {
+        open({}, [&](Main* m) {
+            m->Flags->modules_tab = "Download";
+            two->remote().main()->Flags->modules_tab = "Download";
+        });
+        two->run(0.6);
+        for (ModulesPage* p : {sim_page, remote_page}) {
+            QCOMPARE(p->shown_tab(), QString("Download"));
+            QVERIFY(p->tab("Download")->isVisible() && !p->tab("Favorite")->isVisible());
+        }
+        for (TestInstance* t : both()) QVERIFY(t->main()->Flags->modules_tab.isEmpty());
+    }
+
     // The remote builds its Download tab from the catalogue the simulator handed over.
     void the_remote_shows_the_simulators_catalogue() {
         const QVariantList catalogue{QVariantMap{{"name", "Deer Walk"}, {"type", "video"}, {"fileName", "deer.pck"}},
@@ -197,8 +212,15 @@ private slots:
 
     // Download on the remote starts the transfer on the simulator alone; the
     // remote's card shows Stop and the progress, and Stop All replaces
-    // Download All on both sides. Stop there aborts it on the simulator.
+    // Download All on both sides. The card's Stop or Stop All there aborts
+    // it on the simulator.
+    void a_remote_download_runs_on_the_simulator_data() {
+        QTest::addColumn<bool>("stop_all");
+        QTest::newRow("the card's Stop") << false;
+        QTest::newRow("Stop All") << true;
+    }
     void a_remote_download_runs_on_the_simulator() {
+        QFETCH(bool, stop_all);
         PackHttpServer http;
         const QByteArray pack(256 * qsizetype{1024}, 'p');
         PackHttpServer::Route stall;
@@ -218,7 +240,8 @@ private slots:
                                             && remote_page->download_all_text() == ModulesPage::STOP_ALL_TEXT; }));
         // The remote holds no pack of its own.
         QVERIFY(QDir(two->remote().user_dir() + "/modules").entryList({"deer*"}, QDir::Files).isEmpty());
-        deer(remote_page)->_on_stop_button_up();
+        if (stop_all) remote_page->_on_download_all_button_up();
+        else deer(remote_page)->_on_stop_button_up();
         QVERIFY(two->run_until([&] { return deer(remote_page)->download_shown() && !deer(remote_page)->stop_shown()
                                             && deer(sim_page)->download_shown(); }));
         QVERIFY(two->run_until([&] { return remote_page->download_all_text() == ModulesPage::DOWNLOAD_ALL_TEXT; }));
