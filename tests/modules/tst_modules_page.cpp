@@ -108,8 +108,14 @@ private slots:
                 QCOMPARE(c->module_key.isEmpty(), from_catalogue);
                 QCOMPARE(c->module_type(), type);
             }
-        // A second answer rebuilds the rows whole.
-        main()->Database->got_modules();
+        // A second answer rebuilds the rows whole, the new cards under the same names.
+        QStringList names;
+        for (HomeModuleThumbnail* c : page->download_cards()) names << c->name();
+        QCOMPARE(names.first(), from_catalogue ? QString("zed.pck") : QString("demo_moving_targets"));
+        emit main()->Database->got_modules();
+        QStringList renamed;
+        for (HomeModuleThumbnail* c : page->download_cards()) renamed << c->name();
+        QCOMPARE(renamed, names);
         app->run(0.1);
         QCOMPARE(titles(row(page, "Download", "Video")), video);
         QCOMPARE(titles(row(page, "Download", "Games")), games);

@@ -342,7 +342,8 @@ void ModulesPage::_rpc_set_modules_scroll(int list, double value) {
 void ModulesPage::_clear_download_rows() {
     for (HomeModuleThumbnail* card : download_cards()) {
         // Out of the strip at once, so the new cards take the same names.
-        if (Node* owner = owning_node(card->parentItem())) owner->remove_child(card);
+        if (card->is_inside_tree()) card->_propagate_exit();
+        card->setParentItem(nullptr);
         card->queue_free();
     }
 }
