@@ -176,6 +176,23 @@ private slots:
         QVERIFY(questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).isEmpty());
     }
 
+    // Without a catalogue a video module counts as installed on a remote
+    // with its main and 720p packs, on the simulator only with all three.
+    void a_video_module_needs_fewer_packs_on_a_remote() {
+        open([](const QString& dir) {
+            QDir().mkpath(dir + "/modules");
+            for (const char* suffix : {".pck", "_video_720p.pck"}) {
+                QFile f(dir + "/modules/demo_moving_targets" + suffix);
+                if (f.open(QIODevice::WriteOnly)) f.write("pack");
+            }
+        });
+        HomeModuleThumbnail* sim_card = card(sim_page, "Download", "Video", "demo_moving_targets");
+        HomeModuleThumbnail* remote_card = card(remote_page, "Download", "Video", "demo_moving_targets");
+        QVERIFY(sim_card && remote_card);
+        QVERIFY(sim_card->download()->download_shown() && !sim_card->show_remove());
+        QVERIFY(!remote_card->download()->download_shown() && remote_card->show_remove());
+    }
+
     // Accepting the home page's downloads prompt opens the page on its
     // Download tab on every peer.
     void the_asked_tab_shows_on_both() {
