@@ -270,7 +270,8 @@ private slots:
         app->run(0.3);
         QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::MODULES));
         QCOMPARE(app->restarts(), 0);
-        // Every Done asks again; OK restarts.
+        // Every Done asks again, one question however often it is tapped; OK restarts.
+        page->_on_done_button_up();
         page->_on_done_button_up();
         app->run(0.3);
         QCOMPARE(questions(*app, ModulesPage::RESTART_TEXT).size(), 1);

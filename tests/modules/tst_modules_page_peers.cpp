@@ -18,6 +18,8 @@
 
 using namespace modules_test;
 
+static const QString OTHER = QStringLiteral("Collection_6fa459ea-ee8a-4ca4-894e-db77e160355e");
+
 class TestModulesPagePeers : public QObject {
     Q_OBJECT
     std::unique_ptr<TwoInstances> two;
@@ -55,10 +57,20 @@ class TestModulesPagePeers : public QObject {
                             {"md5", QString(QCryptographicHash::hash(pack, QCryptographicHash::Md5).toHex())},
                             {"size", pack.size()}}};
     }
-    void open_with_catalogue(const QVariantList& catalogue, const std::function<void(const QString&)>& prepare = {}) {
-        open(prepare, [&](Main* m) {
+    // A pack in an instance's "modules" folder, put there once both peers
+    // are connected, so it is there when the page opens on each.
+    static void install(TestInstance& t, const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(t.user_dir() + "/modules");
+        QFile f(t.user_dir() + "/modules/" + name);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    }
+    // `installed`: a pack both peers hold before the page opens.
+    void open_with_catalogue(const QVariantList& catalogue, const QByteArray& installed = {}) {
+        open({}, [&](Main* m) {
             m->Database->Modules = catalogue;
             two->remote().main()->Database->Modules = catalogue;
+            if (!installed.isEmpty())
+                for (TestInstance* t : both()) install(*t, QStringLiteral("deer.pck"), installed);
         });
         for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
         two->run(0.6);
@@ -145,15 +157,21 @@ private slots:
     }
     void a_collection_deleted_from_either_side_goes_on_both() {
         QFETCH(bool, from_remote);
-        open([](const QString& dir) { write_collection(dir, COLLECTION, "Evening Round"); });
+        open([](const QString& dir) {
+            write_collection(dir, COLLECTION, "Evening Round");
+            write_collection(dir, OTHER, "Morning Round");
+        });
         for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_collections();
         two->run(0.6);
         for (ModulesPage* p : {sim_page, remote_page}) {
-            QVERIFY(card(p, "Collections", "Collections", COLLECTION));
+            QVERIFY(card(p, "Collections", "Collections", COLLECTION) && card(p, "Collections", "Collections", OTHER));
             QVERIFY(card(p, "Favorite", "UserCollections", COLLECTION));
         }
         ModulesPage* tapper = from_remote ? remote_page : sim_page;
         card(tapper, "Collections", "Collections", COLLECTION)->_on_remove_button_up();
+        two->run(0.2);
+        // A second tap while the question is open changes nothing it will do.
+        card(tapper, "Collections", "Collections", OTHER)->_on_remove_button_up();
         QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).size() == 1
                                             && questions(two->remote(), ModulesPage::DELETE_COLLECTION_TEXT).size() == 1; }));
         two->run(0.2);
@@ -168,7 +186,9 @@ private slots:
             QVERIFY(!QFile::exists(t->user_dir() + "/modules/" + COLLECTION + ".json"));
             QVERIFY(!t->main()->Files->read_json_array("favorites.json").contains(COLLECTION));
         }
+        for (TestInstance* t : both()) QVERIFY(t->main()->Modules->modules.contains(OTHER));
         for (ModulesPage* p : {sim_page, remote_page}) {
+            QVERIFY(card(p, "Collections", "Collections", OTHER));
             QVERIFY(!card(p, "Collections", "Collections", COLLECTION));
             QVERIFY(!card(p, "Favorite", "UserCollections", COLLECTION));
             QVERIFY(p->pending_arguments().isEmpty());
@@ -179,12 +199,9 @@ private slots:
     // Without a catalogue a video module counts as installed on a remote
     // with its main and 720p packs, on the simulator only with all three.
     void a_video_module_needs_fewer_packs_on_a_remote() {
-        open([](const QString& dir) {
-            QDir().mkpath(dir + "/modules");
-            for (const char* suffix : {".pck", "_video_720p.pck"}) {
-                QFile f(dir + "/modules/demo_moving_targets" + suffix);
-                if (f.open(QIODevice::WriteOnly)) f.write("pack");
-            }
+        open({}, [&](Main*) {
+            for (TestInstance* t : both())
+                for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("demo_moving_targets") + suffix, "pack");
         });
         HomeModuleThumbnail* sim_card = card(sim_page, "Download", "Video", "demo_moving_targets");
         HomeModuleThumbnail* remote_card = card(remote_page, "Download", "Video", "demo_moving_targets");
@@ -318,11 +335,7 @@ private slots:
         QFETCH(bool, remote_confirms);
         PackHttpServer http;
         const QByteArray pack("installed");
-        open_with_catalogue(deer_catalogue(http, pack), [&](const QString& dir) {
-            QDir().mkpath(dir + "/modules");
-            QFile f(dir + "/modules/deer.pck");
-            if (f.open(QIODevice::WriteOnly)) f.write(pack);
-        });
+        open_with_catalogue(deer_catalogue(http, pack), pack);
         for (ModulesPage* p : {sim_page, remote_page}) QVERIFY(p->find_card_by_file_key("deer.pck")->show_remove());
         (remote_taps ? remote_page : sim_page)->find_card_by_file_key("deer.pck")->_on_remove_button_up();
         const QString text = ModuleDownloadFlow::REMOVE_QUESTION;

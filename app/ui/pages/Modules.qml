@@ -216,5 +216,6 @@ ModulesPage {
 
     ConfirmSpawner {
         objectName: "ConfirmSpawner"
+        use_name: true
     }
 }

@@ -224,9 +224,11 @@ void ModulesPage::_open_collections_editor(const QString& key) {
 
 // ---- confirmations ----
 
+// Each of the page's questions is named by its action, so a second tap
+// while it is open asks nothing more.
 void ModulesPage::_ask(const QString& text, const QString& action) {
     if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
-        spawner->ask(text, action);
+        spawner->ask(QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("action"), action}, {QStringLiteral("name"), action}});
         return;
     }
     if (Confirm* dialog = Confirm::create(tree(), text)) {
@@ -239,6 +241,10 @@ void ModulesPage::_confirm_clear_all_favorites() { _ask(QLatin1String(CLEAR_FAVO
 
 void ModulesPage::_on_collection_remove_requested(const QString& module_key, const QVariantMap& module_data) {
     if (module_data.value(QStringLiteral("type")).toString() != QLatin1String("collection")) return;
+    // While one deletion is asked, another tap must not change which collection it deletes.
+    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"));
+        spawner && spawner->find_dialog(QLatin1String(ACTION_DELETE_COLLECTION)))
+        return;
     _pending.insert(QStringLiteral("module_key"), module_key);
     _ask(QLatin1String(DELETE_COLLECTION_TEXT), QLatin1String(ACTION_DELETE_COLLECTION));
 }
