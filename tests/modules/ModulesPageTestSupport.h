@@ -10,6 +10,9 @@
 #include "app/ui/components/Scroll_Container.h"
 #include "app/ui/pages/ModulesPage.h"
 #include "engine/SceneTree.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace modules_test {
 
@@ -60,11 +63,12 @@ inline QList<Confirm*> questions(TestInstance& t, const QString& text) {
 }
 
 // A collection file in a user data folder, as the collections editor saves it.
-inline void write_collection(const QString& user_dir, const QString& key, const QString& name) {
+inline void write_collection(const QString& user_dir, const QString& key, const QString& name, const QString& description = {}) {
     QDir().mkpath(user_dir + QStringLiteral("/modules"));
     QFile f(user_dir + QStringLiteral("/modules/") + key + QStringLiteral(".json"));
     if (f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral(R"({"name": "%1", "type": "collection", "scenes": []})").arg(name).toUtf8());
+        f.write(QJsonDocument(QJsonObject{{"name", name}, {"description", description}, {"type", "collection"}, {"scenes", QJsonArray()}})
+                    .toJson());
 }
 
 }   // namespace modules_test

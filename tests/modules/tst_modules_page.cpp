@@ -108,8 +108,14 @@ private slots:
                 QCOMPARE(c->module_key.isEmpty(), from_catalogue);
                 QCOMPARE(c->module_type(), type);
             }
-        // A second answer rebuilds the rows whole.
-        main()->Database->got_modules();
+        // A second answer rebuilds the rows whole, the new cards under the same names.
+        QStringList names;
+        for (HomeModuleThumbnail* c : page->download_cards()) names << c->name();
+        QCOMPARE(names.first(), from_catalogue ? QString("zed.pck") : QString("demo_moving_targets"));
+        emit main()->Database->got_modules();
+        QStringList renamed;
+        for (HomeModuleThumbnail* c : page->download_cards()) renamed << c->name();
+        QCOMPARE(renamed, names);
         app->run(0.1);
         QCOMPARE(titles(row(page, "Download", "Video")), video);
         QCOMPARE(titles(row(page, "Download", "Games")), games);
@@ -146,7 +152,7 @@ private slots:
     // what they had received.
     void download_all_then_stop_all() {
         PackHttpServer http;
-        const QByteArray pack(128 * 1024, 'z');
+        const QByteArray pack(128 * qsizetype{1024}, 'z');
         PackHttpServer::Route stall;
         stall.body = pack;
         stall.stall_at = 1024;
@@ -264,7 +270,8 @@ private slots:
         app->run(0.3);
         QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::MODULES));
         QCOMPARE(app->restarts(), 0);
-        // Every Done asks again; OK restarts.
+        // Every Done asks again, one question however often it is tapped; OK restarts.
+        page->_on_done_button_up();
         page->_on_done_button_up();
         app->run(0.3);
         QCOMPARE(questions(*app, ModulesPage::RESTART_TEXT).size(), 1);
@@ -304,15 +311,17 @@ private slots:
         open([&](Main* m) { m->Modules->register_module(COLLECTION, {{"name", "Mine"}, {"type", "collection"}}); });
         page->_go_to_collections();
         app->run(0.6);
+        // Looked at before the editor, once open, takes the key.
+        const bool editor = app->tree()->can_instantiate(ScenePaths::COLLECTIONS);
+        QCOMPARE(page->get<BaseButton>("Collections/NewCollection")->disabled(), !editor);
         if (edit) {
             HomeModuleThumbnail* c = card(page, "Collections", "Collections", COLLECTION);
-            QVERIFY(c && c->show_edit() && c->show_remove());
-            c->_on_edit_button_up();
+            QVERIFY(c && c->show_remove());
+            QCOMPARE(c->show_edit(), editor);
+            c->_rpc_edit_button_up();   // as a tap on Edit, which a build without the editor does not show
         } else {
             page->_on_new_collection_button_up();
         }
-        // Looked at before the editor, once open, takes the key.
-        const bool editor = app->tree()->can_instantiate(ScenePaths::COLLECTIONS);
         QCOMPARE(main()->Flags->collection_edit_key, edit && editor ? COLLECTION : QString());
         app->run(0.6);
         QCOMPARE(main()->get_current_scene_path(), QString(editor ? ScenePaths::COLLECTIONS : ScenePaths::MODULES));

@@ -18,6 +18,8 @@
 
 using namespace modules_test;
 
+static const QString OTHER = QStringLiteral("Collection_6fa459ea-ee8a-4ca4-894e-db77e160355e");
+
 class TestModulesPagePeers : public QObject {
     Q_OBJECT
     std::unique_ptr<TwoInstances> two;
@@ -55,10 +57,20 @@ class TestModulesPagePeers : public QObject {
                             {"md5", QString(QCryptographicHash::hash(pack, QCryptographicHash::Md5).toHex())},
                             {"size", pack.size()}}};
     }
-    void open_with_catalogue(const QVariantList& catalogue, const std::function<void(const QString&)>& prepare = {}) {
-        open(prepare, [&](Main* m) {
+    // A pack in an instance's "modules" folder, put there once both peers
+    // are connected, so it is there when the page opens on each.
+    static void install(TestInstance& t, const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(t.user_dir() + "/modules");
+        QFile f(t.user_dir() + "/modules/" + name);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    }
+    // `installed`: a pack both peers hold before the page opens.
+    void open_with_catalogue(const QVariantList& catalogue, const QByteArray& installed = {}) {
+        open({}, [&](Main* m) {
             m->Database->Modules = catalogue;
             two->remote().main()->Database->Modules = catalogue;
+            if (!installed.isEmpty())
+                for (TestInstance* t : both()) install(*t, QStringLiteral("deer.pck"), installed);
         });
         for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
         two->run(0.6);
@@ -91,7 +103,10 @@ private slots:
         QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::RESTART_TEXT).size() == 1
                                             && questions(two->remote(), ModulesPage::RESTART_TEXT).size() == 1; }));
         questions(two->remote(), ModulesPage::RESTART_TEXT).first()->_on_ok_button_up();
-        QVERIFY(two->run_until([&] { return two->sim().restarts() == 1 && two->remote().restarts() == 1; }));
+        // The remote first: the simulator goes once its message is out.
+        QVERIFY(two->run_until([&] { return two->remote().restarts() == 1; }));
+        QCOMPARE(two->sim().restarts(), 0);
+        QVERIFY(two->run_until([&] { return two->sim().restarts() == 1; }));
         two->run(0.3);
         QCOMPARE(two->sim().restarts(), 1);
         QCOMPARE(two->remote().restarts(), 1);
@@ -142,15 +157,21 @@ private slots:
     }
     void a_collection_deleted_from_either_side_goes_on_both() {
         QFETCH(bool, from_remote);
-        open([](const QString& dir) { write_collection(dir, COLLECTION, "Evening Round"); });
+        open([](const QString& dir) {
+            write_collection(dir, COLLECTION, "Evening Round");
+            write_collection(dir, OTHER, "Morning Round");
+        });
         for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_collections();
         two->run(0.6);
         for (ModulesPage* p : {sim_page, remote_page}) {
-            QVERIFY(card(p, "Collections", "Collections", COLLECTION));
+            QVERIFY(card(p, "Collections", "Collections", COLLECTION) && card(p, "Collections", "Collections", OTHER));
             QVERIFY(card(p, "Favorite", "UserCollections", COLLECTION));
         }
         ModulesPage* tapper = from_remote ? remote_page : sim_page;
         card(tapper, "Collections", "Collections", COLLECTION)->_on_remove_button_up();
+        two->run(0.2);
+        // A second tap while the question is open changes nothing it will do.
+        card(tapper, "Collections", "Collections", OTHER)->_on_remove_button_up();
         QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).size() == 1
                                             && questions(two->remote(), ModulesPage::DELETE_COLLECTION_TEXT).size() == 1; }));
         two->run(0.2);
@@ -165,12 +186,43 @@ private slots:
             QVERIFY(!QFile::exists(t->user_dir() + "/modules/" + COLLECTION + ".json"));
             QVERIFY(!t->main()->Files->read_json_array("favorites.json").contains(COLLECTION));
         }
+        for (TestInstance* t : both()) QVERIFY(t->main()->Modules->modules.contains(OTHER));
         for (ModulesPage* p : {sim_page, remote_page}) {
+            QVERIFY(card(p, "Collections", "Collections", OTHER));
             QVERIFY(!card(p, "Collections", "Collections", COLLECTION));
             QVERIFY(!card(p, "Favorite", "UserCollections", COLLECTION));
             QVERIFY(p->pending_arguments().isEmpty());
         }
         QVERIFY(questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).isEmpty());
+    }
+
+    // Without a catalogue a video module counts as installed on a remote
+    // with its main and 720p packs, on the simulator only with all three.
+    void a_video_module_needs_fewer_packs_on_a_remote() {
+        open({}, [&](Main*) {
+            for (TestInstance* t : both())
+                for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("demo_moving_targets") + suffix, "pack");
+        });
+        HomeModuleThumbnail* sim_card = card(sim_page, "Download", "Video", "demo_moving_targets");
+        HomeModuleThumbnail* remote_card = card(remote_page, "Download", "Video", "demo_moving_targets");
+        QVERIFY(sim_card && remote_card);
+        QVERIFY(sim_card->download()->download_shown() && !sim_card->show_remove());
+        QVERIFY(!remote_card->download()->download_shown() && remote_card->show_remove());
+    }
+
+    // Accepting the home page's downloads prompt opens the page on its
+    // Download tab on every peer.
+    void the_asked_tab_shows_on_both() {
+        open({}, [&](Main* m) {
+            m->Flags->modules_tab = "Download";
+            two->remote().main()->Flags->modules_tab = "Download";
+        });
+        two->run(0.6);
+        for (ModulesPage* p : {sim_page, remote_page}) {
+            QCOMPARE(p->shown_tab(), QString("Download"));
+            QVERIFY(p->tab("Download")->isVisible() && !p->tab("Favorite")->isVisible());
+        }
+        for (TestInstance* t : both()) QVERIFY(t->main()->Flags->modules_tab.isEmpty());
     }
 
     // The remote builds its Download tab from the catalogue the simulator handed over.
@@ -194,19 +246,26 @@ private slots:
 
     // Download on the remote starts the transfer on the simulator alone; the
     // remote's card shows Stop and the progress, and Stop All replaces
-    // Download All on both sides. Stop there aborts it on the simulator.
+    // Download All on both sides. The card's Stop or Stop All there aborts
+    // it on the simulator.
+    void a_remote_download_runs_on_the_simulator_data() {
+        QTest::addColumn<bool>("stop_all");
+        QTest::newRow("the card's Stop") << false;
+        QTest::newRow("Stop All") << true;
+    }
     void a_remote_download_runs_on_the_simulator() {
+        QFETCH(bool, stop_all);
         PackHttpServer http;
-        const QByteArray pack(256 * 1024, 'p');
+        const QByteArray pack(256 * qsizetype{1024}, 'p');
         PackHttpServer::Route stall;
         stall.body = pack;
-        stall.stall_at = 64 * 1024;
+        stall.stall_at = 64 * qint64{1024};
         http.set("/deer.pck", stall);
         open_with_catalogue(deer_catalogue(http, pack));
         QVERIFY(deer(sim_page) && deer(remote_page));
         QVERIFY(deer(remote_page)->download_shown());
         deer(remote_page)->_on_download_button_up();
-        QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown() && deer(remote_page)->progress() >= 64 * 1024; }));
+        QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown() && deer(remote_page)->progress() >= 64 * qsizetype{1024}; }));
         QCOMPARE(http.count("/deer.pck"), 1);
         QVERIFY(deer(sim_page)->stop_shown());
         QCOMPARE(deer(remote_page)->maximum(), double(pack.size()));
@@ -215,7 +274,8 @@ private slots:
                                             && remote_page->download_all_text() == ModulesPage::STOP_ALL_TEXT; }));
         // The remote holds no pack of its own.
         QVERIFY(QDir(two->remote().user_dir() + "/modules").entryList({"deer*"}, QDir::Files).isEmpty());
-        deer(remote_page)->_on_stop_button_up();
+        if (stop_all) remote_page->_on_download_all_button_up();
+        else deer(remote_page)->_on_stop_button_up();
         QVERIFY(two->run_until([&] { return deer(remote_page)->download_shown() && !deer(remote_page)->stop_shown()
                                             && deer(sim_page)->download_shown(); }));
         QVERIFY(two->run_until([&] { return remote_page->download_all_text() == ModulesPage::DOWNLOAD_ALL_TEXT; }));
@@ -228,7 +288,7 @@ private slots:
     // simulator late (the remote still showed Download).
     void a_card_under_way_is_not_started_again() {
         PackHttpServer http;
-        const QByteArray pack(64 * 1024, 'r');
+        const QByteArray pack(64 * qsizetype{1024}, 'r');
         PackHttpServer::Route stall;
         stall.body = pack;
         stall.stall_at = 1024;
@@ -246,7 +306,7 @@ private slots:
     // A finished download shows Remove on the remote and makes its Done ask for the restart.
     void a_completed_download_shows_on_the_remote() {
         PackHttpServer http;
-        const QByteArray pack(32 * 1024, 'q');
+        const QByteArray pack(32 * qsizetype{1024}, 'q');
         http.set_body("/deer.pck", pack);
         open_with_catalogue(deer_catalogue(http, pack));
         deer(remote_page)->_on_download_button_up();
@@ -275,11 +335,7 @@ private slots:
         QFETCH(bool, remote_confirms);
         PackHttpServer http;
         const QByteArray pack("installed");
-        open_with_catalogue(deer_catalogue(http, pack), [&](const QString& dir) {
-            QDir().mkpath(dir + "/modules");
-            QFile f(dir + "/modules/deer.pck");
-            if (f.open(QIODevice::WriteOnly)) f.write(pack);
-        });
+        open_with_catalogue(deer_catalogue(http, pack), pack);
         for (ModulesPage* p : {sim_page, remote_page}) QVERIFY(p->find_card_by_file_key("deer.pck")->show_remove());
         (remote_taps ? remote_page : sim_page)->find_card_by_file_key("deer.pck")->_on_remove_button_up();
         const QString text = ModuleDownloadFlow::REMOVE_QUESTION;

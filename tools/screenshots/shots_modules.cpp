@@ -70,8 +70,10 @@ private slots:
 
     void favorite_and_collections() {
         ModulesPage* page = open([](Main* m) {
-            write_collection(m->tree()->user_data_dir(), COLLECTION, "Evening Round");
-            write_collection(m->tree()->user_data_dir(), "Collection_6fa459ea-ee8a-4ca4-894e-db77e160355e", "Long Shots Only");
+            write_collection(m->tree()->user_data_dir(), COLLECTION, "Evening Round",
+                             "The deer and the boar at dusk, then the target face: a short round for the last light.");
+            write_collection(m->tree()->user_data_dir(), "Collection_6fa459ea-ee8a-4ca4-894e-db77e160355e", "Long Shots Only",
+                             "Every scene whose target stands far out.");
             m->Modules->reload_modules();
         });
         QVERIFY(page);
@@ -92,7 +94,7 @@ private slots:
 
     void download() {
         PackHttpServer http;
-        const QByteArray pack(8 * 1024 * 1024, 'm');
+        const QByteArray pack(8 * qsizetype{1024} * 1024, 'm');
         PackHttpServer::Route stall;
         stall.body = pack;
         stall.stall_at = pack.size() * 2 / 5;
@@ -136,8 +138,13 @@ private slots:
         QVERIFY(forest);
         forest->download()->_on_download_button_up();
         QVERIFY(app->run_until([&] { return forest->download()->progress() > 0; }, 5.0));
-        forest->_on_button_up();
-        app->run_until([&] { return page->download_preview()->description().contains("Forest"); }, 2.0);
+        // Another card previewed, so the downloading one shows its bar; the
+        // preview shows the cover once that card has it in its cache.
+        HomeModuleThumbnail* faces = page->find_card_by_file_key("faces.pck");
+        QVERIFY(faces);
+        QVERIFY(app->run_until([&] { return QFile::exists(app->user_dir() + "/moduleImages/covers/faces.png"); }, 5.0));
+        faces->_on_button_up();
+        app->run_until([&] { return page->download_preview()->description().contains("Faces"); }, 2.0);
         app->run(1.0);
         grab("modules_download");
     }

@@ -21,6 +21,7 @@ ModulesPage {
         property string action_name
         property string action_text
         property bool action_primary: false
+        property bool action_enabled: true
         property string empty_text
         default property alias rows: rowColumn.data
         signal action_up()
@@ -48,6 +49,8 @@ ModulesPage {
             }
             Label {
                 anchors.centerIn: parent
+                // Until something is previewed.
+                visible: !image.has_texture && tab.preview.description.length === 0
                 text: tab.empty_text
                 color: Theme.text_faint
                 font.pixelSize: Theme.font_body
@@ -55,6 +58,7 @@ ModulesPage {
         }
 
         ModulePicture {
+            id: image
             objectName: "Image"
             x: Theme.margin + 20
             y: 20
@@ -85,6 +89,7 @@ ModulesPage {
             width: 600
             text: tab.action_text
             primary: tab.action_primary
+            disabled: !tab.action_enabled
             onButton_up: tab.action_up()
         }
 
@@ -186,10 +191,11 @@ ModulesPage {
         action_name: "NewCollection"
         action_text: "New Collection"
         action_primary: true
+        action_enabled: root.has_collections_editor
         onAction_up: root._on_new_collection_button_up()
         C.HomeModuleRow {
             objectName: "Collections"; title: "Collections"; width: 1120; filter_type: "collection"
-            show_edit_icons: true; show_remove_icons: true
+            show_edit_icons: root.has_collections_editor; show_remove_icons: true
         }
     }
 
@@ -210,5 +216,6 @@ ModulesPage {
 
     ConfirmSpawner {
         objectName: "ConfirmSpawner"
+        use_name: true
     }
 }

@@ -19,7 +19,9 @@
 #include "app/ui/components/ModulePicture.h"
 #include "app/ui/components/Scroll_Container.h"
 #include "engine/LayoutPaths.h"
+#include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
+#include "engine/SceneTreeTimer.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDesktopServices>
 #include <QUrl>
@@ -207,9 +209,12 @@ void ModulesPage::_go_to_collections() { _show_tab(QLatin1String(COLLECTIONS)); 
 void ModulesPage::_go_to_download() { _show_tab(QLatin1String(DOWNLOAD)); }
 void ModulesPage::_go_to_new_collection() { _open_collections_editor(QString()); }
 
+// Asked by the layout's bindings while the page is made, before it is in a tree.
+bool ModulesPage::has_collections_editor() { return SceneRegistry::has(QLatin1String(ScenePaths::COLLECTIONS)); }
+
 // Without the editor in this build the page stays, so the user keeps a page.
 void ModulesPage::_open_collections_editor(const QString& key) {
-    if (!tree()->can_instantiate(QLatin1String(ScenePaths::COLLECTIONS))) {
+    if (!has_collections_editor()) {
         qWarning("Modules: no collections editor in this build");
         return;
     }
@@ -219,9 +224,11 @@ void ModulesPage::_open_collections_editor(const QString& key) {
 
 // ---- confirmations ----
 
+// Each of the page's questions is named by its action, so a second tap
+// while it is open asks nothing more.
 void ModulesPage::_ask(const QString& text, const QString& action) {
     if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
-        spawner->ask(text, action);
+        spawner->ask(QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("action"), action}, {QStringLiteral("name"), action}});
         return;
     }
     if (Confirm* dialog = Confirm::create(tree(), text)) {
@@ -234,6 +241,10 @@ void ModulesPage::_confirm_clear_all_favorites() { _ask(QLatin1String(CLEAR_FAVO
 
 void ModulesPage::_on_collection_remove_requested(const QString& module_key, const QVariantMap& module_data) {
     if (module_data.value(QStringLiteral("type")).toString() != QLatin1String("collection")) return;
+    // While one deletion is asked, another tap must not change which collection it deletes.
+    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"));
+        spawner && spawner->find_dialog(QLatin1String(ACTION_DELETE_COLLECTION)))
+        return;
     _pending.insert(QStringLiteral("module_key"), module_key);
     _ask(QLatin1String(DELETE_COLLECTION_TEXT), QLatin1String(ACTION_DELETE_COLLECTION));
 }
@@ -295,7 +306,16 @@ void ModulesPage::_rpc_restart_all() {
     if (sender == 0 && !on_simulator()) return;
     if (_restarting) return;
     _restarting = true;
-    if (Main* m = main_of(this)) m->_restart_exe();
+    QPointer<Main> m = main_of(this);
+    if (!m) return;
+    // The simulator quits last, so its restart message reaches every remote first.
+    if (on_simulator() && !multiplayer()->get_peers().isEmpty()) {
+        connect(tree()->create_timer(RESTART_SEND_DELAY), &SceneTreeTimer::timeout, m, [m] {
+            if (m) m->_restart_exe();
+        });
+        return;
+    }
+    m->_restart_exe();
 }
 
 // ---- scroll mirroring ----
@@ -328,7 +348,8 @@ void ModulesPage::_rpc_set_modules_scroll(int list, double value) {
 void ModulesPage::_clear_download_rows() {
     for (HomeModuleThumbnail* card : download_cards()) {
         // Out of the strip at once, so the new cards take the same names.
-        if (Node* owner = owning_node(card->parentItem())) owner->remove_child(card);
+        if (card->is_inside_tree()) card->_propagate_exit();
+        card->setParentItem(nullptr);
         card->queue_free();
     }
 }

@@ -33,6 +33,8 @@ class ModulesPage : public Node {
     Q_PROPERTY(QString shown_tab READ shown_tab NOTIFY shown_tab_changed)
     // "Download All", or "Stop All" while some card of the Download tab downloads.
     Q_PROPERTY(QString download_all_text READ download_all_text NOTIFY download_running_changed)
+    // Whether this build has the collections editor that New Collection and Edit open.
+    Q_PROPERTY(bool has_collections_editor READ has_collections_editor CONSTANT)
     Q_PROPERTY(TabPreview* favorite_preview READ favorite_preview CONSTANT)
     Q_PROPERTY(TabPreview* collections_preview READ collections_preview CONSTANT)
     Q_PROPERTY(TabPreview* download_preview READ download_preview CONSTANT)
@@ -57,12 +59,15 @@ public:
     static constexpr const char* SHOP_URL_KEY = "shopUrl";
     static constexpr const char* DEFAULT_SHOP_URL = "https://www.velmoarchery.com/shop";
     static constexpr int MIRROR_QUIET_MSEC = 120;
+    // Seconds the simulator waits before its own restart once it has told the remotes.
+    static constexpr double RESTART_SEND_DELAY = 0.5;
     // Longest file key or action taken from a peer.
     static constexpr int MAX_KEY_LENGTH = 512;
 
     QString shown_tab() const { return _shown_tab; }
     QString download_all_text() const { return QLatin1String(_download_running ? STOP_ALL_TEXT : DOWNLOAD_ALL_TEXT); }
     bool download_running() const { return _download_running; }
+    static bool has_collections_editor();
     TabPreview* favorite_preview() const { return _previews[0]; }
     TabPreview* collections_preview() const { return _previews[1]; }
     TabPreview* download_preview() const { return _previews[2]; }
