@@ -64,7 +64,7 @@ HomeModuleThumbnail {
         Badge { objectName: "VideoIcon"; text: "VIDEO"; x: 12; y: 12; visible: root.module_type === "video" }
         Badge { objectName: "SkillIcon"; text: "GAME"; x: 12; y: 12; visible: root.module_type === "game" }
         Badge { objectName: "CollectionIcon"; text: "COLLECTION"; x: 12; y: 12; visible: root.module_type === "collection" }
-        Badge { objectName: "Update"; text: "UPDATE"; x: 12; y: 54; visible: root.show_download_flow && root.download.has_update }
+        Badge { id: update_badge; objectName: "Update"; text: "UPDATE"; x: 12; y: 54; visible: root.show_download_flow && root.download.has_update }
 
         Badge {
             objectName: "Players"
@@ -81,7 +81,9 @@ HomeModuleThumbnail {
             color: Theme.transparent_black
             border.width: 5
             border.color: Theme.accent
+            // The name bar; a card with download controls keeps its foot for them.
             Rectangle {
+                visible: !root.show_download_flow
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 5 }
                 height: 44
                 color: Theme.accent
@@ -148,7 +150,7 @@ HomeModuleThumbnail {
         onButton_up: root._on_edit_button_up()
         width: 56
         height: 56
-        anchors { left: parent.left; top: parent.top; topMargin: 128; leftMargin: 8 }
+        anchors { left: parent.left; top: parent.top; topMargin: update_badge.visible ? 96 : 80; leftMargin: 8 }
         Rectangle { anchors.fill: parent; radius: 28; color: Theme.card_scrim
             Label { anchors.centerIn: parent; text: "\u270E"; color: Theme.text; font.pixelSize: 30 } }
     }
@@ -159,7 +161,7 @@ HomeModuleThumbnail {
         onButton_up: root._on_remove_button_up()
         width: 56
         height: 56
-        anchors { left: parent.left; top: parent.top; topMargin: 128; leftMargin: 72 }
+        anchors { left: parent.left; top: parent.top; topMargin: update_badge.visible ? 96 : 80; leftMargin: 72 }
         Rectangle { anchors.fill: parent; radius: 28; color: Theme.card_scrim
             Label { anchors.centerIn: parent; text: "\u2715"; color: Theme.danger_text; font.pixelSize: 28 } }
     }

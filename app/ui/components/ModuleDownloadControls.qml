@@ -16,6 +16,7 @@ Item {
         width: Theme.download_button_width
         height: Theme.download_button_height
         primary: true
+        font_size: Theme.font_label
         text: controls.flow.has_update ? qsTr("Update") : qsTr("Download")
         onButton_up: controls.flow._on_download_button_up()
     }
@@ -27,6 +28,7 @@ Item {
         width: Theme.download_button_width
         height: Theme.download_button_height
         danger: true
+        font_size: Theme.font_label
         text: qsTr("Stop")
         onButton_up: controls.flow._on_stop_button_up()
     }

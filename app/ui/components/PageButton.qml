@@ -9,6 +9,7 @@ BaseButton {
     property string text
     property bool primary: false
     property bool danger: false
+    property int font_size: Theme.font_button
     width: Theme.button_width
     height: Theme.button_height
     opacity: disabled ? 0.4 : 1.0
@@ -25,7 +26,7 @@ BaseButton {
             anchors.centerIn: parent
             text: button.text
             color: button.primary ? Theme.on_accent : (button.danger ? Theme.danger_text : Theme.text)
-            font.pixelSize: Theme.font_button
+            font.pixelSize: button.font_size
             font.bold: true
             font.letterSpacing: 1
         }
