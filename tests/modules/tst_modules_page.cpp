@@ -194,9 +194,12 @@ private slots:
     void opening_shows_the_asked_tab_once_data() {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("none") << "" << "Favorite";
-        QTest::newRow("collections") << "Collections" << "Collections";
-        QTest::newRow("download") << "Download" << "Download";
+        QTest::newRow("none") << ""
+                              << "Favorite";
+        QTest::newRow("collections") << "Collections"
+                                     << "Collections";
+        QTest::newRow("download") << "Download"
+                                  << "Download";
     }
     void opening_shows_the_asked_tab_once() {
         QFETCH(QString, asked);
@@ -331,8 +334,10 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("opened");
         QTest::newRow("default") << "" << ModulesPage::DEFAULT_SHOP_URL;
-        QTest::newRow("setting") << "https://shop.example.org/archery" << "https://shop.example.org/archery";
-        QTest::newRow("not a web address") << "file:///etc/passwd" << "";
+        QTest::newRow("setting") << "https://shop.example.org/archery"
+                                 << "https://shop.example.org/archery";
+        QTest::newRow("not a web address") << "file:///etc/passwd"
+                                           << "";
     }
     void shop_opens_the_address_of_the_settings() {
         QFETCH(QString, setting);

@@ -10,6 +10,7 @@
 #include "app/globals/Files.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
+#include "app/home/TabPreview.h"
 #include "app/ui/components/ModuleDownloadFlow.h"
 #include "app/ui/components/Scroll_Container.h"
 #include "app/ui/components/ToggleButton.h"
@@ -227,7 +228,7 @@ private slots:
 
     // The remote builds its Download tab from the catalogue the simulator handed over.
     void the_remote_shows_the_simulators_catalogue() {
-        const QVariantList catalogue{QVariantMap{{"name", "Deer Walk"}, {"type", "video"}, {"fileName", "deer.pck"}},
+        const QVariantList catalogue{QVariantMap{{"name", "Deer Walk"}, {"type", "video"}, {"fileName", "deer.pck"}, {"description", "A walk through the woods"}},
                                      QVariantMap{{"name", "Target Faces"}, {"type", "photo"}, {"fileName", "faces.pck"}}};
         // The remote holds the list the simulator handed over when it connected.
         open({}, [&](Main* m) {
@@ -239,9 +240,15 @@ private slots:
             QCOMPARE(titles(row(p, "Download", "Photo")), QStringList{"Target Faces"});
             QVERIFY(titles(row(p, "Download", "Games")).isEmpty());
         }
-        // The same cards by the same names on both sides.
-        QCOMPARE(row(sim_page, "Download", "Video")->cards().first()->get_path(),
-                 row(remote_page, "Download", "Video")->cards().first()->get_path());
+        // The same cards by the same names on both sides, so a tap on one reaches its twin.
+        HomeModuleThumbnail* sim_card = row(sim_page, "Download", "Video")->cards().first();
+        HomeModuleThumbnail* remote_card = row(remote_page, "Download", "Video")->cards().first();
+        QCOMPARE(sim_card->get_path(), remote_card->get_path());
+        for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
+        two->run(0.6);
+        remote_card->_on_button_up();
+        QVERIFY(two->run_until([&] { return sim_card->selected() && remote_card->selected(); }));
+        QVERIFY(two->run_until([&] { return sim_page->download_preview()->description() == "A walk through the woods"; }));
     }
 
     // Download on the remote starts the transfer on the simulator alone; the
