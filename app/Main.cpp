@@ -173,6 +173,7 @@ static bool is_live_page(QQuickItem* item, const QString& path) {
 }
 
 engine::Task<> Main::change_scene(QString new_scene, bool tween) {
+    const int serial = ++_scene_change_serial;
     if (tween) co_await fade_cover(1.0);
     MultiplayerAPI* mp = multiplayer();
     const bool peer_set = mp->has_multiplayer_peer();
@@ -200,10 +201,13 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
             _pending_scene_tween = tween;
             const qint64 start = tree()->ticks_msec();
             QQuickItem* found = nullptr;
-            while (!found) {
+            // A newer change that began meanwhile (the authority moved on)
+            // waits for its own page and owns the wait state.
+            auto superseded = [this, serial] { return serial != _scene_change_serial; };
+            while (!found && !superseded()) {
                 co_await next_frame();
                 for (QQuickItem* c : childItems())
-                    if (is_live_page(c, _pending_scene_path)) {
+                    if (is_live_page(c, new_scene)) {
                         found = c;
                         break;
                     }
@@ -212,6 +216,12 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
             if (found) {
                 auto* n = qobject_cast<Node*>(found);
                 if (!n->is_node_ready()) co_await wait_for(n, &Node::ready);
+            }
+            if (superseded()) {
+                if (tween && fade_rect()) engine::detach(fade_cover(0.0));
+                co_return;
+            }
+            if (found) {
                 _current_scene = found;
                 if (new_scene == QLatin1String(HOME_SCENE_PATH)) {
                     Home = found;

@@ -7,6 +7,7 @@
 #include "app/globals/Flags.h"
 #include "app/ui/components/WifiSetup.h"
 #include "engine/SceneTree.h"
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -305,6 +306,26 @@ private slots:
         QVERIFY(two.run_until([&] { return connected.count() == 1; }));
         QCOMPARE(probe.requests, 1);
         QCOMPARE(sim->status_text(), QString("Connected."));
+    }
+
+    // The page is left while nmcli still runs: its end finds the form out
+    // of the tree and changes nothing.
+    void leaving_while_the_tool_runs() {
+        FakeNmcli nmcli;
+        nmcli.answer_scan("Home:70:WPA2\n", 0);
+        nmcli.hold(true);
+        TwoInstances two(0);
+        WifiSetup* form = add_form(two.sim());
+        form->start_scan();
+        QVERIFY(two.run_until([&] { return nmcli.calls() == 1; }));
+        two.sim().main()->remove_child(form);
+        nmcli.hold(false);
+        auto* tool = form->findChild<QProcess*>();
+        QVERIFY(tool);
+        QVERIFY(two.run_until([&] { return tool->state() == QProcess::NotRunning; }));
+        two.run(0.2);
+        QVERIFY(form->networks().isEmpty());
+        delete form;
     }
 
     // While the internet test runs, Refresh, Connect and Retry do nothing.
