@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, status);
         TwoInstances two;
         AccountPage *sim = nullptr, *remote = nullptr;
-        QVERIFY(open(two, emulator ? host : QStringLiteral("127.0.0.1:1"), sim, remote));
+        if (!open(two, emulator ? host : QStringLiteral("127.0.0.1:1"), sim, remote)) QFAIL("The account page did not open on both peers");
         const QString email = new_email();
         sim->_on_show_create_button_up();
         QVERIFY(two.run_until([&] { return remote->panel() == "CreateAccount"; }));
@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, panel);
         TwoInstances two;
         AccountPage *sim = nullptr, *remote = nullptr;
-        QVERIFY(open(two, emulator ? host : QStringLiteral("127.0.0.1:1"), sim, remote));
+        if (!open(two, emulator ? host : QStringLiteral("127.0.0.1:1"), sim, remote)) QFAIL("The account page did not open on both peers");
         const QString email = new_email();
         if (existing && emulator) QVERIFY(sign_up(host, email, PASSWORD));
         remote->_on_show_reset_button_up();
@@ -186,7 +186,7 @@ private slots:
     void remote_sign_in_then_sign_out_once() {
         TwoInstances two;
         AccountPage *sim = nullptr, *remote = nullptr;
-        QVERIFY(open(two, host, sim, remote));
+        if (!open(two, host, sim, remote)) QFAIL("The account page did not open on both peers");
         const QString email = new_email();
         Account* account = two.sim().main()->Account.data();
         QVERIFY(sign_up(host, email, REMOTE_PASSWORD));

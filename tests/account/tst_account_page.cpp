@@ -145,7 +145,7 @@ private slots:
     void mirrored_fields() {
         TwoInstances two;
         AccountPage *sim = nullptr, *remote = nullptr;
-        QVERIFY(open_on_both(two, sim, remote));
+        if (!open_on_both(two, sim, remote)) QFAIL("The account page did not open on every peer");
         QSignalSpy sim_carets(sim, &AccountPage::caret_requested);
         QSignalSpy remote_carets(remote, &AccountPage::caret_requested);
         remote->_on_field_edited("sign_in_email", "ann@velmo.test", 99);
@@ -172,7 +172,7 @@ private slots:
     void remote_follows_and_signs_out() {
         TwoInstances two;
         AccountPage *sim = nullptr, *remote = nullptr;
-        QVERIFY(open_on_both(two, sim, remote, "ann@velmo.test"));
+        if (!open_on_both(two, sim, remote, "ann@velmo.test")) QFAIL("The account page did not open on every peer");
         QCOMPARE(sim->panel(), QString("SignedIn"));
         QCOMPARE(remote->panel(), QString("SignedIn"));
         QCOMPARE(remote->email(), QString("ann@velmo.test"));
@@ -209,7 +209,7 @@ private slots:
         two.sim().main()->Account->_ready();
         QVERIFY(two.sim().main()->Account->client());
         AccountPage *sim = nullptr, *remote = nullptr, *other = nullptr;
-        QVERIFY(open_on_both(two, sim, remote));
+        if (!open_on_both(two, sim, remote)) QFAIL("The account page did not open on every peer");
         QVERIFY(two.run_until([&] { return (other = live_page(two.remote(1))) && remote->cloud_ready() && other->cloud_ready(); }));
         // Every frame each peer receives that carries a password, by receiver.
         QHash<QString, QList<WireMessage>> heard;
@@ -252,7 +252,7 @@ private slots:
         TwoInstances two(2);
         QVERIFY(two.connect_remote(1));
         AccountPage *sim = nullptr, *remote = nullptr;
-        QVERIFY(open_on_both(two, sim, remote, "ann@velmo.test"));
+        if (!open_on_both(two, sim, remote, "ann@velmo.test")) QFAIL("The account page did not open on every peer");
         AccountPage* other = nullptr;
         QVERIFY(two.run_until([&] { return (other = live_page(two.remote(1))) != nullptr; }));
         const QVariantMap forged{{"panel", "SignIn"}, {"email", "eve@velmo.test"}};

@@ -128,10 +128,12 @@ private slots:
         QCOMPARE(done.count(), 1);
         QTEST(done.first().at(0).toBool(), "success");
         QTEST(card.status(), "last_status");
-        // One download for two starts. (A server that closes straight after its answer may see the
-        // network layer's retry of the same request.)
-        if (send_length || keep_open) QCOMPARE(server.requests().size(), 1);
-        else QVERIFY(server.requests().size() <= 2);
+        // One download for two starts. (A server that closes the connection with or straight after
+        // its answer may see the network layer's retry of the same request, depending on whether the
+        // close arrives before the answer has been read.)
+        const bool server_closes = close_at_cut || (!send_length && !keep_open);
+        if (server_closes) QVERIFY(server.requests().size() <= 2);
+        else QCOMPARE(server.requests().size(), 1);
         QVERIFY(!QFile::exists(dest + ".part"));
         if (success) QCOMPARE(read(dest), body);
         else QCOMPARE(read(dest), QByteArray("old"));

@@ -31,7 +31,7 @@ struct StreamMd5::State {
 
 // Posted to the application object, which outlives every owner; the guard is
 // only looked at back on the main thread.
-static void post(QPointer<StreamMd5> owner, std::function<void(StreamMd5*)> call) {
+static void post(const QPointer<StreamMd5>& owner, std::function<void(StreamMd5*)> call) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [owner, call = std::move(call)] {
             if (owner) call(owner.data());
