@@ -4,6 +4,7 @@
 #include "FakeNmcli.h"
 #include "ProbeServer.h"
 #include "TwoInstances.h"
+#include "app/ScenePaths.h"
 #include "app/globals/Flags.h"
 #include "app/ui/components/WifiSetup.h"
 #include "engine/SceneTree.h"
@@ -27,6 +28,12 @@ class TestWifiSetup : public QObject {
         QFile f(t.user_dir() + "/settings.json");
         f.open(QIODevice::WriteOnly);
         f.write(QStringLiteral("{\"internetProbeUrl\":\"%1\"}").arg(url).toUtf8());
+    }
+
+    // Past the start road: the Wi-Fi form that an offline start opens has
+    // scanned with the stand-in every test process has, not the test's own.
+    static bool past_start(TwoInstances& two) {
+        return two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::CALIBRATION; }, 10.0);
     }
 
     static bool idle(TwoInstances& two, WifiSetup* form) {
@@ -73,9 +80,10 @@ private slots:
         QFETCH(int, rc);
         QFETCH(QStringList, names);
         QFETCH(QString, status);
+        TwoInstances two(0);
+        QVERIFY(past_start(two));
         FakeNmcli nmcli;
         nmcli.answer_scan(out, rc);
-        TwoInstances two(0);
         WifiSetup* form = add_form(two.sim());
         QCOMPARE(form->status_text(), QString("Configure Wi-Fi and connect."));
         form->start_scan();
@@ -89,11 +97,12 @@ private slots:
     }
 
     void scan_tool_missing() {
+        TwoInstances two(0);
+        QVERIFY(past_start(two));
         FakeNmcli nmcli;
         nmcli.remove();
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QTemporaryDir().path().toLocal8Bit());   // no nmcli anywhere
-        TwoInstances two(0);
         WifiSetup* form = add_form(two.sim());
         form->start_scan();
         QVERIFY(two.run_until([&] { return !form->busy(); }));
@@ -132,9 +141,10 @@ private slots:
         QFETCH(QStringList, argv);
         QFETCH(QByteArray, input);
         QFETCH(QString, status);
-        FakeNmcli nmcli;
         ProbeServer probe(true);   // the test after joining stays pending
         TwoInstances two(0);
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         use_probe(two.sim(), probe.url());
         WifiSetup* form = nullptr;
         scanned(two, nmcli, form);
@@ -160,9 +170,10 @@ private slots:
     // Joined: the test starts at once, the remote hears two records (the
     // second with the result) and the simulator reports wifi_connected.
     void success_checks_and_sends_two_records() {
-        FakeNmcli nmcli;
         ProbeServer probe;
         TwoInstances two;
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         use_probe(two.sim(), probe.url());
         QVERIFY(two.connect_remote());
         WifiSetup* form = nullptr;
@@ -191,8 +202,9 @@ private slots:
 
     // A password typed on one peer is never used, sent or shown by another.
     void password_stays_on_its_peer() {
-        FakeNmcli nmcli;
         TwoInstances two;
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         QVERIFY(two.connect_remote());
         WifiSetup* form = nullptr;
         scanned(two, nmcli, form);
@@ -285,9 +297,10 @@ private slots:
     // Retry runs the test on the simulator (Windows here), which reports
     // wifi_connected; the Windows scan runs no tool.
     void android_remote_and_windows_simulator() {
-        FakeNmcli nmcli;
         ProbeServer probe;
         TwoInstances two;
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         use_probe(two.sim(), probe.url());
         QVERIFY(two.connect_remote());
         WifiSetup::set_platform_source([] { return QStringLiteral("Windows"); });
@@ -311,10 +324,11 @@ private slots:
     // The page is left while nmcli still runs: its end finds the form out
     // of the tree and changes nothing.
     void leaving_while_the_tool_runs() {
+        TwoInstances two(0);
+        QVERIFY(past_start(two));
         FakeNmcli nmcli;
         nmcli.answer_scan("Home:70:WPA2\n", 0);
         nmcli.hold(true);
-        TwoInstances two(0);
         WifiSetup* form = add_form(two.sim());
         form->start_scan();
         QVERIFY(two.run_until([&] { return nmcli.calls() == 1; }));
@@ -330,9 +344,10 @@ private slots:
 
     // While the internet test runs, Refresh, Connect and Retry do nothing.
     void presses_while_busy_are_ignored() {
-        FakeNmcli nmcli;
         ProbeServer probe(true);
         TwoInstances two;
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         use_probe(two.sim(), probe.url());
         QVERIFY(two.connect_remote());
         WifiSetup* form = nullptr;
