@@ -197,6 +197,7 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
         show_alert(QLatin1String(PAGE_MISSING_TEXT));
         co_return;
     }
+    const int serial = ++_scene_change_serial;
     // Taps while the cover is up would land on the page that is going or on
     // the one being made.
     if (tween) {
@@ -229,10 +230,13 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
             _pending_scene_tween = tween;
             const qint64 start = tree()->ticks_msec();
             QQuickItem* found = nullptr;
-            while (!found) {
+            // A newer change that began meanwhile (the authority moved on)
+            // waits for its own page and owns the wait state.
+            auto superseded = [this, serial] { return serial != _scene_change_serial; };
+            while (!found && !superseded()) {
                 co_await next_frame();
                 for (QQuickItem* c : childItems())
-                    if (is_live_page(c, _pending_scene_path)) {
+                    if (is_live_page(c, new_scene)) {
                         found = c;
                         break;
                     }
@@ -241,6 +245,12 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
             if (found) {
                 auto* n = qobject_cast<Node*>(found);
                 if (!n->is_node_ready()) co_await wait_for(n, &Node::ready);
+            }
+            if (superseded()) {
+                if (tween) engine::detach(lift_cover());
+                co_return;
+            }
+            if (found) {
                 _current_scene = found;
                 if (new_scene == QLatin1String(HOME_SCENE_PATH)) {
                     Home = found;

@@ -19,6 +19,7 @@ packages=(
   qt6-image-formats-plugins            # WebP and other picture formats of module scenes
   qt6-qpa-plugins                      # the offscreen platform the tests and screenshots run on
   libqrencode-dev                      # the QR code of the simulator's address
+  libssl-dev                           # libcrypto's MD5 checks a remote's downloads as fast as they arrive
   libgl-dev                            # OpenGL headers Qt Gui's CMake files require
   # QML modules the layouts import, and the ones those import in turn.
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-shapes

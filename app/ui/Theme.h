@@ -117,6 +117,9 @@ class Theme : public QObject {
     Q_PROPERTY(int download_button_width READ download_button_width CONSTANT)
     Q_PROPERTY(int download_button_height READ download_button_height CONSTANT)
     Q_PROPERTY(int download_progress_height READ download_progress_height CONSTANT)
+    // Account page and Wi-Fi form
+    Q_PROPERTY(int account_form_width READ account_form_width CONSTANT)
+    Q_PROPERTY(int account_card_height READ account_card_height CONSTANT)
     // Statistics
     Q_PROPERTY(QColor chart_line READ chart_line CONSTANT)
     Q_PROPERTY(QColor chart_axis READ chart_axis CONSTANT)
@@ -271,6 +274,9 @@ public:
     static constexpr int download_button_width() { return 200; }
     static constexpr int download_button_height() { return 52; }
     static constexpr int download_progress_height() { return 10; }
+    // Account page and Wi-Fi form: the width of a panel's fields, with two buttons side by side.
+    static constexpr int account_form_width() { return 720; }
+    static constexpr int account_card_height() { return 660; }
     // Statistics
     static QColor chart_line() { return QColor::fromRgba(0xFFFF6E23u); }
     static QColor chart_axis() { return QColor::fromRgba(0xFFD9D9D9u); }

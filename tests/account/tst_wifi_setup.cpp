@@ -4,9 +4,11 @@
 #include "FakeNmcli.h"
 #include "ProbeServer.h"
 #include "TwoInstances.h"
+#include "app/ScenePaths.h"
 #include "app/globals/Flags.h"
 #include "app/ui/components/WifiSetup.h"
 #include "engine/SceneTree.h"
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -26,6 +28,12 @@ class TestWifiSetup : public QObject {
         QFile f(t.user_dir() + "/settings.json");
         f.open(QIODevice::WriteOnly);
         f.write(QStringLiteral("{\"internetProbeUrl\":\"%1\"}").arg(url).toUtf8());
+    }
+
+    // Past the start road: the Wi-Fi form that an offline start opens has
+    // scanned with the stand-in every test process has, not the test's own.
+    static bool past_start(TwoInstances& two) {
+        return two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::CALIBRATION; }, 10.0);
     }
 
     static bool idle(TwoInstances& two, WifiSetup* form) {
@@ -72,9 +80,10 @@ private slots:
         QFETCH(int, rc);
         QFETCH(QStringList, names);
         QFETCH(QString, status);
+        TwoInstances two(0);
+        QVERIFY(past_start(two));
         FakeNmcli nmcli;
         nmcli.answer_scan(out, rc);
-        TwoInstances two(0);
         WifiSetup* form = add_form(two.sim());
         QCOMPARE(form->status_text(), QString("Configure Wi-Fi and connect."));
         form->start_scan();
@@ -88,11 +97,12 @@ private slots:
     }
 
     void scan_tool_missing() {
+        TwoInstances two(0);
+        QVERIFY(past_start(two));
         FakeNmcli nmcli;
         nmcli.remove();
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QTemporaryDir().path().toLocal8Bit());   // no nmcli anywhere
-        TwoInstances two(0);
         WifiSetup* form = add_form(two.sim());
         form->start_scan();
         QVERIFY(two.run_until([&] { return !form->busy(); }));
@@ -131,9 +141,10 @@ private slots:
         QFETCH(QStringList, argv);
         QFETCH(QByteArray, input);
         QFETCH(QString, status);
-        FakeNmcli nmcli;
         ProbeServer probe(true);   // the test after joining stays pending
         TwoInstances two(0);
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         use_probe(two.sim(), probe.url());
         WifiSetup* form = nullptr;
         scanned(two, nmcli, form);
@@ -159,9 +170,10 @@ private slots:
     // Joined: the test starts at once, the remote hears two records (the
     // second with the result) and the simulator reports wifi_connected.
     void success_checks_and_sends_two_records() {
-        FakeNmcli nmcli;
         ProbeServer probe;
         TwoInstances two;
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         use_probe(two.sim(), probe.url());
         QVERIFY(two.connect_remote());
         WifiSetup* form = nullptr;
@@ -190,8 +202,9 @@ private slots:
 
     // A password typed on one peer is never used, sent or shown by another.
     void password_stays_on_its_peer() {
-        FakeNmcli nmcli;
         TwoInstances two;
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         QVERIFY(two.connect_remote());
         WifiSetup* form = nullptr;
         scanned(two, nmcli, form);
@@ -284,9 +297,10 @@ private slots:
     // Retry runs the test on the simulator (Windows here), which reports
     // wifi_connected; the Windows scan runs no tool.
     void android_remote_and_windows_simulator() {
-        FakeNmcli nmcli;
         ProbeServer probe;
         TwoInstances two;
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         use_probe(two.sim(), probe.url());
         QVERIFY(two.connect_remote());
         WifiSetup::set_platform_source([] { return QStringLiteral("Windows"); });
@@ -307,11 +321,33 @@ private slots:
         QCOMPARE(sim->status_text(), QString("Connected."));
     }
 
+    // The page is left while nmcli still runs: its end finds the form out
+    // of the tree and changes nothing.
+    void leaving_while_the_tool_runs() {
+        TwoInstances two(0);
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
+        nmcli.answer_scan("Home:70:WPA2\n", 0);
+        nmcli.hold(true);
+        WifiSetup* form = add_form(two.sim());
+        form->start_scan();
+        QVERIFY(two.run_until([&] { return nmcli.calls() == 1; }));
+        two.sim().main()->remove_child(form);
+        nmcli.hold(false);
+        auto* tool = form->findChild<QProcess*>();
+        QVERIFY(tool);
+        QVERIFY(two.run_until([&] { return tool->state() == QProcess::NotRunning; }));
+        two.run(0.2);
+        QVERIFY(form->networks().isEmpty());
+        delete form;
+    }
+
     // While the internet test runs, Refresh, Connect and Retry do nothing.
     void presses_while_busy_are_ignored() {
-        FakeNmcli nmcli;
         ProbeServer probe(true);
         TwoInstances two;
+        QVERIFY(past_start(two));
+        FakeNmcli nmcli;
         use_probe(two.sim(), probe.url());
         QVERIFY(two.connect_remote());
         WifiSetup* form = nullptr;

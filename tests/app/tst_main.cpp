@@ -20,6 +20,10 @@ public:
     int state = 0;
 };
 VELMO_SCENE("tests/PageA", PlainPage);
+class OtherPage : public PlainPage {
+    Q_OBJECT
+};
+VELMO_SCENE("tests/PageB", OtherPage);
 
 // Stands in for the alert line where the build has none.
 class AlertStandIn : public Node {
@@ -262,6 +266,28 @@ private slots:
         // Without a cover nothing is held.
         auto plain = t.main()->change_scene("tests/PageA", false);
         QVERIFY(!t.main()->input_held());
+    }
+
+    // The authority left the first page before this remote saw it: the
+    // remote's wait for it gives way to the next change, which keeps its page.
+    void a_newer_change_on_a_remote_takes_over() {
+        TestInstance t(true);
+        t.main()->services_ready = true;
+        t.tree()->multiplayer()->set_multiplayer_peer(new ClientStandIn);
+        auto first = t.main()->change_scene("tests/PageA", true);
+        t.run(0.5);
+        auto second = t.main()->change_scene("tests/PageB", false);
+        QQuickItem* b = t.tree()->instantiate("tests/PageB");
+        t.main()->add_child(b);
+        t.run_until([&] { return first.is_done() && second.is_done(); }, 1.0);
+        QVERIFY(first.is_done() && second.is_done());
+        QCOMPARE(t.main()->_current_scene.data(), b);
+        QVERIFY(t.main()->_pending_scene_path.isEmpty());
+        // A page of the first path that comes later changes nothing.
+        t.main()->add_child(t.tree()->instantiate("tests/PageA"));
+        t.run(6.0);
+        QCOMPARE(t.main()->_current_scene.data(), b);
+        QCOMPARE(t.main()->fade_rect()->property("color").value<QColor>().alphaF(), 0.0f);
     }
 
     void change_form_with_alpha_fades() {

@@ -1,10 +1,10 @@
 // A remote's whole join on loopback (the three manifests, the simulator's
-// pack, a 200 MB module pack and the user files, their MD5 tests, the mounts,
-// the rebuilt services and the WebSocket connection, until the simulator has
-// the remote's "packs loaded") against curl fetching the same files from the
-// same simulator in the same run. Each side is timed on the wall clock, best
-// of two (a fresh remote each time). Prints the figure against its budget;
-// asserts nothing.
+// pack, a 200 MB module pack and the user files, their MD5 tests worked out
+// while the bytes arrive, the mounts, the rebuilt services and the WebSocket
+// connection, until the simulator has the remote's "packs loaded") against
+// curl fetching the same files from the same simulator in the same run. Each
+// side is timed on the wall clock, best of two (a fresh remote each time).
+// Prints the figure against its budget; asserts nothing.
 #include "TwoInstances.h"
 #include "app/globals/Network.h"
 #include "app/ui/components/RemoteDownloadList.h"
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     std::printf("remote join on loopback, %d files, %.1f MB (best of %d, a fresh remote each run)\n", int(urls.size()), bytes / 1e6, RUNS);
     std::printf("  join %.2f s (manifests, downloads and their MD5 tests %.2f s; mounts, services, connection %.2f s), curl %.2f s for the same files\n",
                 best_join, downloaded, best_join - downloaded, best_curl);
-    std::printf("  the MD5 of the received module pack alone takes %.2f s, after its transfer\n", hash_seconds);
+    std::printf("  one MD5 pass over the received module pack takes %.2f s on its own (the remote hashes it as it arrives)\n", hash_seconds);
     std::printf("  %.2fx curl's time (budget <= %.1fx) %s\n", ratio, BUDGET, ratio <= BUDGET ? "ok" : "OVER BUDGET");
     return 0;
 }

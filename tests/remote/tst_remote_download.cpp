@@ -4,6 +4,7 @@
 #include "remote/ScriptedHttpServer.h"
 #include "app/ui/components/RemoteDownloadCard.h"
 #include "app/ui/components/RemoteDownloadList.h"
+#include "app/globals/network/StreamMd5.h"
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -22,7 +23,12 @@ static QByteArray read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-static bool run_until(SceneTree* tree, const std::function<bool()>& pred, double seconds) {
+// Frames of the tree with the network's and the hash worker's events
+// between them. Nothing here ticks a card's stall clock: the tests that
+// want a stall tick it themselves once the server has sent all it will, so
+// a slow machine never turns a download into a stall. The default bound
+// only keeps a broken case from hanging.
+static bool run_until(SceneTree* tree, const std::function<bool()>& pred, double seconds = 120.0) {
     for (int i = 0; i < int(seconds * 60); ++i) {
         if (pred()) return true;
         TwoInstances::pump_events();
@@ -109,16 +115,25 @@ private slots:
         connect(&card, &RemoteDownloadCard::progress_changed, this, [&] { if (card.is_active()) max_progress_before_end = qMax(max_progress_before_end, card.progress()); });
         card.start_download();
         card.start_download();
-        QVERIFY(run_until(
-            t.tree(), [&] { card.tick(1.0 / 60.0); return done.count() > 0; }, 15.0));
+        if (keep_open && cut_at >= 0) {
+            // Everything the server sends is in; then the stall clock runs out.
+            QVERIFY(run_until(t.tree(), [&] { return card.bytes_downloaded() == cut_at; }));
+            card.tick(RemoteDownloadCard::STALL_TIMEOUT - 0.1);
+            TwoInstances::pump_events();
+            QCOMPARE(done.count(), 0);
+            card.tick(0.2);
+        }
+        QVERIFY(run_until(t.tree(), [&] { return done.count() > 0; }));
         t.tree()->advance_frames(30);
         QCOMPARE(done.count(), 1);
         QTEST(done.first().at(0).toBool(), "success");
         QTEST(card.status(), "last_status");
-        // One download for two starts. (A server that closes straight after its answer may see the
-        // network layer's retry of the same request.)
-        if (send_length || keep_open) QCOMPARE(server.requests().size(), 1);
-        else QVERIFY(server.requests().size() <= 2);
+        // One download for two starts. (A server that closes the connection with or straight after
+        // its answer may see the network layer's retry of the same request, depending on whether the
+        // close arrives before the answer has been read.)
+        const bool server_closes = close_at_cut || (!send_length && !keep_open);
+        if (server_closes) QVERIFY(server.requests().size() <= 2);
+        else QCOMPARE(server.requests().size(), 1);
         QVERIFY(!QFile::exists(dest + ".part"));
         if (success) QCOMPARE(read(dest), body);
         else QCOMPARE(read(dest), QByteArray("old"));
@@ -127,6 +142,38 @@ private slots:
             QVERIFY(max_progress_before_end <= 99.0);
             QVERIFY(max_progress_before_end >= 2.0);
         }
+    }
+
+    // Chunks fed faster than they are hashed: the feeder is told to hold
+    // back, then to go on, and the digest is that of the whole stream. A
+    // hash freed before its answer never answers.
+    void stream_md5_holds_back_and_hashes_in_order() {
+        TestInstance t(true, false);
+        StreamMd5 stream;
+        QSignalSpy drained(&stream, &StreamMd5::backlog_drained);
+        QByteArray all;
+        QList<QByteArray> chunks;
+        for (int i = 0; i < int(StreamMd5::MAX_BACKLOG / (1 << 20)) * 2; ++i) {
+            chunks.append(body_of(1 << 20));
+            chunks.last()[0] = char(i);
+            all += chunks.last();
+        }
+        for (const QByteArray& chunk : std::as_const(chunks)) stream.add(chunk);
+        QVERIFY(stream.backlogged());
+        QVERIFY(run_until(t.tree(), [&] { return drained.count() == 1; }));
+        QString digest;
+        stream.finish([&](const QString& d) { digest = d; });
+        QVERIFY(run_until(t.tree(), [&] { return !digest.isEmpty(); }));
+        QCOMPARE(digest, md5(all));
+        QVERIFY(!stream.backlogged());
+        bool answered = false;
+        auto* freed = new StreamMd5;
+        freed->add(all);
+        freed->finish([&](const QString&) { answered = true; });
+        delete freed;
+        run_until(
+            t.tree(), [] { return false; }, 0.5);
+        QVERIFY(!answered);
     }
 
     void freed_card_reports_nothing_and_leaves_no_part() {
@@ -144,8 +191,7 @@ private slots:
         connect(card, &RemoteDownloadCard::download_completed, this, [&] { reported = true; });
         card->setup({{"url", server.base() + "/f"}, {"path", dest}, {"size", 100000}});
         card->start_download();
-        QVERIFY(run_until(
-            t.tree(), [&] { return card->bytes_downloaded() >= 1000; }, 5.0));
+        QVERIFY(run_until(t.tree(), [&] { return card->bytes_downloaded() >= 1000; }));
         QVERIFY(QFile::exists(dest + ".part"));
         delete card;
         run_until(
@@ -183,8 +229,7 @@ private slots:
             most_held = qMax(most_held, server.held_count());
             QVERIFY(list.in_flight() <= RemoteDownloadList::MAX_CONCURRENT_DOWNLOADS);
         };
-        QVERIFY(run_until(
-            t.tree(), [&] { step(); return server.held_count() == 5; }, 5.0));
+        QVERIFY(run_until(t.tree(), [&] { step(); return server.held_count() == 5; }));
         run_until(
             t.tree(), [&] { step(); return false; }, 0.3);
         QCOMPARE(server.held_count(), 5);
@@ -195,15 +240,12 @@ private slots:
             const int held = server.held_count();
             server.release_one();
             if (requested < 12)
-                QVERIFY(run_until(
-                    t.tree(), [&] { step(); return server.requests().size() == requested + 1 && server.held_count() == held; }, 5.0));
+                QVERIFY(run_until(t.tree(), [&] { step(); return server.requests().size() == requested + 1 && server.held_count() == held; }));
             else
-                QVERIFY(run_until(
-                    t.tree(), [&] { step(); return server.held_count() == held - 1; }, 5.0));
+                QVERIFY(run_until(t.tree(), [&] { step(); return server.held_count() == held - 1; }));
         }
         server.release_all();
-        QVERIFY(run_until(
-            t.tree(), [&] { step(); return list.rowCount() == 0; }, 10.0));
+        QVERIFY(run_until(t.tree(), [&] { step(); return list.rowCount() == 0; }));
         QCOMPARE(most_held, 5);
         QCOMPARE(server.requests().size(), 12);
         QCOMPARE(succeeded.count(), failing < 0 ? 1 : 0);

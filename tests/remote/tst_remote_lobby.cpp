@@ -106,6 +106,7 @@ private slots:
         QVERIFY(page->simulators()->cards().at(2)->selected());
         QVERIFY(page->simulators()->cards().at(2)->show_title());
         QVERIFY(!page->simulators()->cards().at(1)->selected());
+        QVERIFY(page->simulators()->cards().at(1)->show_title());   // offers no screenshot: its name shows
         page->_on_refresh_pressed();
         QCOMPARE(page->simulators()->rowCount(), 0);
         QVERIFY(!page->next_visible());

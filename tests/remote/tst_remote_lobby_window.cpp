@@ -4,6 +4,7 @@
 #include "TwoInstances.h"
 #include "app/globals/Network.h"
 #include "app/ui/components/LobbySimulatorList.h"
+#include "app/ui/components/RemoteDownloadList.h"
 #include "app/ui/components/LobbySimulatorScroll.h"
 #include "app/ui/pages/RemoteLobbyPage.h"
 #include "app/ui/Theme.h"
@@ -65,6 +66,16 @@ private slots:
         shown->instance.run(2.0);
         QVERIFY(page->row()->scroll_horizontal() > 100);
         QVERIFY(page->selected_server_key().isEmpty());
+    }
+
+    // The downloads panel's list is the page's list of downloads, one row each.
+    void the_downloads_panel_lists_each_download() {
+        QQuickItem* view = page->findChild<QQuickItem*>("Downloads");
+        QVERIFY(view);
+        for (int i = 0; i < 3; ++i)
+            page->downloads()->add({{"label", QStringLiteral("Pack %1").arg(i)}, {"url", "http://127.0.0.1:1/x"}, {"path", shown->instance.user_dir() + "/modules/x.pck"}});
+        shown->instance.frames(2);
+        QCOMPARE(view->property("count").toInt(), 3);
     }
 
     void next_steps_on_and_returns_to_the_first_card() {

@@ -1,5 +1,7 @@
 #include "TestInstance.h"
+#include "FakeNmcli.h"
 #include "app/globals/Globals.h"
+#include "app/ui/pages/AccountPage.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
@@ -20,6 +22,12 @@ static int free_udp_port() {
     s.bind(QHostAddress::LocalHost, 0);
     return s.localPort();
 }
+
+// A fresh simulator's start opens the Wi-Fi form, which scans at once when
+// offline: every test process has a stand-in "nmcli" first on PATH from its
+// start, so the machine's own tool never runs. Tests that look at the calls
+// put a FakeNmcli of their own in front of it.
+static FakeNmcli fallback_nmcli;
 
 QString TestInstance::pack_path() { return QStringLiteral(VELMO_TEST_BUILD_DIR "/VelmoArcherySimulator.pck"); }
 
@@ -62,6 +70,19 @@ TestInstance::~TestInstance() { _tree.reset(); }
 void TestInstance::start() {
     QQuickItem* m = _tree->instantiate(QStringLiteral("Main"));
     Q_ASSERT(m);
+    if (pass_account_page && globals_of(_tree.get())->is_main()) {
+        auto* once = new QObject(m);
+        QObject::connect(_tree.get(), &SceneTree::node_added, once, [this, once](Node* node) {
+            auto* page = qobject_cast<AccountPage*>(node);
+            if (!page) return;
+            delete once;
+            // Unless the test has gone elsewhere meanwhile.
+            _tree->call_deferred(page, [this, page] {
+                if (!page->is_queued_for_deletion() && main() && main()->get_current_scene_root() == page)
+                    page->_on_skip_button_up();
+            });
+        });
+    }
     _tree->root()->add_child(m);
 }
 

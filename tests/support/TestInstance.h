@@ -20,6 +20,10 @@ public:
     QString data_root() const { return _data_root; }
     QString user_dir() const { return _tree->user_data_dir(); }
     void start();
+    // A fresh simulator's start stops on the account page (no cloud project,
+    // or offline: the Wi-Fi form). Tests of other pages are taken past it as
+    // by a press of Skip; the account page's own tests turn this off.
+    static inline bool pass_account_page = true;
     // Advances the scene clock by `seconds` in 1/60 s frames.
     void run(double seconds);
     void frames(int n = 1) { _tree->advance_frames(n); }

@@ -38,6 +38,8 @@ class LobbyShots : public QObject {
 private slots:
     void lobby() {
         TwoInstances two(1, install_pack);
+        // The simulator's file server serves a picture of its window: it needs one.
+        ScreenshotWindow simulator(two.sim());
         TestInstance& remote = two.remote();
         ScreenshotWindow shots(remote);
         RemoteLobbyPage* lobby = nullptr;
@@ -47,7 +49,7 @@ private slots:
         },
                               15.0));
         // A second simulator on the range, heard but not running here.
-        lobby->_on_server_found({{"serverName", "Lane 2"}, {"ip", "127.0.0.1"}, {"serverPort", 45900}, {"httpPort", 45901}});
+        lobby->_on_server_found({{"name", "Lane 2"}, {"ip", "127.0.0.1"}, {"serverPort", 45900}, {"httpPort", 45901}});
         two.run(6.0);   // the first card's screenshot arrives
         lobby->_on_card_pressed(lobby->simulators()->cards().first()->get_server_key());
         two.run(0.3);

@@ -43,7 +43,8 @@ public:
     bool selected() const { return _selected; }
     void set_selected(bool on);
     bool failed() const { return _failed; }
-    bool show_title() const { return _selected || _failed; }
+    // A simulator that offers no screenshot shows its name in the picture's place.
+    bool show_title() const { return _selected || _failed || _thumbnail_url.isEmpty(); }
     QImage picture() const { return _picture; }
     bool has_picture() const { return !_picture.isNull(); }
     bool is_fetching() const { return _reply != nullptr; }

@@ -1,5 +1,5 @@
 #include "app/ui/components/RemoteDownloadCard.h"
-#include "app/globals/network/FileHashJob.h"
+#include "app/globals/network/StreamMd5.h"
 #include "engine/SceneTree.h"
 #include <QDir>
 #include <QFileInfo>
@@ -124,6 +124,10 @@ void RemoteDownloadCard::_on_response() {
     const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
     _content_length = length.isValid() ? length.toLongLong() : -1;
     _chunked = _reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+    if (!_expected_md5.isEmpty()) {
+        _md5 = new StreamMd5(this);
+        connect(_md5, &StreamMd5::backlog_drained, this, [this] { _read_body(false); });
+    }
     _body = true;
     _stall = 0.0;
     set_status(QStringLiteral("Downloading..."));
@@ -131,10 +135,17 @@ void RemoteDownloadCard::_on_response() {
 
 void RemoteDownloadCard::_on_ready_read() {
     if (!_body) _on_response();
+    _read_body(false);
+}
+
+// Held back while the hash catches up (the reply's bounded buffer then holds
+// the sender back), unless the reply has ended and all of it is here anyway.
+void RemoteDownloadCard::_read_body(bool to_the_end) {
     if (!_active || !_body) return;
-    while (_active && _reply && _reply->bytesAvailable() > 0) {
+    while (_active && _reply && _reply->bytesAvailable() > 0 && (to_the_end || !_hash_backlogged())) {
         const QByteArray chunk = _reply->read(qMin(_reply->bytesAvailable(), CHUNK_BYTES));
         if (_file.write(chunk) != chunk.size()) return _finish(false, QStringLiteral("Cannot write file."));
+        if (_md5) _md5->add(chunk);
         _bytes += chunk.size();
         _stall = 0.0;
         if (_total > 0) {
@@ -154,19 +165,22 @@ void RemoteDownloadCard::_on_finished() {
     if (_refused) return _finish(false, QStringLiteral("Download failed."));
     if (_reply->error() == QNetworkReply::NoError) {
         if (!_body) _on_response();
-        _on_ready_read();
+        _read_body(true);
         if (_active) _finish(true);
         return;
     }
     const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!_body) return _finish(false, status > 0 ? QStringLiteral("Download failed.") : QStringLiteral("Connection failed."));
-    _on_ready_read();
+    _read_body(true);
     if (!_active) return;
     _finish(false, _total > 0 && _bytes < _total ? QStringLiteral("Download incomplete.") : QStringLiteral("Connection failed."));
 }
 
+bool RemoteDownloadCard::_hash_backlogged() const { return _md5 && _md5->backlogged(); }
+
 void RemoteDownloadCard::tick(double delta) {
-    if (!_active) return;
+    // Waiting for the hash is no stall of the sender.
+    if (!_active || _hash_backlogged()) return;
     _stall += delta;
     if (_stall < STALL_TIMEOUT) return;
     // Without a known end, data that stops is never taken for a whole file.
@@ -188,6 +202,7 @@ void RemoteDownloadCard::_finish(bool success, const QString& reason) {
     }
     _file.close();
     if (!success) {
+        delete std::exchange(_md5, nullptr);
         QFile::remove(part_path());
         return _report(false, reason.isEmpty() ? QStringLiteral("Download failed.") : reason);
     }
@@ -197,13 +212,15 @@ void RemoteDownloadCard::_finish(bool success, const QString& reason) {
     else if ((_total > 0 && _bytes < _total) || (_total == 0 && _expected_md5.isEmpty() && !response_complete()))
         size_fault = QStringLiteral("Download incomplete.");
     if (!size_fault.isEmpty()) {
+        delete std::exchange(_md5, nullptr);
         QFile::remove(part_path());
         return _report(false, size_fault);
     }
     if (_expected_md5.isEmpty()) return _commit();
     set_status(QStringLiteral("Verifying..."));
-    FileHashJob::md5_files(this, {part_path()}, [this](const QHash<QString, QString>& sums) {
-        const QString actual = sums.value(part_path());
+    // The hash has followed the body: only its last chunks are left.
+    if (!_md5) _md5 = new StreamMd5(this);   // an empty body
+    _md5->finish([this](const QString& actual) {
         if (actual != _expected_md5) {
             qWarning("Checksum mismatch for %s (expected=%s actual=%s)", qUtf8Printable(_destination),
                      qUtf8Printable(_expected_md5), qUtf8Printable(actual));

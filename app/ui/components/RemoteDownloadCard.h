@@ -1,11 +1,11 @@
 #pragma once
 // One download of the remote lobby's plan: a streamed GET of one file into
 // "<destination>.part", progress with or without a known size, a stall
-// time-out on the scene clock, and the size and MD5 tests before the file is
-// renamed over its destination. A pack mounted in this process is therefore
-// never written into: the rename leaves the mounted copy in place until the
-// services are reloaded. `download_completed` is sent exactly once per
-// started download.
+// time-out on the scene clock, and the size and MD5 tests (the MD5 worked out
+// while the body arrives) before the file is renamed over its destination. A
+// pack mounted in this process is therefore never written into: the rename
+// leaves the mounted copy in place until the services are reloaded.
+// `download_completed` is sent exactly once per started download.
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +14,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class SceneTree;
+class StreamMd5;
 
 class RemoteDownloadCard : public QObject {
     Q_OBJECT
@@ -58,6 +59,8 @@ private:
     void _begin_connection();
     void _on_response();
     void _on_ready_read();
+    void _read_body(bool to_the_end);
+    bool _hash_backlogged() const;
     void _on_finished();
     void _finish(bool success, const QString& reason = {});
     void _commit();
@@ -87,4 +90,5 @@ private:
     double _stall = 0.0;
     QPointer<QNetworkReply> _reply;
     QFile _file;
+    StreamMd5* _md5 = nullptr;   // while a hash is expected and the body runs
 };

@@ -163,6 +163,8 @@ engine::Task<> WifiSetup::_scan() {
         const QStringList args{QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("SSID,SIGNAL,SECURITY"),
                                QStringLiteral("dev"), QStringLiteral("wifi"), QStringLiteral("list")};
         co_await _tool->run(QLatin1String(TOOL), args);
+        // Gone with its page meanwhile: nobody is left to tell.
+        if (!is_inside_tree()) co_return;
         _set_networks({});
         if (_tool->exit_code() != 0 || _tool->output().isEmpty()) {
             _set_status(QStringLiteral("Failed to scan Wi-Fi networks."));
@@ -194,6 +196,7 @@ engine::Task<> WifiSetup::_join() {
             }
             co_await _tool->run(QLatin1String(TOOL), args, input);
             input.fill('\0');
+            if (!is_inside_tree()) co_return;
             _set_busy(false);
             if (_tool->exit_code() != 0) {
                 _set_status(QStringLiteral("Failed to connect: %1").arg(QString::fromUtf8(_tool->output()).trimmed()));
@@ -211,12 +214,14 @@ engine::Task<> WifiSetup::_test_internet() {
     if (m && m->Network) {
         _set_busy(true);
         _set_status(QStringLiteral("Checking internet..."));
+        QPointer<Main> root = m;
         const bool online = co_await m->Network->check_internet();
-        m = main_of(this);
-        if (m && m->Flags) {
-            m->Flags->internet_checked = true;
-            m->Flags->internet_online = online;
+        // The answer counts also when the page has been left meanwhile.
+        if (root && root->Flags) {
+            root->Flags->internet_checked = true;
+            root->Flags->internet_online = online;
         }
+        if (!is_inside_tree()) co_return;
         if (online) {
             _set_status(QStringLiteral("Connected."));
             emit wifi_connected();

@@ -5,19 +5,28 @@ import Velmo
 // The Wi-Fi form: the status line, then the group of the running system.
 WifiSetup {
     id: form
-    width: Theme.button_width * 2
-    height: 560
+    width: Theme.account_form_width
+    height: 520
 
     Column {
         width: parent.width
         spacing: Theme.spacing
 
         Label {
+            width: parent.width
+            text: "Connect the simulator to Wi-Fi"
+            color: Theme.text
+            font.pixelSize: Theme.font_body
+            font.bold: true
+            wrapMode: Text.WordWrap
+        }
+
+        Label {
             objectName: "StatusLabel"
             width: parent.width
             text: form.status_text
-            color: Theme.text
-            font.pixelSize: Theme.font_body
+            color: Theme.text_soft
+            font.pixelSize: Theme.font_label
             wrapMode: Text.WordWrap
         }
 
@@ -53,13 +62,17 @@ WifiSetup {
                 spacing: Theme.spacing
                 PageButton {
                     objectName: "RefreshNetworks"
+                    width: (form.width - Theme.spacing) / 2
                     text: "Refresh"
+                    disabled: form.busy
                     onButton_up: form._on_refresh_button_up()
                 }
                 PageButton {
                     objectName: "Connect"
+                    width: (form.width - Theme.spacing) / 2
                     text: "Connect"
                     primary: true
+                    disabled: form.busy
                     onButton_up: form._on_connect_button_up()
                 }
             }
@@ -81,13 +94,16 @@ WifiSetup {
             spacing: Theme.spacing
             PageButton {
                 objectName: "OpenWindowsWifi"
+                width: (form.width - Theme.spacing) / 2
                 text: "Wi-Fi settings"
                 onButton_up: form._on_open_windows_wifi_button_up()
             }
             PageButton {
                 objectName: "RetryConnection"
+                width: (form.width - Theme.spacing) / 2
                 text: "Retry"
                 primary: true
+                disabled: form.busy
                 onButton_up: form._on_retry_button_up()
             }
         }

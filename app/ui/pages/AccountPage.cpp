@@ -18,6 +18,9 @@ static const QStringList PANELS{QStringLiteral("Empty"), QStringLiteral("WifiSet
                                 QStringLiteral("VerifyAccount"), QStringLiteral("ResetPassword"),
                                 QStringLiteral("VerifyReset"), QStringLiteral("SignedIn")};
 
+VELMO_LAYOUT_PATHS(ScenePaths::ACCOUNT, {"Empty", "WifiSetup", "SignIn", "CreateAccount", "VerifyAccount",
+                                         "ResetPassword", "VerifyReset", "SignedIn", "ConfirmSpawner"});
+
 AccountPage::AccountPage(QQuickItem* parent) : Node(parent) {
     for (const char* name : {"_rpc_set_field_text", "_rpc_skip", "_rpc_show_create_account", "_rpc_show_reset_password",
                              "_rpc_show_sign_in", "_rpc_sign_in", "_rpc_create_account", "_rpc_show_verify_account",

@@ -80,6 +80,7 @@ void RemoteLobbyPage::_ready() {
         _downloads = new RemoteDownloadList(tree(), this);
         connect(_downloads, &RemoteDownloadList::all_succeeded, this, &RemoteLobbyPage::_on_all_downloads_succeeded);
         connect(_downloads, &RemoteDownloadList::download_failed, this, [this] { set_description(QLatin1String(FAILED_TEXT)); });
+        emit downloads_changed();
     }
     if (Network* n = network()) {
         connect(n, &Network::discovery_server_found, this, &RemoteLobbyPage::_on_server_found, Qt::UniqueConnection);

@@ -34,7 +34,8 @@ class RemoteLobbyPage : public Node {
     Q_PROPERTY(int server_port READ server_port WRITE set_server_port NOTIFY fields_changed)
     Q_PROPERTY(int http_port READ http_port WRITE set_http_port NOTIFY fields_changed)
     Q_PROPERTY(LobbySimulatorList* simulators READ simulators CONSTANT)
-    Q_PROPERTY(RemoteDownloadList* downloads READ downloads CONSTANT)
+    // Made once the page is in the tree (its cards run on the tree's clock).
+    Q_PROPERTY(RemoteDownloadList* downloads READ downloads NOTIFY downloads_changed)
 public:
     explicit RemoteLobbyPage(QQuickItem* parent = nullptr);
     ~RemoteLobbyPage() override;
@@ -100,6 +101,7 @@ signals:
     void next_visible_changed();
     void settings_visible_changed();
     void downloads_visible_changed();
+    void downloads_changed();
     void fields_changed();
 
 private:

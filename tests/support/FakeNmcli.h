@@ -18,6 +18,7 @@ public:
                      "n=$(ls \"$d\" | grep -c '^argv')\n"
                      "printf '%s\\n' \"$@\" > \"$d/argv$n\"\n"
                      "cat > \"$d/stdin$n\"\n"
+                     "while [ -e \"$d/hold\" ]; do sleep 0.02; done\n"
                      "if [ \"$1\" = \"-t\" ]; then k=scan; else k=connect; fi\n"
                      "cat \"$d/$k.out\" 2>/dev/null\n"
                      "exit $(cat \"$d/$k.rc\" 2>/dev/null || echo 0)\n");
@@ -31,6 +32,12 @@ public:
 
     void answer_scan(const QByteArray& out, int rc) { _write("scan", out, rc); }
     void answer_connect(const QByteArray& out, int rc) { _write("connect", out, rc); }
+    // While held, a call that has started (and been recorded) does not end.
+    void hold(bool on) {
+        QFile f(_dir.filePath("hold"));
+        if (on) f.open(QIODevice::WriteOnly);
+        else f.remove();
+    }
     // Makes the tool fail to start: nothing named nmcli on PATH any more.
     void remove() { QFile::remove(_dir.filePath("nmcli")); }
 
