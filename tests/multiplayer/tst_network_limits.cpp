@@ -5,9 +5,11 @@
 #include "home/HomeTestSupport.h"
 #include "TwoInstances.h"
 #include "app/globals/Files.h"
+#include "app/globals/Network.h"
 #include "app/ui/components/Alert.h"
 #include "engine/multiplayer/CborValues.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
+#include "engine/multiplayer/MultiplayerSpawner.h"
 #include "engine/multiplayer/RefusalLog.h"
 #include "engine/multiplayer/WebSocketServerPeer.h"
 #include "engine/multiplayer/WireMessage.h"
@@ -15,6 +17,7 @@
 #include <QCborStreamWriter>
 #include <QTcpSocket>
 #include <QWebSocket>
+#include <QWebSocketServer>
 #include <QtTest>
 #include <memory>
 #include <sys/resource.h>
@@ -260,6 +263,40 @@ private slots:
         sim->show_alert(QString(10000, QLatin1Char('y')));
         QCOMPARE(alert_texts(sim).first().size(), Alert::MAX_TEXT_CHARS);
         QVERIFY(alert_texts(sim).first().endsWith(QChar(0x2026)));
+    }
+
+    void a_remote_holds_a_bounded_number_of_spawned_copies() {
+        // A stand-in simulator that spawns without end.
+        QWebSocketServer fake("fake", QWebSocketServer::NonSecureMode);
+        QVERIFY(fake.listen(QHostAddress::LocalHost, 0));
+        QWebSocket* link = nullptr;
+        connect(&fake, &QWebSocketServer::newConnection, this, [&] {
+            link = fake.nextPendingConnection();
+            link->sendBinaryMessage(WireMessage::control(WireMessage::Welcome, 7).encode());
+        });
+        TwoInstances two(1);
+        auto* world = new Node;
+        world->set_name("World");
+        two.remote().tree()->root()->add_child(world);
+        auto* spawner = new MultiplayerSpawner;
+        spawner->set_name("Spawner");
+        spawner->spawn_path = QStringLiteral("..");
+        spawner->spawn_function = [](const QVariant&) -> QQuickItem* { return new Node; };
+        world->add_child(spawner);
+        QVERIFY(two.reload_services());
+        two.remote().main()->Network->connect_to_server("127.0.0.1", fake.serverPort());
+        QVERIFY(two.run_until([&] { return two.remote_id() == 7; }));
+        const QtMessageHandler old = qInstallMessageHandler(keep_warnings);
+        auto restore = qScopeGuard([old] { qInstallMessageHandler(old); });
+        for (int i = 0; i < 100; ++i) {
+            WireMessage m;
+            m.kind = WireMessage::Spawn;
+            m.path = "/root/World/Spawner";
+            m.name = QStringLiteral("Copy%1").arg(i);
+            link->sendBinaryMessage(m.encode());
+        }
+        QVERIFY(two.run_until([&] { return !warnings.filter("refused Copy99").isEmpty(); }));
+        QCOMPARE(spawner->spawned_nodes().size(), MultiplayerSpawner::MAX_COPIES);
     }
 
     void the_refusal_rate_data() {
