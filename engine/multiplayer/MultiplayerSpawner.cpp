@@ -102,7 +102,7 @@ QQuickItem* MultiplayerSpawner::_apply_remote_spawn(const QString& name, const Q
         if (auto* n = qobject_cast<Node*>(c.data()); c && !(n && n->is_queued_for_deletion())) ++live;
     if (live >= (spawn_limit > 0 ? spawn_limit : MAX_COPIES)) return nullptr;
     // Names of copies this peer freed itself are kept for the despawn that follows; not without end.
-    if (_copies.size() >= 4 * MAX_COPIES) _copies.removeIf([](const auto& it) { return it.value().isNull(); });
+    if (_copies.size() >= qsizetype{4} * MAX_COPIES) _copies.removeIf([](const auto& it) { return it.value().isNull(); });
     QQuickItem* node = spawn_function(data);
     if (!node) return nullptr;
     node->setObjectName(name);

@@ -61,6 +61,7 @@ struct Client {
 // Opens `n` TCP connections to the server that never say anything.
 static std::vector<std::unique_ptr<QTcpSocket>> idle_connections(TwoInstances& two, int n) {
     std::vector<std::unique_ptr<QTcpSocket>> out;
+    out.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         out.push_back(std::make_unique<QTcpSocket>());
         out.back()->connectToHost(QHostAddress::LocalHost, quint16(two.server_port()));
@@ -183,6 +184,7 @@ private slots:
     void the_server_stops_accepting_at_its_cap_and_resumes_when_a_remote_leaves() {
         TwoInstances two(0);
         std::vector<std::unique_ptr<Client>> clients;
+        clients.reserve(WebSocketServerPeer::MAX_PEERS);
         for (int i = 0; i < WebSocketServerPeer::MAX_PEERS; ++i) clients.push_back(std::make_unique<Client>(server_url(two)));
         QVERIFY(two.run_until([&] { return std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->id > 1; }); }));
         Client extra(server_url(two));
@@ -249,7 +251,7 @@ private slots:
         // A text Home never sends, and a huge one, are not shown on the simulator.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("_rpc_show_alert with a text Home does not send \\(4194304 characters\\)"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("_rpc_show_alert with a text Home does not send \\(5 characters\\)"));
-        remote_home->rpc_id(1, "_rpc_show_alert", {QString(4 * 1024 * 1024, QLatin1Char('x'))});
+        remote_home->rpc_id(1, "_rpc_show_alert", {QString(qsizetype{4} * 1024 * 1024, QLatin1Char('x'))});
         remote_home->rpc_id(1, "_rpc_show_alert", {QStringLiteral("Hello")});
         remote_home->rpc_id(1, "_rpc_show_alert", {QString::fromLatin1(HomePage::SELECT_MODULE_TEXT)});
         QVERIFY(two.run_until([&] { return alert_texts(sim).contains(HomePage::SELECT_MODULE_TEXT); }));
