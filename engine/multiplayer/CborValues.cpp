@@ -125,15 +125,7 @@ bool CborValues::write(QByteArray& out, const QVariant& value, int depth) {
     }
 }
 
-namespace {
-
-// As int when it fits, else as qlonglong.
-QVariant integer(qint64 i) {
-    if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return int(i);
-    return qlonglong(i);
-}
-
-bool read_text(QCborStreamReader& in, QString& out) {
+bool CborValues::read_text(QCborStreamReader& in, QString& out) {
     out.clear();
     auto r = in.readString();
     while (r.status == QCborStreamReader::Ok) {
@@ -141,6 +133,14 @@ bool read_text(QCborStreamReader& in, QString& out) {
         r = in.readString();
     }
     return r.status == QCborStreamReader::EndOfString;
+}
+
+namespace {
+
+// As int when it fits, else as qlonglong.
+QVariant integer(qint64 i) {
+    if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return int(i);
+    return qlonglong(i);
 }
 
 bool read_bytes(QCborStreamReader& in, QByteArray& out) {
@@ -197,7 +197,7 @@ bool CborValues::read(QCborStreamReader& in, QVariant& out, int depth) {
     }
     case QCborStreamReader::String: {
         QString s;
-        if (!read_text(in, s)) return false;
+        if (!CborValues::read_text(in, s)) return false;
         out = s;
         return true;
     }
@@ -219,7 +219,7 @@ bool CborValues::read(QCborStreamReader& in, QVariant& out, int depth) {
         if (!in.enterContainer()) return false;
         while (in.hasNext()) {
             QString key;
-            if (!in.isString() || !read_text(in, key)) return false;
+            if (!in.isString() || !CborValues::read_text(in, key)) return false;
             QVariant v;
             if (!read(in, v, depth + 1)) return false;
             map.insert(key, v);

@@ -26,4 +26,6 @@ public:
     // encoder would not have written. Integers come back as int when they
     // fit, else as qlonglong; null as an invalid QVariant.
     static bool read(QCborStreamReader& in, QVariant& out, int depth = 0);
+    // Reads the text string at the reader, in however many chunks it comes.
+    static bool read_text(QCborStreamReader& in, QString& out);
 };

@@ -96,6 +96,13 @@ QQuickItem* MultiplayerSpawner::_apply_remote_spawn(const QString& name, const Q
         auto* n = qobject_cast<Node*>(existing);
         if (!n || !n->is_queued_for_deletion()) return nullptr;
     }
+    // Whatever the authority sends, a peer holds a bounded number of copies.
+    qsizetype live = 0;
+    for (const auto& c : std::as_const(_copies))
+        if (auto* n = qobject_cast<Node*>(c.data()); c && !(n && n->is_queued_for_deletion())) ++live;
+    if (live >= (spawn_limit > 0 ? spawn_limit : MAX_COPIES)) return nullptr;
+    // Names of copies this peer freed itself are kept for the despawn that follows; not without end.
+    if (_copies.size() >= qsizetype{4} * MAX_COPIES) _copies.removeIf([](const auto& it) { return it.value().isNull(); });
     QQuickItem* node = spawn_function(data);
     if (!node) return nullptr;
     node->setObjectName(name);

@@ -18,8 +18,12 @@ public:
     // Node path (relative to this spawner, or absolute) of the parent of spawned nodes.
     QString spawn_path;
     SpawnFunction spawn_function;
-    // Spawn limit; 0 = none.
+    // Spawn limit; 0 = none. A peer holds at most this many copies too.
     int spawn_limit = 0;
+    // Copies a peer holds at most without a spawn limit: far above what any
+    // screen shows (two pages during a change, a list of shooters), so a
+    // faulty authority cannot fill a remote's memory.
+    static constexpr int MAX_COPIES = 64;
 
     // Authority only: makes the node, names it uniquely among its future
     // siblings, mirrors it and adds it. Null when refused.

@@ -22,11 +22,13 @@ WireMessage WireMessage::control(Kind kind, int peer, const QList<int>& peers) {
     return m;
 }
 
+// Fields of each kind of frame, version and kind included.
+static constexpr int FIELD_COUNTS[] = {4, 3, 3, 7, 5, 4, 4};
+
 QByteArray WireMessage::encode() const {
-    static constexpr int sizes[] = {4, 3, 3, 7, 5, 4, 4};
     QByteArray out;
     out.reserve(64 + path.size() + name.size());
-    CborValues::write_array_head(out, quint64(sizes[kind]));
+    CborValues::write_array_head(out, quint64(FIELD_COUNTS[kind]));
     CborValues::write_integer(out, VERSION);
     CborValues::write_integer(out, int(kind));
     bool ok = true;
@@ -78,13 +80,7 @@ struct Reader {
 
     bool text(int i, QString& out) {
         if (!r.isString()) return fail(QStringLiteral("field %1 is not a text").arg(i));
-        out.clear();
-        auto chunk = r.readString();
-        while (chunk.status == QCborStreamReader::Ok) {
-            out += chunk.data;
-            chunk = r.readString();
-        }
-        if (chunk.status != QCborStreamReader::EndOfString) return fail(QStringLiteral("not CBOR: ") + r.lastError().toString());
+        if (!CborValues::read_text(r, out)) return fail(QStringLiteral("not CBOR: ") + r.lastError().toString());
         return true;
     }
     // Ids and targets: whole numbers in [min, INT_MAX].
@@ -170,9 +166,8 @@ std::optional<WireMessage> WireMessage::decode(const QByteArray& frame, QString*
     qint64 version = 0, kind = 0;
     if (fields < 2 || !r.integer(version) || !r.integer(kind)) return refuse(QStringLiteral("no version and kind"));
     if (version != VERSION) return refuse(QStringLiteral("unsupported version %1").arg(version));
-    static constexpr quint64 sizes[] = {4, 3, 3, 7, 5, 4, 4};
     if (kind < Welcome || kind > Sync) return refuse(QStringLiteral("unknown message kind %1").arg(kind));
-    if (fields != sizes[kind]) return refuse(QStringLiteral("wrong field count for kind %1").arg(kind));
+    if (fields != quint64(FIELD_COUNTS[kind])) return refuse(QStringLiteral("wrong field count for kind %1").arg(kind));
 
     WireMessage m;
     m.kind = Kind(kind);

@@ -5,9 +5,11 @@
 #include "home/HomeTestSupport.h"
 #include "TwoInstances.h"
 #include "app/globals/Files.h"
+#include "app/globals/Network.h"
 #include "app/ui/components/Alert.h"
 #include "engine/multiplayer/CborValues.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
+#include "engine/multiplayer/MultiplayerSpawner.h"
 #include "engine/multiplayer/RefusalLog.h"
 #include "engine/multiplayer/WebSocketServerPeer.h"
 #include "engine/multiplayer/WireMessage.h"
@@ -15,6 +17,7 @@
 #include <QCborStreamWriter>
 #include <QTcpSocket>
 #include <QWebSocket>
+#include <QWebSocketServer>
 #include <QtTest>
 #include <memory>
 #include <sys/resource.h>
@@ -58,6 +61,7 @@ struct Client {
 // Opens `n` TCP connections to the server that never say anything.
 static std::vector<std::unique_ptr<QTcpSocket>> idle_connections(TwoInstances& two, int n) {
     std::vector<std::unique_ptr<QTcpSocket>> out;
+    out.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         out.push_back(std::make_unique<QTcpSocket>());
         out.back()->connectToHost(QHostAddress::LocalHost, quint16(two.server_port()));
@@ -180,6 +184,7 @@ private slots:
     void the_server_stops_accepting_at_its_cap_and_resumes_when_a_remote_leaves() {
         TwoInstances two(0);
         std::vector<std::unique_ptr<Client>> clients;
+        clients.reserve(WebSocketServerPeer::MAX_PEERS);
         for (int i = 0; i < WebSocketServerPeer::MAX_PEERS; ++i) clients.push_back(std::make_unique<Client>(server_url(two)));
         QVERIFY(two.run_until([&] { return std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->id > 1; }); }));
         Client extra(server_url(two));
@@ -246,7 +251,7 @@ private slots:
         // A text Home never sends, and a huge one, are not shown on the simulator.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("_rpc_show_alert with a text Home does not send \\(4194304 characters\\)"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("_rpc_show_alert with a text Home does not send \\(5 characters\\)"));
-        remote_home->rpc_id(1, "_rpc_show_alert", {QString(4 * 1024 * 1024, QLatin1Char('x'))});
+        remote_home->rpc_id(1, "_rpc_show_alert", {QString(qsizetype{4} * 1024 * 1024, QLatin1Char('x'))});
         remote_home->rpc_id(1, "_rpc_show_alert", {QStringLiteral("Hello")});
         remote_home->rpc_id(1, "_rpc_show_alert", {QString::fromLatin1(HomePage::SELECT_MODULE_TEXT)});
         QVERIFY(two.run_until([&] { return alert_texts(sim).contains(HomePage::SELECT_MODULE_TEXT); }));
@@ -260,6 +265,40 @@ private slots:
         sim->show_alert(QString(10000, QLatin1Char('y')));
         QCOMPARE(alert_texts(sim).first().size(), Alert::MAX_TEXT_CHARS);
         QVERIFY(alert_texts(sim).first().endsWith(QChar(0x2026)));
+    }
+
+    void a_remote_holds_a_bounded_number_of_spawned_copies() {
+        // A stand-in simulator that spawns without end.
+        QWebSocketServer fake("fake", QWebSocketServer::NonSecureMode);
+        QVERIFY(fake.listen(QHostAddress::LocalHost, 0));
+        QWebSocket* link = nullptr;
+        connect(&fake, &QWebSocketServer::newConnection, this, [&] {
+            link = fake.nextPendingConnection();
+            link->sendBinaryMessage(WireMessage::control(WireMessage::Welcome, 7).encode());
+        });
+        TwoInstances two(1);
+        auto* world = new Node;
+        world->set_name("World");
+        two.remote().tree()->root()->add_child(world);
+        auto* spawner = new MultiplayerSpawner;
+        spawner->set_name("Spawner");
+        spawner->spawn_path = QStringLiteral("..");
+        spawner->spawn_function = [](const QVariant&) -> QQuickItem* { return new Node; };
+        world->add_child(spawner);
+        QVERIFY(two.reload_services());
+        two.remote().main()->Network->connect_to_server("127.0.0.1", fake.serverPort());
+        QVERIFY(two.run_until([&] { return two.remote_id() == 7; }));
+        const QtMessageHandler old = qInstallMessageHandler(keep_warnings);
+        auto restore = qScopeGuard([old] { qInstallMessageHandler(old); });
+        for (int i = 0; i < 100; ++i) {
+            WireMessage m;
+            m.kind = WireMessage::Spawn;
+            m.path = "/root/World/Spawner";
+            m.name = QStringLiteral("Copy%1").arg(i);
+            link->sendBinaryMessage(m.encode());
+        }
+        QVERIFY(two.run_until([&] { return !warnings.filter("refused Copy99").isEmpty(); }));
+        QCOMPARE(spawner->spawned_nodes().size(), MultiplayerSpawner::MAX_COPIES);
     }
 
     void the_refusal_rate_data() {

@@ -25,6 +25,6 @@ log="$build/fuzz.log"
 rc=0
 # Qt keeps caches for the life of the process; leaks are not what this looks for.
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
-  "$build/$exe" -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 "$corpus" >"$log" 2>&1 || rc=$?
+  "$build/$exe" -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 -artifact_prefix="$build/" "$corpus" >"$log" 2>&1 || rc=$?
 tail -n 40 "$log"
 exit $rc
