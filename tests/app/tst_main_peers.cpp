@@ -13,7 +13,7 @@ private slots:
         TwoInstances two(2);
         QVERIFY(two.connect_remote(0));
         QVERIFY(two.connect_remote(1));
-        QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path().contains("Calibration"); }));
+        QVERIFY(two.past_start_road());
         engine::detach(two.sim().main()->change_scene(ScenePaths::HOME, false));
         auto on_home = [&](int i) { return !two.remote(i).tree()->get_nodes_in_group("Home").isEmpty(); };
         auto in_lobby = [&](int i) { return two.remote(i).main()->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH); };

@@ -89,11 +89,7 @@ struct Peers {
     // `files` are written into both peers' "modules" folders once they are connected.
     bool open(const QVariantMap& record, bool catalogue, const QString& module_key = {}, const QStringList& files = {}) {
         if (!two.connect_remote()) return false;
-        // Both past the start road, so no page change of theirs replaces the test's page.
-        two.run_until([&] {
-            return two.sim().main()->get_current_scene_path().contains("Calibration") && two.remote().main()->get_current_scene_path().contains("Calibration");
-        });
-        two.run(0.5);
+        if (!two.past_start_road()) return false;
         for (TestInstance* t : {&two.sim(), &two.remote()})
             for (const QString& f : files) write_file(modules_dir(*t) + f, MAIN);
         for (TestInstance* t : {&two.sim(), &two.remote()}) {

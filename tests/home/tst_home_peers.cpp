@@ -39,7 +39,7 @@ private slots:
         sim_window->show();
         remote_window->show();
         QVERIFY(two->connect_remote());
-        QVERIFY(two->run_until([&] { return two->sim().main()->get_current_scene_path().contains("Calibration"); }));
+        QVERIFY(two->past_start_road());
         engine::detach(two->sim().main()->change_scene(ScenePaths::HOME, false));
         QVERIFY(two->run_until([&] { return (sim_home = live_home(two->sim())) && (remote_home = live_home(two->remote())); }));
         two->run(0.3);

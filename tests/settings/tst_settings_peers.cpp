@@ -23,7 +23,7 @@ struct Pages {
 // the pages are null then.
 bool open_on_both(TwoInstances& two, Pages& p) {
     if (!two.connect_remote()) return false;
-    if (!two.run_until([&] { return two.sim().main()->get_current_scene_path().contains("Calibration"); })) return false;
+    if (!two.past_start_road()) return false;
     engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::SETTINGS), false));
     if (!two.run_until([&] { return (p.sim = live_page(two.sim())) && (p.remote = live_page(two.remote())); }))
         return false;

@@ -29,7 +29,7 @@ bool open_on_both(TwoInstances& two, Pages& p) {
     two.sim().main()->Shooters->shooters.clear();
     two.sim().main()->Shooters->load_shooters();   // started before the file was there
     if (!two.connect_remote()) return false;
-    if (!two.run_until([&] { return two.sim().main()->get_current_scene_path().contains("Calibration"); })) return false;
+    if (!two.past_start_road()) return false;
     engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::SHOOTERS), false));
     if (!two.run_until([&] { return (p.sim = live_page(two.sim())) && (p.remote = live_page(two.remote())); })) return false;
     two.run(0.3);

@@ -157,7 +157,7 @@ private slots:
         write_stats(two.remote().user_dir(), march());
         QVERIFY(two.connect_remote());
         for (TestInstance* t : {&two.sim(), &two.remote()}) t->tree()->set_unix_time_source([] { return double(NOW); });
-        QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path().contains("Calibration"); }));
+        QVERIFY(two.past_start_road());
         engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::STATISTICS), false));
         StatsPage *sim = nullptr, *remote = nullptr;
         QVERIFY(two.run_until([&] { return (sim = live_page(two.sim())) && (remote = live_page(two.remote())); }));

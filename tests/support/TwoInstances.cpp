@@ -1,4 +1,5 @@
 #include "TwoInstances.h"
+#include "app/Main.h"
 #include "app/globals/Network.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QCoreApplication>
@@ -133,4 +134,18 @@ bool TwoInstances::run_until(const std::function<bool()>& pred, double seconds) 
 void TwoInstances::run(double seconds) {
     const int n = int(std::lround(seconds * 60.0));
     for (int i = 0; i < n; ++i) step();
+}
+
+bool TwoInstances::past_start_road(double seconds) {
+    auto on_calibration = [](TestInstance& t) {
+        Main* m = t.main();
+        return m && m->get_current_scene_path().contains(QLatin1String("Calibration")) && m->_pending_scene_path.isEmpty();
+    };
+    return run_until([&] {
+        if (!on_calibration(sim())) return false;
+        for (int i = 0; i < remote_count(); ++i)
+            if (!on_calibration(remote(i))) return false;
+        return true;
+    },
+                     seconds);
 }

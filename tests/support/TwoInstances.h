@@ -53,6 +53,10 @@ public:
     // `dt` on every tree.
     void step(double dt = 1.0 / 60.0);
     bool run_until(const std::function<bool()>& pred, double seconds = 5.0);
+    // Every peer has passed the start road and shows the calibration page,
+    // with no page change of a remote still waiting: a test's own page
+    // change after this is not overtaken by the road's.
+    bool past_start_road(double seconds = 5.0);
     void run(double seconds);
 
     // Takes Qt events, waiting up to 1 ms for them (loopback traffic may
