@@ -37,7 +37,7 @@ QString ModuleDownloadFlow::_field(const char* key) const {
 
 qint64 ModuleDownloadFlow::_size_field(const char* key) const { return qMax<qint64>(0, _card->_module_data_get(QLatin1String(key), 0).toLongLong()); }
 
-bool ModuleDownloadFlow::_is_video() const { return _field("type").toLower() == QLatin1String("video"); }
+bool ModuleDownloadFlow::_is_video() const { return ModuleInstallInfo::is_video(_card->module_record()); }
 
 QString ModuleDownloadFlow::_user_dir() const { return _card->tree() ? _card->tree()->user_data_dir() + QLatin1Char('/') : QString(); }
 
@@ -99,17 +99,12 @@ void ModuleDownloadFlow::_show_controls(bool installed) {
 
 bool ModuleDownloadFlow::_pck_module_installed() const {
     if (_file_key.isEmpty() || base_name().isEmpty()) return false;
-    if (!QFileInfo::exists(pack_path(QStringLiteral(".pck")))) return false;
-    if (!_is_video()) return true;
-    if (!QFileInfo::exists(pack_path(QStringLiteral("_video_720p.pck")))) return false;
     // A remote plays the 720p pack only.
-    return !_is_main() || QFileInfo::exists(pack_path(QStringLiteral("_video_1080p.pck")));
+    return ModuleInstallInfo::packs_installed(pack_path(QString()), _is_video(), _is_main());
 }
 
 bool ModuleDownloadFlow::_pck_has_update() const {
-    if (!_pck_module_installed()) return false;
-    const auto info = ModuleInstallInfo::read(version_path());
-    return info && info->differs_from(_card->module_record());
+    return _pck_module_installed() && ModuleInstallInfo::update_offered(version_path(), _card->module_record());
 }
 
 // ---- a run ----
