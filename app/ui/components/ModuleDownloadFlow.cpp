@@ -245,33 +245,31 @@ void ModuleDownloadFlow::_pck_finish_current(bool success, bool verified) {
             });
             return;
         }
-        QFile::remove(part);
-        _failed = true;
-        _alert(QStringLiteral("Download failed: %1").arg(_card->title()));
-        _current = Item();
-        _card->tree()->call_deferred(this, [this, run] {
-            if (run == _run) _request_next_pck();
-        });
-        return;
+        return _pck_give_up_current();
     }
     std::error_code ec;
     if (verified) std::filesystem::rename(std::filesystem::path(part.toStdString()), std::filesystem::path(_current.path.toStdString()), ec);
     if (!verified || ec) {
         if (ec) qWarning("Module pack not put in place: %s (%s)", qUtf8Printable(_current.path), ec.message().c_str());
-        QFile::remove(part);
-        _failed = true;
-        _alert(QStringLiteral("Download failed: %1").arg(_card->title()));
-        _current = Item();
-        _card->tree()->call_deferred(this, [this, run] {
-            if (run == _run) _request_next_pck();
-        });
-        return;
+        return _pck_give_up_current();
     }
     if (Main* m = main_of(_card); m && m->Network) m->Network->load_resource_pack(_current.path);
     _finished_bytes += _current_bytes;
     _current_bytes = 0;
     if (_progress_shown) set_progress(qMin(double(_finished_bytes), _maximum), _maximum);
+    _pck_next_after_current();
+}
+
+void ModuleDownloadFlow::_pck_give_up_current() {
+    QFile::remove(_current.path + PART_SUFFIX);
+    _failed = true;
+    _alert(QStringLiteral("Download failed: %1").arg(_card->title()));
+    _pck_next_after_current();
+}
+
+void ModuleDownloadFlow::_pck_next_after_current() {
     _current = Item();
+    const int run = _run;
     _card->tree()->call_deferred(this, [this, run] {
         if (run == _run) _request_next_pck();
     });
