@@ -142,14 +142,14 @@ private slots:
         app->run(0.6);
         if (page.isEmpty()) QCOMPARE(visited, QStringList());
         else QCOMPARE(visited.value(0), page);
-        if (!alert.isEmpty()) QVERIFY(alerts(main()).contains(alert));
+        if (!alert.isEmpty()) QVERIFY(app->alerts().contains(alert));
     }
 
     void start_and_quick_shoot_need_a_module() {
         home->_on_start_button_up();
         home->_on_quick_shoot_button_up();
         app->run(0.3);
-        QCOMPARE(alerts(main()).count(HomePage::SELECT_MODULE_TEXT), 2);
+        QCOMPARE(app->alerts().count(HomePage::SELECT_MODULE_TEXT), 2);
         QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::HOME));
     }
 

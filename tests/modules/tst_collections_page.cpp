@@ -3,6 +3,7 @@
 // saving, the collection file's exact text, keys, pictures, and saves that
 // fail or come twice.
 #include "CollectionsTestSupport.h"
+#include "TestFiles.h"
 #include "app/collections/CollectionPictures.h"
 #include "app/collections/CollectionRecord.h"
 #include "app/globals/Files.h"
@@ -16,18 +17,6 @@ namespace {
 
 const QString UUID0 = QStringLiteral("Collection_00000000-0000-4000-8000-000000000000");
 const QString UUID1 = QStringLiteral("Collection_11111111-1111-4111-8111-111111111111");
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write_file(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 struct Fixture {
     TestInstance t;
@@ -197,7 +186,7 @@ private slots:
         QVERIFY(page->get_node_or_null("Info")->isVisible());
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(alerts(f.t.main()), QStringList{CollectionsPage::SELECT_SCENE_TEXT});
+        QCOMPARE(f.t.alerts(), QStringList{CollectionsPage::SELECT_SCENE_TEXT});
         QCOMPARE(page_of(f.t), page);
         QCOMPARE(page->panel(), QStringLiteral("Info"));
         // The menu goes anywhere; a second swap before the first ends leaves one panel.
@@ -232,7 +221,7 @@ private slots:
         to_info(f.t, page);
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(alerts(f.t.main()), QStringList{alert});
+        QCOMPARE(f.t.alerts(), QStringList{alert});
         QCOMPARE(page_of(f.t), page);
         QCOMPARE(page->panel(), QStringLiteral("Info"));
         QCOMPARE(collection_keys(f.mods()), edit_scenes.isEmpty() ? QStringList() : QStringList{UUID1});
@@ -386,7 +375,7 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Could not (open|write) JSON file: modules/Collection_.*"));
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(alerts(f.t.main()), QStringList{CollectionsPage::SAVE_FAILED_TEXT});
+        QCOMPARE(f.t.alerts(), QStringList{CollectionsPage::SAVE_FAILED_TEXT});
         QCOMPARE(page_of(f.t), page);
         QCOMPARE(page->panel(), QStringLiteral("Info"));
         QVERIFY(collection_keys(f.mods()).isEmpty());

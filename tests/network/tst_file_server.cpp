@@ -1,5 +1,6 @@
 // The simulator's file server over loopback: what is served and what is
 // refused, HEAD, the busy port, and the live screenshot on the scene clock.
+#include "TestFiles.h"
 #include "TwoInstances.h"
 #include "app/globals/Files.h"
 #include "app/globals/Network.h"
@@ -11,18 +12,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
-
-static void write_file(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-static QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Reply {
     int status = 0;   // 0: no answer
@@ -66,13 +55,6 @@ static NetworkHttpServer* server_of(TestInstance& t) { return qobject_cast<Netwo
 static bool prepared(TwoInstances& two) {
     Network* n = two.sim_network();
     return two.run_until([&] { return n->main_prepared && n->modules_prepared; }, 30.0);
-}
-
-static QStringList alert_texts(Main* m) {
-    QStringList out;
-    if (QQuickItem* al = m->alert_list())
-        for (QQuickItem* line : al->childItems()) out.append(line->property("alert_text").toString());
-    return out;
 }
 
 class TestFileServer : public QObject {
@@ -195,7 +177,7 @@ private slots:
         server->start(blocker.serverPort());
         QVERIFY(!server->is_listening());
         other.sim().frames(1);   // the timers of the previous start are freed
-        QVERIFY(alert_texts(other.sim().main()).contains(QStringLiteral("Download port %1 is in use. Change it in Settings > Remote.").arg(blocker.serverPort())));
+        QVERIFY(other.sim().alerts().contains(QStringLiteral("Download port %1 is in use. Change it in Settings > Remote.").arg(blocker.serverPort())));
         QVERIFY(!server->findChild<Timer*>("ScreenshotTimer"));
         // A free port brings it back.
         server->start(TwoInstances::free_tcp_port());
