@@ -36,6 +36,16 @@ void to_info(TestInstance& t, CollectionsPage* page) {
     t.run(0.5);
 }
 
+// A new collection of one scene, named, on the Info panel.
+CollectionsPage* at_info(TestInstance& t, const QString& key, const QString& name) {
+    CollectionsPage* page = open(t);
+    if (!page) return nullptr;
+    tick(page, key);
+    page->_on_name_edited(name, 0);
+    to_info(t, page);
+    return page;
+}
+
 }   // namespace
 
 class TestCollectionsPage : public QObject {
@@ -282,10 +292,8 @@ private slots:
 
     void editing_rewrites_the_same_file() {
         Fixture f;
-        CollectionsPage* page = open(f.t);
-        tick(page, A);
-        page->_on_name_edited("First", 0);
-        to_info(f.t, page);
+        CollectionsPage* page = at_info(f.t, A, "First");
+        QVERIFY(page);
         page->_on_done_button_up();
         QVERIFY(f.t.run_until([&] { return home_of_page(f.t); }));
         const QString key = collection_keys(f.mods()).value(0);
@@ -365,10 +373,8 @@ private slots:
 
     void a_failed_write_keeps_the_page() {
         Fixture f;
-        CollectionsPage* page = open(f.t);
-        tick(page, A);
-        page->_on_name_edited("Kept", 0);
-        to_info(f.t, page);
+        CollectionsPage* page = at_info(f.t, A, "Kept");
+        QVERIFY(page);
         // A file where the folder should be: nothing can be written under it.
         QVERIFY(QDir(f.t.user_dir() + "/modules").removeRecursively());
         write_file(f.t.user_dir() + "/modules", "x");
@@ -389,10 +395,8 @@ private slots:
 
     void a_second_save_makes_no_second_collection() {
         Fixture f;
-        CollectionsPage* page = open(f.t);
-        tick(page, A);
-        page->_on_name_edited("Once", 0);
-        to_info(f.t, page);
+        CollectionsPage* page = at_info(f.t, A, "Once");
+        QVERIFY(page);
         page->_on_done_button_up();
         page->_on_done_button_up();
         f.t.run(0.1);
