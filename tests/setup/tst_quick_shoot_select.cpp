@@ -47,6 +47,21 @@ static IconButton* button_of(QuickShootSelect* p, const QString& id) {
 // What the Start button shows.
 static bool start_enabled(QuickShootSelect* p) { return !start_button(p)->property("disabled").toBool(); }
 
+// A simulator and a remote, each with the picker open on the same roster, at most two shooters.
+struct OpenPickers {
+    TwoInstances two;
+    QuickShootSelect* sim = nullptr;
+    QuickShootSelect* remote = nullptr;
+    bool open() {
+        if (!two.connect_remote()) return false;
+        sim = add_picker(two.sim(), roster(), module_record(-1, 2));
+        remote = add_picker(two.remote(), roster(), module_record(-1, 2));
+        sim->open();
+        remote->open();
+        return true;
+    }
+};
+
 class TestQuickShootSelect : public QObject {
     Q_OBJECT
     std::unique_ptr<TestInstance> t;
@@ -165,12 +180,9 @@ private slots:
     }
 
     void tap_on_a_remote_picks_everywhere() {
-        TwoInstances two;
-        QVERIFY(two.connect_remote());
-        QuickShootSelect* sim = add_picker(two.sim(), roster(), module_record(-1, 2));
-        QuickShootSelect* remote = add_picker(two.remote(), roster(), module_record(-1, 2));
-        sim->open();
-        remote->open();
+        OpenPickers p;
+        QVERIFY(p.open());
+        auto& [two, sim, remote] = p;
         QSignalSpy sim_started(sim, &QuickShootSelect::start_requested);
         QSignalSpy remote_started(remote, &QuickShootSelect::start_requested);
         QMetaObject::invokeMethod(button_of(remote, ID_B), "button_up");
@@ -188,12 +200,9 @@ private slots:
     // simulator takes its own first and refuses the other, and the remote
     // shows what the simulator decided.
     void crossing_taps_settle_as_the_simulator_decides() {
-        TwoInstances two;
-        QVERIFY(two.connect_remote());
-        QuickShootSelect* sim = add_picker(two.sim(), roster(), module_record(-1, 2));
-        QuickShootSelect* remote = add_picker(two.remote(), roster(), module_record(-1, 2));
-        sim->open();
-        remote->open();
+        OpenPickers p;
+        QVERIFY(p.open());
+        auto& [two, sim, remote] = p;
         QMetaObject::invokeMethod(button_of(sim, ID_A), "button_up");
         QVERIFY(two.run_until([&] { return remote->_selected_ids.size() == 1; }));
         QMetaObject::invokeMethod(button_of(remote, ID_B), "button_up");
