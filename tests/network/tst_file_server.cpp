@@ -211,6 +211,20 @@ class TestScreenshot : public QObject {
         server_of(t)->wait_for_screenshot();
         QFile::remove(t.user_dir() + "/exports/screenshot.jpg");
     }
+    // The simulator shown in an 800x600 window with its file server started, until it goes.
+    struct ServingWindow {
+        explicit ServingWindow(TestInstance& t) : sim(t), server(server_of(t)) {
+            window.resize(800, 600);
+            sim.tree()->attach_window(&window);
+            server->start(TwoInstances::free_tcp_port());
+        }
+        ~ServingWindow() { sim.tree()->attach_window(nullptr); }
+        ServingWindow(const ServingWindow&) = delete;
+        ServingWindow& operator=(const ServingWindow&) = delete;
+        TestInstance& sim;
+        NetworkHttpServer* server;
+        QQuickWindow window;
+    };
 
 private slots:
     void is_at_most_640_wide_data() {
@@ -248,11 +262,8 @@ private slots:
         TwoInstances two(0);
         QVERIFY(prepared(two));
         TestInstance& sim = two.sim();
-        QQuickWindow w;
-        w.resize(800, 600);
-        sim.tree()->attach_window(&w);
-        NetworkHttpServer* server = server_of(sim);
-        server->start(TwoInstances::free_tcp_port());
+        ServingWindow shown(sim);
+        NetworkHttpServer* server = shown.server;
         forget(sim);
         sim.frames(1);
         QVERIFY(taken(sim));   // at the end of the frame
@@ -271,18 +282,14 @@ private slots:
         QVERIFY(!taken(sim));
         sim.run(0.15);
         QVERIFY(taken(sim));   // 10.0 s
-        sim.tree()->attach_window(nullptr);
     }
 
     void paused_takes_none_and_resumed_takes_the_next() {
         TwoInstances two(0);
         QVERIFY(prepared(two));
         TestInstance& sim = two.sim();
-        QQuickWindow w;
-        w.resize(800, 600);
-        sim.tree()->attach_window(&w);
-        NetworkHttpServer* server = server_of(sim);
-        server->start(TwoInstances::free_tcp_port());
+        ServingWindow shown(sim);
+        NetworkHttpServer* server = shown.server;
         sim.run(1.5);
         server->set_screenshot_paused(true);
         forget(sim);
@@ -291,7 +298,6 @@ private slots:
         server->set_screenshot_paused(false);
         sim.run(5.1);
         QVERIFY(taken(sim));
-        sim.tree()->attach_window(nullptr);
     }
 
     void start_twice_leaves_one_timer() {
