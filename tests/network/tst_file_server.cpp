@@ -263,7 +263,6 @@ private slots:
         QVERIFY(prepared(two));
         TestInstance& sim = two.sim();
         ServingWindow shown(sim);
-        NetworkHttpServer* server = shown.server;
         forget(sim);
         sim.frames(1);
         QVERIFY(taken(sim));   // at the end of the frame
