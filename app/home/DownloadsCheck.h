@@ -3,7 +3,8 @@
 // folder of the user data folder lacks: a pack that is not there (for a
 // video module also either video pack), or an install record (".version"
 // beside the pack) whose version or MD5s differ from the entry's. A record
-// that is missing or cannot be read counts as current.
+// that is missing or cannot be read counts as current; an entry whose
+// "fileName" is not one plain "<name>.pck" is passed over.
 #include <QString>
 #include <QVariantList>
 

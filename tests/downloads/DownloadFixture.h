@@ -1,22 +1,20 @@
 #pragma once
 // Shared by the module download tests: a module card with its download flow
 // made from a catalogue entry inside a plain holder node, the user's
-// "modules" folder, and the console lines a test looks for.
+// "modules" folder, frames with the loopback traffic let through, and the
+// console lines a test looks for.
 #include "PackHttpServer.h"
+#include "TestFiles.h"
 #include "TestInstance.h"
+#include "TwoInstances.h"
 #include "app/ScenePaths.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/ModuleDownloadFlow.h"
 #include "engine/SceneTree.h"
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QMutex>
 #include <QVariantMap>
 
 namespace download_test {
-
-inline QString md5(const QByteArray& bytes) { return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()); }
 
 inline QByteArray bytes(int n, char seed) {
     QByteArray b(n, Qt::Uninitialized);
@@ -26,15 +24,14 @@ inline QByteArray bytes(int n, char seed) {
 
 inline QString modules_dir(TestInstance& t) { return t.user_dir() + QStringLiteral("/modules/"); }
 
-inline void write_file(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(content);
-}
-
-inline QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+// Frames with the loopback traffic let through, until pred holds.
+inline bool run_until(TestInstance& t, const std::function<bool()>& pred, double seconds = 10.0) {
+    for (int i = 0, n = int(seconds * 60); i < n; ++i) {
+        if (pred()) return true;
+        TwoInstances::pump_events();
+        t.tree()->advance(1.0 / 60.0);
+    }
+    return pred();
 }
 
 // The node the test's cards live under, named the same on every peer.
@@ -61,14 +58,6 @@ inline HomeModuleThumbnail* make_card(TestInstance& t, const QVariantMap& entry,
     (parent ? parent : holder(t))->add_child(card);
     if (!module_key.isEmpty()) card->set_show_download_flow(true);
     return card;
-}
-
-inline QStringList alerts(TestInstance& t) {
-    QStringList out;
-    if (QQuickItem* list = t.main()->alert_list())
-        for (QQuickItem* line : list->childItems()) out << line->property("alert_text").toString();
-    out.removeAll(QString());
-    return out;
 }
 
 // Makes the holder the page now shown, so a confirmation without a page

@@ -4,7 +4,6 @@
 // ".version" record; addresses and file names from the catalogue; removal
 // without a catalogue; a card freed while its transfer runs.
 #include "DownloadFixture.h"
-#include "TwoInstances.h"
 #include "app/Main.h"
 #include "app/globals/Database.h"
 #include "app/globals/Flags.h"
@@ -30,16 +29,6 @@ const QByteArray MAIN = bytes(40000, 'a');
 const QByteArray SD = bytes(30000, 'b');
 const QByteArray HD = bytes(50000, 'c');
 const QByteArray OLD = bytes(20000, 'z');
-
-// Frames with the loopback traffic let through, until pred holds.
-bool run_until(TestInstance& t, const std::function<bool()>& pred, double seconds = 10.0) {
-    for (int i = 0, n = int(seconds * 60); i < n; ++i) {
-        if (pred()) return true;
-        TwoInstances::pump_events();
-        t.tree()->advance(1.0 / 60.0);
-    }
-    return pred();
-}
 
 QVariantMap entry(PackHttpServer& http, const QString& type, bool md5s = true, bool sizes = true) {
     QVariantMap e{{"name", "Deer Hunt"},
@@ -123,6 +112,14 @@ private:
 };
 
 bool run_ended(ModuleDownloadFlow* f) { return f->state() == "complete" || f->state() == "cancelled"; }
+
+// The entry's card after one run of its downloads has ended (null when it does not end).
+HomeModuleThumbnail* card_after_a_run(TestInstance& t, const QVariantMap& e) {
+    HomeModuleThumbnail* card = make_card(t, e);
+    if (!card) return nullptr;
+    card->download()->_start_pck_downloads();
+    return run_until(t, [&] { return run_ended(card->download()); }) ? card : nullptr;
+}
 
 }   // namespace
 
@@ -283,7 +280,7 @@ private slots:
         if (route.framing == PackHttpServer::Framing::Close) QVERIFY(http.count("/main.pck") >= requests);
         else QCOMPARE(http.count("/main.pck"), requests);
         QCOMPARE(http.count("/moved.pck"), 0);
-        QCOMPARE(alerts(t), pack == "new" ? QStringList() : QStringList{"Download failed: Deer Hunt"});
+        QCOMPARE(t.alerts(), pack == "new" ? QStringList() : QStringList{"Download failed: Deer Hunt"});
         if (pack == "new") {
             QCOMPARE(flow->state(), QString("complete"));
             QCOMPARE(read_file(main_pack(t)), MAIN);
@@ -307,12 +304,11 @@ private slots:
         http.set_body("/main.pck", MAIN);
         http.set_body("/sd.pck", SD);
         TestInstance t;
-        HomeModuleThumbnail* card = make_card(t, entry(http, "video"));   // "/hd.pck" answers 404
-        card->download()->_start_pck_downloads();
-        QVERIFY(run_until(t, [&] { return run_ended(card->download()); }));
+        HomeModuleThumbnail* card = card_after_a_run(t, entry(http, "video"));   // "/hd.pck" answers 404
+        QVERIFY(card);
         QCOMPARE(card->download()->state(), QString("cancelled"));
         QCOMPARE(http.count("/hd.pck"), 4);
-        QCOMPARE(alerts(t), QStringList{"Download failed: Deer Hunt"});
+        QCOMPARE(t.alerts(), QStringList{"Download failed: Deer Hunt"});
         // The packs that passed stay; the next run fetches the 1080p pack alone.
         QCOMPARE(read_file(main_pack(t)), MAIN);
         QCOMPARE(read_file(modules_dir(t) + "Deer Hunt_video_720p.pck"), SD);
@@ -333,10 +329,7 @@ private slots:
         const QByteArray pack = read_file(built);
         PackHttpServer http;
         http.set_body("/main.pck", pack);
-        PackHttpServer::Route slow;
-        slow.body = SD;
-        slow.stall_at = 5000;
-        http.set("/sd.pck", slow);
+        http.set_stalled("/sd.pck", SD, 5000);
         TestInstance t;
         QVariantMap e = entry(http, "video");
         e.insert("md5", md5(pack));
@@ -363,10 +356,7 @@ private slots:
     // A run started while one runs starts over: the first transfer is dropped.
     void restart_aborts_the_running_transfer() {
         PackHttpServer http;
-        PackHttpServer::Route slow;
-        slow.body = MAIN;
-        slow.stall_at = 1000;
-        http.set("/main.pck", slow);
+        http.set_stalled("/main.pck", MAIN, 1000);
         TestInstance t;
         HomeModuleThumbnail* card = make_card(t, entry(http, "photo"));
         card->download()->_start_pck_downloads();
@@ -429,9 +419,8 @@ private slots:
         TestInstance t;
         QVariantMap e = entry(http, "photo");
         e.insert("url", url.arg(QStringLiteral("127.0.0.1:%1").arg(http.port())));
-        HomeModuleThumbnail* card = make_card(t, e);
-        card->download()->_start_pck_downloads();
-        QVERIFY(run_until(t, [&] { return run_ended(card->download()); }));
+        HomeModuleThumbnail* card = card_after_a_run(t, e);
+        QVERIFY(card);
         QStringList got = http.requests();
         got.removeAll(QString());
         QCOMPARE(int(got.size()), requests);
@@ -450,9 +439,8 @@ private slots:
         PackHttpServer unused;
         QVariantMap e = entry(unused, "photo");
         e.insert("url", QStringLiteral("https://127.0.0.1:%1/main.pck").arg(https.serverPort()));
-        HomeModuleThumbnail* card = make_card(t, e);
-        card->download()->_start_pck_downloads();
-        QVERIFY(run_until(t, [&] { return run_ended(card->download()); }));
+        HomeModuleThumbnail* card = card_after_a_run(t, e);
+        QVERIFY(card);
         QCOMPARE(card->download()->state(), QString("cancelled"));
         QCOMPARE(https.connections, 4);
         QCOMPARE(https.requests, 0);
@@ -548,7 +536,7 @@ private slots:
         QVERIFY(card->show_remove());
         QVERIFY(!card->download()->download_shown());
         QVERIFY(card->download()->state() != "removed");
-        QCOMPARE(alerts(t), QStringList{"Remove failed: Deer Hunt"});
+        QCOMPARE(t.alerts(), QStringList{"Remove failed: Deer Hunt"});
     }
 
     // A card freed while its writer thread holds data and its request runs:
@@ -556,14 +544,12 @@ private slots:
     // calls back into the freed card.
     void card_freed_mid_transfer() {
         PackHttpServer http;
-        PackHttpServer::Route slow;
-        slow.body = bytes(8 << 20, 'q');
-        slow.stall_at = 6 << 20;
-        http.set("/main.pck", slow);
+        const QByteArray big = bytes(8 << 20, 'q');
+        http.set_stalled("/main.pck", big, 6 << 20);
         TestInstance t;
         QVariantMap e = entry(http, "photo");
-        e.insert("size", slow.body.size());
-        e.insert("md5", md5(slow.body));
+        e.insert("size", big.size());
+        e.insert("md5", md5(big));
         HomeModuleThumbnail* card = make_card(t, e);
         card->download()->_start_pck_downloads();
         const QString part = main_pack(t) + ".part";

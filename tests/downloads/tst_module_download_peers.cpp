@@ -142,10 +142,7 @@ private slots:
     // Stop on the remote ends the simulator's run and deletes the pack in progress.
     void remote_stop() {
         PackHttpServer http;
-        PackHttpServer::Route slow;
-        slow.body = MAIN;
-        slow.stall_at = 1000;
-        http.set("/main.pck", slow);
+        http.set_stalled("/main.pck", MAIN, 1000);
         Peers p;
         QVERIFY(p.open(entry(http), true));
         p.remote_card->download()->_on_download_button_up();

@@ -3,7 +3,6 @@
 // that never passes its check, a card with nothing to name its files, and a
 // remote fetching from the catalogue's addresses itself.
 #include "DownloadFixture.h"
-#include "TwoInstances.h"
 #include "app/globals/modules/ModuleImageCache.h"
 #include <QBuffer>
 #include <QImage>
@@ -26,15 +25,6 @@ QByteArray png(QColor colour) {
 const QByteArray THUMB = png(Qt::red);
 const QByteArray COVER = png(Qt::blue);
 const QByteArray STALE = png(Qt::green);
-
-bool run_until(TestInstance& t, const std::function<bool()>& pred, double seconds = 5.0) {
-    for (int i = 0, n = int(seconds * 60); i < n; ++i) {
-        if (pred()) return true;
-        TwoInstances::pump_events();
-        t.tree()->advance(1.0 / 60.0);
-    }
-    return pred();
-}
 
 void settle(TestInstance& t, double seconds = 1.5) { run_until(t, [] { return false; }, seconds); }
 

@@ -2,6 +2,7 @@
 // pack): any bytes as the record of an installed module, checked against
 // catalogue entries as Home does. A record that is not a JSON object counts
 // as current; one that is never makes a present pack count as missing.
+#include "app/globals/modules/ModuleInstallInfo.h"
 #include "app/home/DownloadsCheck.h"
 #include "FuzzScratch.h"
 #include <QJsonDocument>
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QVariantMap{{"fileName", "m.pck"}, {"version", "2.0"}, {"md5", "0123456789abcdef0123456789abcdef"}},
         QVariantMap{{"fileName", "m.pck"}, {"type", "video"}, {"version", "1"}, {"sdVideoMd5", "ab"}, {"hdVideoMd5", "cd"}},
     };
-    const bool readable = QJsonDocument::fromJson(bytes.trimmed()).isObject();
+    // A record is read up to its size limit.
+    const bool readable = QJsonDocument::fromJson(bytes.left(ModuleInstallInfo::MAX_BYTES).trimmed()).isObject();
     for (const QVariant& e : entries) {
         const bool needed = DownloadsCheck::entry_needs_download(e, fuzz::scratch());
         if (needed && !readable) __builtin_trap();

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the home tests: bringing an instance to its home page, finding
-// cards and rows, reading alerts.
+// cards and rows.
 #include "TestInstance.h"
 #include "app/AppWindow.h"
 #include "app/ui/components/HomeModuleRow.h"
@@ -51,14 +51,6 @@ inline HomeModuleThumbnail* card(HomePage* home, const char* row_name, const QSt
     for (HomeModuleThumbnail* c : r->cards())
         if (c->module_key == key) return c;
     return nullptr;
-}
-
-inline QStringList alerts(Main* m) {
-    QStringList out;
-    if (QQuickItem* list = m->alert_list())
-        for (QQuickItem* line : list->childItems())
-            if (!line->property("alert_text").toString().isEmpty()) out << line->property("alert_text").toString();
-    return out;
 }
 
 }   // namespace home_test

@@ -44,6 +44,9 @@ private slots:
                                                   << QStringList{"deer.pck", R"(deer.version={})"} << false;
         QTest::newRow("no file name") << QVariantMap{{"name", "x"}} << QStringList{} << false;
         QTest::newRow("file name with a folder") << QVariantMap{{"fileName", "../deer.pck"}} << QStringList{} << false;
+        QTest::newRow("file name the card refuses") << QVariantMap{{"fileName", "deer_video_720p.pck"}} << QStringList{} << false;
+        QTest::newRow("file name spaced inside") << QVariantMap{{"fileName", "deer .pck"}, {"version", "2"}}
+                                                 << QStringList{"deer.pck", R"(deer.version={"version":"1"})"} << true;
     }
 
     void decision() {

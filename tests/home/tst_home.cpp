@@ -7,6 +7,7 @@
 #include "app/ui/components/Confirm.h"
 #include "app/globals/Modules.h"
 #include "app/globals/Shooters.h"
+#include "app/globals/modules/ModuleImageCache.h"
 #include "app/ui/components/ModulePicture.h"
 #include "app/ui/components/BaseButton.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
@@ -141,14 +142,14 @@ private slots:
         app->run(0.6);
         if (page.isEmpty()) QCOMPARE(visited, QStringList());
         else QCOMPARE(visited.value(0), page);
-        if (!alert.isEmpty()) QVERIFY(alerts(main()).contains(alert));
+        if (!alert.isEmpty()) QVERIFY(app->alerts().contains(alert));
     }
 
     void start_and_quick_shoot_need_a_module() {
         home->_on_start_button_up();
         home->_on_quick_shoot_button_up();
         app->run(0.3);
-        QCOMPARE(alerts(main()).count(HomePage::SELECT_MODULE_TEXT), 2);
+        QCOMPARE(app->alerts().count(HomePage::SELECT_MODULE_TEXT), 2);
         QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::HOME));
     }
 
@@ -568,11 +569,13 @@ private slots:
     void cached_cover_wins_over_the_record_cover() {
         const QString dir = app->user_dir() + "/";
         QCOMPARE(HomeModuleThumbnail::preview_picture({{"cover", "res://c.png"}}, dir), QString("res://c.png"));
-        QDir().mkpath(dir + HomeModuleThumbnail::COVER_CACHE_DIR);
-        QFile f(dir + HomeModuleThumbnail::COVER_CACHE_DIR + "deer.png");
+        QDir().mkpath(dir + ModuleImageCache::COVER_DIR);
+        QFile f(dir + ModuleImageCache::COVER_DIR + "deer.png");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         QCOMPARE(HomeModuleThumbnail::preview_picture({{"fileName", " deer.pck"}, {"cover", "res://c.png"}}, dir), f.fileName());
+        // A "fileName" the cache names nothing by finds no cached cover.
+        QCOMPARE(HomeModuleThumbnail::preview_picture({{"fileName", "deer"}, {"cover", "res://c.png"}}, dir), QString("res://c.png"));
     }
 
     void a_new_card_keeps_the_photo_look() {

@@ -92,8 +92,8 @@ private slots:
 
     void start_without_a_module_alerts_both_sides() {
         remote_home->_on_start_button_up();
-        QVERIFY(two->run_until([&] { return alerts(two->sim().main()).contains(HomePage::SELECT_MODULE_TEXT)
-                                            && alerts(two->remote().main()).contains(HomePage::SELECT_MODULE_TEXT); }));
+        QVERIFY(two->run_until([&] { return two->sim().alerts().contains(HomePage::SELECT_MODULE_TEXT)
+                                            && two->remote().alerts().contains(HomePage::SELECT_MODULE_TEXT); }));
         QVERIFY(live_home(two->sim()));
     }
 

@@ -66,14 +66,6 @@ inline SceneThumbnail* preview_card(CollectionsPage* page, const QString& key) {
     return nullptr;
 }
 
-inline QStringList alerts(Main* m) {
-    QStringList out;
-    if (QQuickItem* list = m->alert_list())
-        for (QQuickItem* line : list->childItems())
-            if (!line->property("alert_text").toString().isEmpty()) out << line->property("alert_text").toString();
-    return out;
-}
-
 inline QStringList collection_keys(Modules* mods) {
     QStringList out;
     for (const QString& k : mods->modules.keys())

@@ -3,6 +3,7 @@
 // saving, the collection file's exact text, keys, pictures, and saves that
 // fail or come twice.
 #include "CollectionsTestSupport.h"
+#include "TestFiles.h"
 #include "app/collections/CollectionPictures.h"
 #include "app/collections/CollectionRecord.h"
 #include "app/globals/Files.h"
@@ -16,18 +17,6 @@ namespace {
 
 const QString UUID0 = QStringLiteral("Collection_00000000-0000-4000-8000-000000000000");
 const QString UUID1 = QStringLiteral("Collection_11111111-1111-4111-8111-111111111111");
-
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write_file(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 struct Fixture {
     TestInstance t;
@@ -45,6 +34,16 @@ void tick(CollectionsPage* page, const QString& key, int i = 0) {
 void to_info(TestInstance& t, CollectionsPage* page) {
     while (page->panel() != QLatin1String(CollectionsPage::INFO)) page->_on_done_button_up();
     t.run(0.5);
+}
+
+// A new collection of one scene, named, on the Info panel.
+CollectionsPage* at_info(TestInstance& t, const QString& key, const QString& name) {
+    CollectionsPage* page = open(t);
+    if (!page) return nullptr;
+    tick(page, key);
+    page->_on_name_edited(name, 0);
+    to_info(t, page);
+    return page;
 }
 
 }   // namespace
@@ -197,7 +196,7 @@ private slots:
         QVERIFY(page->get_node_or_null("Info")->isVisible());
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(alerts(f.t.main()), QStringList{CollectionsPage::SELECT_SCENE_TEXT});
+        QCOMPARE(f.t.alerts(), QStringList{CollectionsPage::SELECT_SCENE_TEXT});
         QCOMPARE(page_of(f.t), page);
         QCOMPARE(page->panel(), QStringLiteral("Info"));
         // The menu goes anywhere; a second swap before the first ends leaves one panel.
@@ -232,7 +231,7 @@ private slots:
         to_info(f.t, page);
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(alerts(f.t.main()), QStringList{alert});
+        QCOMPARE(f.t.alerts(), QStringList{alert});
         QCOMPARE(page_of(f.t), page);
         QCOMPARE(page->panel(), QStringLiteral("Info"));
         QCOMPARE(collection_keys(f.mods()), edit_scenes.isEmpty() ? QStringList() : QStringList{UUID1});
@@ -293,10 +292,8 @@ private slots:
 
     void editing_rewrites_the_same_file() {
         Fixture f;
-        CollectionsPage* page = open(f.t);
-        tick(page, A);
-        page->_on_name_edited("First", 0);
-        to_info(f.t, page);
+        CollectionsPage* page = at_info(f.t, A, "First");
+        QVERIFY(page);
         page->_on_done_button_up();
         QVERIFY(f.t.run_until([&] { return home_of_page(f.t); }));
         const QString key = collection_keys(f.mods()).value(0);
@@ -376,17 +373,15 @@ private slots:
 
     void a_failed_write_keeps_the_page() {
         Fixture f;
-        CollectionsPage* page = open(f.t);
-        tick(page, A);
-        page->_on_name_edited("Kept", 0);
-        to_info(f.t, page);
+        CollectionsPage* page = at_info(f.t, A, "Kept");
+        QVERIFY(page);
         // A file where the folder should be: nothing can be written under it.
         QVERIFY(QDir(f.t.user_dir() + "/modules").removeRecursively());
         write_file(f.t.user_dir() + "/modules", "x");
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Could not (open|write) JSON file: modules/Collection_.*"));
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(alerts(f.t.main()), QStringList{CollectionsPage::SAVE_FAILED_TEXT});
+        QCOMPARE(f.t.alerts(), QStringList{CollectionsPage::SAVE_FAILED_TEXT});
         QCOMPARE(page_of(f.t), page);
         QCOMPARE(page->panel(), QStringLiteral("Info"));
         QVERIFY(collection_keys(f.mods()).isEmpty());
@@ -400,10 +395,8 @@ private slots:
 
     void a_second_save_makes_no_second_collection() {
         Fixture f;
-        CollectionsPage* page = open(f.t);
-        tick(page, A);
-        page->_on_name_edited("Once", 0);
-        to_info(f.t, page);
+        CollectionsPage* page = at_info(f.t, A, "Once");
+        QVERIFY(page);
         page->_on_done_button_up();
         page->_on_done_button_up();
         f.t.run(0.1);

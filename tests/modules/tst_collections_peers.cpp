@@ -225,8 +225,8 @@ private slots:
         blocker.close();
         rem->_on_done_button_up();
         QVERIFY(p.two.run_until([&] {
-            return alerts(p.two.sim().main()).contains(CollectionsPage::SAVE_FAILED_TEXT)
-                   && alerts(p.two.remote().main()).contains(CollectionsPage::SAVE_FAILED_TEXT);
+            return p.two.sim().alerts().contains(CollectionsPage::SAVE_FAILED_TEXT)
+                   && p.two.remote().alerts().contains(CollectionsPage::SAVE_FAILED_TEXT);
         }));
         p.two.run(0.5);
         QCOMPARE(page_of(p.two.sim()), sim);

@@ -1,6 +1,7 @@
 // The module registry: which installed packs are mounted, what the mounts
 // shadow and list, favourites, collections, and the selection and RPCs
 // between a simulator and a remote over loopback.
+#include "TestFiles.h"
 #include "TestInstance.h"
 #include "app/globals/Files.h"
 #include "app/globals/Globals.h"
@@ -23,18 +24,6 @@ static const QString VIDEO_DEMO = QStringLiteral("demo_moving_targets");
 
 static QString edition_dir(const QString& root, bool remote) {
     return root + (remote ? "/VelmoArcheryRemote" : "/VelmoArcherySimulator");
-}
-
-static void write_file(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-static QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 static void make_pack(const QString& out, const QMap<QString, QByteArray>& files) {

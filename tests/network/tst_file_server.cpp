@@ -1,5 +1,6 @@
 // The simulator's file server over loopback: what is served and what is
 // refused, HEAD, the busy port, and the live screenshot on the scene clock.
+#include "TestFiles.h"
 #include "TwoInstances.h"
 #include "app/globals/Files.h"
 #include "app/globals/Network.h"
@@ -11,18 +12,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
-
-static void write_file(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-static QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Reply {
     int status = 0;   // 0: no answer
@@ -66,13 +55,6 @@ static NetworkHttpServer* server_of(TestInstance& t) { return qobject_cast<Netwo
 static bool prepared(TwoInstances& two) {
     Network* n = two.sim_network();
     return two.run_until([&] { return n->main_prepared && n->modules_prepared; }, 30.0);
-}
-
-static QStringList alert_texts(Main* m) {
-    QStringList out;
-    if (QQuickItem* al = m->alert_list())
-        for (QQuickItem* line : al->childItems()) out.append(line->property("alert_text").toString());
-    return out;
 }
 
 class TestFileServer : public QObject {
@@ -195,7 +177,7 @@ private slots:
         server->start(blocker.serverPort());
         QVERIFY(!server->is_listening());
         other.sim().frames(1);   // the timers of the previous start are freed
-        QVERIFY(alert_texts(other.sim().main()).contains(QStringLiteral("Download port %1 is in use. Change it in Settings > Remote.").arg(blocker.serverPort())));
+        QVERIFY(other.sim().alerts().contains(QStringLiteral("Download port %1 is in use. Change it in Settings > Remote.").arg(blocker.serverPort())));
         QVERIFY(!server->findChild<Timer*>("ScreenshotTimer"));
         // A free port brings it back.
         server->start(TwoInstances::free_tcp_port());
@@ -229,6 +211,20 @@ class TestScreenshot : public QObject {
         server_of(t)->wait_for_screenshot();
         QFile::remove(t.user_dir() + "/exports/screenshot.jpg");
     }
+    // The simulator shown in an 800x600 window with its file server started, until it goes.
+    struct ServingWindow {
+        explicit ServingWindow(TestInstance& t) : sim(t), server(server_of(t)) {
+            window.resize(800, 600);
+            sim.tree()->attach_window(&window);
+            server->start(TwoInstances::free_tcp_port());
+        }
+        ~ServingWindow() { sim.tree()->attach_window(nullptr); }
+        ServingWindow(const ServingWindow&) = delete;
+        ServingWindow& operator=(const ServingWindow&) = delete;
+        TestInstance& sim;
+        NetworkHttpServer* server;
+        QQuickWindow window;
+    };
 
 private slots:
     void is_at_most_640_wide_data() {
@@ -266,11 +262,7 @@ private slots:
         TwoInstances two(0);
         QVERIFY(prepared(two));
         TestInstance& sim = two.sim();
-        QQuickWindow w;
-        w.resize(800, 600);
-        sim.tree()->attach_window(&w);
-        NetworkHttpServer* server = server_of(sim);
-        server->start(TwoInstances::free_tcp_port());
+        ServingWindow shown(sim);
         forget(sim);
         sim.frames(1);
         QVERIFY(taken(sim));   // at the end of the frame
@@ -289,18 +281,14 @@ private slots:
         QVERIFY(!taken(sim));
         sim.run(0.15);
         QVERIFY(taken(sim));   // 10.0 s
-        sim.tree()->attach_window(nullptr);
     }
 
     void paused_takes_none_and_resumed_takes_the_next() {
         TwoInstances two(0);
         QVERIFY(prepared(two));
         TestInstance& sim = two.sim();
-        QQuickWindow w;
-        w.resize(800, 600);
-        sim.tree()->attach_window(&w);
-        NetworkHttpServer* server = server_of(sim);
-        server->start(TwoInstances::free_tcp_port());
+        ServingWindow shown(sim);
+        NetworkHttpServer* server = shown.server;
         sim.run(1.5);
         server->set_screenshot_paused(true);
         forget(sim);
@@ -309,7 +297,6 @@ private slots:
         server->set_screenshot_paused(false);
         sim.run(5.1);
         QVERIFY(taken(sim));
-        sim.tree()->attach_window(nullptr);
     }
 
     void start_twice_leaves_one_timer() {

@@ -1,6 +1,7 @@
 // The network service in both editions, over loopback: the server and its
 // greeting, the remote's connection and its way back to the lobby, port
 // changes, the internet check and the files remotes download.
+#include "TestFiles.h"
 #include "TwoInstances.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Database.h"
@@ -13,7 +14,6 @@
 #include "engine/PackBuilder.h"
 #include "engine/Resources.h"
 #include "engine/multiplayer/WebSocketServerPeer.h"
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -31,22 +31,6 @@ public:
     }
     Q_INVOKABLE void tap() { ++runs; }
 };
-
-static void write_file(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-static QString md5(const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); }
-
-static QStringList alert_texts(Main* m) {
-    QStringList out;
-    if (QQuickItem* al = m->alert_list())
-        for (QQuickItem* line : al->childItems()) out.append(line->property("alert_text").toString());
-    return out;
-}
 
 static bool on_lobby(TestInstance& t) { return t.main()->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH); }
 
@@ -187,7 +171,7 @@ private slots:
         MultiplayerAPI* mp = sim.tree()->multiplayer();
         QVERIFY(qobject_cast<OfflineMultiplayerPeer*>(mp->multiplayer_peer()));
         QVERIFY(mp->is_server());
-        QVERIFY(alert_texts(sim.main()).contains(QStringLiteral("Communication port %1 is in use. Change it in Settings > Remote.").arg(blocker.serverPort())));
+        QVERIFY(sim.alerts().contains(QStringLiteral("Communication port %1 is in use. Change it in Settings > Remote.").arg(blocker.serverPort())));
         // Local calls still run.
         auto* probe = new LocalProbe;
         sim.tree()->root()->add_child(probe);

@@ -1,6 +1,7 @@
 // What the simulator prepares for remotes: the export of its pack, the scan
 // of the installed module packs, the three manifests and when the user-file
 // list is rewritten.
+#include "TestFiles.h"
 #include "TwoInstances.h"
 #include "app/globals/Files.h"
 #include "app/globals/Modules.h"
@@ -11,26 +12,11 @@
 #include "app/globals/network/NetworkDiscovery.h"
 #include "engine/PackBuilder.h"
 #include "engine/Resources.h"
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
-
-static void write_file(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-static QByteArray read_file(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-static QString md5(const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); }
 
 static void set_mtime(const QString& path, const QDateTime& t) {
     QFile f(path);

@@ -4,12 +4,14 @@
 // test instance with a setup applied before it enters the tree.
 #include "TestInstance.h"
 #include "app/players/VideoSource.h"
+#include "app/ui/components/PolygonOverlay.h"
 #include "app/ui/pages/PhotoPlayerPage.h"
 #include "app/ui/pages/VideoPlayerPage.h"
 #include "engine/InputEvent.h"
 #include "engine/SceneTree.h"
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 // Plays `length` seconds of "film" on the scene clock once loaded.
 class FakeVideoSource : public VideoSource {
@@ -81,6 +83,39 @@ Page* open_page(TestInstance& t, const std::function<void(Page*)>& setup = {}, d
     clear_page(t);
     t.frames(1);
     return make_page<Page>(t, setup, video_length);
+}
+
+// On the program's own frame loop: lets `seconds` of scene time pass.
+inline bool run_scene(TestInstance& t, double seconds) {
+    const double until = t.tree()->time() + seconds;
+    return QTest::qWaitFor([&] { return t.tree()->time() >= until; }, int(seconds * 1000) + 10000);
+}
+
+// On the program's own frame loop (its window shown): lets start-up settle
+// on the real clock, frees the page it shows and puts the player page of
+// `scene_file`, on the real media backend, in the middle of a turn.
+template <typename Page>
+Page* open_real_page(TestInstance& t, const char* scene_file) {
+    if (!QTest::qWaitFor([&] { return t.tree()->time() > 4.0 && t.main()->_current_scene; }, 20000)) return nullptr;
+    clear_page(t);
+    run_scene(t, 0.05);
+    constexpr bool video = std::is_same_v<Page, VideoPlayerPage>;
+    auto* page = qobject_cast<Page*>(t.tree()->instantiate(QLatin1String(video ? "app/ui/pages/VideoPlayer" : "app/ui/pages/PhotoPlayer")));
+    if (!page) return nullptr;
+    page->set_scene_file(QLatin1String(scene_file));
+    page->set_shooter_name(QStringLiteral("Robin Archer"));
+    page->set_score(22);
+    page->set_current_shot(2);
+    page->set_total_shots(5);
+    t.main()->add_child(page);
+    return page;
+}
+
+// The centre of the first active zone on the page.
+inline std::optional<QPointF> active_zone_centre(ScenePlayerPage* page) {
+    for (PolygonOverlay* z : page->zones())
+        if (z->is_active() && z->points().size() >= 3) return z->mapToItem(page, QPolygonF(QList<QPointF>(z->points())).boundingRect().center());
+    return std::nullopt;
 }
 
 inline FakeVideoSource* fake_video(VideoPlayerPage* page) { return static_cast<FakeVideoSource*>(page->video_source()); }

@@ -7,7 +7,6 @@
 #include "app/AppWindow.h"
 #include "app/globals/Files.h"
 #include "app/players/QtVideoSource.h"
-#include "app/ui/components/PolygonOverlay.h"
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QtTest>
@@ -35,38 +34,13 @@ class TestVideoBackend : public QObject {
     Page* open(const char* scene_file) {
         t = std::make_unique<TestInstance>(false, false);
         window = std::make_unique<AppWindow>(t->tree());
-        if (!window->start(true)) return nullptr;
         // The splash page and what follows it run on the real clock.
-        if (!QTest::qWaitFor([&] { return t->tree()->time() > 4.0 && t->main()->_current_scene; }, 20000)) return nullptr;
-        clear_page(*t);
-        run_scene(0.05);
-        auto* page = qobject_cast<Page*>(t->tree()->instantiate(QLatin1String(std::is_same_v<Page, VideoPlayerPage> ? "app/ui/pages/VideoPlayer" : "app/ui/pages/PhotoPlayer")));
-        if (!page) return nullptr;
-        page->set_scene_file(QLatin1String(scene_file));
-        page->set_shooter_name(QStringLiteral("Robin Archer"));
-        page->set_score(22);
-        page->set_current_shot(2);
-        page->set_total_shots(5);
-        t->main()->add_child(page);
-        return page;
+        return window->start(true) ? open_real_page<Page>(*t, scene_file) : nullptr;
     }
-    // Lets the program's frame loop run `seconds` of scene time.
-    bool run_scene(double seconds) {
-        const double until = t->tree()->time() + seconds;
-        return QTest::qWaitFor([&] { return t->tree()->time() >= until; }, int(seconds * 1000) + 10000);
-    }
+    bool run_scene(double seconds) { return players_test::run_scene(*t, seconds); }
     void tap(const QPointF& p) {
         t->tree()->dispatch_input(touch(p, true));
         t->tree()->dispatch_input(touch(p, false));
-    }
-    // The centre of the first active zone on the page.
-    static std::optional<QPointF> active_zone_centre(ScenePlayerPage* page) {
-        for (PolygonOverlay* z : page->zones())
-            if (z->is_active() && z->points().size() >= 3) {
-                const QRectF box = QPolygonF(QList<QPointF>(z->points())).boundingRect();
-                return z->mapToItem(page, box.center());
-            }
-        return std::nullopt;
     }
 
 private slots:

@@ -43,6 +43,26 @@ class TestMatchSetupRemote : public QObject {
     static MatchSetupPage* copy(TwoInstances& two, MatchSetupPage* page, int remote = 0) {
         return page ? qobject_cast<MatchSetupPage*>(two.remote(remote).tree()->root()->get_node_or_null(page->get_path())) : nullptr;
     }
+    // With the first of two remotes connected: the simulator's page, where two new shooters have been added.
+    MatchSetupPage* open_with_two_new_shooters(TwoInstances& two) {
+        if (!two.connect_remote(0)) return nullptr;
+        MatchSetupPage* sim = open(two);
+        if (!sim) return nullptr;
+        sim->_on_shooter_select_add_new_button_up();
+        sim->_on_shooter_select_add_new_button_up();
+        two.run(0.1);
+        return sim;
+    }
+    // The second remote joins: its copy of the page once it lists both shooters and `ready` holds (null if never).
+    static MatchSetupPage* join_late(TwoInstances& two, MatchSetupPage* sim, const std::function<bool(MatchSetupPage*)>& ready = {}) {
+        if (!two.connect_remote(1)) return nullptr;
+        MatchSetupPage* late = nullptr;
+        const bool joined = two.run_until([&] {
+            late = copy(two, sim, 1);
+            return late && late->shooter_count() == 2 && (!ready || ready(late));
+        });
+        return joined ? late : nullptr;
+    }
     static void type(MatchSetupPage* page, const QString& text) {
         QQuickItem* field = name_field(page);
         field->setProperty("text", text);
@@ -140,23 +160,15 @@ private slots:
 
     void late_joiner_sees_the_current_state() {
         TwoInstances two(2);
-        QVERIFY(two.connect_remote(0));
-        MatchSetupPage* sim = open(two);
+        MatchSetupPage* sim = open_with_two_new_shooters(two);
         QVERIFY(sim);
-        sim->_on_shooter_select_add_new_button_up();
-        sim->_on_shooter_select_add_new_button_up();
-        two.run(0.1);
         const QString first = sim->shooters()->ids().value(0);
         sim->_on_shooter_button_up(first);
         type(sim, "Archer One");
         sim->_rpc_set_match_setting("max_time", 30);
         two.run(0.1);
-        QVERIFY(two.connect_remote(1));
-        MatchSetupPage* late = nullptr;
-        QVERIFY(two.run_until([&] {
-            late = copy(two, sim, 1);
-            return late && late->shooter_count() == 2 && late->selected_id() == first;
-        }));
+        MatchSetupPage* late = join_late(two, sim, [&](MatchSetupPage* p) { return p->selected_id() == first; });
+        QVERIFY(late);
         QCOMPARE(names_of(late), (QStringList{"Archer One", "Shooter 2"}));
         QCOMPARE(name_field(late)->property("text").toString(), QString("Archer One"));
         QVERIFY(button_of(late, first)->disabled());
@@ -172,18 +184,10 @@ private slots:
     // count names the shooter on every peer.
     void late_joiner_adds_by_the_simulators_count() {
         TwoInstances two(2);
-        QVERIFY(two.connect_remote(0));
-        MatchSetupPage* sim = open(two);
+        MatchSetupPage* sim = open_with_two_new_shooters(two);
         QVERIFY(sim);
-        sim->_on_shooter_select_add_new_button_up();
-        sim->_on_shooter_select_add_new_button_up();
-        two.run(0.1);
-        QVERIFY(two.connect_remote(1));
-        MatchSetupPage* late = nullptr;
-        QVERIFY(two.run_until([&] {
-            late = copy(two, sim, 1);
-            return late && late->shooter_count() == 2;
-        }));
+        MatchSetupPage* late = join_late(two, sim);
+        QVERIFY(late);
         late->_on_shooter_select_add_new_button_up();
         QVERIFY(two.run_until([&] { return late->shooter_count() == 3 && copy(two, sim, 0)->shooter_count() == 3; }));
         const QStringList expected{"Shooter 1", "Shooter 2", "Shooter 3"};

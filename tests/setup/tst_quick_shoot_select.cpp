@@ -47,6 +47,21 @@ static IconButton* button_of(QuickShootSelect* p, const QString& id) {
 // What the Start button shows.
 static bool start_enabled(QuickShootSelect* p) { return !start_button(p)->property("disabled").toBool(); }
 
+// A simulator and a remote, each with the picker open on the same roster, at most two shooters.
+struct OpenPickers {
+    TwoInstances two;
+    QuickShootSelect* sim = nullptr;
+    QuickShootSelect* remote = nullptr;
+    bool open() {
+        if (!two.connect_remote()) return false;
+        sim = add_picker(two.sim(), roster(), module_record(-1, 2));
+        remote = add_picker(two.remote(), roster(), module_record(-1, 2));
+        sim->open();
+        remote->open();
+        return true;
+    }
+};
+
 class TestQuickShootSelect : public QObject {
     Q_OBJECT
     std::unique_ptr<TestInstance> t;
@@ -165,45 +180,37 @@ private slots:
     }
 
     void tap_on_a_remote_picks_everywhere() {
-        TwoInstances two;
-        QVERIFY(two.connect_remote());
-        QuickShootSelect* sim = add_picker(two.sim(), roster(), module_record(-1, 2));
-        QuickShootSelect* remote = add_picker(two.remote(), roster(), module_record(-1, 2));
-        sim->open();
-        remote->open();
-        QSignalSpy sim_started(sim, &QuickShootSelect::start_requested);
-        QSignalSpy remote_started(remote, &QuickShootSelect::start_requested);
-        QMetaObject::invokeMethod(button_of(remote, ID_B), "button_up");
-        QMetaObject::invokeMethod(button_of(sim, ID_A), "button_up");
-        QVERIFY(two.run_until([&] { return sim->_selected_ids.size() == 2 && remote->_selected_ids.size() == 2; }));
-        QCOMPARE(button_of(sim, ID_B)->theme_type_variation(), QString("ButtonIcon"));
-        QMetaObject::invokeMethod(start_button(remote), "button_up");
-        QVERIFY(two.run_until([&] { return sim_started.size() == 1 && remote_started.size() == 1; }));
+        OpenPickers p;
+        QVERIFY(p.open());
+        QSignalSpy sim_started(p.sim, &QuickShootSelect::start_requested);
+        QSignalSpy remote_started(p.remote, &QuickShootSelect::start_requested);
+        QMetaObject::invokeMethod(button_of(p.remote, ID_B), "button_up");
+        QMetaObject::invokeMethod(button_of(p.sim, ID_A), "button_up");
+        QVERIFY(p.two.run_until([&] { return p.sim->_selected_ids.size() == 2 && p.remote->_selected_ids.size() == 2; }));
+        QCOMPARE(button_of(p.sim, ID_B)->theme_type_variation(), QString("ButtonIcon"));
+        QMetaObject::invokeMethod(start_button(p.remote), "button_up");
+        QVERIFY(p.two.run_until([&] { return sim_started.size() == 1 && remote_started.size() == 1; }));
         QCOMPARE(names(sim_started.first().first().toList()), (QStringList{"A", "b"}));
         QCOMPARE(names(remote_started.first().first().toList()), (QStringList{"A", "b"}));
-        QVERIFY(!sim->is_open());
+        QVERIFY(!p.sim->is_open());
     }
 
     // Under the maximum, a remote's tap and the simulator's tap cross: the
     // simulator takes its own first and refuses the other, and the remote
     // shows what the simulator decided.
     void crossing_taps_settle_as_the_simulator_decides() {
-        TwoInstances two;
-        QVERIFY(two.connect_remote());
-        QuickShootSelect* sim = add_picker(two.sim(), roster(), module_record(-1, 2));
-        QuickShootSelect* remote = add_picker(two.remote(), roster(), module_record(-1, 2));
-        sim->open();
-        remote->open();
-        QMetaObject::invokeMethod(button_of(sim, ID_A), "button_up");
-        QVERIFY(two.run_until([&] { return remote->_selected_ids.size() == 1; }));
-        QMetaObject::invokeMethod(button_of(remote, ID_B), "button_up");
-        QMetaObject::invokeMethod(button_of(sim, ID_C), "button_up");
-        two.run(0.5);
+        OpenPickers p;
+        QVERIFY(p.open());
+        QMetaObject::invokeMethod(button_of(p.sim, ID_A), "button_up");
+        QVERIFY(p.two.run_until([&] { return p.remote->_selected_ids.size() == 1; }));
+        QMetaObject::invokeMethod(button_of(p.remote, ID_B), "button_up");
+        QMetaObject::invokeMethod(button_of(p.sim, ID_C), "button_up");
+        p.two.run(0.5);
         const QSet<QString> decided{ID_A, ID_C};
-        QCOMPARE(sim->_selected_ids, decided);
-        QCOMPARE(remote->_selected_ids, decided);
-        QCOMPARE(button_of(remote, ID_B)->theme_type_variation(), QString("ButtonIconReverse"));
-        QCOMPARE(button_of(remote, ID_C)->theme_type_variation(), QString("ButtonIcon"));
+        QCOMPARE(p.sim->_selected_ids, decided);
+        QCOMPARE(p.remote->_selected_ids, decided);
+        QCOMPARE(button_of(p.remote, ID_B)->theme_type_variation(), QString("ButtonIconReverse"));
+        QCOMPARE(button_of(p.remote, ID_C)->theme_type_variation(), QString("ButtonIcon"));
     }
 };
 

@@ -4,7 +4,6 @@
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/IconButton.h"
-#include "home/HomeTestSupport.h"
 
 using namespace shooters_test;
 
@@ -126,7 +125,7 @@ private slots:
         }
         t.run(0.5);
         QCOMPARE(t.main()->get_current_scene_path(), QLatin1String(ScenePaths::SHOOTERS));
-        QVERIFY(home_test::alerts(t.main()).contains("Shooter names must be unique."));
+        QVERIFY(t.alerts().contains("Shooter names must be unique."));
         QCOMPARE(page->selected_id(), second);
         QVERIFY(!QFile::exists(t.user_dir() + "/shooters.json"));
         QVERIFY(t.main()->Shooters->shooters.isEmpty());
@@ -229,7 +228,7 @@ private slots:
         page->_on_done_button_up();
         t.run(0.5);
         QCOMPARE(t.main()->get_current_scene_path(), QLatin1String(ScenePaths::SHOOTERS));
-        QVERIFY(home_test::alerts(t.main()).contains(QLatin1String(ShootersPage::SAVE_FAILED_TEXT)));
+        QVERIFY(t.alerts().contains(QLatin1String(ShootersPage::SAVE_FAILED_TEXT)));
         QCOMPARE(page->shooters()->count(), 1);
     }
 

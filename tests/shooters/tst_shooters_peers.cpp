@@ -4,7 +4,6 @@
 // followed by a remote as the simulator decides.
 #include "ShootersTestSupport.h"
 #include "TwoInstances.h"
-#include "home/HomeTestSupport.h"
 #include <QSignalSpy>
 
 using namespace shooters_test;
@@ -143,8 +142,8 @@ private slots:
         // The simulator holds a second "Ann" the remote does not: it refuses, the remote's own check passes.
         QVERIFY(p.sim->shooters()->append(unsaved(Y, "ann"), "ann"));
         p.remote->_on_done_button_up();
-        QVERIFY(two.run_until([&] { return home_test::alerts(two.remote().main()).contains("Shooter names must be unique."); }));
-        QVERIFY(home_test::alerts(two.sim().main()).contains("Shooter names must be unique."));
+        QVERIFY(two.run_until([&] { return two.remote().alerts().contains("Shooter names must be unique."); }));
+        QVERIFY(two.sim().alerts().contains("Shooter names must be unique."));
         QVERIFY(!p.remote->is_waiting_for_done());
         QCOMPARE(p.sim->selected_id(), Y);
         two.run(0.5);

@@ -167,6 +167,13 @@ void PackHttpServer::set_body(const QString& path, const QByteArray& body) {
     set(path, r);
 }
 
+void PackHttpServer::set_stalled(const QString& path, const QByteArray& body, qint64 at) {
+    Route r;
+    r.body = body;
+    r.stall_at = at;
+    set(path, r);
+}
+
 void PackHttpServer::remove(const QString& path) {
     QMutexLocker g(&_lock);
     _routes.remove(path);

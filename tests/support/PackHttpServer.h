@@ -12,6 +12,7 @@
 //     PackHttpServer http;
 //     http.set_body("/m.pck", bytes);
 //     PackHttpServer::Route r; r.status = 500; http.set("/bad.pck", r);
+//     http.set_stalled("/slow.pck", bytes, 1000);
 //     ... QStringLiteral("%1/m.pck").arg(http.base()) ...
 //     QCOMPARE(http.count("/m.pck"), 1);
 #include <QByteArray>
@@ -49,6 +50,8 @@ public:
 
     void set(const QString& path, const Route& route);
     void set_body(const QString& path, const QByteArray& body);
+    // Sends the first `at` bytes of body, then holds the connection silent.
+    void set_stalled(const QString& path, const QByteArray& body, qint64 at);
     void remove(const QString& path);
 
     QStringList requests() const;

@@ -46,3 +46,15 @@ bool ScreenshotWindow::inside(const QQuickItem* item) const {
     const QRectF r = item->mapRectToItem(root, QRectF(0, 0, item->width(), item->height()));
     return r.width() > 0 && QRectF(0, 0, AppWindow::DESIGN_WIDTH, AppWindow::DESIGN_HEIGHT).contains(r);
 }
+
+void ScreenshotStage::open_stage() {
+    app = std::make_unique<TestInstance>();
+    if (auto* splash = app->main()->get<Node>(QStringLiteral("Splash"))) splash->queue_free();
+    app->frames(1);
+    shots = std::make_unique<ScreenshotWindow>(*app);
+}
+
+void ScreenshotStage::close_stage() {
+    shots.reset();
+    app.reset();
+}

@@ -5,11 +5,11 @@
 // VELMO_SCREENSHOT_SIZE ("1920x1080", the default) and VELMO_SCREENSHOT_DIR
 // (default <build>/screenshots). The window is shown on whatever platform runs
 // (offscreen, or Xvfb's display), so it lays out at its size as on a screen.
+#include "TestInstance.h"
 #include "app/AppWindow.h"
 #include <QImage>
 #include <QSize>
-
-class TestInstance;
+#include <memory>
 
 class ScreenshotWindow {
 public:
@@ -30,4 +30,15 @@ public:
 private:
     TestInstance& _app;
     AppWindow _window;
+};
+
+// What a picture program shows its pages in: a fresh simulator for each shot,
+// past its splash (which is freed), in a screenshot window. A picture
+// program's class derives from it after QObject and opens it in init(),
+// closes it in cleanup().
+struct ScreenshotStage {
+    std::unique_ptr<TestInstance> app;
+    std::unique_ptr<ScreenshotWindow> shots;
+    void open_stage();
+    void close_stage();   // the window before the instance it shows
 };

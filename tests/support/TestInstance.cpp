@@ -96,6 +96,14 @@ void TestInstance::run(double seconds) {
     }
 }
 
+QStringList TestInstance::alerts() const {
+    QStringList out;
+    if (QQuickItem* list = main() ? main()->alert_list() : nullptr)
+        for (QQuickItem* line : list->childItems())
+            if (const QString text = line->property("alert_text").toString(); !text.isEmpty()) out << text;
+    return out;
+}
+
 bool TestInstance::run_until(const std::function<bool()>& pred, double seconds) {
     const int n = int(std::lround(seconds * 60.0));
     for (int i = 0; i < n; ++i) {

@@ -30,6 +30,8 @@ public:
     // Runs frames (with Qt events) until pred holds or `seconds` of scene time pass.
     bool run_until(const std::function<bool()>& pred, double seconds = 5.0);
     static QString pack_path();
+    // The texts of the alerts Main shows, oldest first (lines without text left out).
+    QStringList alerts() const;
     // How often Main._restart_exe ran (a test instance never starts a process).
     int restarts() const { return *_restarts; }
 

@@ -10,22 +10,12 @@
 #include "app/ui/components/RichTextSup.h"
 #include <QtTest>
 
-class ControlShots : public QObject {
+class ControlShots : public QObject, ScreenshotStage {
     Q_OBJECT
-    std::unique_ptr<TestInstance> app;
-    std::unique_ptr<ScreenshotWindow> shots;
 
 private slots:
-    void init() {
-        app = std::make_unique<TestInstance>();
-        if (auto* splash = app->main()->get<Node>("Splash")) splash->queue_free();
-        app->frames(1);
-        shots = std::make_unique<ScreenshotWindow>(*app);
-    }
-    void cleanup() {
-        shots.reset();
-        app.reset();
-    }
+    void init() { open_stage(); }
+    void cleanup() { close_stage(); }
 
     void controls_and_confirm() {
         const QStringList names{"Bea", "Charlotte Featherstonehaugh", "Dan", "Eve"};

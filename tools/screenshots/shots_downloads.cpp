@@ -9,10 +9,8 @@
 #include "app/ui/components/ModuleDownloadFlow.h"
 #include <QtTest>
 
-class DownloadShots : public QObject {
+class DownloadShots : public QObject, ScreenshotStage {
     Q_OBJECT
-    std::unique_ptr<TestInstance> app;
-    std::unique_ptr<ScreenshotWindow> shots;
 
     HomeModuleThumbnail* card(const QString& name, const QString& file_name, const QString& type, int column) {
         auto* c = qobject_cast<HomeModuleThumbnail*>(app->tree()->instantiate(QLatin1String(ScenePaths::HOME_MODULE_THUMBNAIL)));
@@ -28,16 +26,8 @@ class DownloadShots : public QObject {
     }
 
 private slots:
-    void init() {
-        app = std::make_unique<TestInstance>();
-        if (auto* splash = app->main()->get<Node>("Splash")) splash->queue_free();
-        app->frames(1);
-        shots = std::make_unique<ScreenshotWindow>(*app);
-    }
-    void cleanup() {
-        shots.reset();
-        app.reset();
-    }
+    void init() { open_stage(); }
+    void cleanup() { close_stage(); }
 
     void download_controls() {
         const QString modules = app->user_dir() + "/modules/";

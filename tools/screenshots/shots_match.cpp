@@ -22,10 +22,8 @@ static const QVariantList SHOOTERS{shooter("Alex Morgan", {12, 10, 5, 12, 10}), 
 static const QVariantList TWO_SHOOTERS{shooter("Maximilian Oberhauser-Wittgenstein | Archery Club Meadow Range", {12, 10, 5}),
                                        shooter("Sam Rivera", {10, 10, 12})};
 
-class MatchShots : public QObject {
+class MatchShots : public QObject, ScreenshotStage {
     Q_OBJECT
-    std::unique_ptr<TestInstance> app;
-    std::unique_ptr<ScreenshotWindow> shots;
 
     // The page made from its layout with `props` set before it enters the tree.
     void open(const char* path, const QVariantMap& props) {
@@ -42,16 +40,8 @@ class MatchShots : public QObject {
     }
 
 private slots:
-    void init() {
-        app = std::make_unique<TestInstance>();
-        if (auto* splash = app->main()->get<Node>("Splash")) splash->queue_free();
-        app->frames(1);
-        shots = std::make_unique<ScreenshotWindow>(*app);
-    }
-    void cleanup() {
-        shots.reset();
-        app.reset();
-    }
+    void init() { open_stage(); }
+    void cleanup() { close_stage(); }
 
     void loading() {
         setting("shotLoadingTime", 2.0);

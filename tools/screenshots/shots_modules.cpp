@@ -95,10 +95,7 @@ private slots:
     void download() {
         PackHttpServer http;
         const QByteArray pack(8 * qsizetype{1024} * 1024, 'm');
-        PackHttpServer::Route stall;
-        stall.body = pack;
-        stall.stall_at = pack.size() * 2 / 5;
-        http.set("/forest.pck", stall);
+        http.set_stalled("/forest.pck", pack, pack.size() * 2 / 5);
         struct Entry {
             const char* name;
             const char* type;

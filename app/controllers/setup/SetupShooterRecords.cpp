@@ -1,4 +1,5 @@
 #include "app/controllers/setup/SetupShooterRecords.h"
+#include "app/controllers/setup/ShooterRecordKeys.h"
 #include <algorithm>
 #include "app/controllers/match/ScoreValue.h"
 #include "app/globals/Shooters.h"
@@ -6,16 +7,7 @@
 #include <QRegularExpression>
 #include <array>
 
-static const QString K_ID = QStringLiteral("id");
-static const QString K_NAME = QStringLiteral("name");
-static const QString K_VITALS = QStringLiteral("vitals");
-static const QString K_ZOOM = QStringLiteral("zoom");
-static const QString K_PAUSE = QStringLiteral("pause_on_best");
-static const QString K_ARROWS = QStringLiteral("default_arrow_count");
-static const QString K_SCORES = QStringLiteral("scores");
-static const QString K_SAVE = QStringLiteral("save_shooter");
-static const QString K_NEW = QStringLiteral("is_new");
-static const QString K_SELECTED = QStringLiteral("selected");
+using namespace ShooterRecordKeys;
 
 QString SetupShooterRecords::generate_uuid() {
     std::array<quint32, 4> words;

@@ -1,5 +1,6 @@
 #include "app/globals/modules/ModuleInstallInfo.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,7 +11,7 @@ static QString text_of(const QVariantMap& entry, const char* key) {
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-static bool is_video(const QVariantMap& entry) { return text_of(entry, "type").toLower() == QLatin1String("video"); }
+bool ModuleInstallInfo::is_video(const QVariantMap& entry) { return text_of(entry, "type").toLower() == QLatin1String("video"); }
 
 ModuleInstallInfo ModuleInstallInfo::from_entry(const QVariantMap& entry) {
     ModuleInstallInfo info;
@@ -82,4 +83,15 @@ bool ModuleInstallInfo::differs_from(const QVariantMap& entry) const {
     const QString sd = text_of(entry, "sdVideoMd5").toLower();
     const QString hd = text_of(entry, "hdVideoMd5").toLower();
     return (!sd.isEmpty() && sd != sd_video_md5) || (!hd.isEmpty() && hd != hd_video_md5);
+}
+
+bool ModuleInstallInfo::packs_installed(const QString& base_path, bool video, bool with_1080p) {
+    if (!QFileInfo::exists(base_path + QLatin1String(".pck"))) return false;
+    if (!video) return true;
+    return QFileInfo::exists(base_path + QLatin1String("_video_720p.pck")) && (!with_1080p || QFileInfo::exists(base_path + QLatin1String("_video_1080p.pck")));
+}
+
+bool ModuleInstallInfo::update_offered(const QString& path, const QVariantMap& entry) {
+    const auto info = read(path);
+    return info && info->differs_from(entry);
 }

@@ -3,7 +3,9 @@
 // version and MD5s at the last complete download (not MD5s computed from the
 // packs). Written by hand, compact and in its fixed key order ("version",
 // "md5", then for a video module "sdVideoMd5" and "hdVideoMd5"), since Qt's
-// JSON writer sorts keys.
+// JSON writer sorts keys. With it, the one test of whether a module's packs
+// are installed and whether its record offers an update, shared by the
+// module card and the Home page's downloads check.
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
@@ -34,4 +36,14 @@ struct ModuleInstallInfo {
     // non-empty version or MD5 that differs (for a video entry also its two
     // video MD5s).
     bool differs_from(const QVariantMap& entry) const;
+
+    // Whether the entry's "type" is "video" (in any case).
+    static bool is_video(const QVariantMap& entry);
+    // Whether a module's packs stand at `base_path` ("<folder>/<base>"):
+    // "<base>.pck", for a video module also "<base>_video_720p.pck" and, when
+    // `with_1080p` (the simulator plays it), "<base>_video_1080p.pck".
+    static bool packs_installed(const QString& base_path, bool video, bool with_1080p);
+    // Whether the record at `path` reads and differs from `entry`: an
+    // installed module then offers an update.
+    static bool update_offered(const QString& path, const QVariantMap& entry);
 };

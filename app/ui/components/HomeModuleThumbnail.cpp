@@ -5,6 +5,8 @@
 #include "app/ui/components/ModulePicture.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
+#include "app/globals/modules/ModuleBaseName.h"
+#include "app/globals/modules/ModuleImageCache.h"
 #include "app/ui/components/BaseButton.h"
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/ModuleDownloadFlow.h"
@@ -225,12 +227,10 @@ void HomeModuleThumbnail::_sync_selected_visual() {
 }
 
 QString HomeModuleThumbnail::preview_picture(const QVariantMap& record, const QString& user_dir) {
-    QString base = record.value(QStringLiteral("fileName")).toString();
-    base.replace(QLatin1String(".pck"), QString());
-    base = base.trimmed();
-    // A plain file name only: the cache never reaches outside its folder.
-    if (!base.isEmpty() && !base.contains(QLatin1Char('/')) && !base.contains(QLatin1Char('\\'))) {
-        const QString cached = user_dir + QLatin1String(COVER_CACHE_DIR) + base + QStringLiteral(".png");
+    // The name the image cache gives the module's cover (none for an unusable "fileName").
+    const QString base = ModuleBaseName::from_file_name(record.value(QStringLiteral("fileName")).toString());
+    if (!base.isEmpty()) {
+        const QString cached = user_dir + QLatin1String(ModuleImageCache::COVER_DIR) + base + QStringLiteral(".png");
         if (QFileInfo::exists(cached)) return cached;
     }
     return record.value(QStringLiteral("cover")).toString();

@@ -44,7 +44,6 @@ class HomeModuleThumbnail : public Node {
 public:
     explicit HomeModuleThumbnail(QQuickItem* parent = nullptr);
     static constexpr const char* GROUP = "ModuleThumbnails";
-    static constexpr const char* COVER_CACHE_DIR = "moduleImages/covers/";
 
     QString description;
     bool sync_global_selection = true;

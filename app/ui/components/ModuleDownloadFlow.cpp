@@ -37,7 +37,7 @@ QString ModuleDownloadFlow::_field(const char* key) const {
 
 qint64 ModuleDownloadFlow::_size_field(const char* key) const { return qMax<qint64>(0, _card->_module_data_get(QLatin1String(key), 0).toLongLong()); }
 
-bool ModuleDownloadFlow::_is_video() const { return _field("type").toLower() == QLatin1String("video"); }
+bool ModuleDownloadFlow::_is_video() const { return ModuleInstallInfo::is_video(_card->module_record()); }
 
 QString ModuleDownloadFlow::_user_dir() const { return _card->tree() ? _card->tree()->user_data_dir() + QLatin1Char('/') : QString(); }
 
@@ -99,17 +99,12 @@ void ModuleDownloadFlow::_show_controls(bool installed) {
 
 bool ModuleDownloadFlow::_pck_module_installed() const {
     if (_file_key.isEmpty() || base_name().isEmpty()) return false;
-    if (!QFileInfo::exists(pack_path(QStringLiteral(".pck")))) return false;
-    if (!_is_video()) return true;
-    if (!QFileInfo::exists(pack_path(QStringLiteral("_video_720p.pck")))) return false;
     // A remote plays the 720p pack only.
-    return !_is_main() || QFileInfo::exists(pack_path(QStringLiteral("_video_1080p.pck")));
+    return ModuleInstallInfo::packs_installed(pack_path(QString()), _is_video(), _is_main());
 }
 
 bool ModuleDownloadFlow::_pck_has_update() const {
-    if (!_pck_module_installed()) return false;
-    const auto info = ModuleInstallInfo::read(version_path());
-    return info && info->differs_from(_card->module_record());
+    return _pck_module_installed() && ModuleInstallInfo::update_offered(version_path(), _card->module_record());
 }
 
 // ---- a run ----
@@ -250,33 +245,31 @@ void ModuleDownloadFlow::_pck_finish_current(bool success, bool verified) {
             });
             return;
         }
-        QFile::remove(part);
-        _failed = true;
-        _alert(QStringLiteral("Download failed: %1").arg(_card->title()));
-        _current = Item();
-        _card->tree()->call_deferred(this, [this, run] {
-            if (run == _run) _request_next_pck();
-        });
-        return;
+        return _pck_give_up_current();
     }
     std::error_code ec;
     if (verified) std::filesystem::rename(std::filesystem::path(part.toStdString()), std::filesystem::path(_current.path.toStdString()), ec);
     if (!verified || ec) {
         if (ec) qWarning("Module pack not put in place: %s (%s)", qUtf8Printable(_current.path), ec.message().c_str());
-        QFile::remove(part);
-        _failed = true;
-        _alert(QStringLiteral("Download failed: %1").arg(_card->title()));
-        _current = Item();
-        _card->tree()->call_deferred(this, [this, run] {
-            if (run == _run) _request_next_pck();
-        });
-        return;
+        return _pck_give_up_current();
     }
     if (Main* m = main_of(_card); m && m->Network) m->Network->load_resource_pack(_current.path);
     _finished_bytes += _current_bytes;
     _current_bytes = 0;
     if (_progress_shown) set_progress(qMin(double(_finished_bytes), _maximum), _maximum);
+    _pck_next_after_current();
+}
+
+void ModuleDownloadFlow::_pck_give_up_current() {
+    QFile::remove(_current.path + PART_SUFFIX);
+    _failed = true;
+    _alert(QStringLiteral("Download failed: %1").arg(_card->title()));
+    _pck_next_after_current();
+}
+
+void ModuleDownloadFlow::_pck_next_after_current() {
     _current = Item();
+    const int run = _run;
     _card->tree()->call_deferred(this, [this, run] {
         if (run == _run) _request_next_pck();
     });

@@ -127,6 +127,11 @@ private:
     void _request_pck_download();
     void _on_pack_result(const ModulePackResult& result);
     void _pck_finish_current(bool success, bool verified);
+    // The pack under way failed for good: its ".part" goes, the failure is
+    // shown, and the run goes on with the next pack.
+    void _pck_give_up_current();
+    // The run goes on with the next pack on a later frame (unless it is stopped or started again meanwhile).
+    void _pck_next_after_current();
     void _pck_show_download_complete();
     void _on_pack_progress(qint64 bytes);
     void _sync_state_to_remote(const QString& state, double progress = 0.0, double maximum = 1.0);

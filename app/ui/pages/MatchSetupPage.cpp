@@ -1,4 +1,5 @@
 #include "app/ui/pages/MatchSetupPage.h"
+#include "app/controllers/setup/ShooterRecordKeys.h"
 #include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/ScenePaths.h"
@@ -31,14 +32,7 @@ VELMO_LAYOUT_PATHS(ScenePaths::MATCH_SETUP,
 
 using Records = SetupShooterRecords;
 
-static const QString K_ID = QStringLiteral("id");
-static const QString K_NAME = QStringLiteral("name");
-static const QString K_NEW = QStringLiteral("is_new");
-static const QString K_SELECTED = QStringLiteral("selected");
-static const QString K_SAVE = QStringLiteral("save_shooter");
-static const QString K_PAUSE = QStringLiteral("pause_on_best");
-static const QString K_VITALS = QStringLiteral("vitals");
-static const QString K_ZOOM = QStringLiteral("zoom");
+using namespace ShooterRecordKeys;
 
 // A picture path a peer may name: a resource, or a file inside the user data folder.
 static bool is_safe_image_path(const QString& path) {

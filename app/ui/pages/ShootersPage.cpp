@@ -1,4 +1,5 @@
 #include "app/ui/pages/ShootersPage.h"
+#include "app/controllers/setup/ShooterRecordKeys.h"
 #include "app/Main.h"
 #include "app/ScenePaths.h"
 #include "app/controllers/match/ScoreValue.h"
@@ -25,15 +26,7 @@ VELMO_LAYOUT_PATHS(ScenePaths::SHOOTERS, {ShootersPage::LIST_SCROLL_PATH, Shoote
 using Records = ShootersPageRecords;
 using Setup = SetupShooterRecords;
 
-static const QString K_ID = QStringLiteral("id");
-static const QString K_NAME = QStringLiteral("name");
-static const QString K_VITALS = QStringLiteral("vitals");
-static const QString K_ZOOM = QStringLiteral("zoom");
-static const QString K_PAUSE = QStringLiteral("pause_on_best");
-static const QString K_QUICK = QStringLiteral("quick_shoot");
-static const QString K_ARROWS = QStringLiteral("default_arrow_count");
-static const QString K_SELECTED = QStringLiteral("selected");
-static const QString K_SCORES = QStringLiteral("scores");
+using namespace ShooterRecordKeys;
 
 static bool is_whole_number(const QVariant& v) {
     const int t = v.typeId();

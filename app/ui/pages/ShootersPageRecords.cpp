@@ -1,4 +1,5 @@
 #include "app/ui/pages/ShootersPageRecords.h"
+#include "app/controllers/setup/ShooterRecordKeys.h"
 #include "app/controllers/match/ScoreValue.h"
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/globals/Shooters.h"
@@ -7,15 +8,7 @@
 
 using Setup = SetupShooterRecords;
 
-static const QString K_ID = QStringLiteral("id");
-static const QString K_NAME = QStringLiteral("name");
-static const QString K_VITALS = QStringLiteral("vitals");
-static const QString K_ZOOM = QStringLiteral("zoom");
-static const QString K_PAUSE = QStringLiteral("pause_on_best");
-static const QString K_QUICK = QStringLiteral("quick_shoot");
-static const QString K_ARROWS = QStringLiteral("default_arrow_count");
-static const QString K_SELECTED = QStringLiteral("selected");
-static const QString K_SCORES = QStringLiteral("scores");
+using namespace ShooterRecordKeys;
 
 static QVariantList list_or_empty(const QVariant& v) {
     return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
