@@ -4,6 +4,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/tools/setup.sh"
+# The same suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, so a use after free anywhere fails the run.
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON >/dev/null
+ninja -C "$here/build-asan" -j"$(nproc)"
 # The cloud authentication tests run against the vendor's local emulator.
 (cd "$here/tools/test_peers" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 

@@ -12,6 +12,14 @@ trap 'bash "$here/tools/test_peers/stop_auth_emulator.sh" "$auth_pid" || true' E
 status=0
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=1
 
+if [ -d "$here/build-asan" ]; then
+  echo "== the suite with AddressSanitizer and UndefinedBehaviorSanitizer"
+  # Leaks are not looked for: Qt keeps caches for the life of the process.
+  (cd "$here/build-asan" &&
+    ASAN_OPTIONS=detect_leaks=0:strict_init_order=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --output-on-failure -j"$(nproc)" --timeout 900) || status=1
+fi
+
 echo "== qmllint"
 bash "$here/tools/qmllint.sh" "$here/build" || status=1
 echo "== clang-tidy on the changed files"
