@@ -255,6 +255,70 @@ private slots:
         }));
         QCOMPARE(collection_keys(p.two.remote(0).main()->Modules), collection_keys(p.two.sim().main()->Modules));
     }
+
+    // A remote that arrives while the simulator is mid-edit shows what the
+    // simulator shows, leaves the simulator's favourite mark as it is, and
+    // follows the simulator's save without an alert of its own.
+    void a_remote_that_joins_mid_edit_shows_the_editor_and_follows_the_save() {
+        TwoInstances two;
+        register_test_modules(two.sim().main()->Modules);
+        CollectionsPage* sim = open(two.sim());
+        QVERIFY(sim);
+        card(sim, A)->_on_select_button_up();
+        card(sim, C)->_on_select_button_up();
+        sim->_on_name_edited("Late Range", 10);
+        sim->_on_description_edited("Two lines\nhere", 3);
+        sim->_on_favorite_toggled(true);
+        sim->_on_preview_button_up();
+        two.run(0.5);
+        QCOMPARE(sim->selection().order(), (QStringList{A, C}));
+        QVERIFY(two.reload_services());
+        register_test_modules(two.remote().main()->Modules);
+        QVERIFY(two.connect_remote());
+        CollectionsPage* rem = nullptr;
+        QVERIFY(two.run_until([&] { return (rem = page_of(two.remote())) != nullptr; }));
+        two.run(1.0);
+        for (CollectionsPage* page : {sim, rem}) {
+            QCOMPARE(page->selection().order(), (QStringList{A, C}));
+            QVERIFY(card(page, A)->checked() && card(page, C)->checked() && !card(page, B)->checked());
+            QCOMPARE(page->preview_cards().size(), 2);
+            QCOMPARE(page->preview_label(), QStringLiteral("2 Selected Scenes"));
+            QCOMPARE(page->collection_name(), QStringLiteral("Late Range"));
+            QCOMPARE(page->collection_description(), QStringLiteral("Two lines\nhere"));
+            QVERIFY(page->favorite());
+            QCOMPARE(page->panel(), QStringLiteral("Preview"));
+            QVERIFY(page->get<QQuickItem>("Preview")->isVisible() && !page->get<QQuickItem>("Scenes")->isVisible());
+        }
+        QCOMPARE(rem->chosen_pictures(), sim->chosen_pictures());
+        sim->_on_info_button_up();
+        two.run(0.5);
+        sim->_on_done_button_up();
+        QVERIFY(two.run_until([&] {
+            return two.sim().main()->get_current_scene_path() == ScenePaths::HOME && two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
+        }));
+        two.run(0.5);
+        QVERIFY(!two.remote().alerts().contains(CollectionsPage::SELECT_SCENE_TEXT));
+        const QStringList keys = collection_keys(two.sim().main()->Modules);
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(collection_keys(two.remote().main()->Modules), keys);
+        QVERIFY(two.remote().main()->Modules->is_favorite(keys.first()));
+    }
+
+    // The box takes no more than the peers take, so a long paste ends alike everywhere.
+    void a_description_longer_than_the_peers_take_is_cut_in_the_box() {
+        Peers p;
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        CollectionsPage* rem = p.remote_page();
+        QQuickItem* box = sim->get<QQuickItem>("Info/Field");
+        QVERIFY(box);
+        box->setProperty("text", QString(CollectionsPage::MAX_TEXT_LENGTH + 1000, QLatin1Char('x')));
+        QVERIFY(p.two.run_until([&] { return rem->collection_description().size() == CollectionsPage::MAX_TEXT_LENGTH; }));
+        p.two.run(0.3);
+        QCOMPARE(sim->collection_description(), rem->collection_description());
+        QCOMPARE(box->property("text").toString(), sim->collection_description());
+        QCOMPARE(rem->get<QQuickItem>("Info/Field")->property("text").toString(), sim->collection_description());
+    }
 };
 
 QTEST_MAIN(TestCollectionsPeers)
