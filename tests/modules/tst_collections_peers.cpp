@@ -259,30 +259,44 @@ private slots:
     // A remote that arrives while the simulator is mid-edit shows what the
     // simulator shows, leaves the simulator's favourite mark as it is, and
     // follows the simulator's save without an alert of its own.
+    void a_remote_that_joins_mid_edit_shows_the_editor_and_follows_the_save_data() {
+        QTest::addColumn<QString>("edit_key");
+        QTest::newRow("new collection") << QString();
+        QTest::newRow("stored collection") << QStringLiteral("Collection_0f8fad5b-d9cb-469f-a165-70867728950e");
+    }
     void a_remote_that_joins_mid_edit_shows_the_editor_and_follows_the_save() {
+        QFETCH(QString, edit_key);
+        // A stored collection with a scene no module holds any more.
+        const QVariantMap stored{{"name", "Stored"}, {"type", "collection"}, {"scenes", QVariantList{scene("a/1.json", "One", "c1", "t1"), scene("gone.json", "Gone", "cg", "tg")}}};
+        const auto catalogue = [&](Modules* mods) {
+            register_test_modules(mods);
+            if (!edit_key.isEmpty()) mods->register_module(edit_key, stored);
+        };
         TwoInstances two;
-        register_test_modules(two.sim().main()->Modules);
-        CollectionsPage* sim = open(two.sim());
+        catalogue(two.sim().main()->Modules);
+        CollectionsPage* sim = open(two.sim(), edit_key);
         QVERIFY(sim);
-        card(sim, A)->_on_select_button_up();
+        if (edit_key.isEmpty()) card(sim, A)->_on_select_button_up();
         card(sim, C)->_on_select_button_up();
         sim->_on_name_edited("Late Range", 10);
         sim->_on_description_edited("Two lines\nhere", 3);
         sim->_on_favorite_toggled(true);
         sim->_on_preview_button_up();
         two.run(0.5);
-        QCOMPARE(sim->selection().order(), (QStringList{A, C}));
+        const QStringList order = sim->selection().order();
+        QCOMPARE(order.size(), edit_key.isEmpty() ? 2 : 3);
         QVERIFY(two.reload_services());
-        register_test_modules(two.remote().main()->Modules);
+        catalogue(two.remote().main()->Modules);
         QVERIFY(two.connect_remote());
         CollectionsPage* rem = nullptr;
         QVERIFY(two.run_until([&] { return (rem = page_of(two.remote())) != nullptr; }));
         two.run(1.0);
         for (CollectionsPage* page : {sim, rem}) {
-            QCOMPARE(page->selection().order(), (QStringList{A, C}));
+            QCOMPARE(page->selection().order(), order);
+            QCOMPARE(page->title_text(), sim->title_text());
             QVERIFY(card(page, A)->checked() && card(page, C)->checked() && !card(page, B)->checked());
-            QCOMPARE(page->preview_cards().size(), 2);
-            QCOMPARE(page->preview_label(), QStringLiteral("2 Selected Scenes"));
+            QCOMPARE(page->preview_cards().size(), order.size());
+            QCOMPARE(page->preview_label(), QStringLiteral("%1 Selected Scenes").arg(order.size()));
             QCOMPARE(page->collection_name(), QStringLiteral("Late Range"));
             QCOMPARE(page->collection_description(), QStringLiteral("Two lines\nhere"));
             QVERIFY(page->favorite());
@@ -300,8 +314,10 @@ private slots:
         QVERIFY(!two.remote().alerts().contains(CollectionsPage::SELECT_SCENE_TEXT));
         const QStringList keys = collection_keys(two.sim().main()->Modules);
         QCOMPARE(keys.size(), 1);
+        if (!edit_key.isEmpty()) QCOMPARE(keys.first(), edit_key);
         QCOMPARE(collection_keys(two.remote().main()->Modules), keys);
         QVERIFY(two.remote().main()->Modules->is_favorite(keys.first()));
+        QCOMPARE(two.remote().main()->Modules->modules.value(keys.first()).value("scenes").toList().size(), order.size());
     }
 
     // The box takes no more than the peers take, so a long paste ends alike everywhere.
