@@ -320,6 +320,27 @@ private slots:
         QCOMPARE(two.remote().main()->Modules->modules.value(keys.first()).value("scenes").toList().size(), order.size());
     }
 
+    // Nothing ticked: no pictures to choose, so a remote's start has nothing
+    // to tell, and the simulator's favourite mark stands.
+    void a_remote_joining_before_any_tick_keeps_the_favourite_mark() {
+        TwoInstances two;
+        register_test_modules(two.sim().main()->Modules);
+        CollectionsPage* sim = open(two.sim());
+        QVERIFY(sim);
+        sim->_on_favorite_toggled(true);
+        sim->_on_info_button_up();
+        two.run(0.5);
+        QVERIFY(two.reload_services());
+        register_test_modules(two.remote().main()->Modules);
+        QVERIFY(two.connect_remote());
+        CollectionsPage* rem = nullptr;
+        QVERIFY(two.run_until([&] { return (rem = page_of(two.remote())) != nullptr; }));
+        two.run(1.0);
+        QVERIFY(sim->favorite());
+        QVERIFY(rem->favorite());
+        QCOMPARE(rem->panel(), QStringLiteral("Info"));
+    }
+
     // The box takes no more than the peers take, so a long paste ends alike everywhere.
     void a_description_longer_than_the_peers_take_is_cut_in_the_box() {
         Peers p;
