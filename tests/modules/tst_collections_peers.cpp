@@ -57,6 +57,16 @@ HomeModuleThumbnail* collection_card(TestInstance& t, const QString& key) {
     return nullptr;
 }
 
+// The remote joins the simulator's page as the lobby brings it in, with
+// `catalogue` in its services; its copy of the page once it has settled.
+CollectionsPage* join_late(TwoInstances& two, const std::function<void(Modules*)>& catalogue) {
+    if (!two.reload_services()) return nullptr;
+    catalogue(two.remote().main()->Modules);
+    if (!two.connect_remote() || !two.run_until([&] { return page_of(two.remote()) != nullptr; })) return nullptr;
+    two.run(1.0);
+    return page_of(two.remote());
+}
+
 }   // namespace
 
 class TestCollectionsPeers : public QObject {
@@ -285,12 +295,8 @@ private slots:
         two.run(0.5);
         const QStringList order = sim->selection().order();
         QCOMPARE(order.size(), edit_key.isEmpty() ? 2 : 3);
-        QVERIFY(two.reload_services());
-        catalogue(two.remote().main()->Modules);
-        QVERIFY(two.connect_remote());
-        CollectionsPage* rem = nullptr;
-        QVERIFY(two.run_until([&] { return (rem = page_of(two.remote())) != nullptr; }));
-        two.run(1.0);
+        CollectionsPage* rem = join_late(two, catalogue);
+        QVERIFY(rem);
         for (CollectionsPage* page : {sim, rem}) {
             QCOMPARE(page->selection().order(), order);
             QCOMPARE(page->title_text(), sim->title_text());
@@ -330,12 +336,8 @@ private slots:
         sim->_on_favorite_toggled(true);
         sim->_on_info_button_up();
         two.run(0.5);
-        QVERIFY(two.reload_services());
-        register_test_modules(two.remote().main()->Modules);
-        QVERIFY(two.connect_remote());
-        CollectionsPage* rem = nullptr;
-        QVERIFY(two.run_until([&] { return (rem = page_of(two.remote())) != nullptr; }));
-        two.run(1.0);
+        CollectionsPage* rem = join_late(two, register_test_modules);
+        QVERIFY(rem);
         QVERIFY(sim->favorite());
         QVERIFY(rem->favorite());
         QCOMPARE(rem->panel(), QStringLiteral("Info"));
