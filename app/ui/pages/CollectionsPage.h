@@ -8,7 +8,9 @@
 // Every action runs on every peer, so the selection, the panel, the fields
 // and the Scenes scroll stay alike everywhere; ticks travel by scene key.
 // Only the simulator draws pictures at random and writes the collection;
-// the remotes follow its Info state and its outcome of the save.
+// the remotes follow its Info state and its outcome of the save. A remote
+// that arrives, reconnects or opens the page late asks the simulator and
+// takes its editor state whole (selection, fields, panel), then its Info state.
 //
 // Layout paths C++ reaches: the panels "Scenes", "Preview" and "Info" (for
 // the panel swaps), the Scenes list "Scenes/Scroll" with its rows
