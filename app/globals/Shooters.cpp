@@ -2,6 +2,7 @@
 #include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
+#include "app/globals/ShooterIds.h"
 #include "app/globals/UserLists.h"
 #include "engine/SceneRegistry.h"
 #include <QFileInfo>
@@ -31,7 +32,7 @@ void Shooters::load_shooters() {
     Main* m = main_of(this);
     if (!m || !m->Files) return;
     if (!QFileInfo(m->Files->user_path(QLatin1String(SHOOTERS_PATH))).isFile()) return;
-    shooters = UserLists::roster(m->Files->read_json_array(QLatin1String(SHOOTERS_PATH)));
+    shooters = ShooterIds::unique_ids(UserLists::roster(m->Files->read_json_array(QLatin1String(SHOOTERS_PATH))));
 }
 
 bool Shooters::set_shooters(const QVariantList& new_shooters) {

@@ -39,9 +39,11 @@ inline void register_test_modules(Modules* mods) {
     mods->register_module("game_g", {{"name", "A game"}, {"type", "game"}, {"scenes", QVariantList{scene("g.json", "G", "", "")}}});
 }
 
+// The live page; on a remote that joined late, the copy the simulator's spawn made.
 inline CollectionsPage* page_of(TestInstance& t) {
-    auto* p = qobject_cast<CollectionsPage*>(t.main()->_current_scene.data());
-    return p && !p->is_queued_for_deletion() && p->is_node_ready() ? p : nullptr;
+    for (QQuickItem* c : t.main()->childItems())
+        if (auto* p = qobject_cast<CollectionsPage*>(c); p && !p->is_queued_for_deletion() && p->is_node_ready()) return p;
+    return nullptr;
 }
 
 // Past the splash, as the Modules page would: the edit key, then the page change.

@@ -57,6 +57,16 @@ HomeModuleThumbnail* collection_card(TestInstance& t, const QString& key) {
     return nullptr;
 }
 
+// The remote joins the simulator's page as the lobby brings it in, with
+// `catalogue` in its services; its copy of the page once it has settled.
+CollectionsPage* join_late(TwoInstances& two, const std::function<void(Modules*)>& catalogue) {
+    if (!two.reload_services()) return nullptr;
+    catalogue(two.remote().main()->Modules);
+    if (!two.connect_remote() || !two.run_until([&] { return page_of(two.remote()) != nullptr; })) return nullptr;
+    two.run(1.0);
+    return page_of(two.remote());
+}
+
 }   // namespace
 
 class TestCollectionsPeers : public QObject {
@@ -254,6 +264,99 @@ private slots:
             return p.two.remote(1).main()->get_current_scene_path() == ScenePaths::HOME;
         }));
         QCOMPARE(collection_keys(p.two.remote(0).main()->Modules), collection_keys(p.two.sim().main()->Modules));
+    }
+
+    // A remote that arrives while the simulator is mid-edit shows what the
+    // simulator shows, leaves the simulator's favourite mark as it is, and
+    // follows the simulator's save without an alert of its own.
+    void a_remote_that_joins_mid_edit_shows_the_editor_and_follows_the_save_data() {
+        QTest::addColumn<QString>("edit_key");
+        QTest::newRow("new collection") << QString();
+        QTest::newRow("stored collection") << QStringLiteral("Collection_0f8fad5b-d9cb-469f-a165-70867728950e");
+    }
+    void a_remote_that_joins_mid_edit_shows_the_editor_and_follows_the_save() {
+        QFETCH(QString, edit_key);
+        // A stored collection with a scene no module holds any more.
+        const QVariantMap stored{{"name", "Stored"}, {"type", "collection"}, {"scenes", QVariantList{scene("a/1.json", "One", "c1", "t1"), scene("gone.json", "Gone", "cg", "tg")}}};
+        const auto catalogue = [&](Modules* mods) {
+            register_test_modules(mods);
+            if (!edit_key.isEmpty()) mods->register_module(edit_key, stored);
+        };
+        TwoInstances two;
+        catalogue(two.sim().main()->Modules);
+        CollectionsPage* sim = open(two.sim(), edit_key);
+        QVERIFY(sim);
+        if (edit_key.isEmpty()) card(sim, A)->_on_select_button_up();
+        card(sim, C)->_on_select_button_up();
+        sim->_on_name_edited("Late Range", 10);
+        sim->_on_description_edited("Two lines\nhere", 3);
+        sim->_on_favorite_toggled(true);
+        sim->_on_preview_button_up();
+        two.run(0.5);
+        const QStringList order = sim->selection().order();
+        QCOMPARE(order.size(), edit_key.isEmpty() ? 2 : 3);
+        CollectionsPage* rem = join_late(two, catalogue);
+        QVERIFY(rem);
+        for (CollectionsPage* page : {sim, rem}) {
+            QCOMPARE(page->selection().order(), order);
+            QCOMPARE(page->title_text(), sim->title_text());
+            QVERIFY(card(page, A)->checked() && card(page, C)->checked() && !card(page, B)->checked());
+            QCOMPARE(page->preview_cards().size(), order.size());
+            QCOMPARE(page->preview_label(), QStringLiteral("%1 Selected Scenes").arg(order.size()));
+            QCOMPARE(page->collection_name(), QStringLiteral("Late Range"));
+            QCOMPARE(page->collection_description(), QStringLiteral("Two lines\nhere"));
+            QVERIFY(page->favorite());
+            QCOMPARE(page->panel(), QStringLiteral("Preview"));
+            QVERIFY(page->get<QQuickItem>("Preview")->isVisible() && !page->get<QQuickItem>("Scenes")->isVisible());
+        }
+        QCOMPARE(rem->chosen_pictures(), sim->chosen_pictures());
+        sim->_on_info_button_up();
+        two.run(0.5);
+        sim->_on_done_button_up();
+        QVERIFY(two.run_until([&] {
+            return two.sim().main()->get_current_scene_path() == ScenePaths::HOME && two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
+        }));
+        two.run(0.5);
+        QVERIFY(!two.remote().alerts().contains(CollectionsPage::SELECT_SCENE_TEXT));
+        const QStringList keys = collection_keys(two.sim().main()->Modules);
+        QCOMPARE(keys.size(), 1);
+        if (!edit_key.isEmpty()) QCOMPARE(keys.first(), edit_key);
+        QCOMPARE(collection_keys(two.remote().main()->Modules), keys);
+        QVERIFY(two.remote().main()->Modules->is_favorite(keys.first()));
+        QCOMPARE(two.remote().main()->Modules->modules.value(keys.first()).value("scenes").toList().size(), order.size());
+    }
+
+    // Nothing ticked: no pictures to choose, so a remote's start has nothing
+    // to tell, and the simulator's favourite mark stands.
+    void a_remote_joining_before_any_tick_keeps_the_favourite_mark() {
+        TwoInstances two;
+        register_test_modules(two.sim().main()->Modules);
+        CollectionsPage* sim = open(two.sim());
+        QVERIFY(sim);
+        sim->_on_favorite_toggled(true);
+        sim->_on_info_button_up();
+        two.run(0.5);
+        CollectionsPage* rem = join_late(two, register_test_modules);
+        QVERIFY(rem);
+        QVERIFY(sim->favorite());
+        QVERIFY(rem->favorite());
+        QCOMPARE(rem->panel(), QStringLiteral("Info"));
+    }
+
+    // The box takes no more than the peers take, so a long paste ends alike everywhere.
+    void a_description_longer_than_the_peers_take_is_cut_in_the_box() {
+        Peers p;
+        QVERIFY(p.open_everywhere());
+        CollectionsPage* sim = p.sim_page();
+        CollectionsPage* rem = p.remote_page();
+        QQuickItem* box = sim->get<QQuickItem>("Info/Field");
+        QVERIFY(box);
+        box->setProperty("text", QString(CollectionsPage::MAX_TEXT_LENGTH + 1000, QLatin1Char('x')));
+        QVERIFY(p.two.run_until([&] { return rem->collection_description().size() == CollectionsPage::MAX_TEXT_LENGTH; }));
+        p.two.run(0.3);
+        QCOMPARE(sim->collection_description(), rem->collection_description());
+        QCOMPARE(box->property("text").toString(), sim->collection_description());
+        QCOMPARE(rem->get<QQuickItem>("Info/Field")->property("text").toString(), sim->collection_description());
     }
 };
 

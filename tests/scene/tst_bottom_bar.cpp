@@ -144,19 +144,43 @@ private slots:
         QCOMPARE(text(b, "GrayGradient/WhiteGradient/NameAndScore"), QStringLiteral("Sam") + tail);
     }
 
-    void long_names_are_fitted() {
-        const QString long_name = QStringLiteral("Bartholomew Featherstonehaugh-Smythe");
-        BottomBar* b = bar();
-        b->set_shooter_name(long_name);
+    // A name is cut only where its line has no room for it beside the score.
+    void names_are_fitted_to_their_line_data() {
+        QTest::addColumn<bool>("two");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        const QString very_long = QStringLiteral("Bartholomew Featherstonehaugh-Smythe of Lower Wallop and Upper Wallop");
+        QTest::newRow("one shooter, a long name") << false << very_long << false;
+        QTest::newRow("one shooter, a name wider than a quarter bar") << false << QStringLiteral("Bartholomew Featherstone") << true;
+        QTest::newRow("two shooters, a name that fits beside its score") << true << QStringLiteral("Maximilian") << true;
+        QTest::newRow("two shooters, a long name") << true << QStringLiteral("Bartholomew Featherstonehaugh") << false;
+    }
+    void names_are_fitted_to_their_line() {
+        QFETCH(bool, two);
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        Node* b = nullptr;
+        if (two) {
+            auto* b2 = bar<BottomBar2>("app/ui/components/BottomBar2");
+            b2->set_shooter_1_name(name);
+            b2->set_shooter_1_score(0);
+            b = b2;
+        } else {
+            BottomBar* b1 = bar();
+            b1->set_shooter_name(name);
+            b = b1;
+        }
         app->frames(1);
-        const QString shown = text(b, "GrayGradient/WhiteGradient/NameAndScore").section(QStringLiteral("  |  "), 0, 0);
-        QVERIFY(shown.endsWith(QStringLiteral("...")));
-        QFont bold = b->get_node_or_null(QStringLiteral("NameMeasure"))->property("font").value<QFont>();
-        QVERIFY(QFontMetricsF(bold).horizontalAdvance(shown) <= 288.0);
-        QVERIFY(long_name.startsWith(shown.chopped(3)));
-        b->set_shooter_name(QStringLiteral("Jo"));
-        app->frames(1);
-        QVERIFY(text(b, "GrayGradient/WhiteGradient/NameAndScore").startsWith(QStringLiteral("Jo  |  ")));
+        const char* path = "GrayGradient/WhiteGradient/NameAndScore";
+        const QString shown = text(b, path).section(QStringLiteral("  |  "), 0, 0);
+        if (whole) {
+            QCOMPARE(shown, name);
+        } else {
+            QVERIFY(shown.endsWith(QStringLiteral("...")));
+            QVERIFY(name.startsWith(shown.chopped(3)));
+        }
+        auto* line = qobject_cast<QQuickItem*>(b->get_node_or_null(QLatin1String(path)));
+        QVERIFY(line->implicitWidth() <= line->parentItem()->width() - 2 * line->x() + 1);
     }
 
     void values_wait_for_the_tree_and_the_end_of_the_frame() {

@@ -245,6 +245,36 @@ private slots:
         QCOMPARE(names_of(sim), QStringList{"Ann"});
         QCOMPARE(names_of(remote), QStringList{"Ann"});
     }
+
+    // Close in the picker on any peer closes it on every peer.
+    void the_picker_closed_on_one_peer_closes_everywhere_data() {
+        QTest::addColumn<int>("closer");   // -1: the simulator, else the remote's index
+        QTest::newRow("first remote") << 0;
+        QTest::newRow("second remote") << 1;
+        QTest::newRow("simulator") << -1;
+    }
+    void the_picker_closed_on_one_peer_closes_everywhere() {
+        QFETCH(int, closer);
+        TwoInstances two(2);
+        QVERIFY(two.connect_remote(0) && two.connect_remote(1));
+        QVERIFY(two.past_start_road());
+        MatchSetupPage* sim = open(two);
+        QVERIFY(sim);
+        const QList<QPointer<MatchSetupPage>> pages{sim, copy(two, sim, 0), copy(two, sim, 1)};
+        const auto all_open = [&](bool open) {
+            for (MatchSetupPage* p : pages)
+                if (!p || p->is_picker_open() != open) return false;
+            return true;
+        };
+        pages.at(1 + (closer + 1) % 2)->_on_add_shooter_button_up();
+        QVERIFY(two.run_until([&] { return all_open(true); }));
+        MatchSetupPage* closing = pages.at(closer + 1);
+        QMetaObject::invokeMethod(closing->shooter_select()->findChild<QQuickItem*>("CloseButton"), "button_up");
+        QVERIFY(!closing->is_picker_open());
+        QVERIFY(two.run_until([&] { return all_open(false); }));
+        two.run(0.5);
+        QVERIFY(all_open(false));
+    }
 };
 
 QTEST_MAIN(TestMatchSetupRemote)

@@ -218,7 +218,9 @@ private slots:
         QCOMPARE(saved.at(0).toObject().value("name").toString(), QStringLiteral("Bobby"));
     }
 
-    void a_failed_save_shows_an_alert_and_stays() {
+    // Done is the page's only way out, so a disk that takes no file must not
+    // keep the user there: the alert, the roster as edited for this run, Home.
+    void a_failed_save_alerts_keeps_the_roster_and_goes_home() {
         TestInstance t;
         ShootersPage* page = open(t);
         QVERIFY(page);
@@ -226,10 +228,10 @@ private slots:
         page->_on_add_button_up();
         t.frames(2);
         page->_on_done_button_up();
-        t.run(0.5);
-        QCOMPARE(t.main()->get_current_scene_path(), QLatin1String(ScenePaths::SHOOTERS));
+        QVERIFY(went_home(t));
         QVERIFY(t.alerts().contains(QLatin1String(ShootersPage::SAVE_FAILED_TEXT)));
-        QCOMPARE(page->shooters()->count(), 1);
+        QCOMPARE(t.main()->Shooters->shooters.size(), 1);
+        QCOMPARE(t.main()->Shooters->shooters.first().toMap().value("name").toString(), QStringLiteral("Shooter 1"));
     }
 
     void a_long_list_makes_buttons_for_the_rows_in_sight() {

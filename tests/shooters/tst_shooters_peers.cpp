@@ -4,6 +4,7 @@
 // followed by a remote as the simulator decides.
 #include "ShootersTestSupport.h"
 #include "TwoInstances.h"
+#include "app/controllers/setup/SetupShooterRecords.h"
 #include <QSignalSpy>
 
 using namespace shooters_test;
@@ -22,9 +23,9 @@ struct Pages {
     ShootersPage* remote = nullptr;
 };
 
-bool open_on_both(TwoInstances& two, Pages& p) {
-    write_roster(two.sim().user_dir(), ROSTER);
-    write_roster(two.remote().user_dir(), ROSTER);
+bool open_on_both(TwoInstances& two, Pages& p, const QJsonArray& roster = ROSTER) {
+    write_roster(two.sim().user_dir(), roster);
+    write_roster(two.remote().user_dir(), roster);
     two.sim().main()->Shooters->shooters.clear();
     two.sim().main()->Shooters->load_shooters();   // started before the file was there
     if (!two.connect_remote()) return false;
@@ -162,6 +163,37 @@ private slots:
         QCOMPARE(QJsonArray::fromVariantList(two.sim().main()->Shooters->shooters), saved);
         // Only the simulator writes the file.
         QCOMPARE(saved_roster(two.remote().user_dir()).toJson(), remote_file);
+    }
+
+    // Ids as a stored file may hold them: every record is listed on every
+    // peer, and Done keeps them all, each with a sound id of its own.
+    void stored_ids_that_pages_would_refuse_data() {
+        QTest::addColumn<QJsonArray>("roster");
+        QTest::newRow("a UUID in capitals") << QJsonArray{QJsonObject{{"id", A.toUpper()}, {"name", "Ann"}}, QJsonObject{{"id", B}, {"name", "Bob"}}};
+        QTest::newRow("one id twice") << QJsonArray{QJsonObject{{"id", A}, {"name", "Ann"}}, QJsonObject{{"id", A}, {"name", "Bob"}}};
+    }
+    void stored_ids_that_pages_would_refuse() {
+        QFETCH(QJsonArray, roster);
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p, roster));
+        QVERIFY(two.run_until([&] { return names(p.remote) == QStringList({"Ann", "Bob"}); }));
+        QCOMPARE(names(p.sim), (QStringList{"Ann", "Bob"}));
+        QCOMPARE(p.remote->shooters()->ids(), p.sim->shooters()->ids());
+        QCOMPARE(p.sim->shooters()->ids().first(), A);
+        p.remote->_on_done_button_up();
+        QVERIFY(two.run_until([&] {
+            return two.sim().main()->get_current_scene_path() == ScenePaths::HOME && two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
+        }));
+        const QJsonArray saved = saved_roster(two.sim().user_dir()).array();
+        QCOMPARE(saved.size(), 2);
+        const QString second = saved.at(1).toObject().value("id").toString();
+        QCOMPARE(saved.at(0).toObject().value("id").toString(), A);
+        QVERIFY(second != A && SetupShooterRecords::is_uuid_v4(second));
+        for (TestInstance* t : {&two.sim(), &two.remote()}) {
+            QCOMPARE(t->main()->Shooters->shooters.size(), 2);
+            QCOMPARE(t->main()->Shooters->shooters.at(1).toMap().value("id").toString(), second);
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 // The Shooters page's record rules: an entry's copy of a roster record, a
 // record from a peer, what the roster keeps, the name keys and the order.
 #include "app/controllers/setup/SetupShooterRecords.h"
+#include "app/globals/ShooterIds.h"
 #include "app/ui/pages/ShootersPageRecords.h"
 #include <QtTest>
 
@@ -136,6 +137,41 @@ private slots:
         QVERIFY(SetupShooterRecords::is_uuid_v4(made));
         QVERIFY(SetupShooterRecords::is_uuid_v4(SetupShooterRecords::generate_uuid()));
         QVERIFY(SetupShooterRecords::generate_uuid() != SetupShooterRecords::generate_uuid());
+    }
+
+    // The roster as read: sound ids kept, others made sound the same way on every reader.
+    void roster_ids_as_read_data() {
+        const QString a = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("kept");   // "" where a fresh id is expected, "-" where none
+        QTest::newRow("sound ids") << QStringList{a} << QStringList{a};
+        QTest::newRow("capitals and blanks") << QStringList{" " + a.toUpper() + " "} << QStringList{a};
+        QTest::newRow("one id twice") << QStringList{a, a} << QStringList{a, ""};
+        QTest::newRow("the same id in two cases") << QStringList{a.toUpper(), a} << QStringList{a, ""};
+        QTest::newRow("no UUID") << QStringList{"bob"} << QStringList{""};
+        QTest::newRow("no id") << QStringList{""} << QStringList{"-"};
+    }
+    void roster_ids_as_read() {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, kept);
+        QVariantList roster;
+        for (const QString& id : stored) roster.append(QVariantMap{{"id", id}, {"name", "N"}});
+        roster.append(QStringLiteral("not a record"));
+        const QVariantList read = ShooterIds::unique_ids(roster);
+        QCOMPARE(read, ShooterIds::unique_ids(roster));   // every peer reads the same
+        QCOMPARE(read.last(), QVariant(QStringLiteral("not a record")));
+        QSet<QString> seen;
+        for (int i = 0; i < kept.size(); ++i) {
+            const QString id = read.at(i).toMap().value("id").toString();
+            if (kept.at(i) == "-") {
+                QVERIFY(id.isEmpty());
+                continue;
+            }
+            QVERIFY(ShooterIds::is_uuid_v4(id));
+            QVERIFY(!seen.contains(id));
+            seen.insert(id);
+            if (!kept.at(i).isEmpty()) QCOMPARE(id, kept.at(i));
+        }
     }
 };
 

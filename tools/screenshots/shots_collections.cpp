@@ -1,8 +1,10 @@
 // The collections editor on the demo modules: the Scenes panel with scenes
 // ticked, the Preview row in ticking order, and the Info panel of a
-// collection being edited, with its cover and thumbnail.
+// collection being edited, with its cover and thumbnail; a tablet that
+// joined mid-edit beside the simulator it joined.
 #include "ScreenshotWindow.h"
 #include "TestInstance.h"
+#include "TwoInstances.h"
 #include "app/Main.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Flags.h"
@@ -58,6 +60,26 @@ private slots:
         page->_on_done_button_up();
         t.run(1.0);
         shots.grab(QStringLiteral("collections_saved_home"));
+    }
+
+    void late_tablet() {
+        TwoInstances two;
+        ScreenshotWindow sim_shots(two.sim());
+        two.run(4.0);
+        CollectionsPage* page = open(two.sim());
+        QVERIFY(page);
+        tick_some(two.sim(), page);
+        page->_on_name_edited(QStringLiteral("Morning Round"), 13);
+        page->_on_favorite_toggled(true);
+        page->_on_preview_button_up();
+        two.run(0.6);
+        ScreenshotWindow remote_shots(two.remote());
+        QVERIFY(two.connect_remote());
+        // The copy the simulator's spawn made on the tablet.
+        QVERIFY(two.run_until([&] { return two.remote().main()->findChild<CollectionsPage*>(QString(), Qt::FindDirectChildrenOnly); }));
+        two.run(1.5);
+        sim_shots.grab(QStringLiteral("collections_late_tablet_simulator"));
+        remote_shots.grab(QStringLiteral("collections_late_tablet_remote"));
     }
 };
 

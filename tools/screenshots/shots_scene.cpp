@@ -122,9 +122,9 @@ private slots:
 
         auto* two = make<BottomBar2>("app/ui/components/BottomBar2");
         two->setY(960);
-        two->set_shooter_1_name(QStringLiteral("Robin"));
+        two->set_shooter_1_name(QStringLiteral("Maximilian"));
         two->set_shooter_2_name(QStringLiteral("Maximilian Oberhauser"));
-        two->set_shooter_1_score(22);
+        two->set_shooter_1_score(0);
         two->set_shooter_2_score(41);
         two->set_current_shot(3);
         two->set_total_shots(10);

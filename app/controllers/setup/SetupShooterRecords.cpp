@@ -2,9 +2,9 @@
 #include "app/controllers/setup/ShooterRecordKeys.h"
 #include <algorithm>
 #include "app/controllers/match/ScoreValue.h"
+#include "app/globals/ShooterIds.h"
 #include "app/globals/Shooters.h"
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <array>
 
 using namespace ShooterRecordKeys;
@@ -15,20 +15,9 @@ QString SetupShooterRecords::generate_uuid() {
     return uuid_from_bytes(QByteArray(reinterpret_cast<const char*>(words.data()), 16));
 }
 
-QString SetupShooterRecords::uuid_from_bytes(QByteArray bytes) {
-    if (bytes.size() < 16) bytes.append(16 - bytes.size(), '\0');
-    bytes.truncate(16);
-    bytes[6] = char((quint8(bytes[6]) & 0x0F) | 0x40);
-    bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
-    const QString hex = QString::fromLatin1(bytes.toHex());
-    return QStringList{hex.mid(0, 8), hex.mid(8, 4), hex.mid(12, 4), hex.mid(16, 4), hex.mid(20, 12)}.join(QLatin1Char('-'));
-}
+QString SetupShooterRecords::uuid_from_bytes(QByteArray bytes) { return ShooterIds::uuid_from_bytes(std::move(bytes)); }
 
-bool SetupShooterRecords::is_uuid_v4(const QString& id) {
-    static const QRegularExpression form(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
-    return form.match(id).hasMatch();
-}
+bool SetupShooterRecords::is_uuid_v4(const QString& id) { return ShooterIds::is_uuid_v4(id); }
 
 // Line breaks, terminal controls and the bidirectional overrides that could
 // make a name show as another one.

@@ -40,7 +40,8 @@ void BottomBar::rebuild() {
     if (score.isEmpty()) score = _score_suffix.isEmpty() ? QString::number(_score) : QStringLiteral("%1 %2").arg(_score).arg(_score_suffix);
     // Without its name line the bar builds neither line.
     if (!has_line(NAME_LINE_PATH)) return;
-    if (set_line(_name_line, rich_text({{fitted_name(_shooter_name), true, NAME_SIZE}, {QLatin1String(SEPARATOR) + score}})))
+    const QString rest = QLatin1String(SEPARATOR) + score;
+    if (set_line(_name_line, rich_text({{fitted_name(_shooter_name, rest), true, NAME_SIZE}, {rest}})))
         emit name_line_changed();
     rebuild_tally();
 }

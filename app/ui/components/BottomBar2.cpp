@@ -32,12 +32,14 @@ void BottomBar2::set_show_scores(bool on) {
 
 // A missing line is skipped; the others are still built.
 void BottomBar2::rebuild() {
-    QList<Run> left{{fitted_name(_names[0]), true, NAME_SIZE}};
-    if (_show_scores) left.append({QLatin1String(SEPARATOR) + QStringLiteral("%1 Pts.").arg(_scores[0])});
+    const QString left_rest = _show_scores ? QLatin1String(SEPARATOR) + QStringLiteral("%1 Pts.").arg(_scores[0]) : QString();
+    QList<Run> left{{fitted_name(_names[0], left_rest), true, NAME_SIZE}};
+    if (_show_scores) left.append({left_rest});
     if (has_line(NAME_LINE_PATH) && set_line(_name_line, rich_text(left))) emit name_line_changed();
+    const QString right_rest = _show_scores ? QStringLiteral("%1 Pts.").arg(_scores[1]) + QLatin1String(SEPARATOR) : QString();
     QList<Run> right;
-    if (_show_scores) right.append({QStringLiteral("%1 Pts.").arg(_scores[1]) + QLatin1String(SEPARATOR)});
-    right.append({fitted_name(_names[1]), true, NAME_SIZE});
+    if (_show_scores) right.append({right_rest});
+    right.append({fitted_name(_names[1], right_rest), true, NAME_SIZE});
     if (has_line(NAME_LINE_2_PATH) && set_line(_name_line_2, rich_text(right))) emit name_line_2_changed();
     rebuild_tally();
     rebuild_clock();

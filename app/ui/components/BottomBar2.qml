@@ -8,7 +8,7 @@ BottomBar2 {
     width: 1920
     height: 120
 
-    Text { objectName: "NameMeasure"; visible: false; width: 288; font.family: "Display"; font.bold: true; font.pixelSize: 48 }
+    Text { objectName: "NameMeasure"; visible: false; width: nameLine.parent.width - 2 * nameLine.x; font.family: "Display"; font.bold: true; font.pixelSize: 48 }
     V.Timer { objectName: "ClockTimer"; onTimeout: bar._on_timer_timeout() }
 
     Rectangle {
@@ -23,7 +23,7 @@ BottomBar2 {
             height: 96
             color: Theme.text_light
             Rectangle { width: 10; height: parent.height; color: Theme.hit_accent }
-            BottomBarLine { objectName: "NameAndScore"; x: 32; color: Theme.ink; text: bar.name_line }
+            BottomBarLine { id: nameLine; objectName: "NameAndScore"; x: 32; color: Theme.ink; text: bar.name_line }
         }
     }
 

@@ -8,6 +8,7 @@
 #include "engine/Timer.h"
 #include "engine/Tween.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
+#include <QFontMetricsF>
 #include <limits>
 
 BottomBarBase::BottomBarBase(QQuickItem* parent) : Node(parent) {}
@@ -109,10 +110,17 @@ bool BottomBarBase::set_line(QString& line, const QString& text) {
     return true;
 }
 
-QString BottomBarBase::fitted_name(const QString& name) const {
+QString BottomBarBase::fitted_name(const QString& name, const QString& rest) const {
     Main* m = main_of(this);
     if (!m || !m->Helpers) return name;
-    return m->Helpers->truncate_to_label(required_node(QStringLiteral("NameMeasure")), name);
+    const QQuickItem* measure = required_node(QStringLiteral("NameMeasure"));
+    const QVariant f = measure ? measure->property("font") : QVariant();
+    if (!f.canConvert<QFont>()) return name;
+    QFont plain = f.value<QFont>();
+    plain.setBold(false);
+    plain.setPixelSize(TEXT_SIZE);
+    const qreal room = measure->width() - QFontMetricsF(plain).horizontalAdvance(rest);
+    return Helpers::truncate_to_width(f.value<QFont>(), std::max<qreal>(room, 1.0), name);
 }
 
 void BottomBarBase::rebuild_tally() {

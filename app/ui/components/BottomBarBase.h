@@ -29,7 +29,6 @@ class BottomBarBase : public Node {
     Q_PROPERTY(QString miss_label READ miss_label NOTIFY miss_label_changed)
 public:
     static constexpr double SLIDE_SECONDS = 0.434;
-    static constexpr double NAME_WIDTH = 288.0;
     static constexpr int NAME_SIZE = 48;
     static constexpr int TEXT_SIZE = 44;
     static constexpr const char* SEPARATOR = "  |  ";
@@ -97,8 +96,10 @@ protected:
     bool has_line(const char* path) const { return required_node(QLatin1String(path)) != nullptr; }
     // Stores a line; whether it changed.
     static bool set_line(QString& line, const QString& text);
-    // A name fitted to NAME_WIDTH in the bold face with "...".
-    QString fitted_name(const QString& name) const;
+    // A name fitted with "..." in the bold face to the room that the name
+    // line ("NameMeasure" as wide as the line may be) leaves beside `rest`,
+    // the plain text that shares the line.
+    QString fitted_name(const QString& name, const QString& rest) const;
     void request_rebuild();
     // The name lines, tally and whatever else the bar rebuilds at the end of a frame.
     virtual void rebuild() = 0;

@@ -95,6 +95,8 @@ HomeModuleThumbnail {
                     anchors.rightMargin: 14
                     verticalAlignment: Text.AlignVCenter
                     text: root.title
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 16
                     elide: Text.ElideRight
                     color: Theme.on_accent
                     font.pixelSize: 22
@@ -117,6 +119,9 @@ HomeModuleThumbnail {
         height: 52
         verticalAlignment: Text.AlignVCenter
         text: root.title
+        // A name a little wider than the card takes a smaller face before it is cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 20
         elide: Text.ElideRight
         color: root.selected ? Theme.accent : Theme.text_soft
         font.pixelSize: 26

@@ -10,6 +10,8 @@ BaseButton {
     property bool primary: false
     property bool danger: false
     property int font_size: Theme.font_button
+    // The width the label needs on one line, for buttons sized to their text.
+    readonly property real text_width: label.implicitWidth
     width: Theme.button_width
     height: Theme.button_height
     opacity: disabled ? 0.4 : 1.0
@@ -23,6 +25,7 @@ BaseButton {
         border.color: Theme.danger_border
 
         Label {
+            id: label
             anchors.centerIn: parent
             text: button.text
             color: button.primary ? Theme.on_accent : (button.danger ? Theme.danger_text : Theme.text)

@@ -121,7 +121,7 @@ CollectionsPage {
             objectName: "Name"
             anchors { top: nameLabel.bottom; topMargin: Theme.spacing_small }
             width: Theme.collections_field_width
-            maximumLength: 64
+            maximumLength: root.name_max_length
             leftPadding: Theme.spacing
             placeholderText: "Collection name"
             text: root.collection_name

@@ -26,13 +26,20 @@ VELMO_LAYOUT_PATHS(ScenePaths::COLLECTIONS, {"Scenes", "Preview", "Info", "Scene
 static const QLatin1String TYPE_KEY("type");
 static const QLatin1String SCENES_KEY("scenes");
 
-CollectionsPage::CollectionsPage(QQuickItem* parent) : Node(parent) {
+CollectionsPage::CollectionsPage(QQuickItem* parent) : Node(parent), _swap_point(new QQuickItem(this)) {
+    _swap_point->setVisible(false);
+    connect(_swap_point, &QQuickItem::visibleChanged, this, [this] {
+        if (!_swap_point->isVisible()) return;
+        _swap_point->setVisible(false);
+        _sync_panel_visibility();
+    });
     for (const char* m : {"_go_to_scenes", "_go_to_preview", "_go_to_info", "_save_collection", "_confirm_return_home",
                           "_rpc_set_collection_name", "_rpc_set_collection_description"})
         rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
     rpc_config(QStringLiteral("_rpc_request_scene_checked"), RpcMode::AnyPeer, false, true);
     rpc_config(QStringLiteral("_rpc_set_scene_checked"), RpcMode::Authority, true, true);
     rpc_config(QStringLiteral("_rpc_apply_info_state"), RpcMode::AnyPeer, false, true);
+    rpc_config(QStringLiteral("_rpc_apply_editor_state"), RpcMode::Authority, false, true);
     rpc_config(QStringLiteral("_rpc_request_info_state"), RpcMode::AnyPeer, false, true);
     rpc_config(QStringLiteral("_rpc_request_scenes_scroll"), RpcMode::AnyPeer, false, true);
     rpc_config(QStringLiteral("_rpc_set_scenes_scroll"), RpcMode::AnyPeer, false, false);
@@ -93,16 +100,20 @@ static SceneSelection::Registry registry_in_order(const Modules* mods) {
 void CollectionsPage::_read_edit_context() {
     Main* m = main_of(this);
     if (!m || !m->Flags || m->Flags->collection_edit_key.isEmpty()) return;
-    const QString key = std::exchange(m->Flags->collection_edit_key, QString());
-    const QVariantMap record = m->Modules ? m->Modules->modules.value(key) : QVariantMap();
-    if (record.isEmpty()) return;
+    if (_enter_edit_mode(std::exchange(m->Flags->collection_edit_key, QString()))) _fill_info_from_record();
+}
+
+bool CollectionsPage::_enter_edit_mode(const QString& key) {
+    Main* m = main_of(this);
+    const QVariantMap record = m && m->Modules ? m->Modules->modules.value(key) : QVariantMap();
+    if (record.isEmpty()) return false;
     _is_edit_mode = true;
     _edit_collection_key = key;
     _edit_collection_data = record;
     emit title_text_changed();
     _selection.seed(record.value(SCENES_KEY).toList(), registry_in_order(m->Modules));
     emit selection_changed();
-    _fill_info_from_record();
+    return true;
 }
 
 void CollectionsPage::_fill_info_from_record() {
@@ -334,13 +345,16 @@ void CollectionsPage::_pictures_in_line() {
     const QList<QVariantMap> scenes = _scene_records();
     const QStringList covers = CollectionPictures::covers(scenes);
     const QStringList thumbnails = CollectionPictures::thumbnails(scenes);
+    // Only the simulator draws and tells; the remotes take its choice from
+    // the Info state, so a remote's own clearing is sent to nobody.
+    const Globals* g = globals_of(this);
+    const bool simulator = g && g->is_main();
     if (covers.isEmpty() || thumbnails.isEmpty()) {
+        const QScopedValueRollback<bool> syncing(_form_syncing, _form_syncing || !simulator);
         _set_pictures({}, {});
         return;
     }
-    // Only the simulator draws; the remotes take its choice from the Info state.
-    const Globals* g = globals_of(this);
-    if (!g || !g->is_main()) return;
+    if (!simulator) return;
     QRandomGenerator& rng = tree()->rng();
     const CollectionPictures::Choice choice = _is_edit_mode
                                                   ? CollectionPictures::keep_or_draw(chosen_pictures(), covers, thumbnails, rng)
@@ -397,7 +411,56 @@ void CollectionsPage::_rpc_request_info_state() {
     const int sender = multiplayer()->get_remote_sender_id();
     const Globals* g = globals_of(this);
     if (!g || !g->is_main() || sender <= 0) return;
+    // The editor first, so the pictures arrive at a selection that offers them.
+    rpc_id(sender, QStringLiteral("_rpc_apply_editor_state"), {editor_state()});
     rpc_id(sender, QStringLiteral("_rpc_apply_info_state"), {info_state()});
+}
+
+QVariantMap CollectionsPage::editor_state() const {
+    QVariantList order;
+    for (const QString& key : _selection.order()) order.append(key);
+    return {{QStringLiteral("edit_key"), _edit_collection_key}, {QStringLiteral("scenes"), order}, {QStringLiteral("name"), _name},
+            {QStringLiteral("description"), _description}, {QStringLiteral("panel"), _panel}};
+}
+
+// Taken whole: the simulator's selection, fields and panel replace this
+// peer's, whatever it showed or was still fading to.
+void CollectionsPage::_rpc_apply_editor_state(const QVariantMap& state) {
+    const Globals* g = globals_of(this);
+    if (_leaving || !g || !g->is_remote() || !_from_simulator()) return;
+    const std::optional<QString> edit_key = state_text(state, "edit_key");
+    const std::optional<QString> name = state_text(state, "name");
+    const std::optional<QString> description = state_text(state, "description");
+    const std::optional<QString> panel = state_text(state, "panel");
+    const QVariant scenes = state.value(QStringLiteral("scenes"));
+    if (!edit_key || !name || !description || !panel || scenes.typeId() != QMetaType::QVariantList || name->size() > NAME_MAX_LENGTH
+        || description->size() > MAX_TEXT_LENGTH || !QStringList({SCENES, PREVIEW, INFO}).contains(*panel))
+        return;
+    if (!edit_key->isEmpty() && *edit_key != _edit_collection_key) _enter_edit_mode(*edit_key);
+    // Each scene as this peer knows it: its Scenes card, else the stored scene.
+    SceneSelection taken;
+    for (const QVariant& v : scenes.toList()) {
+        const QString key = v.toString();
+        if (v.typeId() != QMetaType::QString || taken.contains(key)) continue;
+        if (const QList<SceneThumbnail*> cards = scene_cards(key); !cards.isEmpty())
+            taken.add(key, {cards.first()->scene_data, cards.first()->media_type(), cards.first()->get_path()});
+        else if (const SceneSelectionEntry* e = _selection.entry(key))
+            taken.add(key, *e);
+    }
+    _selection = taken;
+    for (const auto& card : std::as_const(_scene_cards))
+        if (card) card->set_checked(_selection.contains(card->scene_key));
+    {
+        const QScopedValueRollback<bool> syncing(_form_syncing, true);
+        _set_name(*name);
+        _set_description(*description);
+        _rebuild_preview();
+    }
+    if (_panel != *panel) {
+        _panel = *panel;
+        emit panel_changed();
+    }
+    _sync_panel_visibility();
 }
 
 void CollectionsPage::_on_shuffle_cover_button_up() {
@@ -457,16 +520,28 @@ void CollectionsPage::_on_name_edited(const QString& text, int caret) {
     rpc(QStringLiteral("_rpc_set_collection_name"), {text, caret});
 }
 
+// The text cut to what the peers take, a character pair never split.
+static QString bounded(const QString& text, int length) {
+    if (text.size() <= length) return text;
+    return text.left(text.at(length - 1).isHighSurrogate() ? length - 1 : length);
+}
+
 void CollectionsPage::_on_description_edited(const QString& text, int caret) {
-    if (_form_syncing || text == _description) return;
-    _set_description(text);
-    const auto [line, column] = line_and_column(text, caret);
-    rpc(QStringLiteral("_rpc_set_collection_description"), {text, line, column});
+    if (_form_syncing) return;
+    const QString kept = bounded(text, MAX_TEXT_LENGTH);
+    if (kept == _description) {
+        if (kept != text) emit collection_description_changed();   // the box takes back what it may hold
+        return;
+    }
+    _description = kept;
+    emit collection_description_changed();
+    const auto [line, column] = line_and_column(kept, caret);
+    rpc(QStringLiteral("_rpc_set_collection_description"), {kept, line, column});
 }
 
 void CollectionsPage::_rpc_set_collection_name(const QString& name_value, int caret_column) {
     // The typist's own field stays as it is.
-    if (multiplayer()->get_remote_sender_id() == 0 || name_value.size() > MAX_TEXT_LENGTH) return;
+    if (multiplayer()->get_remote_sender_id() == 0 || name_value.size() > NAME_MAX_LENGTH) return;
     const QScopedValueRollback<bool> syncing(_form_syncing, true);
     _set_name(name_value);
     if (_name_focused) emit name_caret_requested(qBound(0, caret_column, int(name_value.size())));
@@ -500,8 +575,10 @@ engine::Task<> CollectionsPage::_swap_panels(QString target) {
             break;
         }
     QQuickItem* next = required_node(target);
-    if (m && next && shown != next) co_await m->change_form(shown, next, true);
-    // A swap that overtook another leaves one panel: the latest one asked for.
+    // The fade shows the stand-in under the full cover; the panel shown then
+    // is the latest one asked for or taken from the simulator, never a
+    // target this swap held since it began.
+    if (m && next && shown != next) co_await m->change_form(nullptr, _swap_point, true);
     if (self) self->_sync_panel_visibility();
 }
 

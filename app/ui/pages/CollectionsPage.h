@@ -8,7 +8,9 @@
 // Every action runs on every peer, so the selection, the panel, the fields
 // and the Scenes scroll stay alike everywhere; ticks travel by scene key.
 // Only the simulator draws pictures at random and writes the collection;
-// the remotes follow its Info state and its outcome of the save.
+// the remotes follow its Info state and its outcome of the save. A remote
+// that arrives, reconnects or opens the page late asks the simulator and
+// takes its editor state whole (selection, fields, panel), then its Info state.
 //
 // Layout paths C++ reaches: the panels "Scenes", "Preview" and "Info" (for
 // the panel swaps), the Scenes list "Scenes/Scroll" with its rows
@@ -39,6 +41,7 @@ class CollectionsPage : public Node {
     Q_PROPERTY(QString collection_description READ collection_description NOTIFY collection_description_changed)
     Q_PROPERTY(bool favorite READ favorite NOTIFY favorite_changed)
     Q_PROPERTY(bool has_cover READ has_cover NOTIFY pictures_changed)
+    Q_PROPERTY(int name_max_length READ name_max_length CONSTANT)
 public:
     explicit CollectionsPage(QQuickItem* parent = nullptr);
 
@@ -52,10 +55,12 @@ public:
     static constexpr const char* ENTER_TITLE_TEXT = "Enter a title to continue";
     static constexpr const char* SAVE_FAILED_TEXT = "Could not save the collection";
     static constexpr int SCROLL_QUIET_MSEC = 120;
-    // Longest text a peer may put into a field.
+    // Longest texts a field takes, and a peer may send, for the name and the description.
+    static constexpr int NAME_MAX_LENGTH = 64;
     static constexpr int MAX_TEXT_LENGTH = 4096;
     static QString return_home_question();
 
+    int name_max_length() const { return NAME_MAX_LENGTH; }
     QString title_text() const { return _is_edit_mode ? QLatin1String(EDIT_TITLE) : QLatin1String(NEW_TITLE); }
     QString panel() const { return _panel; }
     QString done_text() const;
@@ -72,6 +77,10 @@ public:
     QVariantMap edit_collection_data() const { return _edit_collection_data; }
     CollectionPictures::Choice chosen_pictures() const { return {_preview_thumb1, _preview_thumb2}; }
     QVariantMap info_state() const;
+    // What a peer that arrives late takes from the simulator before the Info
+    // state: the edited collection's key, the ticked scene keys in order,
+    // the name, the description and the panel shown.
+    QVariantMap editor_state() const;
     // The Scenes rows, in display order, and their cards.
     QList<HomeModuleRow*> scene_rows() const;
     QList<SceneThumbnail*> scene_cards(const QString& scene_key) const;
@@ -113,6 +122,8 @@ public:
     // Any peer; runs only on the others.
     Q_INVOKABLE void _rpc_apply_info_state(const QVariantMap& state);
     Q_INVOKABLE void _rpc_request_info_state();
+    // The simulator's answer to a request, to the asker alone.
+    Q_INVOKABLE void _rpc_apply_editor_state(const QVariantMap& state);
     Q_INVOKABLE void _rpc_request_scenes_scroll();
     Q_INVOKABLE void _rpc_set_scenes_scroll(double value);   // unreliable
     // The simulator's outcome of a save, on every peer.
@@ -136,6 +147,7 @@ signals:
 
 private:
     void _read_edit_context();
+    bool _enter_edit_mode(const QString& key);
     void _fill_info_from_record();
     void _build_scene_rows();
     void _wire_card(SceneThumbnail* card, bool preview);
@@ -184,4 +196,6 @@ private:
     QMultiHash<QString, QPointer<SceneThumbnail>> _scene_cards;
     QList<QPointer<SceneThumbnail>> _preview_cards;
     QHash<QString, QImage> _pictures;
+    // Made visible by a panel fade when the cover is full: the moment to swap.
+    QQuickItem* _swap_point;
 };

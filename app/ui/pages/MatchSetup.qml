@@ -411,7 +411,7 @@ MatchSetupPage {
             C.PageButton {
                 objectName: "DeleteButton"
                 anchors { right: parent.right; bottom: parent.bottom }
-                width: 310
+                width: Math.max(310, text_width + 2 * Theme.spacing_large)
                 height: 72
                 danger: true
                 text: "Remove Shooter"

@@ -531,7 +531,13 @@ engine::Task<> MatchSetupPage::_focus_new_shooter() {
 }
 
 void MatchSetupPage::_on_shooter_select_popup_hide() {
-    if (is_remote()) rpc_id(1, QStringLiteral("_rpc_close_shooter_select"));
+    // Closed here, closed everywhere: a remote tells the simulator, which
+    // closes its own and every remote's picker; a close the simulator
+    // ordered is not sent back.
+    if (!_closing_for_authority) {
+        if (is_remote()) rpc_id(1, QStringLiteral("_rpc_close_shooter_select"));
+        else if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_close_shooter_select"));
+    }
     if (shooter_count() == 0) {
         _update_no_shooters_label();
         return;
@@ -542,7 +548,8 @@ void MatchSetupPage::_on_shooter_select_popup_hide() {
 }
 
 void MatchSetupPage::_rpc_close_shooter_select() {
-    if (is_remote() || !is_picker_open()) return;
+    if (!is_picker_open() || (is_remote() && !from_authority())) return;
+    const QScopedValueRollback<bool> ordered(_closing_for_authority, is_remote());
     shooter_select()->hide_popup();
 }
 

@@ -233,6 +233,7 @@ private:
 
     ShooterListModel* _shooters;
     ShooterListModel* _picker;
+    bool _closing_for_authority = false;   // a remote closing its picker at the simulator's word
     QString _selected;
     QHash<QString, QPointer<Node>> _entries;   // the spawner's entry of each listed shooter
     QString _module_title = QStringLiteral("Match Setup");

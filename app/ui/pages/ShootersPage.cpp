@@ -482,19 +482,18 @@ void ShootersPage::_rpc_done() {
     } else {
         shooters->shooters = roster;
     }
-    if (!saved) {
-        _alert(QLatin1String(SAVE_FAILED_TEXT));
-        rpc(QStringLiteral("_rpc_done_answer"), {int(SAVE_FAILED), _selected, QVariantList()});
-        return;
-    }
-    rpc(QStringLiteral("_rpc_done_answer"), {int(SAVED), QString(), roster});
+    // A roster that could not be written stays as edited for this run, and
+    // Done still leads home: the page has no other way out.
+    if (!saved) _alert(QLatin1String(SAVE_FAILED_TEXT));
+    rpc(QStringLiteral("_rpc_done_answer"), {int(saved ? SAVED : SAVE_FAILED), QString(), roster});
     _go_home();
 }
 
 void ShootersPage::_rpc_done_answer(int outcome, const QString& shooter_id, const QVariantList& roster) {
     if (!is_connected_remote() || multiplayer()->get_remote_sender_id() != 1 || _leaving) return;
     const bool waiting = std::exchange(_done_pending, false);
-    if (outcome == SAVED) {
+    if (outcome == SAVED || outcome == SAVE_FAILED) {
+        if (outcome == SAVE_FAILED && waiting) _alert(QLatin1String(SAVE_FAILED_TEXT));
         // The simulator's roster, whatever this peer made of its own list.
         QVariantList checked;
         for (const QVariant& v : roster)
@@ -508,8 +507,6 @@ void ShootersPage::_rpc_done_answer(int outcome, const QString& shooter_id, cons
         if (_shooters->contains(shooter_id)) _set_selected_shooter(shooter_id);
         emit name_focus_requested();
         _alert(QLatin1String(UNIQUE_TEXT));
-    } else if (outcome == SAVE_FAILED) {
-        _alert(QLatin1String(SAVE_FAILED_TEXT));
     }
 }
 
