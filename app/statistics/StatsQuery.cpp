@@ -58,22 +58,15 @@ StatsOptions StatsQuery::options(const QVector<StatsMatch>& records, const Stats
     return {sorted(shooters), sorted(modules), sorted(types)};
 }
 
-std::optional<qint64> StatsQuery::match_total(const StatsFilter& f, const StatsMatch& m) {
-    qint64 total = 0;
-    bool any = false;
-    for (const StatsShooter& s : m.shooters) {
-        if (!shooter_counts(f, s)) continue;
-        for (const StatsShot& shot : s.shots)
-            if (shot_counts(f, shot)) {
-                total += shot.score;
-                any = true;
-            }
-    }
-    return any ? std::optional<qint64>(total) : std::nullopt;
+qint64 StatsQuery::utc_day_start(qint64 t) {
+    constexpr qint64 day = 86400;
+    return (t >= 0 ? t / day : -((-t + day - 1) / day)) * day;
 }
 
-StatsFigures StatsQuery::figures(const QVector<StatsMatch>& records, const StatsFilter& f) {
-    StatsFigures out;
+StatsView StatsQuery::view(const QVector<StatsMatch>& records, const StatsFilter& f) {
+    StatsView result;
+    StatsFigures& out = result.figures;
+    QMap<qint64, std::pair<qint64, int>> days;   // day start -> (sum of totals, matches)
     for (const StatsMatch& m : records) {
         if (!record_passes(f, m)) continue;
         qint64 total = 0;
@@ -99,27 +92,17 @@ StatsFigures StatsQuery::figures(const QVector<StatsMatch>& records, const Stats
         out.top_score = out.matches == 0 ? total : std::max(out.top_score, total);
         ++out.matches;
         out.total_score += total;
-    }
-    return out;
-}
-
-StatsSeries StatsQuery::series(const QVector<StatsMatch>& records, const StatsFilter& f) {
-    QMap<qint64, std::pair<qint64, int>> days;   // day start -> (sum of totals, matches)
-    for (const StatsMatch& m : records) {
-        if (!record_passes(f, m)) continue;
-        const std::optional<qint64> total = match_total(f, m);
-        if (!total) continue;
-        const qint64 day = QDateTime::fromSecsSinceEpoch(m.started_at, Qt::UTC).date().startOfDay(Qt::UTC).toSecsSinceEpoch();
-        auto& d = days[day];
-        d.first += *total;
+        auto& d = days[utc_day_start(m.started_at)];
+        d.first += total;
         ++d.second;
     }
-    StatsSeries out;
+    result.series.x.reserve(days.size());
+    result.series.y.reserve(days.size());
     for (auto it = days.cbegin(); it != days.cend(); ++it) {
-        out.x.append(double(it.key()));
-        out.y.append(double(it->first) / it->second);
+        result.series.x.append(double(it.key()));
+        result.series.y.append(double(it->first) / it->second);
     }
-    return out;
+    return result;
 }
 
 std::pair<qint64, qint64> StatsQuery::utc_day_bounds(int sy, int sm, int sd, int ey, int em, int ed) {
