@@ -24,6 +24,35 @@ QString StatsFigures::hits_misses_text() const {
         .arg(top_score);
 }
 
+QVariantMap StatsFigures::to_map() const {
+    return {{QStringLiteral("matches"), matches},
+            {QStringLiteral("shots"), shots},
+            {QStringLiteral("total_score"), total_score},
+            {QStringLiteral("hits"), hits},
+            {QStringLiteral("misses"), misses},
+            {QStringLiteral("no_scores"), no_scores},
+            {QStringLiteral("criticals"), criticals},
+            {QStringLiteral("shot_time_sum"), shot_time_sum},
+            {QStringLiteral("shot_time_count"), shot_time_count},
+            {QStringLiteral("top_score"), top_score}};
+}
+
+StatsFigures StatsFigures::from_map(const QVariantMap& map) {
+    const auto whole = [&map](const char* key) { return map.value(QLatin1String(key)).toLongLong(); };
+    StatsFigures f;
+    f.matches = int(whole("matches"));
+    f.shots = int(whole("shots"));
+    f.total_score = whole("total_score");
+    f.hits = int(whole("hits"));
+    f.misses = int(whole("misses"));
+    f.no_scores = int(whole("no_scores"));
+    f.criticals = int(whole("criticals"));
+    f.shot_time_sum = map.value(QStringLiteral("shot_time_sum")).toDouble();
+    f.shot_time_count = int(whole("shot_time_count"));
+    f.top_score = whole("top_score");
+    return f;
+}
+
 bool StatsQuery::date_passes(const StatsFilter& filter, qint64 started_at) {
     return !filter.date_bounds || (started_at >= filter.date_bounds->first && started_at <= filter.date_bounds->second);
 }

@@ -5,6 +5,7 @@
 // per UTC day. Pure functions over the records the page holds.
 #include "app/statistics/StatsRecords.h"
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 struct StatsFilter {
@@ -40,6 +41,10 @@ struct StatsFigures {
     double average_score_per_shot() const { return shots ? double(total_score) / shots : 0.0; }
     // The bold line of further figures.
     QString hits_misses_text() const;
+    // As the simulator's page hands its figures to the remotes; a missing
+    // or wrong value reads as 0.
+    QVariantMap to_map() const;
+    static StatsFigures from_map(const QVariantMap& map);
 };
 
 struct StatsSeries {

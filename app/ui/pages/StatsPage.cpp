@@ -108,23 +108,10 @@ void StatsPage::_rebuild_options() {
     emit selection_changed();
 }
 
-static qint64 whole_of(const QVariantMap& m, const char* key) { return m.value(QLatin1String(key)).toLongLong(); }
-
 void StatsPage::_recompute() {
     _update_date_filter();
     if (_shows_simulator_view()) {
-        const QVariantMap f = _simulator_view.value(QStringLiteral("figures")).toMap();
-        _figures = StatsFigures{};
-        _figures.matches = int(whole_of(f, "matches"));
-        _figures.shots = int(whole_of(f, "shots"));
-        _figures.total_score = whole_of(f, "total_score");
-        _figures.hits = int(whole_of(f, "hits"));
-        _figures.misses = int(whole_of(f, "misses"));
-        _figures.no_scores = int(whole_of(f, "no_scores"));
-        _figures.criticals = int(whole_of(f, "criticals"));
-        _figures.shot_time_sum = f.value(QStringLiteral("shot_time_sum")).toDouble();
-        _figures.shot_time_count = int(whole_of(f, "shot_time_count"));
-        _figures.top_score = whole_of(f, "top_score");
+        _figures = StatsFigures::from_map(_simulator_view.value(QStringLiteral("figures")).toMap());
         const QVariantList xs = _simulator_view.value(QStringLiteral("days")).toList();
         const QVariantList ys = _simulator_view.value(QStringLiteral("averages")).toList();
         _series = StatsSeries{};
@@ -178,21 +165,11 @@ void StatsPage::_publish_view() {
     QVariantList days, averages;
     for (double x : std::as_const(_series.x)) days.append(x);
     for (double y : std::as_const(_series.y)) averages.append(y);
-    const StatsFigures& f = _figures;
     set_simulator_view({{QStringLiteral("state"), filter_state()},
                         {QStringLiteral("shooters"), list(_options.shooters)},
                         {QStringLiteral("modules"), list(_options.modules)},
                         {QStringLiteral("module_types"), list(_options.module_types)},
-                        {QStringLiteral("figures"), QVariantMap{{QStringLiteral("matches"), f.matches},
-                                                                {QStringLiteral("shots"), f.shots},
-                                                                {QStringLiteral("total_score"), f.total_score},
-                                                                {QStringLiteral("hits"), f.hits},
-                                                                {QStringLiteral("misses"), f.misses},
-                                                                {QStringLiteral("no_scores"), f.no_scores},
-                                                                {QStringLiteral("criticals"), f.criticals},
-                                                                {QStringLiteral("shot_time_sum"), f.shot_time_sum},
-                                                                {QStringLiteral("shot_time_count"), f.shot_time_count},
-                                                                {QStringLiteral("top_score"), f.top_score}}},
+                        {QStringLiteral("figures"), _figures.to_map()},
                         {QStringLiteral("days"), days},
                         {QStringLiteral("averages"), averages}});
 }
