@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
             return w.nsecsElapsed() / 1e6;
         };
         save();
-        std::vector<double> whole;
-        for (int i = 0; i < 20; ++i) whole.push_back(save());
+        std::vector<double> whole(20);
+        for (double& ms : whole) ms = save();
         whole_save_ms.push_back(median(whole));
         std::printf("  %5d matches: whole save with the user-file list %.3f ms median\n", n, whole_save_ms.back());
     }
