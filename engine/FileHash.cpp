@@ -27,3 +27,8 @@ QString FileHashCache::md5_hex(const QString& path) {
     _entries.insert(path, Entry{info.size(), info.lastModified(), hash});
     return hash;
 }
+
+void FileHashCache::remember(const QString& path, qint64 size, const QDateTime& modified, const QString& hash) {
+    const QMutexLocker held(&_lock);
+    _entries.insert(path, Entry{size, modified, hash});
+}

@@ -16,6 +16,10 @@ QString md5_hex(const QString& path);
 class FileHashCache {
 public:
     QString md5_hex(const QString& path);
+    // The writer of a file already knows its hash (it kept it up to date
+    // while appending): taken as the hash of the file while its size and
+    // modification time stay these.
+    void remember(const QString& path, qint64 size, const QDateTime& modified, const QString& hash);
 
 private:
     QMutex _lock;

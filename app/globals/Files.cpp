@@ -226,14 +226,18 @@ void Files::append_stats(const QString& path, const QVariantMap& record, std::fu
         return;
     }
     const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact);
-    _stats_writer->append(abs, bytes, now_stamp(), [this, path, done = std::move(done)](const StatsMonthFile::Outcome& outcome) {
+    _stats_writer->append(abs, bytes, now_stamp(), [this, path, abs, done = std::move(done)](const StatsMonthFile::Outcome& outcome) {
         if (!outcome.set_aside.isEmpty()) {
             qWarning("Unreadable statistics month %s set aside as %s", qUtf8Printable(path), qUtf8Printable(outcome.set_aside));
             if (Main* m = main_of(this)) m->show_alert(QLatin1String(STATS_SET_ASIDE_TEXT));
         }
         if (outcome.recovered) qWarning("Statistics month %s closed after a save that was cut off", qUtf8Printable(path));
         if (!outcome.ok) qCritical("Could not write JSON file: %s (%s)", qUtf8Printable(path), qUtf8Printable(outcome.error));
-        else user_file_written(path);
+        else {
+            if (!outcome.md5.isEmpty()) emit user_file_hashed(abs, outcome.size, outcome.modified, outcome.md5);
+            user_file_written(path);
+            emit stats_saved();
+        }
         if (done) done(outcome.ok);
     });
 }

@@ -83,6 +83,11 @@ signals:
     // The shared user files changed on the simulator: the network service
     // rewrites the list that remotes download.
     void user_files_changed();
+    // Before user_files_changed for a file whose writer knows its MD5: the
+    // list takes it instead of reading the file again. abs_path: absolute.
+    void user_file_hashed(const QString& abs_path, qint64 size, const QDateTime& modified, const QString& md5);
+    // A match record is on disk in its month file.
+    void stats_saved();
 
 private:
     void set_aside_if_corrupt(const QString& abs_path, bool want_array) const;

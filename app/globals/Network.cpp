@@ -19,11 +19,13 @@
 #include "engine/multiplayer/WebSocketClientPeer.h"
 #include "engine/multiplayer/WebSocketServerPeer.h"
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <cstdio>
 
 VELMO_SCENE("app/globals/Network", Network);
 
@@ -74,8 +76,14 @@ void Network::_enter_tree() {
 }
 
 void Network::_watch_files(Node* node) {
-    if (auto* files = qobject_cast<Files*>(node))
-        connect(files, &Files::user_files_changed, this, &Network::refresh_user_files_manifest_later, Qt::UniqueConnection);
+    auto* files = qobject_cast<Files*>(node);
+    if (!files) return;
+    connect(files, &Files::user_file_hashed, this, &Network::_remember_user_file_hash, Qt::UniqueConnection);
+    connect(files, &Files::user_files_changed, this, &Network::refresh_user_files_manifest_later, Qt::UniqueConnection);
+}
+
+void Network::_remember_user_file_hash(const QString& abs_path, qint64 size, const QDateTime& modified, const QString& md5) {
+    _user_file_hashes->remember(abs_path, size, modified, md5);
 }
 
 void Network::_exit_tree() {
@@ -290,12 +298,24 @@ QVariantList Network::_manifest_of(const QList<std::pair<QString, QString>>& pat
 
 QVariantList Network::build_user_files_manifest() const { return _manifest_of(_user_file_paths(), *_user_file_hashes); }
 
+// Replaced whole by a rename, but not synced: the list is made again from the
+// files at every start, so a save pays for its one fsync only (the month's).
+void Network::_write_user_files_list(const QString& exports, const QVariantList& list) {
+    QDir().mkpath(exports);
+    const QString target = exports + QStringLiteral("/userFiles.json");
+    const QString part = target + QStringLiteral(".part");
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    const QByteArray text = ManifestJson::compact(list);
+    const bool written = f.write(text) == text.size();
+    f.close();
+    if (!written || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) QFile::remove(part);
+}
+
 void Network::update_user_files_manifest() {
     Main* m = main_of(this);
     if (is_remote() || !m || !m->Files) return;
-    const QString exports = tree()->user_data_dir() + QStringLiteral("/exports");
-    QDir().mkpath(exports);
-    ManifestJson::write(exports + QStringLiteral("/userFiles.json"), build_user_files_manifest());
+    _write_user_files_list(tree()->user_data_dir() + QStringLiteral("/exports"), build_user_files_manifest());
 }
 
 void Network::refresh_user_files_manifest_later() {
@@ -305,8 +325,7 @@ void Network::refresh_user_files_manifest_later() {
     // One thread runs the refreshes in order, each with the files listed now;
     // what a later one finds unchanged is not hashed again.
     _manifest_pool.start([exports, paths = _user_file_paths(), hashes = _user_file_hashes] {
-        QDir().mkpath(exports);
-        ManifestJson::write(exports + QStringLiteral("/userFiles.json"), _manifest_of(paths, *hashes));
+        _write_user_files_list(exports, _manifest_of(paths, *hashes));
     });
 }
 

@@ -110,6 +110,8 @@ signals:
 private:
     void _start_server();
     void _watch_files(Node* node);
+    void _remember_user_file_hash(const QString& abs_path, qint64 size, const QDateTime& modified, const QString& md5);
+    static void _write_user_files_list(const QString& exports, const QVariantList& list);
     QSet<QString> _video_module_keys() const;
     void _mount_installed_packs(const QStringList& packs);
     void _on_peer_connected(int peer);

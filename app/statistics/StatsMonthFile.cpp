@@ -131,9 +131,13 @@ std::optional<AppendPoint> append_point(const QByteArray& text) {
     return point;
 }
 
-// The month as it is on disk, parsed once: a cut-off append is closed on
-// disk, a corrupt month is renamed (outcome.set_aside) and nothing returned.
-std::optional<AppendPoint> Appender::validate(const QString& path, const QString& stamp, Outcome& outcome) {
+static MonthMd5 hash_before(const QByteArray& text, qint64 close_at) {
+    MonthMd5 hash;
+    hash.add(text.constData(), close_at);
+    return hash;
+}
+
+std::optional<std::pair<AppendPoint, MonthMd5>> Appender::validate(const QString& path, const QString& stamp, Outcome& outcome) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         outcome.error = f.errorString();
@@ -141,11 +145,15 @@ std::optional<AppendPoint> Appender::validate(const QString& path, const QString
     }
     const QByteArray text = f.readAll();
     f.close();
-    if (is_array(text)) return append_point(text);
+    if (is_array(text)) {
+        const AppendPoint point = *append_point(text);
+        return std::pair{point, hash_before(text, point.close_at)};
+    }
     if (const auto fixed = repaired(text)) {
         if (!write_whole(path, *fixed, outcome.error)) return std::nullopt;
         outcome.recovered = true;
-        return append_point(*fixed);
+        const AppendPoint point = *append_point(*fixed);
+        return std::pair{point, hash_before(*fixed, point.close_at)};
     }
     const QString target = SetAside::rename(path, stamp);
     if (target.isEmpty()) {
@@ -156,29 +164,46 @@ std::optional<AppendPoint> Appender::validate(const QString& path, const QString
     return std::nullopt;
 }
 
+void Appender::remember(const QString& path, const struct ::stat& st, qint64 close_at, MonthMd5 before_close, Outcome& outcome) {
+    const FileStamp after = stamp_of(st);
+    outcome.size = after.size;
+    outcome.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    outcome.md5 = before_close.hex_with(QByteArrayLiteral("]"));
+    _known.insert(path, Known{after.size, after.mtime_ns, AppendPoint{close_at, false}, std::move(before_close)});
+    outcome.ok = true;
+}
+
+bool Appender::start_month(const QString& path, const QByteArray& text, Outcome& outcome) {
+    if (!write_whole(path, text, outcome.error)) return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || qint64(st.st_size) != text.size()) {
+        outcome.ok = true;   // on disk; only the hash is not known
+        return true;
+    }
+    remember(path, st, text.size() - 1, hash_before(text, text.size() - 1), outcome);
+    return true;
+}
+
 Outcome Appender::append(const QString& path, const QByteArray& record, const QString& stamp) {
     Outcome outcome;
-    std::optional<FileStamp> now = stat_path(path);
-    std::optional<AppendPoint> point;
-    if (now) {
+    std::optional<std::pair<AppendPoint, MonthMd5>> at;
+    if (const std::optional<FileStamp> now = stat_path(path)) {
         const auto known = _known.constFind(path);
         if (known != _known.constEnd() && known->size == now->size && known->mtime_ns == now->mtime_ns) {
-            point = known->point;
+            at = std::pair{known->point, known->before_close};
         } else {
             _known.remove(path);
-            point = validate(path, stamp, outcome);
+            at = validate(path, stamp, outcome);
             if (!outcome.error.isEmpty()) return outcome;
         }
     }
-    if (!point) {
+    if (!at) {
         // No month yet, or a corrupt one set aside: the month starts with this record.
-        if (!write_whole(path, '[' + record + ']', outcome.error)) return outcome;
-        now = stat_path(path);
-        if (now) _known.insert(path, Known{now->size, now->mtime_ns, AppendPoint{now->size - 1, false}});
-        outcome.ok = true;
+        start_month(path, '[' + record + ']', outcome);
         return outcome;
     }
-    const QByteArray bytes = (point->empty ? QByteArray() : QByteArrayLiteral(",")) + record + ']';
+    const AppendPoint& point = at->first;
+    const QByteArray bytes = (point.empty ? QByteArray() : QByteArrayLiteral(",")) + record + ']';
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         outcome.error = errno_text();
@@ -186,12 +211,12 @@ Outcome Appender::append(const QString& path, const QByteArray& record, const QS
     }
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t w = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(point->close_at + done));
+        const ssize_t w = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(point.close_at + done));
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) break;
         done += w;
     }
-    const qint64 end = point->close_at + bytes.size();
+    const qint64 end = point.close_at + bytes.size();
     struct stat st {};
     bool written = done == bytes.size();
     // White space after the old bracket that reaches past the new end.
@@ -201,9 +226,11 @@ Outcome Appender::append(const QString& path, const QByteArray& record, const QS
     ::close(fd);
     _known.remove(path);
     if (!written) return outcome;
-    const FileStamp after = stamp_of(st);
-    _known.insert(path, Known{after.size, after.mtime_ns, AppendPoint{end - 1, false}});
-    outcome.ok = true;
+    // The text before the old bracket is untouched: its hash goes on with
+    // what now follows it, up to the new bracket.
+    MonthMd5 before_close = std::move(at->second);
+    before_close.add(bytes.constData(), bytes.size() - 1);
+    remember(path, st, end - 1, std::move(before_close), outcome);
     return outcome;
 }
 

@@ -5,10 +5,13 @@
 // earlier records intact followed by an unclosed tail, which every reader
 // drops (see parse). A month that is closed but does not parse is corrupt:
 // the next append sets it aside beside itself and starts the month anew.
+#include "app/statistics/MonthMd5.h"
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QString>
 #include <optional>
+#include <sys/stat.h>
 
 namespace StatsMonthFile {
 
@@ -36,6 +39,12 @@ struct Outcome {
     QString error;       // when not ok
     QString set_aside;   // the path a corrupt month was moved to; "" when none
     bool recovered = false;
+    // When ok: the month as it now is on disk, its size, modification time
+    // and the MD5 of its whole content (the user-file list's hash, without
+    // a pass over the month).
+    qint64 size = -1;
+    QDateTime modified;
+    QString md5;
 };
 
 // Appends records to month files, remembering for each file the size and
@@ -52,8 +61,15 @@ private:
         qint64 size = -1;
         qint64 mtime_ns = 0;
         AppendPoint point;
+        MonthMd5 before_close;   // the text before the closing bracket
     };
-    std::optional<AppendPoint> validate(const QString& path, const QString& stamp, Outcome& outcome);
+    // Parses the month once: a cut-off append is closed on disk, a corrupt
+    // month set aside. Gives where the next append goes, and the hash of the
+    // text before that point.
+    std::optional<std::pair<AppendPoint, MonthMd5>> validate(const QString& path, const QString& stamp, Outcome& outcome);
+    // A whole text written: the month starts anew from it.
+    bool start_month(const QString& path, const QByteArray& text, Outcome& outcome);
+    void remember(const QString& path, const struct ::stat& st, qint64 close_at, MonthMd5 before_close, Outcome& outcome);
     QHash<QString, Known> _known;
 };
 

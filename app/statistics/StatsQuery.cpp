@@ -24,6 +24,35 @@ QString StatsFigures::hits_misses_text() const {
         .arg(top_score);
 }
 
+QVariantMap StatsFigures::to_map() const {
+    return {{QStringLiteral("matches"), matches},
+            {QStringLiteral("shots"), shots},
+            {QStringLiteral("total_score"), total_score},
+            {QStringLiteral("hits"), hits},
+            {QStringLiteral("misses"), misses},
+            {QStringLiteral("no_scores"), no_scores},
+            {QStringLiteral("criticals"), criticals},
+            {QStringLiteral("shot_time_sum"), shot_time_sum},
+            {QStringLiteral("shot_time_count"), shot_time_count},
+            {QStringLiteral("top_score"), top_score}};
+}
+
+StatsFigures StatsFigures::from_map(const QVariantMap& map) {
+    const auto whole = [&map](const char* key) { return map.value(QLatin1String(key)).toLongLong(); };
+    StatsFigures f;
+    f.matches = int(whole("matches"));
+    f.shots = int(whole("shots"));
+    f.total_score = whole("total_score");
+    f.hits = int(whole("hits"));
+    f.misses = int(whole("misses"));
+    f.no_scores = int(whole("no_scores"));
+    f.criticals = int(whole("criticals"));
+    f.shot_time_sum = map.value(QStringLiteral("shot_time_sum")).toDouble();
+    f.shot_time_count = int(whole("shot_time_count"));
+    f.top_score = whole("top_score");
+    return f;
+}
+
 bool StatsQuery::date_passes(const StatsFilter& filter, qint64 started_at) {
     return !filter.date_bounds || (started_at >= filter.date_bounds->first && started_at <= filter.date_bounds->second);
 }
@@ -58,22 +87,15 @@ StatsOptions StatsQuery::options(const QVector<StatsMatch>& records, const Stats
     return {sorted(shooters), sorted(modules), sorted(types)};
 }
 
-std::optional<qint64> StatsQuery::match_total(const StatsFilter& f, const StatsMatch& m) {
-    qint64 total = 0;
-    bool any = false;
-    for (const StatsShooter& s : m.shooters) {
-        if (!shooter_counts(f, s)) continue;
-        for (const StatsShot& shot : s.shots)
-            if (shot_counts(f, shot)) {
-                total += shot.score;
-                any = true;
-            }
-    }
-    return any ? std::optional<qint64>(total) : std::nullopt;
+qint64 StatsQuery::utc_day_start(qint64 t) {
+    constexpr qint64 day = 86400;
+    return (t >= 0 ? t / day : -((-t + day - 1) / day)) * day;
 }
 
-StatsFigures StatsQuery::figures(const QVector<StatsMatch>& records, const StatsFilter& f) {
-    StatsFigures out;
+StatsView StatsQuery::view(const QVector<StatsMatch>& records, const StatsFilter& f) {
+    StatsView result;
+    StatsFigures& out = result.figures;
+    QMap<qint64, std::pair<qint64, int>> days;   // day start -> (sum of totals, matches)
     for (const StatsMatch& m : records) {
         if (!record_passes(f, m)) continue;
         qint64 total = 0;
@@ -99,27 +121,17 @@ StatsFigures StatsQuery::figures(const QVector<StatsMatch>& records, const Stats
         out.top_score = out.matches == 0 ? total : std::max(out.top_score, total);
         ++out.matches;
         out.total_score += total;
-    }
-    return out;
-}
-
-StatsSeries StatsQuery::series(const QVector<StatsMatch>& records, const StatsFilter& f) {
-    QMap<qint64, std::pair<qint64, int>> days;   // day start -> (sum of totals, matches)
-    for (const StatsMatch& m : records) {
-        if (!record_passes(f, m)) continue;
-        const std::optional<qint64> total = match_total(f, m);
-        if (!total) continue;
-        const qint64 day = QDateTime::fromSecsSinceEpoch(m.started_at, Qt::UTC).date().startOfDay(Qt::UTC).toSecsSinceEpoch();
-        auto& d = days[day];
-        d.first += *total;
+        auto& d = days[utc_day_start(m.started_at)];
+        d.first += total;
         ++d.second;
     }
-    StatsSeries out;
+    result.series.x.reserve(days.size());
+    result.series.y.reserve(days.size());
     for (auto it = days.cbegin(); it != days.cend(); ++it) {
-        out.x.append(double(it.key()));
-        out.y.append(double(it->first) / it->second);
+        result.series.x.append(double(it.key()));
+        result.series.y.append(double(it->first) / it->second);
     }
-    return out;
+    return result;
 }
 
 std::pair<qint64, qint64> StatsQuery::utc_day_bounds(int sy, int sm, int sd, int ey, int em, int ed) {

@@ -2,9 +2,10 @@
 // What the statistics page computes from its records for one filter state:
 // which records, shooter entries and shots count, the option lists, the
 // figures with their texts, and the chart series of the average match total
-// per UTC day. Pure functions over the records read once per showing.
+// per UTC day. Pure functions over the records the page holds.
 #include "app/statistics/StatsRecords.h"
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 struct StatsFilter {
@@ -40,11 +41,21 @@ struct StatsFigures {
     double average_score_per_shot() const { return shots ? double(total_score) / shots : 0.0; }
     // The bold line of further figures.
     QString hits_misses_text() const;
+    // As the simulator's page hands its figures to the remotes; a missing
+    // or wrong value reads as 0.
+    QVariantMap to_map() const;
+    static StatsFigures from_map(const QVariantMap& map);
 };
 
 struct StatsSeries {
     QVector<double> x;   // start of each UTC day, Unix seconds, ascending
     QVector<double> y;   // average match total of that day
+};
+
+// The figures and the chart series of one filter state, from one pass.
+struct StatsView {
+    StatsFigures figures;
+    StatsSeries series;
 };
 
 class StatsQuery {
@@ -54,10 +65,11 @@ public:
     static bool shooter_counts(const StatsFilter& filter, const StatsShooter& shooter);
     static bool shot_counts(const StatsFilter& filter, const StatsShot& shot);
     static StatsOptions options(const QVector<StatsMatch>& records, const StatsFilter& filter);
-    static StatsFigures figures(const QVector<StatsMatch>& records, const StatsFilter& filter);
-    static StatsSeries series(const QVector<StatsMatch>& records, const StatsFilter& filter);
-    // The total of the match's counted shots; none when no shot counted.
-    static std::optional<qint64> match_total(const StatsFilter& filter, const StatsMatch& match);
+    static StatsView view(const QVector<StatsMatch>& records, const StatsFilter& filter);
+    static StatsFigures figures(const QVector<StatsMatch>& records, const StatsFilter& filter) { return view(records, filter).figures; }
+    static StatsSeries series(const QVector<StatsMatch>& records, const StatsFilter& filter) { return view(records, filter).series; }
+    // The start of the UTC day of a Unix time (days of Unix time are 86,400 s).
+    static qint64 utc_day_start(qint64 unix_seconds);
     // UTC bounds of the dates' days: start at 00:00:00, end at 23:59:59.
     static std::pair<qint64, qint64> utc_day_bounds(int start_year, int start_month, int start_day, int end_year,
                                                     int end_month, int end_day);

@@ -2,10 +2,12 @@
 // shooters, ten shots each). Budget: the append, as the statistics writer
 // runs it, within 2x writing the record's own bytes to a file with one fsync
 // (the reference, measured in pairs with it in the same run; the figure is
-// the median of the pairs' ratios), flat over the month sizes. Also printed:
-// what the frame loop pays for a save (serialising and handing over), the
-// first append of a run (a full parse of the month), and the user-file list
-// refresh with a cold hash cache, which runs on a worker.
+// the median of the pairs' ratios), flat over the month sizes; and the whole
+// save as the program makes it, the append and the user-file list that it
+// refreshes, flat over the month sizes (the ratio of 10,000 to 100). Also
+// printed: what the frame loop pays for a save (serialising and handing
+// over), the first append of a run (a full parse of the month), and the
+// user-file list refresh with a cold hash cache, which runs on a worker.
 // Prints figures against the budget; asserts nothing.
 #include "TestInstance.h"
 #include "app/controllers/match/MatchStats.h"
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
 
     std::printf("record: %lld bytes; budget: append within %.1fx write+fsync of the record\n", qlonglong(record_bytes.size()), budget_ratio);
     double worst_ratio = 0.0;
+    std::vector<double> whole_save_ms;
     for (int n : {100, 1000, 10000}) {
         QVariantList month;
         for (int i = 0; i < n; ++i) month.append(sample_match(i, start + qint64(i) * 60));
@@ -109,7 +112,25 @@ int main(int argc, char** argv) {
         std::printf("  %5d matches (%5.1f MB): append %.3f ms, write+fsync %.3f ms (medians); median ratio of the pairs %.2fx (budget %.1fx, %.0f%% of it); "
                     "first append of a run (full parse) %.1f ms\n",
                     n, size_mb, median(mine), median(ref), ratio, budget_ratio, 100 * ratio / budget_ratio, first_ms);
+        // The whole save: on disk, then the user-file list rewritten. The
+        // first save of the month in this writer reads it whole, as above.
+        auto save = [&] {
+            QElapsedTimer w;
+            w.start();
+            files->append_stats(MatchStats::file_path(start), record, {});
+            files->finish_stats_writes();
+            QCoreApplication::sendPostedEvents();
+            if (network) network->finish_user_files_manifest();
+            return w.nsecsElapsed() / 1e6;
+        };
+        save();
+        std::vector<double> whole(20);
+        for (double& ms : whole) ms = save();
+        whole_save_ms.push_back(median(whole));
+        std::printf("  %5d matches: whole save with the user-file list %.3f ms median\n", n, whole_save_ms.back());
     }
+    std::printf("whole match save with the user-file list: %.3f ms at 100 matches, %.3f ms at 10,000: %.2fx (flat: about 1x)\n",
+                whole_save_ms.front(), whole_save_ms.back(), whole_save_ms.back() / whole_save_ms.front());
     std::printf("save a match record, worst over 100..10,000 matches: %.2fx write+fsync (budget %.1fx, %.0f%% of it)\n", worst_ratio,
                 budget_ratio, 100 * worst_ratio / budget_ratio);
 

@@ -2,9 +2,11 @@
 // as the statistics page reads it, then appended to twice as a match save
 // does. Nothing the month held may be lost: after the append the file is one
 // JSON array holding every record the reader saw and then the new ones, or
-// the month was set aside whole and started anew.
+// the month was set aside whole and started anew; and each append gives the
+// MD5 of the file's whole content.
 #include "app/statistics/StatsMonthFile.h"
 #include "FuzzScratch.h"
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstddef>
@@ -28,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!first.ok) __builtin_trap();
     const StatsMonthFile::Outcome second = appender.append(path, RECORD, QStringLiteral("fuzz"));
     if (!second.ok || !second.set_aside.isEmpty() || second.recovered) __builtin_trap();
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(fuzz::read(path), QCryptographicHash::Md5).toHex());
+    if (second.md5 != md5) __builtin_trap();
 
     const QJsonDocument after = QJsonDocument::fromJson(fuzz::read(path));
     if (!after.isArray()) __builtin_trap();

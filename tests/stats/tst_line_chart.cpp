@@ -47,19 +47,25 @@ private slots:
         QTest::addColumn<QStringList>("values");
         const double d = utc_day(2025, 12, 5);
         QTest::newRow("one point") << QVector<double>{d} << QVector<double>{10}
-                                   << QStringList{"12/04", "12/05", "12/05", "12/05", "12/05"}
+                                   << QStringList{"12/05"}
                                    << QStringList{"0", "3", "5", "8", "10"};
         QTest::newRow("two days") << QVector<double>{d, d + DAY} << QVector<double>{37.5, 10}
-                                  << QStringList{"12/05", "12/05", "12/05", "12/05", "12/06"}
+                                  << QStringList{"12/05", "12/06"}
                                   << QStringList{"0", "9", "19", "28", "38"};
+        QTest::newRow("three days") << QVector<double>{d, d + 2 * DAY} << QVector<double>{4, 8}
+                                    << QStringList{"12/05", "12/06", "12/07"}
+                                    << QStringList{"0", "2", "4", "6", "8"};
+        QTest::newRow("four days") << QVector<double>{d, d + 4 * DAY} << QVector<double>{4, 8}
+                                   << QStringList{"12/05", "12/06", "12/07", "12/08", "12/09"}
+                                   << QStringList{"0", "2", "4", "6", "8"};
         QTest::newRow("all zero") << QVector<double>{d, d + DAY} << QVector<double>{0, 0}
-                                  << QStringList{"12/05", "12/05", "12/05", "12/05", "12/06"}
+                                  << QStringList{"12/05", "12/06"}
                                   << QStringList{"-1", "-1", "0", "1", "1"};
         QTest::newRow("negative averages") << QVector<double>{d, d + DAY} << QVector<double>{-3, 9}
-                                           << QStringList{"12/05", "12/05", "12/05", "12/05", "12/06"}
+                                           << QStringList{"12/05", "12/06"}
                                            << QStringList{"-3", "0", "3", "6", "9"};
         QTest::newRow("only negative") << QVector<double>{d, d + DAY} << QVector<double>{-3, -1.5}
-                                       << QStringList{"12/05", "12/05", "12/05", "12/05", "12/06"}
+                                       << QStringList{"12/05", "12/06"}
                                        << QStringList{"-3", "-2", "-2", "-1", "0"};
     }
 
@@ -87,6 +93,12 @@ private slots:
         QCOMPARE(dot[0].width, 3.0);
         QCOMPARE(dot[0].points[0].x(), 96 + 656 / 2.0);
         QCOMPARE(dot[0].points[0].y(), 80.0);   // 5 is the top of 0..5
+        // Its one date label stands under it.
+        auto dates = of_kind(ChartGeometry::layout(800, 400, {d}, {5}, settings(4, 5), 28), ChartCommand::Text);
+        dates.removeIf([](const ChartCommand& c) { return c.align != ChartCommand::Center; });
+        QCOMPARE(dates.size(), 1);
+        QCOMPARE(dates[0].text, QStringLiteral("01/01"));
+        QCOMPARE(dates[0].points[0].x(), dot[0].points[0].x());
         auto line = of_kind(ChartGeometry::layout(800, 400, {d, d + DAY}, {0, 0}, settings(), 28), ChartCommand::Polyline);
         QCOMPARE(line[0].width, 2.0);
         QCOMPARE(line[0].points[0].y(), 80 + 248 / 2.0);

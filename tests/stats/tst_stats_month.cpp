@@ -4,6 +4,8 @@
 // record it had confirmed.
 #include "TestInstance.h"
 #include "app/globals/Files.h"
+#include "app/globals/Network.h"
+#include "engine/FileHash.h"
 #include "app/statistics/StatsMonthFile.h"
 #include "app/statistics/StatsRecords.h"
 #include <QDir>
@@ -95,6 +97,42 @@ private slots:
         QCOMPARE(ids(QJsonDocument::fromJson(read_all(month())).array()), count_up(2));
         // The page's readers keep what they parsed only while the month is unchanged.
         QCOMPARE(StatsRecords::read_records(files()).size(), 2);
+    }
+
+    // The hash an append hands on is the MD5 of the whole month as it is on
+    // disk, from a month that is new, empty, padded or cut off, and the
+    // user-file list that remotes compare with their copies carries it.
+    void each_append_gives_the_whole_months_md5_data() {
+        QTest::addColumn<QByteArray>("before");   // the month's text before the run; null: no file
+        QTest::newRow("no month") << QByteArray();
+        QTest::newRow("empty month") << QByteArray("[]");
+        QTest::newRow("white space after the bracket") << QByteArray("[ " + record(90) + " ]\n\n   \n");
+        QTest::newRow("a cut-off append") << QByteArray("[" + record(90) + ",{\"match_id\":\"9");
+    }
+    void each_append_gives_the_whole_months_md5() {
+        QFETCH(QByteArray, before);
+        const QString path = month();
+        if (!before.isNull()) write_all(path, before);
+        else QDir().mkpath(QFileInfo(path).absolutePath());
+        StatsMonthFile::Appender appender;
+        for (int n = 0; n < 4; ++n) {
+            const StatsMonthFile::Outcome out = appender.append(path, record(n), QStringLiteral("x"));
+            QVERIFY(out.ok);
+            QCOMPARE(out.md5, FileHash::md5_hex(path));
+            QCOMPARE(out.size, QFileInfo(path).size());
+            QCOMPARE(out.modified, QFileInfo(path).lastModified());
+        }
+        // Through the files service: the list's entry for the month.
+        QVERIFY(append(4));
+        Network* network = t->main()->Network;
+        QVERIFY(network);
+        network->finish_user_files_manifest();
+        const QJsonArray list = QJsonDocument::fromJson(read_all(t->user_dir() + "/exports/userFiles.json")).array();
+        QJsonObject entry;
+        for (const QJsonValue& v : list)
+            if (v.toObject().value("path") == MONTH) entry = v.toObject();
+        QCOMPARE(entry.value("hash").toString(), FileHash::md5_hex(path));
+        QCOMPARE(qint64(entry.value("size").toDouble()), QFileInfo(path).size());
     }
 
     // Every length a cut-off append can leave: the month before it is read whole.

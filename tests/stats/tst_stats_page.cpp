@@ -3,10 +3,12 @@
 // figures shown, and the filter state travelling between the peers.
 #include "TwoInstances.h"
 #include "app/Main.h"
+#include "app/globals/Files.h"
 #include "app/ScenePaths.h"
 #include "app/ui/components/DatePicker.h"
 #include "app/ui/pages/StatsPage.h"
 #include "engine/SceneTree.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -37,6 +39,14 @@ void write_stats(const QString& user_dir, const QJsonArray& records) {
 
 // 2025-03-20 02:00 UTC: the evening of the 19th west of UTC.
 constexpr qint64 NOW = 1742436000;
+
+// A match saved as the match runner saves it; true once it is on disk.
+bool save(TestInstance& t, const QJsonObject& record) {
+    bool on_disk = false;
+    t.main()->Files->append_stats(QStringLiteral("stats/stats_2025-03.json"), record.toVariantMap(), [&](bool ok) { on_disk = ok; });
+    t.main()->Files->finish_stats_writes();
+    return t.run_until([&] { return on_disk; });
+}
 
 StatsPage* live_page(TestInstance& t) {
     for (QQuickItem* c : t.main()->childItems())
@@ -151,6 +161,74 @@ private slots:
         QCOMPARE(page->shooter_index(), 0);
     }
 
+    // A filter change works on the records the page holds; a match saved
+    // while it is shown is in them at once.
+    void records_are_kept_across_filter_changes_and_refreshed_by_a_save() {
+        TestInstance t;
+        write_stats(t.user_dir(), march());
+        StatsPage* page = open(t);
+        QVERIFY(page);
+        const StatsMatch* held = page->records().constData();
+        QCOMPARE(page->records().size(), 4);
+        page->_on_shooter_selected(1);   // Ann
+        page->_on_hide_edits_toggled(true);
+        QCOMPARE(page->records().constData(), held);
+        QCOMPARE(page->match_count_text(), QStringLiteral("2"));
+        QVERIFY(save(t, match(utc(2025, 3, 15), "Deer", "Ann", {9})));
+        QCOMPARE(page->records().size(), 5);
+        QCOMPARE(page->match_count_text(), QStringLiteral("3"));
+        QCOMPARE(page->total_score_text(), QStringLiteral("28"));
+        // A new name of the month is offered at once.
+        QVERIFY(save(t, match(utc(2025, 3, 16), "Stag", "Dee", {4})));
+        QVERIFY(page->shooter_options().contains("Dee"));
+        QVERIFY(page->module_options().contains("Stag"));
+        QCOMPARE(page->shooter_index(), page->shooter_options().indexOf("Ann"));
+    }
+
+    // A tablet's copies are those it downloaded when it joined; what it shows
+    // are the simulator's figures of its records as they are now, also after
+    // it joins again.
+    void a_tablet_shows_the_simulators_records_as_they_are_now() {
+        TwoInstances two;
+        write_stats(two.sim().user_dir(), march());
+        write_stats(two.remote().user_dir(), march());   // as downloaded when it joined
+        QVERIFY(two.connect_remote());
+        for (TestInstance* t : {&two.sim(), &two.remote()}) t->tree()->set_unix_time_source([] { return double(NOW); });
+        QVERIFY(two.past_start_road());
+        QVERIFY(save(two.sim(), match(utc(2025, 3, 18), "Stag", "Dee", {7, 7})));
+        auto settled = [&](const QString& matches) {
+            StatsPage *sim = nullptr, *remote = nullptr;
+            return two.run_until([&] {
+                sim = live_page(two.sim());
+                remote = live_page(two.remote());
+                return sim && remote && sim->match_count_text() == matches && remote->match_count_text() == matches &&
+                       remote->shot_count_text() == sim->shot_count_text() && remote->hits_misses_text() == sim->hits_misses_text() &&
+                       remote->shooter_options() == sim->shooter_options() && remote->module_options() == sim->module_options() &&
+                       remote->series().y == sim->series().y;
+            });
+        };
+        engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::STATISTICS), false));
+        QVERIFY(settled("4"));
+        StatsPage* remote = live_page(two.remote());
+        QCOMPARE(remote->shot_count_text(), QStringLiteral("7"));
+        QCOMPARE(remote->total_score_text(), QStringLiteral("38"));
+        QVERIFY(remote->shooter_options().contains("Dee"));
+        // A filter chosen on the tablet narrows the simulator's records on both.
+        remote->_on_shooter_selected(remote->shooter_options().indexOf("Dee"));
+        QVERIFY(settled("1"));
+        QCOMPARE(live_page(two.remote())->total_score_text(), QStringLiteral("14"));
+        // The tablet leaves and joins again; another match is saved after that.
+        live_page(two.sim())->_on_home_button_up();
+        QVERIFY(two.run_until([&] { return !live_page(two.sim()) && !live_page(two.remote()); }));
+        two.remote().tree()->multiplayer()->set_multiplayer_peer(nullptr);
+        QVERIFY(two.run_until([&] { return two.sim().tree()->multiplayer()->get_peers().isEmpty(); }));
+        QVERIFY(two.connect_remote());
+        QVERIFY(save(two.sim(), match(utc(2025, 3, 19), "Stag", "Eve", {12})));
+        engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::STATISTICS), false));
+        QVERIFY(settled("5"));
+        QVERIFY(live_page(two.remote())->shooter_options().contains("Eve"));
+    }
+
     void filters_travel_between_the_simulator_and_a_remote() {
         TwoInstances two;
         write_stats(two.sim().user_dir(), march());
@@ -164,10 +242,9 @@ private slots:
         two.run(0.2);
         // A change on the remote shows on both.
         remote->_on_module_selected(remote->module_options().indexOf("Deer"));
-        QVERIFY(two.run_until([&] { return sim->module_index() == sim->module_options().indexOf("Deer"); }));
+        QVERIFY(two.run_until([&] { return sim->module_index() == sim->module_options().indexOf("Deer") && remote->match_count_text() == "2"; }));
         QCOMPARE(remote->module_index(), remote->module_options().indexOf("Deer"));
         QCOMPARE(sim->match_count_text(), QStringLiteral("2"));
-        QCOMPARE(remote->match_count_text(), QStringLiteral("2"));
         // A change on the simulator shows on the remote; a shooter the remote
         // does not know leaves its selection.
         sim->_on_hide_edits_toggled(true);

@@ -60,19 +60,28 @@ QVector<ChartCommand> ChartGeometry::layout(double w, double h, const QVector<do
     }
     const QVector<double> xs = xs_in.first(n), ys = ys_in.first(n);
     double min_x = *std::min_element(xs.begin(), xs.end()), max_x = *std::max_element(xs.begin(), xs.end());
-    if (min_x == max_x) {
+    const bool one_time = min_x == max_x;
+    if (one_time) {
         min_x -= 1.0;
         max_x += 1.0;
     }
     const auto [min_y, max_y] = y_range(ys);
     const int nx = std::max(2, s.x_tick_count), ny = std::max(2, s.y_tick_count);
+    const double label_y = bottom + 8 + s.label_font_size;
+    // Each date is written once, under the first line that falls on it; a
+    // lone time has its date under its dot alone (the second either side of
+    // it would otherwise name the day before).
+    QString last_label;
     for (int i = 0; i < nx; ++i) {
         const double t = double(i) / (nx - 1);
         const double x = snap(left + t * pw);
         out.append(line({x, snap(top)}, {x, snap(bottom)}, s.grid_color, s.grid_line_width));
-        out.append(text({left + t * pw, bottom + 8 + s.label_font_size}, date_label(min_x + t * (max_x - min_x)),
-                        s.text_color, ChartCommand::Center));
+        const QString label = date_label(min_x + t * (max_x - min_x));
+        if (one_time || label == last_label) continue;
+        last_label = label;
+        out.append(text({left + t * pw, label_y}, label, s.text_color, ChartCommand::Center));
     }
+    if (one_time) out.append(text({left + pw / 2.0, label_y}, date_label(xs.first()), s.text_color, ChartCommand::Center));
     for (int i = 0; i < ny; ++i) {
         const double t = double(i) / (ny - 1);
         const double y = snap(bottom - t * ph);

@@ -8,9 +8,10 @@
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
+#include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QDateTime>
 
-VELMO_LAYOUT_PATHS(ScenePaths::STATISTICS, {StatsPage::PICKER_PATH, StatsPage::CHART_PATH});
+VELMO_LAYOUT_PATHS(ScenePaths::STATISTICS, {StatsPage::PICKER_PATH, StatsPage::CHART_PATH, StatsPage::SYNC_PATH});
 
 StatsPage::StatsPage(QQuickItem* parent) : Node(parent) {
     rpc_config(QStringLiteral("_rpc_go_home"), RpcMode::AnyPeer, true, true);
@@ -23,7 +24,9 @@ DatePicker* StatsPage::_picker() const { return required<DatePicker>(QLatin1Stri
 
 void StatsPage::_ready() {
     Main* m = main_of(this);
+    if (auto* sync = required<MultiplayerSynchronizer>(QLatin1String(SYNC_PATH))) sync->properties = {QStringLiteral("simulator_view")};
     _records = StatsRecords::read_records(m ? m->Files.data() : nullptr);
+    if (m && m->Files) connect(m->Files.data(), &Files::stats_saved, this, &StatsPage::_reload_records);
     _set_default_date_range();
     _rebuild_options();
     if (DatePicker* picker = _picker()) {
@@ -76,22 +79,51 @@ int StatsPage::_index_of(const QStringList& values, const QString& value) {
 
 QString StatsPage::_pick(const QStringList& values, int index) { return index >= 1 ? values.value(index - 1) : QString(); }
 
-// Options come from the completed matches in the date range; a selection
-// that is gone falls back to the all-entry.
+// Options come from the completed matches in the date range, built again
+// only when the range or the records changed; a selection that is gone falls
+// back to the all-entry.
 void StatsPage::_rebuild_options() {
     _update_date_filter();
-    _options = StatsQuery::options(_records, _filter);
+    StatsOptions options = _options;
+    if (_shows_simulator_view()) {
+        const auto texts = [this](const char* key) {
+            QStringList out;
+            for (const QVariant& v : _simulator_view.value(QLatin1String(key)).toList())
+                if (v.typeId() == QMetaType::QString && !v.toString().isEmpty() && v.toString().size() <= MAX_OPTION_LENGTH) out.append(v.toString());
+            return out;
+        };
+        options = {texts("shooters"), texts("modules"), texts("module_types")};
+        _options_for.reset();
+    } else if (!_options_for || *_options_for != _filter.date_bounds) {
+        options = StatsQuery::options(_records, _filter);
+        _options_for = _filter.date_bounds;
+    }
+    if (options.shooters != _options.shooters || options.modules != _options.modules || options.module_types != _options.module_types) {
+        _options = std::move(options);
+        emit options_changed();
+    }
     if (!_options.shooters.contains(_filter.shooter)) _filter.shooter.clear();
     if (!_options.modules.contains(_filter.module)) _filter.module.clear();
     if (!_options.module_types.contains(_filter.module_type)) _filter.module_type.clear();
-    emit options_changed();
     emit selection_changed();
 }
 
 void StatsPage::_recompute() {
     _update_date_filter();
-    _figures = StatsQuery::figures(_records, _filter);
-    _series = StatsQuery::series(_records, _filter);
+    if (_shows_simulator_view()) {
+        _figures = StatsFigures::from_map(_simulator_view.value(QStringLiteral("figures")).toMap());
+        const QVariantList xs = _simulator_view.value(QStringLiteral("days")).toList();
+        const QVariantList ys = _simulator_view.value(QStringLiteral("averages")).toList();
+        _series = StatsSeries{};
+        for (qsizetype i = 0; i < std::min(xs.size(), ys.size()); ++i) {
+            _series.x.append(xs.at(i).toDouble());
+            _series.y.append(ys.at(i).toDouble());
+        }
+    } else {
+        StatsView view = StatsQuery::view(_records, _filter);
+        _figures = view.figures;
+        _series = std::move(view.series);
+    }
     if (auto* chart = required<SimpleLineChart>(QLatin1String(CHART_PATH))) {
         if (_series.x.isEmpty()) chart->clear_series();
         else {
@@ -100,6 +132,60 @@ void StatsPage::_recompute() {
         }
     }
     emit figures_changed();
+    _publish_view();
+}
+
+// A match saved while the page is shown: only its month is parsed again.
+void StatsPage::_reload_records() {
+    Main* m = main_of(this);
+    _records = StatsRecords::read_records(m ? m->Files.data() : nullptr);
+    _options_for.reset();
+    _guard = true;
+    _rebuild_options();
+    _recompute();
+    _guard = false;
+}
+
+bool StatsPage::_shows_simulator_view() const {
+    const Globals* g = globals_of(this);
+    return !_simulator_view.isEmpty() && g && g->is_remote();
+}
+
+void StatsPage::set_simulator_view(const QVariantMap& view) {
+    if (view == _simulator_view) return;
+    _simulator_view = view;
+    emit simulator_view_changed();
+}
+
+// What the simulator shows, for its replication node to carry to the remotes.
+void StatsPage::_publish_view() {
+    const Globals* g = globals_of(this);
+    if (!g || !g->is_main()) return;
+    const auto list = [](const QStringList& texts) { return QVariantList(texts.cbegin(), texts.cend()); };
+    QVariantList days, averages;
+    for (double x : std::as_const(_series.x)) days.append(x);
+    for (double y : std::as_const(_series.y)) averages.append(y);
+    set_simulator_view({{QStringLiteral("state"), filter_state()},
+                        {QStringLiteral("shooters"), list(_options.shooters)},
+                        {QStringLiteral("modules"), list(_options.modules)},
+                        {QStringLiteral("module_types"), list(_options.module_types)},
+                        {QStringLiteral("figures"), _figures.to_map()},
+                        {QStringLiteral("days"), days},
+                        {QStringLiteral("averages"), averages}});
+}
+
+// The simulator's filters, set here as they are there (under the guard).
+void StatsPage::_adopt_simulator_view() {
+    const QVariantMap state = _simulator_view.value(QStringLiteral("state")).toMap();
+    _apply_date_range(state.value(QStringLiteral("date_range")).toMap());
+    const auto text = [&state](const char* key) {
+        const QVariant v = state.value(QLatin1String(key));
+        return v.typeId() == QMetaType::QString ? v.toString() : QString();
+    };
+    _filter.shooter = text("shooter");
+    _filter.module = text("module");
+    _filter.module_type = text("module_type");
+    _filter.exclude_edits = state.value(QStringLiteral("exclude_edits"), false).toBool();
 }
 
 QVariantMap StatsPage::filter_state() const {
@@ -132,6 +218,7 @@ void StatsPage::_on_reset_button_up() { rpc(QStringLiteral("_rpc_reset_filters")
 
 void StatsPage::_on_synchronized() {
     _guard = true;
+    if (_shows_simulator_view()) _adopt_simulator_view();
     _rebuild_options();
     _recompute();
     _guard = false;
@@ -171,18 +258,26 @@ static void select_value(const QVariantMap& state, const char* key, const QStrin
     else if (value.size() <= StatsPage::MAX_OPTION_LENGTH && options.contains(value)) selected = value;
 }
 
+// A complete range of valid dates goes into the picker; anything else leaves its range.
+void StatsPage::_apply_date_range(const QVariantMap& range) {
+    DatePicker* picker = _picker();
+    if (!picker || !range.value(QStringLiteral("is_complete")).toBool()) return;
+    QVariantMap start = checked_date(range.value(QStringLiteral("start_date")));
+    QVariantMap end = checked_date(range.value(QStringLiteral("end_date")));
+    if (start.isEmpty() || end.isEmpty()) return;
+    if (DatePicker::day_number(start) > DatePicker::day_number(end)) std::swap(start, end);
+    // Every change sends the range along: the same range builds no new calendar.
+    const QVariantMap now = picker->get_selected_date_range();
+    if (now.value(QStringLiteral("is_complete")).toBool() &&
+        DatePicker::day_number(now.value(QStringLiteral("start_date")).toMap()) == DatePicker::day_number(start) &&
+        DatePicker::day_number(now.value(QStringLiteral("end_date")).toMap()) == DatePicker::day_number(end))
+        return;
+    picker->set_date_range(start, end);
+}
+
 void StatsPage::_rpc_apply_filter_state(const QVariantMap& state) {
     _guard = true;
-    const QVariantMap range = state.value(QStringLiteral("date_range")).toMap();
-    DatePicker* picker = _picker();
-    if (picker && range.value(QStringLiteral("is_complete")).toBool()) {
-        QVariantMap start = checked_date(range.value(QStringLiteral("start_date")));
-        QVariantMap end = checked_date(range.value(QStringLiteral("end_date")));
-        if (!start.isEmpty() && !end.isEmpty()) {
-            if (DatePicker::day_number(start) > DatePicker::day_number(end)) std::swap(start, end);
-            picker->set_date_range(start, end);
-        }
-    }
+    _apply_date_range(state.value(QStringLiteral("date_range")).toMap());
     _rebuild_options();
     select_value(state, "shooter", _options.shooters, _filter.shooter);
     select_value(state, "module", _options.modules, _filter.module);

@@ -1,9 +1,12 @@
 #pragma once
 // The statistics dashboard: every match record of the "stats" folder, read
-// once when the page is shown, narrowed by a date range, a shooter, a module,
-// a module type and whether re-done or edited shots count, shown as four
-// tiles, a line of further figures and the average match total per UTC day.
-// Each peer computes from its own files; only the filter state travels.
+// when the page is shown and again when a match is saved meanwhile, narrowed
+// by a date range, a shooter, a module, a module type and whether re-done or
+// edited shots count, shown as four tiles, a line of further figures and the
+// average match total per UTC day. The filter state travels between the
+// peers; the simulator computes from its records as they are now and
+// replicates what it shows (simulator_view), which a remote shows in place of
+// what its copies, downloaded when it joined, would give.
 #include "app/statistics/StatsQuery.h"
 #include "engine/Node.h"
 #include <QStringList>
@@ -29,6 +32,7 @@ class StatsPage : public Node {
     Q_PROPERTY(QString hit_rate_text READ hit_rate_text NOTIFY figures_changed)
     Q_PROPERTY(QString hits_misses_text READ hits_misses_text NOTIFY figures_changed)
     Q_PROPERTY(bool chart_visible READ chart_visible NOTIFY figures_changed)
+    Q_PROPERTY(QVariantMap simulator_view READ simulator_view WRITE set_simulator_view NOTIFY simulator_view_changed)
 public:
     explicit StatsPage(QQuickItem* parent = nullptr);
 
@@ -40,6 +44,7 @@ public:
     static constexpr const char* CHART_PATH = "Chart";
     // A filter value from a peer longer than any name we keep is no option.
     static constexpr int MAX_OPTION_LENGTH = 256;
+    static constexpr const char* SYNC_PATH = "Sync";
 
     QStringList shooter_options() const { return _options_with_all(ALL_SHOOTERS, _options.shooters); }
     QStringList module_options() const { return _options_with_all(ALL_MODULES, _options.modules); }
@@ -61,6 +66,10 @@ public:
     const StatsSeries& series() const { return _series; }
     // The filters as they travel between peers.
     QVariantMap filter_state() const;
+    // The simulator's filter state, option lists, figures and chart series;
+    // empty on a remote until the simulator's arrives.
+    QVariantMap simulator_view() const { return _simulator_view; }
+    void set_simulator_view(const QVariantMap& view);
 
     // User changes from the layout (by list index; 0 is the all-entry).
     Q_INVOKABLE void _on_shooter_selected(int index);
@@ -84,6 +93,7 @@ signals:
     void options_changed();
     void selection_changed();
     void figures_changed();
+    void simulator_view_changed();
 
 private:
     static QStringList _options_with_all(const char* all, const QStringList& values);
@@ -92,6 +102,12 @@ private:
     void _set_default_date_range();
     void _rebuild_options();
     void _recompute();
+    void _reload_records();
+    // A remote that has the simulator's view shows it, not its own copies.
+    bool _shows_simulator_view() const;
+    void _adopt_simulator_view();
+    void _apply_date_range(const QVariantMap& range);
+    void _publish_view();
     // Sends the current state, with key set to value when a key is given.
     void _send_filter_state(const QString& key = {}, const QVariant& value = {});
     void _update_date_filter();
@@ -100,6 +116,9 @@ private:
     QVector<StatsMatch> _records;
     StatsFilter _filter;
     StatsOptions _options;
+    // The date bounds the option lists were built for; none while they must be built.
+    std::optional<std::optional<std::pair<qint64, qint64>>> _options_for;
+    QVariantMap _simulator_view;
     StatsFigures _figures;
     StatsSeries _series;
     bool _guard = false;
