@@ -58,6 +58,13 @@ class TestModulesPagePeers : public QObject {
                             {"md5", QString(QCryptographicHash::hash(pack, QCryptographicHash::Md5).toHex())},
                             {"size", pack.size()}}};
     }
+    // "/deer.pck" sends the first `at` bytes of `pack`, then nothing more.
+    static void serve_stalled(PackHttpServer& http, const QByteArray& pack, qint64 at) {
+        PackHttpServer::Route stall;
+        stall.body = pack;
+        stall.stall_at = at;
+        http.set("/deer.pck", stall);
+    }
     // A pack in an instance's "modules" folder, put there once both peers
     // are connected, so it is there when the page opens on each.
     static void install(TestInstance& t, const QString& name, const QByteArray& bytes) {
@@ -284,10 +291,7 @@ private slots:
         PackHttpServer http;
         const QByteArray old_pack("installed");
         const QByteArray pack(256 * qsizetype{1024}, 'u');
-        PackHttpServer::Route stall;
-        stall.body = pack;
-        stall.stall_at = 64 * qint64{1024};
-        http.set("/deer.pck", stall);
+        serve_stalled(http, pack, 64 * qint64{1024});
         open_with_update(deer_catalogue(http, pack), old_pack);
         // The installed pack differs from the catalogue's: an update is offered.
         QVERIFY(deer(sim_page)->has_update() && deer(sim_page)->download_shown());
@@ -321,10 +325,7 @@ private slots:
     void a_lost_final_state_comes_again_when_the_card_is_shown_again() {
         PackHttpServer http;
         const QByteArray pack(256 * qsizetype{1024}, 'p');
-        PackHttpServer::Route stall;
-        stall.body = pack;
-        stall.stall_at = 64 * qint64{1024};
-        http.set("/deer.pck", stall);
+        serve_stalled(http, pack, 64 * qint64{1024});
         open_with_catalogue(deer_catalogue(http, pack));
         deer(remote_page)->_on_download_button_up();
         QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown() && deer(remote_page)->progress() >= 64 * qsizetype{1024}; }));
@@ -394,10 +395,7 @@ private slots:
         QFETCH(bool, stop_all);
         PackHttpServer http;
         const QByteArray pack(256 * qsizetype{1024}, 'p');
-        PackHttpServer::Route stall;
-        stall.body = pack;
-        stall.stall_at = 64 * qint64{1024};
-        http.set("/deer.pck", stall);
+        serve_stalled(http, pack, 64 * qint64{1024});
         open_with_catalogue(deer_catalogue(http, pack));
         QVERIFY(deer(sim_page) && deer(remote_page));
         QVERIFY(deer(remote_page)->download_shown());
@@ -426,10 +424,7 @@ private slots:
     void a_card_under_way_is_not_started_again() {
         PackHttpServer http;
         const QByteArray pack(64 * qsizetype{1024}, 'r');
-        PackHttpServer::Route stall;
-        stall.body = pack;
-        stall.stall_at = 1024;
-        http.set("/deer.pck", stall);
+        serve_stalled(http, pack, 1024);
         open_with_catalogue(deer_catalogue(http, pack));
         deer(sim_page)->_on_download_button_up();
         QVERIFY(two->run_until([&] { return http.count("/deer.pck") == 1 && deer(remote_page)->stop_shown(); }));
