@@ -213,11 +213,8 @@ private slots:
         };
         QVERIFY(two->run_until([&] { return in_lobby(0) && in_lobby(1); }));
         for (int i : {0, 1}) {
-            Main* m = two->remote(i).main();
-            QCOMPARE(m->Network->config.server_port, port);
-            QVERIFY(two->reload_services(i));
-            m->Network->connect_to_server(QStringLiteral("127.0.0.1"), port);
-            m->_current_scene->deleteLater();   // the lobby frees itself once it has connected
+            QCOMPARE(two->remote_network(i)->config.server_port, port);
+            QVERIFY(two->rejoin(i, port));
         }
         if (rejoin_on_settings) {
             QVERIFY(two->run_until([&] {

@@ -419,6 +419,26 @@ private slots:
         QVERIFY(!two->remote().main()->Flags->module_download_or_remove_pending_restart);
     }
 
+    // A remote that joins again while the simulator downloads shows the run
+    // on the page it receives anew.
+    void a_rejoining_remote_shows_the_run_under_way() {
+        PackHttpServer http;
+        const QByteArray pack(256 * qsizetype{1024}, 'j');
+        serve_stalled(http, pack, 64 * qint64{1024});
+        open_with_catalogue(deer_catalogue(http, pack));
+        deer(sim_page)->_on_download_button_up();
+        QVERIFY(two->run_until([&] { return deer(sim_page)->progress() >= 64 * qsizetype{1024}; }));
+        Main* m = two->remote().main();
+        m->_rpc_go_to_remote_lobby(0, 0);
+        QVERIFY(two->run_until([&] { return m->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH) && !page_of(two->remote()); }));
+        QVERIFY(two->rejoin());
+        QVERIFY(two->run_until([&] { return (remote_page = page_of(two->remote())) && deer(remote_page); }));
+        two->run(0.5);
+        QCOMPARE(controls(remote_page, "deer.pck"), (QList<bool>{false, true, true, false, false}));
+        QCOMPARE(controls(remote_page, "deer.pck"), controls(sim_page, "deer.pck"));
+        QCOMPARE(deer(remote_page)->maximum(), deer(sim_page)->maximum());
+    }
+
     // A card under way is not started again by a Download that reaches the
     // simulator late (the remote still showed Download).
     void a_card_under_way_is_not_started_again() {

@@ -100,7 +100,6 @@ void ModulesPage::_ready() {
         m->Files->make_directory(QStringLiteral("moduleImages"));
     }
     _fill_from_local_records();
-    if (!on_simulator()) connect(multiplayer(), &MultiplayerAPI::connected_to_server, this, &ModulesPage::_request_download_states, Qt::UniqueConnection);
     if (m && m->Database) {
         connect(m->Database, &Database::got_modules, this, &ModulesPage::_on_got_modules, Qt::UniqueConnection);
         if (!on_simulator()) {

@@ -113,8 +113,9 @@ public:
     // From the simulator only, to the others; unreliable.
     Q_INVOKABLE void _rpc_sync_download_state(const QString& file_key, const QString& state, double progress, double maximum);
     // A remote asks the simulator for a card's whole state when the card is
-    // made or shown again, and after a reconnect; the simulator answers, and
-    // tells the remotes of its own cards once it has made them.
+    // made (also on the page a reconnected remote receives) or shown again;
+    // the simulator answers, and tells the remotes of its own cards once it
+    // has made them.
     Q_INVOKABLE void _rpc_request_download_state(const QString& file_key);
     Q_INVOKABLE void _rpc_apply_download_state(const QString& file_key, bool download, bool stop, bool progress_bar, bool remove, bool update,
                                                double progress, double maximum);
