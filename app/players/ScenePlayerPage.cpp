@@ -25,6 +25,8 @@ ScenePlayerPage::ScenePlayerPage(QQuickItem* parent)
     rpc_config(QStringLiteral("_rpc_redo"), RpcMode::AnyPeer, true);
     rpc_config(QStringLiteral("_rpc_edit"), RpcMode::AnyPeer, true);
     rpc_config(QStringLiteral("_rpc_quit"), RpcMode::AnyPeer, true);
+    rpc_config(QStringLiteral("_rpc_request_bar_clock"), RpcMode::AnyPeer, false);
+    rpc_config(QStringLiteral("_rpc_apply_bar_clock"), RpcMode::Authority, false);
 }
 
 ScenePlayerPage::~ScenePlayerPage() = default;
@@ -145,6 +147,36 @@ void ScenePlayerPage::_enter_common() {
     _post_shot_time = _read_post_shot_time();
     _shot_taken = false;
     _last_shot_pos.reset();
+    _share_bar_clock();
+}
+
+// ---- the bar's clock on the remotes ----
+
+void ScenePlayerPage::_share_bar_clock() {
+    BottomBar* b = bar();
+    if (!b) return;
+    if (is_authority()) connect(b, &BottomBarBase::time_changed, this, &ScenePlayerPage::_send_bar_clock, Qt::UniqueConnection);
+    else if (has_peer()) rpc_id(1, QStringLiteral("_rpc_request_bar_clock"));
+}
+
+void ScenePlayerPage::_send_bar_clock() {
+    MultiplayerAPI* mp = multiplayer();
+    if (mp && mp->has_multiplayer_peer() && !mp->get_peers().isEmpty()) rpc(QStringLiteral("_rpc_apply_bar_clock"), {bar()->time()});
+}
+
+void ScenePlayerPage::_rpc_request_bar_clock() {
+    MultiplayerAPI* mp = multiplayer();
+    BottomBar* b = bar();
+    if (!mp || !b || !is_authority()) return;
+    const int sender = mp->get_remote_sender_id();
+    if (sender > 0) rpc_id(sender, QStringLiteral("_rpc_apply_bar_clock"), {b->time()});
+}
+
+void ScenePlayerPage::_rpc_apply_bar_clock(double time) {
+    MultiplayerAPI* mp = multiplayer();
+    BottomBar* b = bar();
+    if (!mp || !b || is_authority() || mp->get_remote_sender_id() != 1 || !std::isfinite(time)) return;
+    b->set_time(time);
 }
 
 double ScenePlayerPage::_read_post_shot_time() const {

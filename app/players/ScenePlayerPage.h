@@ -120,6 +120,11 @@ public:
     Q_INVOKABLE void _rpc_redo();
     Q_INVOKABLE void _rpc_edit();
     Q_INVOKABLE void _rpc_quit();
+    // The bar's clock moves on the simulator alone; a remote's bar shows the
+    // simulator's: it asks for it when its page comes, and takes each new
+    // value the simulator's bar reaches.
+    Q_INVOKABLE void _rpc_request_bar_clock();
+    Q_INVOKABLE void _rpc_apply_bar_clock(double time);
 
     void _input(const InputEvent& event) override;
 
@@ -237,7 +242,11 @@ protected:
     ShotStopwatch _stopwatch;
     QPointer<Tween> _flash_tween;
 
+private slots:
+    void _send_bar_clock();
+
 private:
+    void _share_bar_clock();
     double _read_post_shot_time() const;
     bool _is_on_control(const QPointF& root_position) const;
     bool _read_scene_file();

@@ -8,8 +8,11 @@
 #include "app/globals/Files.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Modules.h"
+#include "app/globals/Network.h"
 #include "app/ui/components/BaseButton.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
+#include "app/ui/components/ModulePicture.h"
+#include "app/ui/pages/SettingsPage.h"
 #include <QtTest>
 
 using namespace home_test;
@@ -166,6 +169,87 @@ private slots:
         far->_on_button_up();
         QVERIFY(two->run_until([&] { return card(sim_home, "Game", "g35")->selected() && far->selected(); }));
         for (TestInstance* t : {&two->sim(), &two->remote()}) QCOMPARE(modules(*t)->selected_module_key(), QString("g35"));
+    }
+
+    // A change of the server port sends every remote to its lobby; each
+    // joins again on the new port (its services made anew, as the lobby
+    // does) and lands on the simulator's home page with its selection:
+    // changed on the home page's service directly, or as the settings page
+    // does it, whose Done takes every peer home as the remotes leave.
+    void remotes_rejoining_after_a_port_change_show_the_selection_data() {
+        QTest::addColumn<bool>("from_settings");
+        QTest::addColumn<bool>("rejoin_on_settings");
+        QTest::newRow("on the home page") << false << false;
+        QTest::newRow("by the settings page's Done") << true << false;
+        QTest::newRow("rejoining the settings page, then Done") << true << true;
+    }
+    void remotes_rejoining_after_a_port_change_show_the_selection() {
+        QFETCH(bool, from_settings);
+        QFETCH(bool, rejoin_on_settings);
+        two->add_remote();
+        auto second_window = std::make_unique<AppWindow>(two->remote(1).tree());
+        second_window->resize(1280, 800);
+        second_window->show();
+        QVERIFY(two->connect_remote(1));
+        QVERIFY(two->run_until([&] { return live_home(two->remote(1)) != nullptr; }));
+        card(remote_home, "Photo", "demo_still_targets")->_on_button_up();
+        QVERIFY(two->run_until([&] { return modules(two->sim())->selected_module_key() == "demo_still_targets"; }));
+        two->run(0.3);
+        const int port = TwoInstances::free_tcp_port();
+        if (from_settings) {
+            remote_home->_on_settings_button_up();
+            SettingsPage* settings = nullptr;
+            QVERIFY(two->run_until([&] { return (settings = qobject_cast<SettingsPage*>(two->sim().main()->_current_scene.data())) && settings->is_node_ready(); }));
+            two->run(0.5);
+            settings->_on_com_port_value_changed(port, 0);
+            two->run(0.2);
+            if (rejoin_on_settings) two->sim_network()->apply_settings({{"serverPort", port}});
+            else two->remote(1).tree()->root()->findChild<SettingsPage*>()->_on_done_button_up();   // a tablet's Done
+        } else {
+            two->sim_network()->apply_settings({{"serverPort", port}});
+        }
+        auto in_lobby = [&](int i) {
+            return two->remote(i).main()->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH);
+        };
+        QVERIFY(two->run_until([&] { return in_lobby(0) && in_lobby(1); }));
+        for (int i : {0, 1}) {
+            QCOMPARE(two->remote_network(i)->config.server_port, port);
+            QVERIFY(two->rejoin(i, port));
+        }
+        if (rejoin_on_settings) {
+            QVERIFY(two->run_until([&] {
+                for (int i : {0, 1})
+                    if (!two->sim_network()->remote_packs_ready.value(two->remote_id(i), false)) return false;
+                return true;
+            }));
+            two->run(0.5);
+            auto* settings = two->remote(1).tree()->root()->findChild<SettingsPage*>();
+            QVERIFY(settings);
+            settings->_on_done_button_up();
+        }
+        QVERIFY(two->run_until([&] {
+            for (int i : {0, 1})
+                if (!live_home(two->remote(i)) || !two->sim_network()->remote_packs_ready.value(two->remote_id(i), false)) return false;
+            return (sim_home = live_home(two->sim())) != nullptr;
+        }, 10.0));
+        two->run(0.5);
+        HomeModuleThumbnail* sim_card = card(sim_home, "Photo", "demo_still_targets");
+        QVERIFY(sim_card->selected());
+        for (int i : {0, 1}) {
+            HomePage* home = live_home(two->remote(i));
+            QCOMPARE(modules(two->remote(i))->selected_module_key(), QString("demo_still_targets"));
+            QCOMPARE(modules(two->remote(i))->selected_module(), sim_card->get_path());
+            QVERIFY(card(home, "Photo", "demo_still_targets")->selected());
+            QCOMPARE(home->description(), sim_home->description());
+            QVERIFY(!home->description().isEmpty());
+            // The preview shows the module's cover, not the page's empty picture.
+            auto* picture = home->get<ModulePicture>("Panel/Image");
+            auto* sim_picture = sim_home->get<ModulePicture>("Panel/Image");
+            QVERIFY(picture->has_texture());
+            QCOMPARE(picture->texture().size(), sim_picture->texture().size());
+            QCOMPARE(picture->opacity(), 1.0);
+            QCOMPARE(home->description_opacity(), 1.0);
+        }
     }
 
     void a_remote_without_a_connection_goes_to_its_lobby() {

@@ -58,6 +58,13 @@ class TestModulesPagePeers : public QObject {
                             {"md5", QString(QCryptographicHash::hash(pack, QCryptographicHash::Md5).toHex())},
                             {"size", pack.size()}}};
     }
+    // "/deer.pck" sends the first `at` bytes of `pack`, then nothing more.
+    static void serve_stalled(PackHttpServer& http, const QByteArray& pack, qint64 at) {
+        PackHttpServer::Route stall;
+        stall.body = pack;
+        stall.stall_at = at;
+        http.set("/deer.pck", stall);
+    }
     // A pack in an instance's "modules" folder, put there once both peers
     // are connected, so it is there when the page opens on each.
     static void install(TestInstance& t, const QString& name, const QByteArray& bytes) {
@@ -66,15 +73,26 @@ class TestModulesPagePeers : public QObject {
         if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     }
     // `installed`: a pack both peers hold before the page opens.
-    void open_with_catalogue(const QVariantList& catalogue, const QByteArray& installed = {}) {
+    void open_with_catalogue(const QVariantList& catalogue, const QByteArray& installed = {}, const std::function<void()>& more = {}) {
         open({}, [&](Main* m) {
             m->Database->Modules = catalogue;
             two->remote().main()->Database->Modules = catalogue;
             if (!installed.isEmpty())
                 for (TestInstance* t : both()) install(*t, QStringLiteral("deer.pck"), installed);
+            if (more) more();
         });
         for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
         two->run(0.6);
+    }
+    // Both peers hold `installed` as "deer.pck", the simulator with the
+    // record of the module's first version: the catalogue's second one is an update.
+    void open_with_update(QVariantList catalogue, const QByteArray& installed) {
+        QVariantMap entry = catalogue.first().toMap();
+        entry.insert("version", "2");
+        catalogue = {entry};
+        open_with_catalogue(catalogue, installed, [&] {
+            install(two->sim(), "deer.version", R"({"version":"1","md5":""})");
+        });
     }
     static ModuleDownloadFlow* deer(ModulesPage* p) {
         HomeModuleThumbnail* c = p->find_card_by_file_key("deer.pck");
@@ -151,6 +169,34 @@ private slots:
         for (TestInstance* t : both()) QVERIFY(t->main()->Files->read_json_array("favorites.json").isEmpty());
     }
 
+    // A row makes its cards as they come into view: the cards made after
+    // Clear All, far along a row, are unticked on both sides too.
+    void clear_all_unticks_the_cards_made_later() {
+        open({}, [&](Main*) {
+            for (TestInstance* t : both())
+                for (int i = 0; i < 16; ++i) {
+                    const QString key = QString("g%1").arg(i, 2, 10, QLatin1Char('0'));
+                    t->main()->Modules->register_module(key, {{"name", "Game " + key}, {"type", "game"}});
+                    t->main()->Modules->set_favorite(key, true);
+                }
+        });
+        for (ModulesPage* p : {sim_page, remote_page}) QVERIFY(!card(p, "Favorite", "Games", "g15"));
+        remote_page->_on_clear_all_button_up();
+        QVERIFY(two->run_until([&] { return questions(two->remote(), ModulesPage::CLEAR_FAVORITES_TEXT).size() == 1; }));
+        questions(two->remote(), ModulesPage::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
+        QVERIFY(two->run_until([&] { return two->sim().main()->Modules->favorite_keys.isEmpty()
+                                            && two->remote().main()->Modules->favorite_keys.isEmpty(); }));
+        two->run(0.2);
+        for (ModulesPage* p : {sim_page, remote_page}) {
+            HomeModuleThumbnail* later = row(p, "Favorite", "Games")->card_for_key("g15");
+            QVERIFY(later);
+            QVERIFY(!later->get<ToggleButton>("Checked")->button_pressed());
+            QCOMPARE(later->module_record().value("favorite"), QVariant(false));
+            for (int i = 0; i < 16; ++i)
+                QCOMPARE(row(p, "Favorite", "Games")->modules()->entry_at(i)->record.value("favorite"), QVariant(false));
+        }
+    }
+
     void a_collection_deleted_from_either_side_goes_on_both_data() {
         QTest::addColumn<bool>("from_remote");
         QTest::newRow("remote taps") << true;
@@ -197,18 +243,103 @@ private slots:
         QVERIFY(questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).isEmpty());
     }
 
-    // Without a catalogue a video module counts as installed on a remote
-    // with its main and 720p packs, on the simulator only with all three.
-    void a_video_module_needs_fewer_packs_on_a_remote() {
-        open({}, [&](Main*) {
-            for (TestInstance* t : both())
-                for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("demo_moving_targets") + suffix, "pack");
-        });
-        HomeModuleThumbnail* sim_card = card(sim_page, "Download", "Video", "demo_moving_targets");
-        HomeModuleThumbnail* remote_card = card(remote_page, "Download", "Video", "demo_moving_targets");
-        QVERIFY(sim_card && remote_card);
-        QVERIFY(sim_card->download()->download_shown() && !sim_card->show_remove());
-        QVERIFY(!remote_card->download()->download_shown() && remote_card->show_remove());
+    // What a card shows: Download, Stop, the progress bar, Remove, the update badge.
+    static QList<bool> controls(HomeModuleThumbnail* c) {
+        ModuleDownloadFlow* f = c->download();
+        return {f->download_shown(), f->stop_shown(), f->progress_shown(), c->show_remove(), f->has_update()};
+    }
+    static QList<bool> controls(ModulesPage* p, const QString& file_key) {
+        HomeModuleThumbnail* c = p->find_card_by_file_key(file_key);
+        return c ? controls(c) : QList<bool>{};
+    }
+
+    // The packs are the simulator's: a remote's card shows what the
+    // simulator's card shows, whatever the remote's own folder holds (it
+    // has no version records, and a video module's 720p pack is enough
+    // there).
+    void a_remote_card_shows_the_simulators_install_state_data() {
+        QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<QString>("file_key");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::newRow("registry video module without its 1080p pack") << false << "demo_moving_targets.pck"
+                                                                       << QList<bool>{true, false, false, false, false};
+        QTest::newRow("catalogue module with an update") << true << "deer.pck" << QList<bool>{true, false, false, false, true};
+    }
+    void a_remote_card_shows_the_simulators_install_state() {
+        QFETCH(bool, catalogue);
+        QFETCH(QString, file_key);
+        QFETCH(QList<bool>, shown);
+        PackHttpServer http;
+        if (catalogue) {
+            open_with_update(deer_catalogue(http, "new"), "installed");
+        } else {
+            open({}, [&](Main*) {
+                for (TestInstance* t : both())
+                    for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("demo_moving_targets") + suffix, "pack");
+            });
+        }
+        two->run(0.5);
+        QCOMPARE(controls(sim_page, file_key), shown);
+        QCOMPARE(controls(remote_page, file_key), shown);
+    }
+
+    // A removal is refused while the module's run goes: asked for by the
+    // remote (whose card still offered Remove) or confirmed from a question
+    // asked before the run began. The run goes on, the packs stay, and both
+    // cards show the run.
+    void a_removal_is_refused_while_the_modules_run_goes() {
+        PackHttpServer http;
+        const QByteArray old_pack("installed");
+        const QByteArray pack(256 * qsizetype{1024}, 'u');
+        serve_stalled(http, pack, 64 * qint64{1024});
+        open_with_update(deer_catalogue(http, pack), old_pack);
+        // The installed pack differs from the catalogue's: an update is offered.
+        QVERIFY(deer(sim_page)->has_update() && deer(sim_page)->download_shown());
+        const QString text = ModuleDownloadFlow::REMOVE_QUESTION;
+        deer(sim_page)->_confirm_remove_module();
+        QVERIFY(two->run_until([&] { return questions(two->sim(), text).size() == 1 && questions(two->remote(), text).size() == 1; }));
+        deer(sim_page)->_on_download_button_up();
+        QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown() && deer(remote_page)->progress() >= 64 * qsizetype{1024}; }));
+        questions(two->remote(), text).first()->_on_ok_button_up();
+        remote_page->rpc_download_action_for_module("remove", "deer.pck");
+        two->run(0.5);
+        QVERIFY(questions(two->sim(), text).isEmpty());
+        QVERIFY(questions(two->remote(), text).isEmpty());
+        QVERIFY(deer(sim_page)->stop_shown());
+        QCOMPARE(controls(remote_page, "deer.pck"), controls(sim_page, "deer.pck"));
+        QFile installed(two->sim().user_dir() + "/modules/deer.pck");
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), old_pack);
+        QVERIFY(QFile::exists(two->sim().user_dir() + "/modules/deer.pck.part"));
+        QVERIFY(!two->sim().main()->Flags->module_download_or_remove_pending_restart);
+        // Stopped, the card offers the update again on both sides.
+        deer(remote_page)->_on_stop_button_up();
+        QVERIFY(two->run_until([&] { return !deer(sim_page)->stop_shown() && !deer(remote_page)->stop_shown(); }));
+        two->run(0.2);
+        QCOMPARE(controls(sim_page, "deer.pck"), (QList<bool>{true, false, false, false, true}));
+        QCOMPARE(controls(remote_page, "deer.pck"), controls(sim_page, "deer.pck"));
+    }
+
+    // A lost final state (the sync is unreliable) is pulled again when the
+    // remote shows the card again.
+    void a_lost_final_state_comes_again_when_the_card_is_shown_again() {
+        PackHttpServer http;
+        const QByteArray pack(256 * qsizetype{1024}, 'p');
+        serve_stalled(http, pack, 64 * qint64{1024});
+        open_with_catalogue(deer_catalogue(http, pack));
+        deer(remote_page)->_on_download_button_up();
+        QVERIFY(two->run_until([&] { return deer(remote_page)->stop_shown() && deer(remote_page)->progress() >= 64 * qsizetype{1024}; }));
+        // The simulator's next states go nowhere, as if the link dropped them.
+        QVERIFY(QObject::disconnect(deer(sim_page), &ModuleDownloadFlow::download_state_reported, sim_page, nullptr));
+        deer(sim_page)->_on_stop_button_up();
+        two->run(0.3);
+        QVERIFY(deer(remote_page)->stop_shown());
+        remote_page->_on_favorite_button_up();
+        QVERIFY(two->run_until([&] { return remote_page->tab("Favorite")->isVisible(); }));
+        remote_page->_on_download_button_up();
+        QVERIFY(two->run_until([&] { return remote_page->tab("Download")->isVisible() && !deer(remote_page)->stop_shown(); }));
+        QCOMPARE(controls(remote_page, "deer.pck"), controls(sim_page, "deer.pck"));
+        QCOMPARE(controls(remote_page, "deer.pck"), (QList<bool>{true, false, false, false, false}));
     }
 
     // Accepting the home page's downloads prompt opens the page on its
@@ -264,10 +395,7 @@ private slots:
         QFETCH(bool, stop_all);
         PackHttpServer http;
         const QByteArray pack(256 * qsizetype{1024}, 'p');
-        PackHttpServer::Route stall;
-        stall.body = pack;
-        stall.stall_at = 64 * qint64{1024};
-        http.set("/deer.pck", stall);
+        serve_stalled(http, pack, 64 * qint64{1024});
         open_with_catalogue(deer_catalogue(http, pack));
         QVERIFY(deer(sim_page) && deer(remote_page));
         QVERIFY(deer(remote_page)->download_shown());
@@ -291,15 +419,32 @@ private slots:
         QVERIFY(!two->remote().main()->Flags->module_download_or_remove_pending_restart);
     }
 
+    // A remote that joins again while the simulator downloads shows the run
+    // on the page it receives anew.
+    void a_rejoining_remote_shows_the_run_under_way() {
+        PackHttpServer http;
+        const QByteArray pack(256 * qsizetype{1024}, 'j');
+        serve_stalled(http, pack, 64 * qint64{1024});
+        open_with_catalogue(deer_catalogue(http, pack));
+        deer(sim_page)->_on_download_button_up();
+        QVERIFY(two->run_until([&] { return deer(sim_page)->progress() >= 64 * qsizetype{1024}; }));
+        Main* m = two->remote().main();
+        m->_rpc_go_to_remote_lobby(0, 0);
+        QVERIFY(two->run_until([&] { return m->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH) && !page_of(two->remote()); }));
+        QVERIFY(two->rejoin());
+        QVERIFY(two->run_until([&] { return (remote_page = page_of(two->remote())) && deer(remote_page); }));
+        two->run(0.5);
+        QCOMPARE(controls(remote_page, "deer.pck"), (QList<bool>{false, true, true, false, false}));
+        QCOMPARE(controls(remote_page, "deer.pck"), controls(sim_page, "deer.pck"));
+        QCOMPARE(deer(remote_page)->maximum(), deer(sim_page)->maximum());
+    }
+
     // A card under way is not started again by a Download that reaches the
     // simulator late (the remote still showed Download).
     void a_card_under_way_is_not_started_again() {
         PackHttpServer http;
         const QByteArray pack(64 * qsizetype{1024}, 'r');
-        PackHttpServer::Route stall;
-        stall.body = pack;
-        stall.stall_at = 1024;
-        http.set("/deer.pck", stall);
+        serve_stalled(http, pack, 1024);
         open_with_catalogue(deer_catalogue(http, pack));
         deer(sim_page)->_on_download_button_up();
         QVERIFY(two->run_until([&] { return http.count("/deer.pck") == 1 && deer(remote_page)->stop_shown(); }));

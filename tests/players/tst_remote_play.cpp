@@ -6,6 +6,7 @@
 #include "PlayerFixture.h"
 #include "TwoInstances.h"
 #include "app/globals/Settings.h"
+#include "app/ui/components/BottomBar.h"
 #include "app/ui/components/PolygonOverlay.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QtTest>
@@ -293,6 +294,45 @@ private slots:
         QCOMPARE(p.sim_ended->size(), 1);
         QCOMPARE(p.sim_ended->first()[0].toInt(), 12);
         QVERIFY(qAbs(p.sim_ended->first()[2].toDouble() - 2.2) < 0.1);   // the remote's own stopwatch
+    }
+
+    // The bar's clock moves on the simulator alone; a remote's bar shows the
+    // simulator's clock, also when its page came late, and stands with it.
+    void the_remote_bar_shows_the_simulators_clock_data() {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("late");
+        QTest::newRow("video") << true << false;
+        QTest::newRow("photo") << false << false;
+        QTest::newRow("video, the remote's page late") << true << true;
+        QTest::newRow("photo, the remote's page late") << false << true;
+    }
+    void the_remote_bar_shows_the_simulators_clock() {
+        QFETCH(bool, video);
+        QFETCH(bool, late);
+        if (!connect_and_clear()) QFAIL("no connection");
+        const QVariantMap scene = video ? moving_scene() : QVariantMap{{"polygons", QVariantList{photo_square(0, 1, ZONE)}}};
+        auto make = [&](TestInstance& t) -> ScenePlayerPage* {
+            if (video) return add<VideoPlayerPage>(t, scene);
+            return add<PhotoPlayerPage>(t, scene);
+        };
+        ScenePlayerPage* sim = make(two->sim());
+        ScenePlayerPage* remote = late ? nullptr : make(two->remote());
+        two->run(3.5);
+        if (late) remote = make(two->remote());
+        auto bar = [](ScenePlayerPage* page) { return page->get<BottomBar>(QStringLiteral("BottomBar")); };
+        const double start = video ? 30.0 : 0.0;
+        QVERIFY(qAbs(bar(sim)->time() - start) >= 3.0);
+        QVERIFY(two->run_until([&] { return bar(remote)->time() == bar(sim)->time(); }, 0.5));
+        two->run(2.0);
+        QCOMPARE(bar(remote)->time(), bar(sim)->time());
+        QCOMPARE(bar(remote)->clock_line(), bar(sim)->clock_line());
+        // Paused, both stand at the same second.
+        sim->_on_pause_pressed();
+        two->run(2.0);
+        const double held = bar(sim)->time();
+        two->run(1.5);
+        QCOMPARE(bar(sim)->time(), held);
+        QCOMPARE(bar(remote)->time(), held);
     }
 
     void photo_late_page_pauses_without_a_jump() {

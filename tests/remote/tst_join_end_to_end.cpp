@@ -206,6 +206,12 @@ private slots:
         QVERIFY(two.run_until([&] { return (remote_home = live_home(remote)) && sim_net->remote_packs_ready.value(two.remote_id(), false); }, 10.0));
         two.run(0.3);
         QCOMPARE(home_cards(remote_home), home_cards(sim_home));
+        // The simulator's selection stands on the rejoined remote too.
+        QCOMPARE(sim_modules->selected_module_key(), QStringLiteral("demo_still_targets"));
+        QCOMPARE(remote.main()->Modules->selected_module_key(), sim_modules->selected_module_key());
+        QCOMPARE(remote.main()->Modules->selected_module(), sim_modules->selected_module());
+        QVERIFY(card(remote_home, "Photo", "demo_still_targets")->selected());
+        QCOMPARE(remote_home->description(), live_home(sim)->description());
     }
 };
 

@@ -1,3 +1,5 @@
+#include "TestInstance.h"
+#include "app/AppWindow.h"
 #include "app/ui/components/HitMark.h"
 #include "engine/SceneTree.h"
 #include <QFontMetricsF>
@@ -262,6 +264,33 @@ private slots:
         w.resize(window);
         QVERIFY(qAbs(m->scale() - scale) < 1e-9);
         tree->root()->setParentItem(nullptr);
+    }
+
+    // A remote's window shows the simulator's page scaled to the tablet: its
+    // marks scale with the scene, at any window size.
+    void on_a_remote_the_marks_follow_the_scene_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QSize>("window");
+        for (const char* scene : {"app/ui/components/HitMark", "app/ui/components/MissMark"})
+            for (const QSize& size : {QSize(1280, 720), QSize(1280, 800), QSize(2560, 1600)})
+                QTest::addRow("%s, %dx%d", scene + 18, size.width(), size.height()) << QString(scene) << size;
+    }
+    void on_a_remote_the_marks_follow_the_scene() {
+        QFETCH(QString, scene);
+        QFETCH(QSize, window);
+        TestInstance remote(true, false);
+        AppWindow w(remote.tree());
+        w.resize(1920, 1080);
+        auto* m = qobject_cast<HitMark*>(remote.tree()->instantiate(scene));
+        QVERIFY(m);
+        remote.tree()->root()->add_child(m);
+        remote.frames(2);
+        w.resize(window);
+        remote.frames(2);
+        QCOMPARE(m->scale(), 1.0);
+        // Against the scene the mark is as large as on the simulator at the design size.
+        const double scene_scale = remote.tree()->root()->scale();
+        QVERIFY(qAbs(m->mapToScene(QPointF(100, 0)).x() - m->mapToScene(QPointF(0, 0)).x() - 100 * scene_scale) < 1e-6);
     }
 
     void miss_mark_is_a_hit_mark_with_its_own_look() {

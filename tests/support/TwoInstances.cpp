@@ -80,12 +80,14 @@ int TwoInstances::remote_id(int i) const {
     return mp->has_multiplayer_peer() ? mp->get_unique_id() : 0;
 }
 
-bool TwoInstances::connect_remote(int i, double seconds) {
+bool TwoInstances::rejoin(int i, int port, double seconds) { return reload_services(i, seconds) && connect_remote(i, seconds, port); }
+
+bool TwoInstances::connect_remote(int i, double seconds, int port) {
     TestInstance& r = remote(i);
     Main* m = r.main();
     if (!m || !m->Network) return false;
     if (!m->services_ready && !reload_services(i, seconds)) return false;
-    m->Network->connect_to_server(QStringLiteral("127.0.0.1"), _server_port);
+    m->Network->connect_to_server(QStringLiteral("127.0.0.1"), port > 0 ? port : _server_port);
     if (auto* lobby = qobject_cast<Node*>(m->_current_scene.data());
         lobby && lobby->scene_file_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH))
         lobby->queue_free();

@@ -44,7 +44,10 @@ public:
     // remote's services (unless reload_services already did), connects its
     // Network to the simulator on 127.0.0.1 and frees the lobby page. Then waits until the simulator has had the
     // remote's remote_packs_loaded. False when that did not happen in time.
-    bool connect_remote(int i = 0, double seconds = 5.0);
+    bool connect_remote(int i = 0, double seconds = 5.0, int port = 0);
+    // The lobby's join after the remote was sent back to it: its services
+    // made anew, then connect_remote, on `port` when the server moved.
+    bool rejoin(int i = 0, int port = 0, double seconds = 5.0);
 
     // The remote's reload_globals_keep_network, run as the lobby runs it.
     bool reload_services(int i = 0, double seconds = 5.0);

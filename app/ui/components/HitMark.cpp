@@ -1,5 +1,6 @@
 #include "app/ui/components/HitMark.h"
 #include "app/ScenePaths.h"
+#include "app/globals/Globals.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/SceneTreeTimer.h"
@@ -223,10 +224,14 @@ void HitMark::open_wipe() {
     });
 }
 
+// A remote's window shows a copy of the simulator's page at the tablet's
+// size: there the mark is scaled with the page, as large against the scene
+// as the simulator shows it at the design size.
 void HitMark::apply_counter_scale() {
     if (!lock_canvas_scale || design_size.width() <= 0 || design_size.height() <= 0) return;
     QQuickWindow* w = window();
     if (!w) return;
+    if (Globals* g = globals_of(this); g && g->is_remote()) return setScale(_base_scale);
     const double stretch = std::min(w->width() / design_size.width(), w->height() / design_size.height());
     if (stretch > 0.0) setScale(_base_scale / stretch);
 }

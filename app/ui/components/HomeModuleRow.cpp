@@ -104,6 +104,19 @@ engine::Task<> HomeModuleRow::_fill() {
     tree()->call_deferred(this, [this] { _scroll_to_selected_module(); });
 }
 
+void HomeModuleRow::clear_favorites() {
+    static const QString FAVORITE = QStringLiteral("favorite");
+    _modules->set_field(FAVORITE, false);
+    for (HomeModuleThumbnail* card : cards()) {
+        QVariantMap record = card->module_record();
+        if (record.contains(FAVORITE)) {
+            record.insert(FAVORITE, false);
+            card->set_module_data(record);
+        }
+        card->_apply_favorite_state();
+    }
+}
+
 QMap<QString, QVariantMap> HomeModuleRow::filter_modules(const QMap<QString, QVariantMap>& modules) const {
     if (filter_type == QLatin1String("none")) return modules;
     if (filter_type == QLatin1String("favorite")) return filter_favorites(modules);

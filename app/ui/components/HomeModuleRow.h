@@ -77,6 +77,9 @@ public:
     // selected on a peer, that this peer has not made yet).
     static HomeModuleThumbnail* card_at(const Node* from, const QString& path);
 
+    // No record of the row is a favourite any longer: those of the cards to
+    // come as well as those of the cards made, whose toggles show it.
+    void clear_favorites();
     // Refills the row; ends when the new cards are in place.
     engine::Task<> refresh_modules();
     QMap<QString, QVariantMap> filter_modules(const QMap<QString, QVariantMap>& modules) const;

@@ -52,6 +52,11 @@ bool HomeModuleRowModel::show(int first, int last) {
     return grew;
 }
 
+void HomeModuleRowModel::set_field(const QString& field, const QVariant& value) {
+    for (Entry& e : _entries) e.record.insert(field, value);
+    if (_shown > 0) emit dataChanged(index(0), index(_shown - 1), {RecordRole});
+}
+
 int HomeModuleRowModel::slot_of(const QString& key) const {
     for (int i = 0; i < _entries.size(); ++i)
         if (_entries[i].key == key) return i;

@@ -44,6 +44,8 @@ public:
     int shown_count() const { return _shown; }
     int before_shown() const { return _shown ? _first : count(); }
     int after_shown() const { return _shown ? count() - 1 - last_shown() : 0; }
+    // Sets one field in the record of every entry, with or without its card.
+    void set_field(const QString& field, const QVariant& value);
     // Position of the key's entry in the row, or -1.
     int slot_of(const QString& key) const;
     const Entry* entry(const QString& key) const;

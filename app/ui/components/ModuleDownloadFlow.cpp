@@ -325,8 +325,15 @@ void ModuleDownloadFlow::_on_remove_button_up() {
 
 // ---- removal ----
 
+// While the module's run goes its packs are being written: no removal.
+bool ModuleDownloadFlow::_removal_refused() const {
+    if (!_stop_shown) return false;
+    qInfo("Module removal refused while its download runs: %s", qUtf8Printable(_file_key));
+    return true;
+}
+
 void ModuleDownloadFlow::_confirm_remove_module() {
-    if (!_is_main() || !_card->is_inside_tree()) return;
+    if (!_is_main() || !_card->is_inside_tree() || _removal_refused()) return;
     Main* m = main_of(_card);
     QQuickItem* page = m ? m->_current_scene.data() : nullptr;
     Node* page_node = page ? owning_node(page) : nullptr;
@@ -373,7 +380,7 @@ bool ModuleDownloadFlow::_catalogue_available() const {
 }
 
 void ModuleDownloadFlow::_execute_remove_module_pcks() {
-    if (!_is_main()) return;
+    if (!_is_main() || _removal_refused()) return;
     if (_catalogue_error || base_name().isEmpty()) return _pck_show_download_button(true);
     _pck_abort();
     QStringList files{pack_path(QStringLiteral(".pck"))};
@@ -458,6 +465,22 @@ void ModuleDownloadFlow::_apply_download_state(const QString& state, double prog
         return;
     }
     set_state(state);
+}
+
+QVariantList ModuleDownloadFlow::shown_controls() const {
+    return {_download_shown, _stop_shown, _progress_shown, _card->show_remove(), _has_update, _progress, _maximum};
+}
+
+// The packs are the simulator's: its card's controls replace whatever this
+// remote made of its own folder (it has no version records).
+void ModuleDownloadFlow::_apply_shown_controls(bool download, bool stop, bool progress_bar, bool remove, bool update, double progress,
+                                               double maximum) {
+    set_download_shown(download);
+    set_stop_shown(stop);
+    set_progress_shown(progress_bar);
+    set_progress(progress, maximum);
+    _card->set_show_remove(remove);
+    set_has_update(update);
 }
 
 void ModuleDownloadFlow::_alert(const QString& text) const {

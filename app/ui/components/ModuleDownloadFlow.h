@@ -87,6 +87,11 @@ public:
     void _execute_remove_module_pcks();
     // On a remote: shows a state the simulator reported for this card.
     Q_INVOKABLE void _apply_download_state(const QString& state, double progress, double maximum);
+    // What the card shows, as a remote's card takes it whole from the
+    // simulator's: Download, Stop, the progress bar, Remove, the update
+    // badge, then the bar's value and maximum.
+    QVariantList shown_controls() const;
+    void _apply_shown_controls(bool download, bool stop, bool progress_bar, bool remove, bool update, double progress, double maximum);
 
     // For the page's confirmation factory: when `data` is a removal question,
     // connects that dialog's OK to the removal of the card its own
@@ -136,6 +141,7 @@ private:
     void _on_pack_progress(qint64 bytes);
     void _sync_state_to_remote(const QString& state, double progress = 0.0, double maximum = 1.0);
     void _show_controls(bool installed);
+    bool _removal_refused() const;
     void _update_file_names();
     bool _is_main() const;
     bool _catalogue_available() const;

@@ -41,6 +41,8 @@ ModulesPage::ModulesPage(QQuickItem* parent) : Node(parent) {
                           "_confirm_clear_all_favorites", "_rpc_download_all", "_rpc_download_action_for_module", "_rpc_restart_all"})
         rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
     rpc_config(QStringLiteral("_rpc_sync_download_state"), RpcMode::Authority, false, false);
+    rpc_config(QStringLiteral("_rpc_request_download_state"), RpcMode::AnyPeer, false);
+    rpc_config(QStringLiteral("_rpc_apply_download_state"), RpcMode::Authority, false);
     rpc_config(QStringLiteral("_rpc_set_modules_scroll"), RpcMode::AnyPeer, false, false);
 }
 
@@ -197,6 +199,8 @@ engine::Task<> ModulesPage::_run_tab_swaps() {
 
 void ModulesPage::_show_tab(const QString& name) {
     if (!tab(name)) return;
+    // The cards come back into view: a remote takes their states afresh.
+    if (name == QLatin1String(DOWNLOAD) && !on_simulator()) _request_download_states();
     _queued_tab = name;
     if (!_swapping) engine::detach(_run_tab_swaps());
     if (_shown_tab == name) return;
@@ -259,18 +263,10 @@ void ModulesPage::_on_confirm_action(const QString& action) {
     if (!m) return;
     if (action == QLatin1String(ACTION_CLEAR_FAVORITES)) {
         if (m->Modules) m->Modules->clear_favorites();
-        // The registry's records no longer say "favorite"; the cards hold copies.
-        if (QQuickItem* favorite = tab(QLatin1String(FAVORITE)))
-            for_each_node(favorite, [](Node* n) {
-                if (auto* card = qobject_cast<HomeModuleThumbnail*>(n)) {
-                    QVariantMap record = card->module_record();
-                    if (record.contains(QStringLiteral("favorite"))) {
-                        record.insert(QStringLiteral("favorite"), false);
-                        card->set_module_data(record);
-                    }
-                    card->_apply_favorite_state();
-                }
-            });
+        // The registry's records no longer say "favorite"; every row holds
+        // copies, for its cards made and to come.
+        for (Node* n : tree()->get_nodes_in_group(QLatin1String(HomeModuleRow::GROUP)))
+            if (auto* row = qobject_cast<HomeModuleRow*>(n); row && is_ancestor_of(row)) row->clear_favorites();
     } else if (action == QLatin1String(ACTION_DELETE_COLLECTION)) {
         const QString key = _pending.value(QStringLiteral("module_key")).toString();
         _pending.clear();
@@ -399,6 +395,7 @@ void ModulesPage::_fill_from_local_records() {
         _connect_download_card(card);
         card->set_show_download_flow(true);
     }
+    _share_download_states();
 }
 
 void ModulesPage::_fill_from_catalogue(const QVariantList& catalogue) {
@@ -418,6 +415,7 @@ void ModulesPage::_fill_from_catalogue(const QVariantList& catalogue) {
         _connect_download_card(card);
         tree_add_child(strip, card);
     }
+    _share_download_states();
 }
 
 void ModulesPage::_on_got_modules() {
@@ -494,7 +492,7 @@ void ModulesPage::_rpc_download_action_for_module(const QString& action, const Q
     } else if (action == QLatin1String("stop")) {
         if (flow->stop_shown()) _stop_card(flow);
     } else if (action == QLatin1String("remove")) {
-        flow->_confirm_remove_module();
+        flow->_confirm_remove_module();   // refused while the card's run goes
     }
 }
 
@@ -510,4 +508,40 @@ void ModulesPage::_rpc_sync_download_state(const QString& file_key, const QStrin
     ModuleDownloadFlow* flow = card ? card->download() : nullptr;
     if (!flow) return;
     flow->_apply_download_state(state, progress, maximum);
+}
+
+// ---- whole card states for the remotes ----
+
+void ModulesPage::_share_download_states() {
+    if (!multiplayer()->has_multiplayer_peer()) return;
+    if (!on_simulator()) return _request_download_states();
+    if (multiplayer()->get_peers().isEmpty()) return;
+    for (HomeModuleThumbnail* card : download_cards())
+        if (ModuleDownloadFlow* flow = card->download(); flow && !flow->file_key().isEmpty())
+            rpc(QStringLiteral("_rpc_apply_download_state"), QVariantList{flow->file_key()} + flow->shown_controls());
+}
+
+void ModulesPage::_request_download_states() {
+    MultiplayerAPI* mp = multiplayer();
+    if (on_simulator() || !mp->has_multiplayer_peer() || mp->get_unique_id() <= 1) return;
+    for (HomeModuleThumbnail* card : download_cards())
+        if (ModuleDownloadFlow* flow = card->download(); flow && !flow->file_key().isEmpty())
+            rpc_id(1, QStringLiteral("_rpc_request_download_state"), {flow->file_key()});
+}
+
+void ModulesPage::_rpc_request_download_state(const QString& file_key) {
+    const int sender = multiplayer()->get_remote_sender_id();
+    if (!on_simulator() || sender <= 1 || file_key.size() > MAX_KEY_LENGTH) return;
+    HomeModuleThumbnail* card = find_card_by_file_key(file_key);
+    if (ModuleDownloadFlow* flow = card ? card->download() : nullptr)
+        rpc_id(sender, QStringLiteral("_rpc_apply_download_state"), QVariantList{file_key} + flow->shown_controls());
+}
+
+void ModulesPage::_rpc_apply_download_state(const QString& file_key, bool download, bool stop, bool progress_bar, bool remove, bool update,
+                                            double progress, double maximum) {
+    if (multiplayer()->get_remote_sender_id() != 1 || on_simulator()) return;
+    if (file_key.size() > MAX_KEY_LENGTH || !std::isfinite(progress) || !std::isfinite(maximum)) return;
+    HomeModuleThumbnail* card = find_card_by_file_key(file_key);
+    if (ModuleDownloadFlow* flow = card ? card->download() : nullptr)
+        flow->_apply_shown_controls(download, stop, progress_bar, remove, update, progress, maximum);
 }

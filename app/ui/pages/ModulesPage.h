@@ -112,6 +112,13 @@ public:
     Q_INVOKABLE void _rpc_download_action_for_module(const QString& action, const QString& file_key);
     // From the simulator only, to the others; unreliable.
     Q_INVOKABLE void _rpc_sync_download_state(const QString& file_key, const QString& state, double progress, double maximum);
+    // A remote asks the simulator for a card's whole state when the card is
+    // made (also on the page a reconnected remote receives) or shown again;
+    // the simulator answers, and tells the remotes of its own cards once it
+    // has made them.
+    Q_INVOKABLE void _rpc_request_download_state(const QString& file_key);
+    Q_INVOKABLE void _rpc_apply_download_state(const QString& file_key, bool download, bool stop, bool progress_bar, bool remove, bool update,
+                                               double progress, double maximum);
     // Only from the simulator's own confirmed restart.
     Q_INVOKABLE void _rpc_restart_all();
     // Runs only on the others; unreliable. `list` indexes TABS.
@@ -149,6 +156,10 @@ private:
     void _on_list_scrolled(int index);
     void _set_scrolling(bool on);
     static void _stop_card(ModuleDownloadFlow* flow);
+    // After the Download tab's cards were made: a remote asks for each
+    // card's state, the simulator sends them.
+    void _share_download_states();
+    void _request_download_states();
 
     QString _shown_tab = QLatin1String(FAVORITE);
     QString _queued_tab;
