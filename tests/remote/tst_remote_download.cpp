@@ -225,8 +225,9 @@ private slots:
         QCOMPARE(read(dest), success ? body : QByteArray("old"));
     }
 
-    // Five downloads run at once: what the running ones may still write
-    // is kept free too, so together they never pass the free space.
+    // Five downloads run at once: what the running ones may still write is
+    // kept free too, so together they never pass the free space. One refused
+    // holds nothing back.
     void running_downloads_count_against_the_free_space() {
         TestInstance t(true, false);
         ScriptedHttpServer server;
@@ -234,18 +235,20 @@ private slots:
         const FreeSpace free(RemoteDownloadCard::FREE_SPACE_MARGIN + promised + promised / 2);
         RemoteDownloadList list(t.tree());
         QSignalSpy failed(&list, &RemoteDownloadList::download_failed);
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 3; ++i) {
             ScriptedHttpServer::Answer a;
             a.held = true;
             a.body = "x";
             server.set(QStringLiteral("/f%1").arg(i), a);
-            list.add({{"url", server.base() + QStringLiteral("/f%1").arg(i)}, {"path", t.user_dir() + QStringLiteral("/modules/f%1.pck").arg(i)}, {"hash", md5("x")}, {"size", promised}});
+            list.add({{"url", server.base() + QStringLiteral("/f%1").arg(i)}, {"path", t.user_dir() + QStringLiteral("/modules/f%1.pck").arg(i)}, {"hash", md5("x")}, {"size", i == 0 ? qint64(9e15) : promised}});
         }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Not enough free space for .*f1\\.pck"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Not enough free space for .*f0\\.pck"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Not enough free space for .*f2\\.pck"));
         list.start();
-        QVERIFY(run_until(t.tree(), [&] { return server.held_count() == 1 && failed.count() == 1; }, 5.0));
-        QCOMPARE(failed.first().at(0).toMap().value("path").toString(), t.user_dir() + "/modules/f1.pck");
-        QCOMPARE(server.requests(), QStringList{"/f0"});
+        QVERIFY(run_until(t.tree(), [&] { return server.held_count() == 1 && failed.count() == 2; }, 5.0));
+        QCOMPARE(failed.at(0).at(0).toMap().value("path").toString(), t.user_dir() + "/modules/f0.pck");
+        QCOMPARE(failed.at(1).at(0).toMap().value("path").toString(), t.user_dir() + "/modules/f2.pck");
+        QCOMPARE(server.requests(), QStringList{"/f1"});
     }
 
     // Chunks fed faster than they are hashed: the feeder is told to hold

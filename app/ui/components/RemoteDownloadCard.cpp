@@ -94,10 +94,10 @@ void RemoteDownloadCard::setup(const QVariantMap& info) {
     set_progress(0.0);
 }
 
-void RemoteDownloadCard::start_download(qint64 reserved) {
+void RemoteDownloadCard::start_download(std::function<qint64()> reserved) {
     if (_active || _started) return;
     _started = true;
-    _reserved = qMax<qint64>(0, reserved);
+    _reserved = std::move(reserved);
     // Cards started together in one handler all begin after it returns.
     _tree->call_deferred(this, [this] { _begin_connection(); });
 }
@@ -112,9 +112,10 @@ void RemoteDownloadCard::_begin_connection() {
     const QString folder = QFileInfo(_destination).path();
     if (!QDir().mkpath(folder)) return _report(false, QStringLiteral("Cannot write file."));
     const qint64 free = free_space(folder);
-    if (free >= 0 && free - _reserved - FREE_SPACE_MARGIN < limit()) {
+    const qint64 reserved = _reserved ? qMax<qint64>(0, _reserved()) : 0;
+    if (free >= 0 && free - reserved - FREE_SPACE_MARGIN < limit()) {
         qWarning("Not enough free space for %s (%lld bytes needed, %lld free)", qUtf8Printable(_destination),
-                 static_cast<long long>(limit() + _reserved + FREE_SPACE_MARGIN), static_cast<long long>(free));
+                 static_cast<long long>(limit() + reserved + FREE_SPACE_MARGIN), static_cast<long long>(free));
         return _report(false, QLatin1String(NO_SPACE_TEXT));
     }
     QNetworkRequest request(target);

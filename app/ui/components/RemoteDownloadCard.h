@@ -56,8 +56,8 @@ public:
     ~RemoteDownloadCard() override;
 
     void setup(const QVariantMap& info);
-    // reserved: bytes the other running downloads may still write.
-    void start_download(qint64 reserved = 0);
+    // reserved: asked when the download begins, the bytes the other running downloads may still write.
+    void start_download(std::function<qint64()> reserved = {});
     // One frame of the scene clock: the stall time-out.
     void tick(double delta);
 
@@ -69,8 +69,8 @@ public:
     qint64 bytes_downloaded() const { return _bytes; }
     // The most the body may bring.
     qint64 limit() const { return _total > 0 ? _total : MAX_UNSIZED_BYTES; }
-    // What a started download that has not reported may still write.
-    qint64 bytes_still_expected() const { return _started && !_reported ? qMax<qint64>(0, limit() - _bytes) : 0; }
+    // What a running download may still write.
+    qint64 bytes_still_expected() const { return _active ? qMax<qint64>(0, limit() - _bytes) : 0; }
 
 signals:
     void download_completed(bool success, const QVariantMap& info);
@@ -105,7 +105,7 @@ private:
     qint64 _total = 0;
     qint64 _bytes = 0;
     qint64 _content_length = -1;
-    qint64 _reserved = 0;
+    std::function<qint64()> _reserved;
     bool _chunked = false;
     bool _started = false;
     bool _active = false;

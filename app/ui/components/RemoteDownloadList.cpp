@@ -50,10 +50,12 @@ void RemoteDownloadList::_start_next_download() {
         if (!card) continue;
         ++_in_flight;
         // What the running downloads may still write counts against the free space too.
-        qint64 reserved = 0;
-        for (const QPointer<RemoteDownloadCard>& other : std::as_const(_queue))
-            if (other) reserved += other->bytes_still_expected();
-        card->start_download(reserved);
+        card->start_download([this] {
+            qint64 reserved = 0;
+            for (const QPointer<RemoteDownloadCard>& other : std::as_const(_queue))
+                if (other) reserved += other->bytes_still_expected();
+            return reserved;
+        });
     }
 }
 
