@@ -5,6 +5,7 @@
 // some bytes, send a body that never ends, or hold the whole answer until the
 // test releases it.
 #include <QHash>
+#include <QJsonDocument>
 #include <QList>
 #include <QPointer>
 #include <QTcpServer>
@@ -49,6 +50,13 @@ public:
         a.status = status;
         a.body = body;
         set(path, a);
+    }
+    // The three manifests of a simulator, as JSON under "/files/exports/".
+    void set_manifests(const QVariantMap& main_version, const QVariantMap& module_files, const QVariantList& user_files) {
+        const auto json = [](const QVariant& v) { return QJsonDocument::fromVariant(v).toJson(QJsonDocument::Compact); };
+        set(QStringLiteral("/files/exports/mainVersion.json"), 200, json(main_version));
+        set(QStringLiteral("/files/exports/moduleVersions.json"), 200, json(module_files));
+        set(QStringLiteral("/files/exports/userFiles.json"), 200, json(user_files));
     }
     QStringList requests() const { return _requests; }
     int open_connections() const { return _open; }

@@ -16,7 +16,6 @@
 #include "engine/Resources.h"
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QJsonDocument>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -41,8 +40,6 @@ static QStringList alert_texts(Main* m) {
         for (QQuickItem* line : al->childItems()) out.append(line->property("alert_text").toString());
     return out;
 }
-
-static QByteArray json(const QVariant& v) { return QJsonDocument::fromVariant(v).toJson(QJsonDocument::Compact); }
 
 static QByteArray make_pack(const QString& tmp, const QString& name, const QByteArray& content) {
     const QString root = tmp + "/src_" + name;
@@ -207,9 +204,7 @@ private slots:
             {"still", QVariantMap{{"hash", md5(still)}, {"size", still.size()}}}};
         const QVariantList users{QVariantMap{{"path", "shooters.json"}, {"hash", md5(shooters)}, {"size", shooters.size()}},
                                  QVariantMap{{"path", "../escape.json"}, {"hash", ""}, {"size", 1}}};
-        server.set("/files/exports/mainVersion.json", 200, json(main));
-        server.set("/files/exports/moduleVersions.json", 200, json(modules));
-        server.set("/files/exports/userFiles.json", 200, json(users));
+        server.set_manifests(main, modules, users);
         server.set("/files/exports/VelmoArcherySimulator.pck", 200, core);
         server.set("/files/modules/deer.pck", 200, deer);
         server.set("/files/modules/deer_video_720p.pck", 200, deer720);
@@ -279,10 +274,7 @@ private slots:
         }
         QCOMPARE(t.tree()->resources()->read("modules/core/data.txt"), QByteArray("old"));
         ScriptedHttpServer server;
-        server.set("/files/exports/mainVersion.json", 200,
-                   json(QVariantMap{{"hash", md5(new_core)}, {"version", n->config.app_version}, {"size", new_core.size()}}));
-        server.set("/files/exports/moduleVersions.json", 200, "{}");
-        server.set("/files/exports/userFiles.json", 200, "[]");
+        server.set_manifests({{"hash", md5(new_core)}, {"version", n->config.app_version}, {"size", new_core.size()}}, {}, {});
         ScriptedHttpServer::Answer held;
         held.body = new_core;
         held.held = true;
@@ -328,9 +320,7 @@ private slots:
         QVERIFY(put("modules/gone.pck.part"));
         QVERIFY(put("VelmoArcherySimulator.pck.part"));
         ScriptedHttpServer server;
-        server.set("/files/exports/mainVersion.json", 200, json(QVariantMap{{"hash", md5("core")}, {"version", t.main()->Network->config.app_version}, {"size", 4}}));
-        server.set("/files/exports/moduleVersions.json", 200, "{}");
-        server.set("/files/exports/userFiles.json", 200, "[]");
+        server.set_manifests({{"hash", md5("core")}, {"version", t.main()->Network->config.app_version}, {"size", 4}}, {}, {});
         ScriptedHttpServer::Answer held;
         held.held = true;
         held.body = "core";

@@ -11,7 +11,6 @@
 #include "app/ui/pages/RemoteLobbyPage.h"
 #include "app/ui/Theme.h"
 #include <QCryptographicHash>
-#include <QJsonDocument>
 #include <QtTest>
 
 using home_test::WindowedInstance;
@@ -86,12 +85,9 @@ private slots:
     // below the panel; once the last card has gone the empty panel goes too.
     void a_failed_download_is_told_outside_the_panel() {
         ScriptedHttpServer server;
-        const auto json = [](const QVariant& v) { return QJsonDocument::fromVariant(v).toJson(QJsonDocument::Compact); };
         const auto md5 = [](const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); };
-        server.set("/files/exports/mainVersion.json", 200, json(QVariantMap{{"version", shown->instance.main()->Network->config.app_version}}));
-        server.set("/files/exports/moduleVersions.json", 200,
-                   json(QVariantMap{{"lost", QVariantMap{{"hash", md5("lost")}, {"size", 4}}}, {"slow", QVariantMap{{"hash", md5("slow")}, {"size", 4}}}}));
-        server.set("/files/exports/userFiles.json", 200, "[]");
+        server.set_manifests({{"version", shown->instance.main()->Network->config.app_version}},
+                             {{"lost", QVariantMap{{"hash", md5("lost")}, {"size", 4}}}, {"slow", QVariantMap{{"hash", md5("slow")}, {"size", 4}}}}, {});
         ScriptedHttpServer::Answer slow;
         slow.held = true;
         slow.body = "slow";

@@ -14,7 +14,6 @@
 #include "engine/PackBuilder.h"
 #include "remote/ScriptedHttpServer.h"
 #include <QCryptographicHash>
-#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,11 +75,8 @@ private slots:
         lobby->set_server_ip(QStringLiteral("127.0.0.1"));
 
         // A simulator of another version, then one that does not answer.
-        const auto json = [](const QVariant& v) { return QJsonDocument::fromVariant(v).toJson(QJsonDocument::Compact); };
         ScriptedHttpServer other;
-        other.set("/files/exports/mainVersion.json", 200, json(QVariantMap{{"version", "9.9.9"}}));
-        other.set("/files/exports/moduleVersions.json", 200, "{}");
-        other.set("/files/exports/userFiles.json", 200, "[]");
+        other.set_manifests({{"version", "9.9.9"}}, {}, {});
         lobby->set_http_port(other.port());
         lobby->_on_connect_pressed();
         QVERIFY(told(RemoteLobbyPage::UPDATE_TEXT));
@@ -93,10 +89,8 @@ private slots:
         // One module pack fails while another still downloads, then the other ends too.
         const auto md5 = [](const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); };
         ScriptedHttpServer failing;
-        failing.set("/files/exports/mainVersion.json", 200, json(QVariantMap{{"version", remote.main()->Network->config.app_version}}));
-        failing.set("/files/exports/moduleVersions.json", 200,
-                    json(QVariantMap{{"lost", QVariantMap{{"hash", md5("lost")}, {"size", 4}}}, {"slow", QVariantMap{{"hash", md5("slow")}, {"size", 4}}}}));
-        failing.set("/files/exports/userFiles.json", 200, "[]");
+        failing.set_manifests({{"version", remote.main()->Network->config.app_version}},
+                              {{"lost", QVariantMap{{"hash", md5("lost")}, {"size", 4}}}, {"slow", QVariantMap{{"hash", md5("slow")}, {"size", 4}}}}, {});
         ScriptedHttpServer::Answer slow;
         slow.held = true;
         slow.body = "slow";
