@@ -1,5 +1,6 @@
 #include "app/globals/Modules.h"
 #include "app/Main.h"
+#include "app/globals/CollectionKeys.h"
 #include "app/globals/Files.h"
 #include "app/globals/UserLists.h"
 #include "app/globals/Globals.h"
@@ -12,7 +13,6 @@
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 VELMO_SCENE("app/globals/Modules", Modules);
 
@@ -35,11 +35,7 @@ MultiplayerSynchronizer* Modules::synchronizer() const {
     return get<MultiplayerSynchronizer>(QLatin1String(SYNCHRONIZER_NAME));
 }
 
-bool Modules::is_collection_key(const QString& key) {
-    static const QRegularExpression form(QStringLiteral(
-        "^Collection_[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
-    return form.match(key).hasMatch();
-}
+bool Modules::is_collection_key(const QString& key) { return CollectionKeys::is_collection_key(key); }
 
 void Modules::_ready() {
     Main* m = main_of(this);

@@ -8,6 +8,7 @@
 // favourites. Records are QVariantMaps held in `modules`; callers may edit
 // them there in place. `selected_module_data` is the selected record as
 // plain data (empty: nothing selected).
+#include "app/globals/CollectionKeys.h"
 #include "engine/Node.h"
 #include <QMap>
 #include <QStringList>
@@ -25,7 +26,7 @@ public:
 
     static constexpr const char* FAVORITES_PATH = "favorites.json";
     static constexpr const char* MODULES_DIR = "modules";
-    static constexpr const char* COLLECTION_PREFIX = "Collection_";
+    static constexpr const char* COLLECTION_PREFIX = CollectionKeys::COLLECTION_PREFIX;
     static constexpr const char* THUMBNAIL_GROUP = "ModuleThumbnails";
     static constexpr const char* SYNCHRONIZER_NAME = "MultiplayerSynchronizer";
     // One alert per mounting, naming every pack that failed.
@@ -58,9 +59,7 @@ public:
     Q_INVOKABLE void _rpc_sync_collection(const QString& key, const QVariantMap& record, bool favorite = false);
     Q_INVOKABLE void _rpc_remove_collection(const QString& key);
 
-    // The one rule for collection keys, at loading, deletion and from peers:
-    // "Collection_" and a UUID, so the key always names a plain file of the
-    // folder "modules" and whatever is loaded can also be deleted.
+    // The rule of CollectionKeys.
     static bool is_collection_key(const QString& key);
     MultiplayerSynchronizer* synchronizer() const;
 

@@ -220,12 +220,13 @@ private slots:
         QCOMPARE(ModuleScan::scan(dir.path(), {}).manifest.value("m").toMap().value("version").toString(), version);
     }
 
-    void an_upper_case_extension_is_kept() {
+    // Remotes take ".pck" only: the format is that whatever the file name's case.
+    void an_upper_case_extension_is_listed_as_pck() {
         QTemporaryDir dir;
         write_file(dir.filePath("X.PCK"), "upper");
         const ModuleScanResult r = ModuleScan::scan(dir.path(), {});
         const QVariantMap e = r.manifest.value("X").toMap();
-        QCOMPARE(e.value("format").toString(), ".PCK");
+        QCOMPARE(e.value("format").toString(), ".pck");
         QCOMPARE(e.value("hash").toString(), md5("upper"));
         QCOMPARE(r.packs, QStringList{dir.filePath("X.PCK")});
     }

@@ -2,8 +2,10 @@
 // A loopback HTTP server whose answers a test scripts per path: a status, a
 // body, with or without Content-Length, and ways to misbehave: hold the
 // connection open after the body, stop after some bytes (stall), close after
-// some bytes, or hold the whole answer until the test releases it.
+// some bytes, send a body that never ends, or hold the whole answer until the
+// test releases it.
 #include <QHash>
+#include <QJsonDocument>
 #include <QList>
 #include <QPointer>
 #include <QTcpServer>
@@ -19,6 +21,7 @@ public:
         qint64 cut_at = -1;       // send only this many body bytes
         bool close_at_cut = false;
         bool held = false;   // answer only when released
+        bool endless = false;   // after the head (and no length), the body's bytes again and again
     };
 
     ScriptedHttpServer() {
@@ -48,10 +51,18 @@ public:
         a.body = body;
         set(path, a);
     }
+    // The three manifests of a simulator, as JSON under "/files/exports/".
+    void set_manifests(const QVariantMap& main_version, const QVariantMap& module_files, const QVariantList& user_files) {
+        const auto json = [](const QVariant& v) { return QJsonDocument::fromVariant(v).toJson(QJsonDocument::Compact); };
+        set(QStringLiteral("/files/exports/mainVersion.json"), 200, json(main_version));
+        set(QStringLiteral("/files/exports/moduleVersions.json"), 200, json(module_files));
+        set(QStringLiteral("/files/exports/userFiles.json"), 200, json(user_files));
+    }
     QStringList requests() const { return _requests; }
     int open_connections() const { return _open; }
     int max_open_connections() const { return _max_open; }
     int held_count() const { return int(_held.size()); }
+    qint64 endless_bytes_sent() const { return _endless_sent; }
     // Answers the oldest held request.
     void release_one() {
         if (_held.isEmpty()) return;
@@ -83,7 +94,8 @@ private:
         }
         answer(s, a);
     }
-    static void answer(QTcpSocket* s, const Answer& a) {
+    void answer(QTcpSocket* s, const Answer& a) {
+        if (a.endless) return answer_endless(s, a.status, a.body.isEmpty() ? QByteArray(65536, 'e') : a.body);
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n";
         if (a.send_length) head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
         if (!a.send_length && !a.keep_open && a.cut_at < 0) head += "Connection: close\r\n";
@@ -95,6 +107,18 @@ private:
         const bool cut = a.cut_at >= 0;
         if ((cut && a.close_at_cut) || (!cut && !a.keep_open && !a.send_length)) s->disconnectFromHost();
     }
+    // Keeps about 1 MiB queued until the client goes.
+    void answer_endless(QTcpSocket* s, int status, const QByteArray& chunk) {
+        s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nConnection: close\r\n\r\n");
+        const auto more = [this, s, chunk] {
+            while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < (1 << 20)) {
+                s->write(chunk);
+                _endless_sent += chunk.size();
+            }
+        };
+        QObject::connect(s, &QTcpSocket::bytesWritten, s, more);
+        more();
+    }
     QTcpServer _server;
     QHash<QString, Answer> _answers;
     QHash<QTcpSocket*, QByteArray> _buffers;
@@ -103,4 +127,5 @@ private:
     QStringList _requests;
     int _open = 0;
     int _max_open = 0;
+    qint64 _endless_sent = 0;
 };

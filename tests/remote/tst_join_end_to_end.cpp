@@ -24,6 +24,7 @@
 #include "engine/Resources.h"
 #include <QCryptographicHash>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -212,6 +213,47 @@ private slots:
         QCOMPARE(remote.main()->Modules->selected_module(), sim_modules->selected_module());
         QVERIFY(card(remote_home, "Photo", "demo_still_targets")->selected());
         QCOMPARE(remote_home->description(), live_home(sim)->description());
+    }
+
+    // The app version is the build's project version, set once in
+    // CMakeLists.txt: the simulator exports it and the remote holds it. A
+    // simulator of another version stops the remote at the gate, before it
+    // downloads anything.
+    void a_remote_of_another_version_is_stopped_at_the_gate() {
+        QFile cmake(QStringLiteral(VELMO_TEST_SOURCE_DIR "/CMakeLists.txt"));
+        QVERIFY(cmake.open(QIODevice::ReadOnly));
+        const QString project_version = QRegularExpression(QStringLiteral("project\\(VelmoArcherySimulator VERSION ([0-9]+\\.[0-9]+\\.[0-9]+)"))
+                                            .match(QString::fromUtf8(cmake.readAll())).captured(1);
+        QVERIFY(!project_version.isEmpty());
+        TwoInstances two(1, install_on_simulator);
+        TestInstance& remote = two.remote();
+        Network* sim_net = two.sim_network();
+        QVERIFY(two.run_until([&] { return sim_net->announcement_started; }, 30.0));
+        const auto exported = [&] {
+            return QJsonDocument::fromJson(read_all(two.sim().user_dir() + "/exports/mainVersion.json")).object().value("version").toString();
+        };
+        QCOMPARE(exported(), project_version);
+        QCOMPARE(two.remote_network()->config.app_version, project_version);
+
+        // The simulator is another build: it exports its own version.
+        sim_net->config.app_version = QStringLiteral("9.9.9");
+        sim_net->start_host_services();
+        QVERIFY(two.run_until([&] { return exported() == QLatin1String("9.9.9"); }, 30.0));
+        RemoteLobbyPage* lobby = nullptr;
+        QVERIFY(two.run_until([&] { return (lobby = live_lobby(remote)) != nullptr; }));
+        lobby->set_server_ip(QStringLiteral("127.0.0.1"));
+        lobby->set_server_port(two.server_port());
+        lobby->set_http_port(two.http_port());
+        lobby->_on_connect_pressed();
+        QVERIFY(two.run_until([&] { return lobby->description() == QLatin1String(RemoteLobbyPage::UPDATE_TEXT); }, 10.0));
+        two.run(1.0);
+        QCOMPARE(live_lobby(remote), lobby);
+        QCOMPARE(lobby->description(), QString::fromLatin1(RemoteLobbyPage::UPDATE_TEXT));
+        QCOMPARE(lobby->downloads()->rowCount(), 0);
+        QVERIFY(!QFile::exists(remote.user_dir() + "/" + RemoteDownloadPlan::MAIN_PACK_FILE));
+        QStringList alerts;
+        for (QQuickItem* line : remote.main()->alert_list()->childItems()) alerts.append(line->property("alert_text").toString());
+        QVERIFY(alerts.contains(RemoteLobbyPage::UPDATE_ALERT));
     }
 };
 

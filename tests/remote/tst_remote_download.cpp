@@ -37,6 +37,14 @@ static bool run_until(SceneTree* tree, const std::function<bool()>& pred, double
     return pred();
 }
 
+// The free space the cards see while it lives; -1 leaves the disk's own.
+struct FreeSpace {
+    explicit FreeSpace(qint64 bytes) {
+        if (bytes >= 0) RemoteDownloadCard::set_free_space_source([bytes](const QString&) { return bytes; });
+    }
+    ~FreeSpace() { RemoteDownloadCard::set_free_space_source({}); }
+};
+
 enum class Expect { Hash,
                     NoHash,
                     WrongHash };
@@ -142,6 +150,105 @@ private slots:
             QVERIFY(max_progress_before_end <= 99.0);
             QVERIFY(max_progress_before_end >= 2.0);
         }
+    }
+
+    // Nothing the network sends reaches the disk past what was promised, or
+    // past the free space: no size means the cap, a longer body stops where
+    // the size ends, and a size the disk cannot take is never asked for.
+    void bounded_by_the_promise_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("given_hash");
+        QTest::addColumn<int>("body_bytes");
+        QTest::addColumn<bool>("send_length");
+        QTest::addColumn<bool>("endless");
+        QTest::addColumn<qint64>("free_space");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<qint64>("most_written");   // at any moment, on disk or counted
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("last_status");
+        const qint64 cap = RemoteDownloadCard::MAX_UNSIZED_BYTES, mib = 1 << 20, margin = RemoteDownloadCard::FREE_SPACE_MARGIN;
+        const QString too_large = RemoteDownloadCard::TOO_LARGE_TEXT, mismatch = RemoteDownloadCard::SIZE_MISMATCH_TEXT,
+                      no_space = RemoteDownloadCard::NO_SPACE_TEXT;
+        QTest::newRow("body never ends, no size, no hash") << qint64(0) << false << 0 << false << true << qint64(-1) << true << cap << false << too_large;
+        QTest::newRow("body never ends, no size, hash") << qint64(0) << true << 0 << false << true << qint64(-1) << true << cap << false << too_large;
+        QTest::newRow("longer than promised, length sent") << qint64(1000) << true << 3 * int(mib) << true << false << qint64(-1) << true << qint64(0) << false << mismatch;
+        QTest::newRow("longer than promised, no length") << qint64(1000) << true << 3 * int(mib) << false << false << qint64(-1) << true << qint64(1000) << false << mismatch;
+        QTest::newRow("9e15 bytes promised") << qint64(9e15) << true << 1000 << true << false << qint64(-1) << false << qint64(0) << false << no_space;
+        QTest::newRow("more than the free space less the margin") << 10 * mib << true << 1000 << true << false << margin + 9 * mib << false << qint64(0) << false << no_space;
+        QTest::newRow("unsized past the free space") << qint64(0) << false << 1000 << true << false << margin + cap - 1 << false << qint64(0) << false << no_space;
+        QTest::newRow("fits the free space") << qint64(5000) << true << 5000 << true << false << margin + 5000 << true << qint64(5000) << true << "Done";
+    }
+
+    void bounded_by_the_promise() {
+        QFETCH(qint64, size);
+        QFETCH(bool, given_hash);
+        QFETCH(int, body_bytes);
+        QFETCH(bool, send_length);
+        QFETCH(bool, endless);
+        QFETCH(qint64, free_space);
+        QFETCH(bool, success);
+        TestInstance t(true, false);
+        ScriptedHttpServer server;
+        const QByteArray body = body_of(body_bytes);
+        ScriptedHttpServer::Answer a;
+        a.body = body;
+        a.send_length = send_length;
+        a.endless = endless;
+        server.set("/files/x", a);
+        const FreeSpace free(free_space);
+        const QString dest = t.user_dir() + "/shooters.json";
+        {
+            QFile old(dest);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QNetworkAccessManager http;
+        RemoteDownloadCard card(t.tree(), &http);
+        card.setup({{"url", server.base() + "/files/x"}, {"path", dest}, {"hash", given_hash && !endless ? md5(body) : given_hash ? md5("x") : QString()}, {"size", size}});
+        QSignalSpy done(&card, &RemoteDownloadCard::download_completed);
+        QFETCH(QString, last_status);
+        if (last_status == QLatin1String(RemoteDownloadCard::NO_SPACE_TEXT)) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Not enough free space for .*shooters\\.json"));
+        card.start_download();
+        qint64 most = 0;
+        // A broken bound ends the wait long before the disk fills.
+        run_until(t.tree(), [&] {
+            most = qMax(most, qMax(card.bytes_downloaded(), QFileInfo(dest + ".part").size()));
+            return done.count() > 0 || most > 4 * RemoteDownloadCard::MAX_UNSIZED_BYTES;
+        });
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.first().at(0).toBool(), success);
+        QCOMPARE(card.status(), last_status);
+        QFETCH(qint64, most_written);
+        QVERIFY2(most <= most_written, qPrintable(QString::number(most)));
+        QTEST(!server.requests().isEmpty(), "asked");
+        QVERIFY(!QFile::exists(dest + ".part"));
+        QCOMPARE(read(dest), success ? body : QByteArray("old"));
+    }
+
+    // Five downloads run at once: what the running ones may still write is
+    // kept free too, so together they never pass the free space. One refused
+    // holds nothing back.
+    void running_downloads_count_against_the_free_space() {
+        TestInstance t(true, false);
+        ScriptedHttpServer server;
+        const qint64 promised = qint64(40) << 20;
+        const FreeSpace free(RemoteDownloadCard::FREE_SPACE_MARGIN + promised + promised / 2);
+        RemoteDownloadList list(t.tree());
+        QSignalSpy failed(&list, &RemoteDownloadList::download_failed);
+        for (int i = 0; i < 3; ++i) {
+            ScriptedHttpServer::Answer a;
+            a.held = true;
+            a.body = "x";
+            server.set(QStringLiteral("/f%1").arg(i), a);
+            list.add({{"url", server.base() + QStringLiteral("/f%1").arg(i)}, {"path", t.user_dir() + QStringLiteral("/modules/f%1.pck").arg(i)}, {"hash", md5("x")}, {"size", i == 0 ? qint64(9e15) : promised}});
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Not enough free space for .*f0\\.pck"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Not enough free space for .*f2\\.pck"));
+        list.start();
+        QVERIFY(run_until(t.tree(), [&] { return server.held_count() == 1 && failed.count() == 2; }, 5.0));
+        QCOMPARE(failed.at(0).at(0).toMap().value("path").toString(), t.user_dir() + "/modules/f0.pck");
+        QCOMPARE(failed.at(1).at(0).toMap().value("path").toString(), t.user_dir() + "/modules/f2.pck");
+        QCOMPARE(server.requests(), QStringList{"/f1"});
     }
 
     // Chunks fed faster than they are hashed: the feeder is told to hold

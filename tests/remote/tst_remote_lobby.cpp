@@ -16,7 +16,6 @@
 #include "engine/Resources.h"
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QJsonDocument>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -41,8 +40,6 @@ static QStringList alert_texts(Main* m) {
         for (QQuickItem* line : al->childItems()) out.append(line->property("alert_text").toString());
     return out;
 }
-
-static QByteArray json(const QVariant& v) { return QJsonDocument::fromVariant(v).toJson(QJsonDocument::Compact); }
 
 static QByteArray make_pack(const QString& tmp, const QString& name, const QByteArray& content) {
     const QString root = tmp + "/src_" + name;
@@ -207,9 +204,7 @@ private slots:
             {"still", QVariantMap{{"hash", md5(still)}, {"size", still.size()}}}};
         const QVariantList users{QVariantMap{{"path", "shooters.json"}, {"hash", md5(shooters)}, {"size", shooters.size()}},
                                  QVariantMap{{"path", "../escape.json"}, {"hash", ""}, {"size", 1}}};
-        server.set("/files/exports/mainVersion.json", 200, json(main));
-        server.set("/files/exports/moduleVersions.json", 200, json(modules));
-        server.set("/files/exports/userFiles.json", 200, json(users));
+        server.set_manifests(main, modules, users);
         server.set("/files/exports/VelmoArcherySimulator.pck", 200, core);
         server.set("/files/modules/deer.pck", 200, deer);
         server.set("/files/modules/deer_video_720p.pck", 200, deer720);
@@ -279,10 +274,7 @@ private slots:
         }
         QCOMPARE(t.tree()->resources()->read("modules/core/data.txt"), QByteArray("old"));
         ScriptedHttpServer server;
-        server.set("/files/exports/mainVersion.json", 200,
-                   json(QVariantMap{{"hash", md5(new_core)}, {"version", n->config.app_version}, {"size", new_core.size()}}));
-        server.set("/files/exports/moduleVersions.json", 200, "{}");
-        server.set("/files/exports/userFiles.json", 200, "[]");
+        server.set_manifests({{"hash", md5(new_core)}, {"version", n->config.app_version}, {"size", new_core.size()}}, {}, {});
         ScriptedHttpServer::Answer held;
         held.body = new_core;
         held.held = true;
@@ -301,6 +293,117 @@ private slots:
         QCOMPARE(t.tree()->resources()->mounted_packs().count(QFileInfo(dir + "/VelmoArcherySimulator.pck").absoluteFilePath()), 1);
         // Stale but mounted: left in place for the next start.
         QVERIFY(QFile::exists(dir + "/modules/stale.pck"));
+    }
+
+    // A remote killed mid-download leaves "<file>.part" behind. The lobby
+    // removes them from every download folder when it opens, and at Connect
+    // those that no file of the plan owns.
+    void orphan_part_files_go_at_start_and_at_connect() {
+        TestInstance t(true, false);
+        const QString dir = t.user_dir();
+        const auto put = [&](const QString& rel) {
+            QDir().mkpath(QFileInfo(dir + "/" + rel).path());
+            QFile f(dir + "/" + rel);
+            return f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, 'p')) == 4096;
+        };
+        const QStringList left{"VelmoArcherySimulator.pck.part", "shooters.json.part", "modules/gone.pck.part", "modules/gone_video_720p.pck.part", "stats/stats_2024-01.json.part"};
+        for (const QString& rel : left) QVERIFY(put(rel));
+        QVERIFY(put("modules/kept.pck"));
+        t.start();
+        t.frames(2);
+        RemoteLobbyPage* page = lobby(t);
+        QVERIFY(page);
+        for (const QString& rel : left) QVERIFY2(!QFile::exists(dir + "/" + rel), qPrintable(rel));
+        QVERIFY(QFile::exists(dir + "/modules/kept.pck"));
+
+        // Killed again later: the plan's own pack is still on its way, the other module is gone from the simulator.
+        QVERIFY(put("modules/gone.pck.part"));
+        QVERIFY(put("VelmoArcherySimulator.pck.part"));
+        ScriptedHttpServer server;
+        server.set_manifests({{"hash", md5("core")}, {"version", t.main()->Network->config.app_version}, {"size", 4}}, {}, {});
+        ScriptedHttpServer::Answer held;
+        held.held = true;
+        held.body = "core";
+        server.set("/files/exports/VelmoArcherySimulator.pck", held);
+        page->set_server_ip("127.0.0.1");
+        page->set_http_port(server.port());
+        page->_on_connect_pressed();
+        QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return server.held_count() == 1; }, 5.0));
+        QVERIFY(!QFile::exists(dir + "/modules/gone.pck.part"));
+        QVERIFY(QFile::exists(dir + "/VelmoArcherySimulator.pck.part"));
+    }
+
+    // A network full of announcements: the lobby keeps MAX_SIMULATORS
+    // cards and says so once per FULL_LOG_INTERVAL; a simulator not heard
+    // for EXPIRY_SECONDS of the scene clock leaves, one still heard stays.
+    void the_list_is_bounded_and_forgets_silent_simulators() {
+        TestInstance t(true);
+        t.frames(2);
+        RemoteLobbyPage* page = lobby(t);
+        Network* n = t.main()->Network;
+        static int full_lines;
+        full_lines = 0;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (m.startsWith(QStringLiteral("Remote lobby: %1 simulators listed; ignoring").arg(LobbySimulatorList::MAX_SIMULATORS))) ++full_lines;
+        });
+        const auto announce = [&](int i) {
+            emit n->discovery_server_found({{"name", "S"}, {"serverPort", 45556}, {"httpPort", 1000 + i}, {"version", "1.0.0"}, {"ip", "127.0.0.1"}});
+        };
+        for (int i = 0; i < 5000; ++i) announce(i);
+        const int flooded = page->simulators()->rowCount();
+        const int lines_at_once = full_lines;
+        t.run(LobbySimulatorList::EXPIRY_SECONDS / 2);
+        announce(3);
+        t.run(LobbySimulatorList::EXPIRY_SECONDS / 2 + 0.5);
+        const int after_silence = page->simulators()->rowCount();
+        const QString survivor = after_silence == 1 ? page->simulators()->cards().first()->get_server_key() : QString();
+        for (int i = 0; i < 5000; ++i) announce(i);
+        qInstallMessageHandler(previous);
+        QCOMPARE(flooded, LobbySimulatorList::MAX_SIMULATORS);
+        QCOMPARE(lines_at_once, 1);
+        QCOMPARE(after_silence, 1);
+        QCOMPARE(survivor, QStringLiteral("127.0.0.1:45556:1003"));
+        QCOMPARE(page->simulators()->rowCount(), LobbySimulatorList::MAX_SIMULATORS);
+        QCOMPARE(full_lines, 2);
+        QVERIFY(page->next_visible());
+    }
+
+    // However many cards, at most two screenshot requests run at once, and
+    // every card still gets its turn.
+    void at_most_two_screenshot_requests_at_once() {
+        ScriptedHttpServer server;
+        ScriptedHttpServer::Answer held;
+        held.held = true;
+        held.status = 404;
+        held.body = "none";
+        server.set("/shot.jpg", held);
+        TestInstance t(true);
+        t.frames(2);
+        RemoteLobbyPage* page = lobby(t);
+        Network* n = t.main()->Network;
+        for (int i = 0; i < LobbySimulatorList::MAX_SIMULATORS; ++i)
+            emit n->discovery_server_found({{"name", "S"}, {"serverPort", 40000 + i}, {"httpPort", server.port()}, {"version", "1.0.0"}, {"ip", "127.0.0.1"}, {"thumbnailPath", "/shot.jpg"}});
+        int most = 0;
+        const auto run = [&](double seconds) {
+            t.run_until([&] {
+                TwoInstances::pump_events();
+                most = qMax(most, qMax(server.held_count(), page->simulators()->thumbnail_requests()));
+                return false;
+            }, seconds);
+        };
+        run(1.0);
+        QCOMPARE(most, LobbySimulatorList::MAX_THUMBNAIL_REQUESTS);
+        QCOMPARE(server.held_count(), LobbySimulatorList::MAX_THUMBNAIL_REQUESTS);
+        // Answered at once from now on.
+        server.set("/shot.jpg", 404, "none");
+        server.release_all();
+        const int before = int(server.requests().size());
+        run(10.0);
+        QCOMPARE(most, LobbySimulatorList::MAX_THUMBNAIL_REQUESTS);
+        for (LobbySimulatorCard* c : page->simulators()->cards()) QVERIFY(c->failed());
+        // Each card is due once per refresh interval, and no more often.
+        const int asked = int(server.requests().size()) - before;
+        QVERIFY2(asked >= LobbySimulatorList::MAX_SIMULATORS && asked <= LobbySimulatorList::MAX_SIMULATORS * 3, qPrintable(QString::number(asked)));
     }
 
     void a_card_refreshes_its_screenshot_every_five_seconds() {

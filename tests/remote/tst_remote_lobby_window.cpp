@@ -1,13 +1,16 @@
 // The lobby's row in a real window: a tap selects the card under it, a drag
-// that moves the row selects nothing, also when it ends on a card.
+// that moves the row selects nothing, also when it ends on a card. A failed
+// download's text is never drawn under the downloads panel.
 #include "home/HomeTestSupport.h"
 #include "TwoInstances.h"
+#include "remote/ScriptedHttpServer.h"
 #include "app/globals/Network.h"
 #include "app/ui/components/LobbySimulatorList.h"
 #include "app/ui/components/RemoteDownloadList.h"
 #include "app/ui/components/LobbySimulatorScroll.h"
 #include "app/ui/pages/RemoteLobbyPage.h"
 #include "app/ui/Theme.h"
+#include <QCryptographicHash>
 #include <QtTest>
 
 using home_test::WindowedInstance;
@@ -76,6 +79,40 @@ private slots:
             page->downloads()->add({{"label", QStringLiteral("Pack %1").arg(i)}, {"url", "http://127.0.0.1:1/x"}, {"path", shown->instance.user_dir() + "/modules/x.pck"}});
         shown->instance.frames(2);
         QCOMPARE(view->property("count").toInt(), 3);
+    }
+
+    // One module pack fails while another still downloads: the text shows
+    // below the panel; once the last card has gone the empty panel goes too.
+    void a_failed_download_is_told_outside_the_panel() {
+        ScriptedHttpServer server;
+        const auto md5 = [](const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); };
+        server.set_manifests({{"version", shown->instance.main()->Network->config.app_version}},
+                             {{"lost", QVariantMap{{"hash", md5("lost")}, {"size", 4}}}, {"slow", QVariantMap{{"hash", md5("slow")}, {"size", 4}}}}, {});
+        ScriptedHttpServer::Answer slow;
+        slow.held = true;
+        slow.body = "slow";
+        server.set("/files/modules/slow.pck", slow);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Remote lobby: skipping manifest entry: VelmoArcherySimulator\\.pck"));
+        page->set_server_ip("127.0.0.1");
+        page->set_http_port(server.port());
+        page->_on_connect_pressed();
+        QQuickItem* panel = page->findChild<QQuickItem*>("DownloadsPanel");
+        QQuickItem* text = page->findChild<QQuickItem*>("Description");
+        QVERIFY(panel && text);
+        const auto run_until = [&](const std::function<bool()>& pred) {
+            return shown->instance.run_until([&] { TwoInstances::pump_events(); return pred(); }, 10.0);
+        };
+        QVERIFY(run_until([&] { return page->description() == QLatin1String(RemoteLobbyPage::FAILED_TEXT) && server.held_count() == 1; }));
+        shown->instance.frames(2);
+        QVERIFY(panel->isVisible());
+        QVERIFY(text->isVisible());
+        QVERIFY2(text->y() >= panel->y() + panel->height(), qPrintable(QStringLiteral("text at %1, panel %2-%3").arg(text->y()).arg(panel->y()).arg(panel->y() + panel->height())));
+        server.release_all();
+        QVERIFY(run_until([&] { return page->downloads()->rowCount() == 0; }));
+        shown->instance.frames(2);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::FAILED_TEXT));
+        QVERIFY(text->isVisible());
     }
 
     void next_steps_on_and_returns_to_the_first_card() {

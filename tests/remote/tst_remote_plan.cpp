@@ -85,6 +85,23 @@ private slots:
             << QVariantMap{{"still", entry(h('e'), 50, {{"format", ".zip"}})}, {"deer2", entry(h('e'), 1, {{"format", 7}})}}
             << QVariantList() << all_local() << QStringList() << QStringList() << QStringList() << QStringList() << QStringList() << 2;
 
+        // A module entry the remote cannot use never costs it its own copy.
+        QVariantMap with_x = all_local();
+        with_x.insert("modules/X.pck", h('e'));
+        QTest::newRow("format .PCK is .pck: accepted, the remote's copy kept")
+            << QVariantMap{{"X", entry(h('e'), 50, {{"format", ".PCK"}})}} << QVariantList() << with_x << QStringList{"X.pck"}
+            << QStringList() << QStringList() << QStringList() << QStringList() << 0;
+        QTest::newRow("another format keeps the remote's copy")
+            << QVariantMap{{"still", entry(h('e'), 50, {{"format", ".zip"}})}} << QVariantList() << all_local() << QStringList{"still.pck"}
+            << QStringList() << QStringList() << QStringList() << QStringList() << 1;
+        QTest::newRow("a pack with neither size nor hash is refused, the remote's copy kept")
+            << QVariantMap{{"still", QVariantMap{{"format", ".pck"}}}, {"deer", entry(h('b'), 200, {{"video_packs", QVariantMap{{"720p", QVariantMap{{"size", 0}}}}}})}}
+            << QVariantList() << all_local() << QStringList{"still.pck", "deer.pck", "deer_video_720p.pck"}
+            << QStringList() << QStringList() << QStringList() << QStringList() << 2;
+        QTest::newRow("a user file with neither size nor hash is planned")
+            << QVariantMap() << QVariantList{QVariantMap{{"path", "shooters.json"}}, QVariantMap{{"path", "stats/stats_2024-05.json"}}} << all_local() << QStringList()
+            << QStringList() << QStringList{"shooters.json", "stats/stats_2024-05.json"} << QStringList() << QStringList() << 0;
+
         QVariantMap hostile_modules = MODULES;
         for (const QString& key : {QStringLiteral("../evil"), QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral(".."),
                                    QStringLiteral("x") + QChar(0) + QStringLiteral("y"), QStringLiteral("x\ny"), QStringLiteral("c:evil"),
@@ -140,6 +157,16 @@ private slots:
         QCOMPARE(m.files.at(2).hash, h('c'));
         QCOMPARE(m.files.at(2).size, 300);
         QCOMPARE(Plan::mount_order(m), (QStringList{"VelmoArcherySimulator.pck", "modules/deer.pck", "modules/deer_video_720p.pck", "modules/still.pck"}));
+    }
+
+    // The simulator's name of the pack is asked for; the remote keeps it as "<key>.pck".
+    // A main pack record with neither size nor hash plans no download.
+    void an_upper_case_format_is_fetched_by_its_name() {
+        const Plan::Manifests m = Plan::read_manifests({{"version", "1.0.0"}}, {{"X", entry(h('e'), 5, {{"format", ".PCK"}})}}, {});
+        QCOMPARE(m.warnings.size(), 1);
+        QCOMPARE(m.files.size(), 1);
+        QCOMPARE(m.files.first().path, QStringLiteral("modules/X.pck"));
+        QCOMPARE(m.files.first().url_segments, (QStringList{"modules", "X.PCK"}));
     }
 
     void urls_encode_each_segment() {

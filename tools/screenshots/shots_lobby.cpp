@@ -1,14 +1,19 @@
 // The remote's lobby with two simulator cards (one a real simulator on
-// loopback, its screenshot fetched from its file server), then during the
-// download of a large module pack.
+// loopback, its screenshot fetched from its file server), each status the
+// lobby tells (no address, another version, no answer, a failed download
+// while another runs and after it, searching), then during the download of
+// a large module pack.
 #include "ScreenshotWindow.h"
 #include "TwoInstances.h"
 #include "app/Main.h"
+#include "app/globals/Network.h"
 #include "app/ui/components/LobbySimulatorCard.h"
 #include "app/ui/components/LobbySimulatorList.h"
 #include "app/ui/components/RemoteDownloadList.h"
 #include "app/ui/pages/RemoteLobbyPage.h"
 #include "engine/PackBuilder.h"
+#include "remote/ScriptedHttpServer.h"
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +59,58 @@ private slots:
         lobby->_on_card_pressed(lobby->simulators()->cards().first()->get_server_key());
         two.run(0.3);
         shots.grab(QStringLiteral("lobby_two_simulators"));
+        const auto settle = [&](const std::function<bool()>& until) {
+            const bool ok = two.run_until(until, 10.0);
+            two.run(0.3);
+            return ok;
+        };
+        const auto told = [&](const QString& text) { return settle([&] { return lobby->description() == text; }); };
+
+        lobby->_on_settings_button_up();
+        lobby->set_server_ip(QString());
+        lobby->_on_connect_pressed();
+        QVERIFY(told(RemoteLobbyPage::NO_IP_TEXT));
+        shots.grab(QStringLiteral("lobby_settings_no_address"));
+        lobby->_on_settings_button_up();
+        lobby->set_server_ip(QStringLiteral("127.0.0.1"));
+
+        // A simulator of another version, then one that does not answer.
+        ScriptedHttpServer other;
+        other.set_manifests({{"version", "9.9.9"}}, {}, {});
+        lobby->set_http_port(other.port());
+        lobby->_on_connect_pressed();
+        QVERIFY(told(RemoteLobbyPage::UPDATE_TEXT));
+        shots.grab(QStringLiteral("lobby_update_required"));
+        lobby->set_http_port(TwoInstances::free_tcp_port());
+        lobby->_on_connect_pressed();
+        QVERIFY(settle([&] { return lobby->description().startsWith("Could not reach simulator"); }));
+        shots.grab(QStringLiteral("lobby_no_answer"));
+
+        // One module pack fails while another still downloads, then the other ends too.
+        const auto md5 = [](const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); };
+        ScriptedHttpServer failing;
+        failing.set_manifests({{"version", remote.main()->Network->config.app_version}},
+                              {{"lost", QVariantMap{{"hash", md5("lost")}, {"size", 4}}}, {"slow", QVariantMap{{"hash", md5("slow")}, {"size", 4}}}}, {});
+        ScriptedHttpServer::Answer slow;
+        slow.held = true;
+        slow.body = "slow";
+        failing.set("/files/modules/slow.pck", slow);
+        lobby->set_http_port(failing.port());
+        lobby->_on_connect_pressed();
+        QVERIFY(settle([&] { return lobby->description() == QLatin1String(RemoteLobbyPage::FAILED_TEXT) && failing.held_count() == 1; }));
+        shots.window()->grabWindow();
+        two.run(0.05);
+        shots.grab(QStringLiteral("lobby_failed_while_downloading"));
+        failing.release_all();
+        QVERIFY(settle([&] { return lobby->downloads()->rowCount() == 0; }));
+        shots.grab(QStringLiteral("lobby_download_failed"));
+
+        lobby->_on_refresh_pressed();
+        QVERIFY(told(RemoteLobbyPage::SEARCHING_TEXT));
+        shots.grab(QStringLiteral("lobby_searching"));
+
+        lobby->set_http_port(two.http_port());
+        lobby->set_server_port(two.server_port());
         lobby->_on_connect_pressed();
         QVERIFY(two.run_until([&] { return lobby->downloads()->rowCount() > 1; }, 15.0));
         two.run(0.2);

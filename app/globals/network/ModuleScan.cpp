@@ -50,7 +50,7 @@ ModuleScanResult ModuleScan::scan(const QString& modules_dir, const QSet<QString
         QVariantMap entry{{HASH, FileHash::md5_hex(base.filePath())},
                           {VERSION, version_of(dir.filePath(it.key() + QStringLiteral(".json")))},
                           {SIZE, base.size()},
-                          {FORMAT, QLatin1Char('.') + base.suffix()}};
+                          {FORMAT, QStringLiteral(".pck")}};
         result.packs.append(base.filePath());
         QVariantMap packs_of_video;
         for (auto v = videos.cbegin(); v != videos.cend(); ++v) {

@@ -4,8 +4,9 @@
 // worker thread: it touches files only.
 //
 // A base pack "<key>.<ext>" (ext "pck" in any letter case) is listed with
-// its MD5, size, version (from "<key>.json" beside it) and its extension as
-// found; its video packs "<key>_video_<resolution>.<ext>" under
+// its MD5, size, version (from "<key>.json" beside it) and the format
+// ".pck", the one remotes accept, whatever the case of the file's name; its
+// video packs "<key>_video_<resolution>.<ext>" under
 // "video_packs". A video module (one with video packs, or whose definition
 // in the program's resources says so) is listed only with both "720p" and
 // "1080p"; a video pack without its base pack is never listed.

@@ -1,6 +1,5 @@
 #include "app/globals/network/NetworkConfig.h"
 #include "app/globals/SetAside.h"
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>
@@ -9,10 +8,7 @@
 #include <QSaveFile>
 #include <cmath>
 
-QString NetworkConfig::program_version() {
-    const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("0.0.0") : v;
-}
+QString NetworkConfig::program_version() { return QStringLiteral(VELMO_APP_VERSION); }
 
 void NetworkConfig::load_settings() {
     QFile f(settings_path);

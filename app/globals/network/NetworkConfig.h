@@ -31,6 +31,6 @@ public:
     // port that is not a whole number from 1 to 65535 is ignored with a warning.
     void apply_dict(const QVariantMap& values);
 
-    // The program's version text, "0.0.0" when none is set.
+    // The build's project version ("x.y.z"), compiled in.
     static QString program_version();
 };

@@ -1,5 +1,5 @@
 #include "app/globals/network/RemoteDownloadPlan.h"
-#include "app/globals/Modules.h"
+#include "app/globals/CollectionKeys.h"
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -28,7 +28,7 @@ bool RemoteDownloadPlan::is_user_file_path(const QString& path) {
     if (stats.match(path).hasMatch()) return true;
     const QString modules = QStringLiteral("modules/");
     if (!path.startsWith(modules) || !path.endsWith(QLatin1String(".json"))) return false;
-    return Modules::is_collection_key(path.mid(modules.size()).chopped(5));
+    return CollectionKeys::is_collection_key(path.mid(modules.size()).chopped(5));
 }
 
 QString RemoteDownloadPlan::module_key_of(const QString& file_name) {
@@ -76,11 +76,18 @@ static bool read_size(const QVariantMap& entry, qint64& out) {
     return true;
 }
 
-// A file entry with its hash and size, or a warning.
+// A file entry with its hash and size, or a warning. A pack must name at
+// least one of the two: nothing else would bound or check what is written.
 static bool make_file(const QVariantMap& entry, File& f, const QString& what, QStringList& warnings) {
-    if (read_hash(entry, f.hash) && read_size(entry, f.size)) return true;
-    warnings.append(QStringLiteral("%1: unusable hash or size").arg(what));
-    return false;
+    if (!read_hash(entry, f.hash) || !read_size(entry, f.size)) {
+        warnings.append(QStringLiteral("%1: unusable hash or size").arg(what));
+        return false;
+    }
+    if (f.pack && f.size == 0 && f.hash.isEmpty()) {
+        warnings.append(QStringLiteral("%1: neither size nor hash").arg(what));
+        return false;
+    }
+    return true;
 }
 
 RemoteDownloadPlan::Manifests RemoteDownloadPlan::read_manifests(const QVariantMap& main_version, const QVariantMap& module_files,
@@ -100,16 +107,18 @@ RemoteDownloadPlan::Manifests RemoteDownloadPlan::read_manifests(const QVariantM
             out.warnings.append(QStringLiteral("module %1: entry is not an object").arg(printable(key)));
             continue;
         }
+        // A listed module keeps the remote's copy even when its entry cannot be used.
+        out.module_keys.insert(key);
         const QVariantMap entry = it.value().toMap();
         const QVariant format = entry.value(QStringLiteral("format"), QLatin1String(PACK_FORMAT));
-        if (format.typeId() != QMetaType::QString || format.toString() != QLatin1String(PACK_FORMAT)) {
+        if (format.typeId() != QMetaType::QString || format.toString().compare(QLatin1String(PACK_FORMAT), Qt::CaseInsensitive) != 0) {
             out.warnings.append(QStringLiteral("module %1: format is not %2").arg(key, QLatin1String(PACK_FORMAT)));
             continue;
         }
+        // Asked for by the simulator's name of the file, kept under the remote's.
         const QString name = key + QLatin1String(PACK_FORMAT);
-        File pack{key, QStringLiteral("modules/") + name, {QStringLiteral("modules"), name}, {}, 0, true, false};
+        File pack{key, QStringLiteral("modules/") + name, {QStringLiteral("modules"), key + format.toString()}, {}, 0, true, false};
         if (!make_file(entry, pack, QStringLiteral("module ") + key, out.warnings)) continue;
-        out.module_keys.insert(key);
         out.files.append(pack);
         const QVariantMap videos = entry.value(QStringLiteral("video_packs")).toMap();
         const QVariant video = videos.value(QLatin1String(VIDEO_RESOLUTION));
@@ -149,7 +158,7 @@ RemoteDownloadPlan::Plan RemoteDownloadPlan::plan(const Manifests& manifests, co
     Plan out;
     for (const QString& name : local.module_folder) {
         const QString path = QStringLiteral("modules/") + name;
-        if (name.startsWith(QLatin1String(Modules::COLLECTION_PREFIX)) && name.endsWith(QLatin1String(".json"))) {
+        if (name.startsWith(QLatin1String(CollectionKeys::COLLECTION_PREFIX)) && name.endsWith(QLatin1String(".json"))) {
             if (!manifests.user_paths.contains(path)) out.deletions.append(path);
             continue;
         }

@@ -4,9 +4,11 @@
 // touches the disk, so the lobby hashes and deletes around it.
 //
 // Every name a manifest gives is checked before it becomes a path: module
-// keys are plain file names, "format" is ".pck", and user files are only the
-// handful of shared files the simulator serves. An entry that fails is
-// skipped with one warning; the rest of the plan stands.
+// keys are plain file names, "format" is ".pck" (any letter case), a pack
+// names its size or its hash, and user files are only the handful of shared
+// files the simulator serves. An entry that fails is skipped with one
+// warning; the rest of the plan stands, and a listed module's pack on the
+// remote is never deleted for a fault of its entry.
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -35,7 +37,7 @@ public:
     // The manifests, checked.
     struct Manifests {
         QList<File> files;   // in download order
-        QSet<QString> module_keys;
+        QSet<QString> module_keys;   // every key listed, usable or not
         QSet<QString> user_paths;
         QStringList warnings;
     };

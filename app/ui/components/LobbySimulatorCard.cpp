@@ -29,7 +29,7 @@ void LobbySimulatorCard::setup(const QVariantMap& entry, const QString& server_k
     if (_thumbnail_url.isEmpty()) return;
     _refreshing = true;
     _refresh_left = THUMBNAIL_REFRESH_INTERVAL;
-    _fetch_thumbnail();
+    _due = true;
 }
 
 void LobbySimulatorCard::set_selected(bool on) {
@@ -39,6 +39,7 @@ void LobbySimulatorCard::set_selected(bool on) {
 }
 
 void LobbySimulatorCard::tick(double delta) {
+    _silence += delta;
     if (_reply) {
         _request_age += delta;
         if (_request_age >= REQUEST_TIMEOUT) _reply->abort();
@@ -47,15 +48,20 @@ void LobbySimulatorCard::tick(double delta) {
     _refresh_left -= delta;
     if (_refresh_left > 0.0) return;
     _refresh_left += THUMBNAIL_REFRESH_INTERVAL;
-    _fetch_thumbnail();
+    _due = true;
 }
 
-void LobbySimulatorCard::_fetch_thumbnail() {
+bool LobbySimulatorCard::fetch_thumbnail() {
+    if (!_due || _reply) return false;
+    _due = false;
     Main* m = main_of(_page.data());
-    if (m && m->Network && m->Network->remote_is_connected_to_host) return;
-    if (_thumbnail_url.isEmpty() || _reply || !_http) return;
+    if (m && m->Network && m->Network->remote_is_connected_to_host) return false;
+    if (_thumbnail_url.isEmpty() || !_http) return false;
     const QUrl url(_thumbnail_url);
-    if (!url.isValid()) return _set_failed();
+    if (!url.isValid()) {
+        _set_failed();
+        return false;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     _reply = _http->get(request);
@@ -72,6 +78,7 @@ void LobbySimulatorCard::_fetch_thumbnail() {
         const int status = r->error() == QNetworkReply::NoError ? r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
         _on_thumbnail_request_completed(status, status ? r->readAll() : QByteArray());
     });
+    return true;
 }
 
 void LobbySimulatorCard::_on_thumbnail_request_completed(int status, const QByteArray& body) {

@@ -1,9 +1,11 @@
 #pragma once
 // One simulator found on the network, as the lobby shows it: its name and
-// its live screenshot, fetched again every THUMBNAIL_REFRESH_INTERVAL from
-// the simulator's file server (never while this remote is connected, never
-// two requests at once). A picture that cannot be had shows the name in its
-// place. A tap reports the server key unless a drag of the row is under way.
+// its live screenshot, due again every THUMBNAIL_REFRESH_INTERVAL from the
+// simulator's file server and fetched when the list gives the card its turn
+// (never while this remote is connected, never two requests at once). A
+// picture that cannot be had shows the name in its place. A tap reports the
+// server key unless a drag of the row is under way. The card counts the
+// time since its simulator was last heard; the list drops it when too long.
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -36,8 +38,13 @@ public:
     void setup(const QVariantMap& entry, const QString& server_key);
     QString get_server_key() const { return _server_key; }
     QVariantMap entry() const { return _entry; }
-    // One frame of the scene clock: the refresh timer and the request's time-out.
+    // One frame of the scene clock: the refresh timer, the request's time-out and the silence.
     void tick(double delta);
+    // An announcement of this simulator came again.
+    void heard() { _silence = 0.0; }
+    double silence() const { return _silence; }
+    // Starts the screenshot request when one is due; true when it did.
+    bool fetch_thumbnail();
 
     QString title() const { return _title; }
     bool selected() const { return _selected; }
@@ -64,7 +71,6 @@ signals:
     void picture_changed();
 
 private:
-    void _fetch_thumbnail();
     void _set_failed();
     QPointer<Node> _page;
     QPointer<QNetworkAccessManager> _http;
@@ -75,6 +81,8 @@ private:
     bool _selected = false;
     bool _failed = false;
     bool _refreshing = false;
+    bool _due = false;
+    double _silence = 0.0;
     double _refresh_left = 0.0;
     double _request_age = 0.0;
     QImage _picture;

@@ -33,7 +33,18 @@ Item {
         border.color: Theme.accent
     }
 
+    // Over a screenshot the name needs its own ground to stay readable.
+    Rectangle {
+        objectName: "TitleBar"
+        visible: title.visible && root.card.has_picture
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: Theme.spacing_small }
+        height: title.height
+        radius: Theme.radius_card
+        color: Theme.lobby_card_back
+    }
+
     Label {
+        id: title
         objectName: "Title"
         visible: root.card.show_title
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: Theme.spacing_small }

@@ -2,6 +2,7 @@
 #include "app/ui/components/LobbySimulatorCard.h"
 #include "engine/Node.h"
 #include <QNetworkAccessManager>
+#include <algorithm>
 
 LobbySimulatorList::LobbySimulatorList(Node* page, QObject* parent)
     : QAbstractListModel(parent), _page(page), _http(new QNetworkAccessManager(this)) {}
@@ -32,7 +33,17 @@ LobbySimulatorCard* LobbySimulatorList::find(const QString& key) const {
 }
 
 bool LobbySimulatorList::add(const QVariantMap& entry, const QString& key) {
-    if (contains(key)) return false;
+    if (LobbySimulatorCard* known = find(key)) {
+        known->heard();
+        return false;
+    }
+    if (_cards.size() >= MAX_SIMULATORS) {
+        if (_since_full_log >= FULL_LOG_INTERVAL) {
+            _since_full_log = 0.0;
+            qWarning("Remote lobby: %d simulators listed; ignoring %s", MAX_SIMULATORS, qUtf8Printable(key.left(80)));
+        }
+        return false;
+    }
     auto* card = new LobbySimulatorCard(_page, _http, this);
     card->setup(entry, key);
     connect(card, &LobbySimulatorCard::card_pressed, this, &LobbySimulatorList::card_pressed);
@@ -57,7 +68,39 @@ void LobbySimulatorList::set_selected_key(const QString& key) {
 }
 
 void LobbySimulatorList::tick(double delta) {
+    _since_full_log += delta;
     for (LobbySimulatorCard* c : std::as_const(_cards)) c->tick(delta);
+    _remove_silent_cards();
+    _start_thumbnail_requests();
+}
+
+void LobbySimulatorList::_remove_silent_cards() {
+    for (int row = int(_cards.size()) - 1; row >= 0; --row) {
+        if (_cards.at(row)->silence() < EXPIRY_SECONDS) continue;
+        beginRemoveRows({}, row, row);
+        LobbySimulatorCard* gone = _cards.takeAt(row);
+        endRemoveRows();
+        // Its delegate may still be drawn this frame.
+        disconnect(gone, nullptr, this, nullptr);
+        gone->deleteLater();
+        if (_next_thumbnail > row) --_next_thumbnail;
+        emit count_changed();
+    }
+}
+
+int LobbySimulatorList::thumbnail_requests() const {
+    return int(std::count_if(_cards.cbegin(), _cards.cend(), [](const LobbySimulatorCard* c) { return c->is_fetching(); }));
+}
+
+void LobbySimulatorList::_start_thumbnail_requests() {
+    const int n = int(_cards.size());
+    int running = thumbnail_requests();
+    for (int i = 0; i < n && running < MAX_THUMBNAIL_REQUESTS; ++i) {
+        const int row = (_next_thumbnail + i) % n;
+        if (!_cards.at(row)->fetch_thumbnail()) continue;
+        ++running;
+        _next_thumbnail = (row + 1) % n;
+    }
 }
 
 int LobbySimulatorList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(_cards.size()); }

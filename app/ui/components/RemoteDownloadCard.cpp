@@ -5,10 +5,24 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QStorageInfo>
 #include <filesystem>
 
 // Bounds what the network layer buffers for one download.
 static constexpr qint64 CHUNK_BYTES = 1 << 20;
+
+static RemoteDownloadCard::FreeSpaceSource& free_space_source() {
+    static RemoteDownloadCard::FreeSpaceSource source;
+    return source;
+}
+
+void RemoteDownloadCard::set_free_space_source(FreeSpaceSource source) { free_space_source() = std::move(source); }
+
+qint64 RemoteDownloadCard::free_space(const QString& folder) {
+    if (free_space_source()) return free_space_source()(folder);
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
 
 RemoteDownloadCard::Address RemoteDownloadCard::_parse_url(const QString& url) {
     Address a;
@@ -80,9 +94,10 @@ void RemoteDownloadCard::setup(const QVariantMap& info) {
     set_progress(0.0);
 }
 
-void RemoteDownloadCard::start_download() {
+void RemoteDownloadCard::start_download(std::function<qint64()> reserved) {
     if (_active || _started) return;
     _started = true;
+    _reserved = std::move(reserved);
     // Cards started together in one handler all begin after it returns.
     _tree->call_deferred(this, [this] { _begin_connection(); });
 }
@@ -94,7 +109,15 @@ void RemoteDownloadCard::_begin_connection() {
     const Address a = _parse_url(url);
     const QUrl target = QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode);
     if (!a.valid || !target.isValid() || !_http) return _report(false, QStringLiteral("Invalid URL."));
-    if (!QDir().mkpath(QFileInfo(_destination).path())) return _report(false, QStringLiteral("Cannot write file."));
+    const QString folder = QFileInfo(_destination).path();
+    if (!QDir().mkpath(folder)) return _report(false, QStringLiteral("Cannot write file."));
+    const qint64 free = free_space(folder);
+    const qint64 reserved = _reserved ? qMax<qint64>(0, _reserved()) : 0;
+    if (free >= 0 && free - reserved - FREE_SPACE_MARGIN < limit()) {
+        qWarning("Not enough free space for %s (%lld bytes needed, %lld free)", qUtf8Printable(_destination),
+                 static_cast<long long>(limit() + reserved + FREE_SPACE_MARGIN), static_cast<long long>(free));
+        return _report(false, QLatin1String(NO_SPACE_TEXT));
+    }
     QNetworkRequest request(target);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     _reply = _http->get(request);
@@ -119,10 +142,12 @@ void RemoteDownloadCard::_on_response() {
         _refused = true;
         return;
     }
-    _file.setFileName(part_path());
-    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return _finish(false, QStringLiteral("Cannot write file."));
     const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
     _content_length = length.isValid() ? length.toLongLong() : -1;
+    // A body announced longer than promised is not even begun.
+    if (_content_length > limit()) return _finish(false, over_limit_text());
+    _file.setFileName(part_path());
+    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return _finish(false, QStringLiteral("Cannot write file."));
     _chunked = _reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
     if (!_expected_md5.isEmpty()) {
         _md5 = new StreamMd5(this);
@@ -144,6 +169,7 @@ void RemoteDownloadCard::_read_body(bool to_the_end) {
     if (!_active || !_body) return;
     while (_active && _reply && _reply->bytesAvailable() > 0 && (to_the_end || !_hash_backlogged())) {
         const QByteArray chunk = _reply->read(qMin(_reply->bytesAvailable(), CHUNK_BYTES));
+        if (chunk.size() > limit() - _bytes) return _finish(false, over_limit_text());
         if (_file.write(chunk) != chunk.size()) return _finish(false, QStringLiteral("Cannot write file."));
         if (_md5) _md5->add(chunk);
         _bytes += chunk.size();
@@ -187,6 +213,10 @@ void RemoteDownloadCard::tick(double delta) {
     _finish(false, _body ? QStringLiteral("Download stalled.") : QStringLiteral("Connection failed."));
 }
 
+QString RemoteDownloadCard::over_limit_text() const {
+    return QLatin1String(_total > 0 ? SIZE_MISMATCH_TEXT : TOO_LARGE_TEXT);
+}
+
 bool RemoteDownloadCard::response_complete() const {
     return (_content_length >= 0 && _bytes == _content_length) || _chunked;
 }
@@ -207,14 +237,11 @@ void RemoteDownloadCard::_finish(bool success, const QString& reason) {
         return _report(false, reason.isEmpty() ? QStringLiteral("Download failed.") : reason);
     }
     set_progress(100.0);
-    QString size_fault;
-    if (_total > 0 && _bytes > _total) size_fault = QStringLiteral("Size mismatch.");
-    else if ((_total > 0 && _bytes < _total) || (_total == 0 && _expected_md5.isEmpty() && !response_complete()))
-        size_fault = QStringLiteral("Download incomplete.");
-    if (!size_fault.isEmpty()) {
+    // The body never passes the size (it stops there); it may fall short.
+    if ((_total > 0 && _bytes < _total) || (_total == 0 && _expected_md5.isEmpty() && !response_complete())) {
         delete std::exchange(_md5, nullptr);
         QFile::remove(part_path());
-        return _report(false, size_fault);
+        return _report(false, QStringLiteral("Download incomplete."));
     }
     if (_expected_md5.isEmpty()) return _commit();
     set_status(QStringLiteral("Verifying..."));

@@ -6,10 +6,17 @@
 // pack mounted in this process is therefore never written into: the rename
 // leaves the mounted copy in place until the services are reloaded.
 // `download_completed` is sent exactly once per started download.
+//
+// Nothing from the network is written past what was promised: the body stops
+// at the given size ("Size mismatch." when more comes) or, without one, at
+// MAX_UNSIZED_BYTES; and a download whose bytes (with those still expected by
+// the other running downloads) would not leave FREE_SPACE_MARGIN free on the
+// destination's file system is not begun.
 #include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -24,6 +31,17 @@ class RemoteDownloadCard : public QObject {
 public:
     static constexpr double STALL_TIMEOUT = 10.0;
     static constexpr const char* PART_SUFFIX = ".part";
+    static constexpr qint64 MAX_UNSIZED_BYTES = qint64{16} * 1024 * 1024;
+    static constexpr qint64 FREE_SPACE_MARGIN = qint64{64} * 1024 * 1024;
+    static constexpr const char* SIZE_MISMATCH_TEXT = "Size mismatch.";
+    static constexpr const char* TOO_LARGE_TEXT = "File too large.";
+    static constexpr const char* NO_SPACE_TEXT = "Not enough free space.";
+
+    // Bytes free for this process in a folder, -1 when unknown; the storage's
+    // own figure unless a test sets another source (an empty one restores it).
+    using FreeSpaceSource = std::function<qint64(const QString& folder)>;
+    static void set_free_space_source(FreeSpaceSource source);
+    static qint64 free_space(const QString& folder);
 
     struct Address {
         bool valid = false;
@@ -38,7 +56,8 @@ public:
     ~RemoteDownloadCard() override;
 
     void setup(const QVariantMap& info);
-    void start_download();
+    // reserved: asked when the download begins, the bytes the other running downloads may still write.
+    void start_download(std::function<qint64()> reserved = {});
     // One frame of the scene clock: the stall time-out.
     void tick(double delta);
 
@@ -48,6 +67,10 @@ public:
     double progress() const { return _progress; }
     bool is_active() const { return _active; }
     qint64 bytes_downloaded() const { return _bytes; }
+    // The most the body may bring.
+    qint64 limit() const { return _total > 0 ? _total : MAX_UNSIZED_BYTES; }
+    // What a running download may still write.
+    qint64 bytes_still_expected() const { return _active ? qMax<qint64>(0, limit() - _bytes) : 0; }
 
 signals:
     void download_completed(bool success, const QVariantMap& info);
@@ -69,6 +92,7 @@ private:
     void set_progress(double p);
     QString part_path() const { return _destination + QLatin1String(PART_SUFFIX); }
     bool response_complete() const;
+    QString over_limit_text() const;
 
     SceneTree* _tree;
     QPointer<QNetworkAccessManager> _http;
@@ -81,6 +105,7 @@ private:
     qint64 _total = 0;
     qint64 _bytes = 0;
     qint64 _content_length = -1;
+    std::function<qint64()> _reserved;
     bool _chunked = false;
     bool _started = false;
     bool _active = false;

@@ -49,7 +49,13 @@ void RemoteDownloadList::_start_next_download() {
         RemoteDownloadCard* card = _queue.at(_next++);
         if (!card) continue;
         ++_in_flight;
-        card->start_download();
+        // What the running downloads may still write counts against the free space too.
+        card->start_download([this] {
+            qint64 reserved = 0;
+            for (const QPointer<RemoteDownloadCard>& other : std::as_const(_queue))
+                if (other) reserved += other->bytes_still_expected();
+            return reserved;
+        });
     }
 }
 

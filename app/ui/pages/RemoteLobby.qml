@@ -71,16 +71,6 @@ RemoteLobbyPage {
         onPressed: root._on_next_button_up()
     }
 
-    Text {
-        objectName: "Description"
-        x: Theme.margin
-        y: 600
-        width: 900
-        text: root.description
-        wrapMode: Text.WordWrap
-        color: Theme.lobby_text
-        font.pixelSize: Theme.font_body
-    }
 
     C.Card {
         objectName: "SettingsPanel"
@@ -138,6 +128,7 @@ RemoteLobbyPage {
     }
 
     C.Card {
+        id: downloadsPanel
         objectName: "DownloadsPanel"
         visible: root.downloads_visible
         x: Theme.margin
@@ -153,6 +144,18 @@ RemoteLobbyPage {
             model: root.downloads
             delegate: C.RemoteDownloadCard { width: ListView.view.width }
         }
+    }
+
+    // After the panel, and below it while it shows, so no status is ever hidden under it.
+    Text {
+        objectName: "Description"
+        x: Theme.margin
+        y: downloadsPanel.visible ? downloadsPanel.y + downloadsPanel.height + Theme.spacing : 600
+        width: 900
+        text: root.description
+        wrapMode: Text.WordWrap
+        color: Theme.lobby_text
+        font.pixelSize: Theme.font_body
     }
 
     // Directly under the page: the mirrored paths name them so.

@@ -4,6 +4,7 @@
 #include "app/globals/Globals.h"
 #include "app/globals/Network.h"
 #include "app/globals/network/FileHashJob.h"
+#include "app/globals/network/OrphanPartFiles.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/LobbySimulatorCard.h"
 #include "app/ui/components/LobbySimulatorList.h"
@@ -31,6 +32,11 @@ using Plan = RemoteDownloadPlan;
 RemoteLobbyPage::RemoteLobbyPage(QQuickItem* parent)
     : Node(parent), _simulators(new LobbySimulatorList(this, this)), _downloads(nullptr), _http(new QNetworkAccessManager(this)) {
     connect(_simulators, &LobbySimulatorList::card_pressed, this, &RemoteLobbyPage::_on_card_pressed);
+    // Cards come with announcements and go when their simulator falls silent.
+    connect(_simulators, &LobbySimulatorList::count_changed, this, [this] {
+        set_next_visible(_simulators->rowCount() > MAX_VISIBLE_CARDS);
+        if (_simulators->rowCount() == 0 && _description == QLatin1String(FOUND_TEXT)) set_description(QLatin1String(SELECT_TEXT));
+    });
 }
 
 RemoteLobbyPage::~RemoteLobbyPage() = default;
@@ -80,6 +86,10 @@ void RemoteLobbyPage::_ready() {
         _downloads = new RemoteDownloadList(tree(), this);
         connect(_downloads, &RemoteDownloadList::all_succeeded, this, &RemoteLobbyPage::_on_all_downloads_succeeded);
         connect(_downloads, &RemoteDownloadList::download_failed, this, [this] { set_description(QLatin1String(FAILED_TEXT)); });
+        // A failed attempt whose last card has gone leaves no empty panel behind.
+        connect(_downloads, &RemoteDownloadList::count_changed, this, [this] {
+            if (_downloads->has_failed() && _downloads->rowCount() == 0) set_downloads_visible(false);
+        });
         emit downloads_changed();
     }
     if (Network* n = network()) {
@@ -98,6 +108,13 @@ void RemoteLobbyPage::_ready() {
     set_next_visible(false);
     set_description(QLatin1String(SELECT_TEXT));
     set_process(true);
+    // No download runs before the lobby's own: what a killed one left goes.
+    _remove_orphan_parts({});
+}
+
+void RemoteLobbyPage::_remove_orphan_parts(const QSet<QString>& owned) {
+    for (const QString& rel : OrphanPartFiles::remove(user_dir(), owned))
+        qInfo("Remote lobby: deleted %s", qUtf8Printable(rel));
 }
 
 void RemoteLobbyPage::_process(double delta) {
@@ -110,7 +127,6 @@ void RemoteLobbyPage::_process(double delta) {
 void RemoteLobbyPage::_on_server_found(const QVariantMap& info) {
     const QString key = LobbySimulatorList::server_key(info);
     if (!_simulators->add(LobbySimulatorList::simulator_entry(info), key)) return;
-    set_next_visible(_simulators->rowCount() > MAX_VISIBLE_CARDS);
     set_description(QLatin1String(FOUND_TEXT));
 }
 
@@ -135,7 +151,6 @@ void RemoteLobbyPage::_on_card_pressed(const QString& server_key) {
 
 void RemoteLobbyPage::_forget_simulators() {
     _simulators->clear();
-    set_next_visible(false);
     if (LobbySimulatorScroll* r = row()) r->set_scroll_horizontal(0.0);
 }
 
@@ -257,7 +272,7 @@ void RemoteLobbyPage::_on_remote_manifest_received(const QVariantMap& main_versi
         return;
     }
     Network* n = network();
-    const QString own = n ? n->config.app_version : QStringLiteral("0.0.0");
+    const QString own = n ? n->config.app_version : NetworkConfig::program_version();
     const QString version = main_version.value(QStringLiteral("version")).toString();
     if (!version.isEmpty() && version != own) {
         if (Main* m = main_of(this)) m->show_alert(QLatin1String(UPDATE_ALERT));
@@ -344,6 +359,9 @@ void RemoteLobbyPage::_start_plan(const Plan::Manifests& manifests, const QHash<
     }
     for (const QString& rel : std::as_const(plan.deferred))
         qInfo("Remote lobby: %s is mounted; it is deleted at the next start", qUtf8Printable(rel));
+    QSet<QString> owned;
+    for (const Plan::File& f : manifests.files) owned.insert(f.path);
+    _remove_orphan_parts(owned);
     if (apply_after) _current_plan = manifests;
     _replaced_packs.clear();
     const QString files_url = network() ? network()->get_files_url() : QString();

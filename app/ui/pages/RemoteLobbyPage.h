@@ -118,6 +118,8 @@ private:
     engine::Task<> _apply_downloads();
     void _on_all_downloads_succeeded();
     void _forget_simulators();
+    // Removes the ".part" files of the download folders that `owned` (destinations relative to the user folder) does not name.
+    void _remove_orphan_parts(const QSet<QString>& owned);
     Network* network() const;
     QString user_dir() const;
     void set_description(const QString& text);
