@@ -14,6 +14,7 @@
 #include "app/globals/Network.h"
 #include "app/globals/Settings.h"
 #include "app/globals/Shooters.h"
+#include "app/players/QtVideoSource.h"
 #include "app/ui/components/Alert.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
@@ -53,6 +54,11 @@ void Main::_enter_tree() {
 
 void Main::_ready() {
     const bool remote = globals_of(this)->is_remote();
+    if (tree()->window()) {
+        // What the first scene of a match needs, made ready off its frame.
+        for (const char* p : {ScenePaths::VIDEO_PLAYER, ScenePaths::PHOTO_PLAYER}) tree()->compile(QLatin1String(p));
+        QtVideoSource::warm_up();
+    }
     if (remote) {
         if (auto* n = qobject_cast<::Network*>(tree()->instantiate(QStringLiteral("app/globals/Network")))) {
             Network = n;

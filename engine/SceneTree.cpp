@@ -105,6 +105,11 @@ void SceneTree::prepare(const QString& scene_path) {
         });
 }
 
+void SceneTree::compile(const QString& scene_path) {
+    const QString url = SceneRegistry::qml_url(scene_path);
+    if (!url.isEmpty()) component(url, QQmlComponent::Asynchronous);
+}
+
 bool SceneTree::is_prepared(const QString& scene_path) const { return _prepared && _prepared->scene_path == scene_path; }
 
 void SceneTree::drop_preparation() { _prepared.reset(); }

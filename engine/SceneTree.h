@@ -75,6 +75,9 @@ public:
     // if it is not complete yet). One layout is prepared at a time; a newer
     // preparation drops an unused one.
     void prepare(const QString& scene_path);
+    // Compiles the layout at scene_path off the frame loop, so that its
+    // first instantiate() does not pay for the compilation.
+    void compile(const QString& scene_path);
     bool is_prepared(const QString& scene_path) const;
     // Milliseconds of each frame given to preparing a layout.
     static constexpr int PREPARE_SLICE_MSEC = 6;

@@ -162,7 +162,10 @@ static void video_scene(bool lobby_pictures) {
     QDateTime written_before;
     QObject::connect(t.tree(), &SceneTree::process_frame, &scope, [&] {
         ++ticks;
-        if (t.tree()->time() - last > 2 * FRAME_MS / 1000.0) ++late_ticks;
+        if (t.tree()->time() - last > 2 * FRAME_MS / 1000.0) {
+            ++late_ticks;
+            std::printf("  late tick at %.2f s of the scene: %.1f ms after the one before\n", page->scene_time(), (t.tree()->time() - last) * 1000);
+        }
         last = t.tree()->time();
         const double gap = gaps.isValid() ? gaps.nsecsElapsed() / 1e6 : 0.0;
         gaps.start();
