@@ -14,6 +14,7 @@
 #include "app/globals/Network.h"
 #include "app/globals/Settings.h"
 #include "app/globals/Shooters.h"
+#include "app/players/QtVideoSource.h"
 #include "app/ui/components/Alert.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
@@ -53,6 +54,11 @@ void Main::_enter_tree() {
 
 void Main::_ready() {
     const bool remote = globals_of(this)->is_remote();
+    if (tree()->window()) {
+        // What the first scene of a match needs, made ready off its frame.
+        for (const char* p : {ScenePaths::VIDEO_PLAYER, ScenePaths::PHOTO_PLAYER}) tree()->compile(QLatin1String(p));
+        QtVideoSource::warm_up();
+    }
     if (remote) {
         if (auto* n = qobject_cast<::Network*>(tree()->instantiate(QStringLiteral("app/globals/Network")))) {
             Network = n;
@@ -198,13 +204,18 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
         co_return;
     }
     const int serial = ++_scene_change_serial;
+    // Made while the cover fades in (or while a remote waits for the
+    // authority's copy), a slice a frame, so the frame that swaps the pages
+    // only takes it.
+    MultiplayerAPI* mp = multiplayer();
+    const bool waits = mp->has_multiplayer_peer() && !mp->is_server();
+    if ((tween || waits) && (get_current_scene_path() != new_scene || mp->has_multiplayer_peer())) tree()->prepare(new_scene);
     // Taps while the cover is up would land on the page that is going or on
     // the one being made.
     if (tween) {
         hold_input(true);
         co_await fade_cover(1.0);
     }
-    MultiplayerAPI* mp = multiplayer();
     const bool peer_set = mp->has_multiplayer_peer();
     auto* current = qobject_cast<Node*>(_current_scene.data());
     const bool reuse = _current_scene && get_current_scene_path() == new_scene && !peer_set && !(current && current->is_queued_for_deletion());
@@ -217,6 +228,9 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
             _current_scene->deleteLater();
         }
         _current_scene = nullptr;
+        // The old page goes at the end of this frame and the new one starts
+        // in the next, so no frame pays for both.
+        if (tween) co_await next_frame();
     }
     if (reuse) {
         // Hidden and shown again at once: the same node, with its state.

@@ -9,8 +9,37 @@
 #include <QDateTime>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubator>
 #include <QQuickWindow>
 #include <QStandardPaths>
+
+// One layout being made ahead of its use.
+class SceneTree::Preparation : public QQmlIncubator {
+public:
+    Preparation(QString path, QQmlComponent* comp) : QQmlIncubator(Asynchronous), scene_path(std::move(path)), component(comp) {}
+    ~Preparation() {
+        // Made and never taken: the object is this one's.
+        if (isReady()) delete object();
+    }
+    Preparation(const Preparation&) = delete;
+    Preparation& operator=(const Preparation&) = delete;
+    // Starts making the objects once the layout is compiled.
+    void begin() {
+        if (component->isReady() && isNull()) component->create(*this);
+    }
+    // The made object, finished now if need be; nothing when it failed.
+    QObject* take() {
+        if (component->isLoading()) return nullptr;
+        begin();
+        if (isLoading()) forceCompletion();
+        if (!isReady()) return nullptr;
+        QObject* obj = object();
+        clear();   // a ready object is kept
+        return obj;
+    }
+    const QString scene_path;
+    QQmlComponent* const component;
+};
 
 SceneTree::SceneTree(QObject* parent)
     : QObject(parent), _resources(std::make_unique<Resources>()),
@@ -33,6 +62,7 @@ SceneTree::SceneTree(QObject* parent)
 
 SceneTree::~SceneTree() {
     _frame_timer.stop();
+    _prepared.reset();
     if (_root) {
         _root->_propagate_exit();
         delete _root;
@@ -44,9 +74,45 @@ SceneTree::~SceneTree() {
 }
 
 QQmlEngine* SceneTree::qml_engine() {
-    if (!_qml) _qml = new QQmlEngine();
+    if (!_qml) {
+        _qml = new QQmlEngine();
+        // Asynchronous creation runs only in the slices the frame loop gives.
+        _incubation = std::make_unique<QQmlIncubationController>();
+        _qml->setIncubationController(_incubation.get());
+    }
     return _qml;
 }
+
+QQmlComponent* SceneTree::component(const QString& url, QQmlComponent::CompilationMode mode) {
+    QQmlComponent*& comp = _components[url];
+    if (!comp) comp = new QQmlComponent(qml_engine(), QUrl(url), mode, _qml);
+    return comp;
+}
+
+void SceneTree::prepare(const QString& scene_path) {
+    if (_prepared && _prepared->scene_path == scene_path) return;
+    drop_preparation();
+    const QString url = SceneRegistry::qml_url(scene_path);
+    if (url.isEmpty()) return;   // a C++ scene is made at once
+    QQmlComponent* comp = component(url, QQmlComponent::Asynchronous);
+    if (comp->isError()) return;
+    _prepared = std::make_unique<Preparation>(scene_path, comp);
+    _prepared->begin();
+    if (comp->isLoading())
+        connect(comp, &QQmlComponent::statusChanged, this, [this, comp](QQmlComponent::Status s) {
+            if (s != QQmlComponent::Loading) disconnect(comp, &QQmlComponent::statusChanged, this, nullptr);
+            if (_prepared && _prepared->component == comp) _prepared->begin();
+        });
+}
+
+void SceneTree::compile(const QString& scene_path) {
+    const QString url = SceneRegistry::qml_url(scene_path);
+    if (!url.isEmpty()) component(url, QQmlComponent::Asynchronous);
+}
+
+bool SceneTree::is_prepared(const QString& scene_path) const { return _prepared && _prepared->scene_path == scene_path; }
+
+void SceneTree::drop_preparation() { _prepared.reset(); }
 
 double SceneTree::unix_time() const {
     if (_unix_time) return _unix_time();
@@ -56,6 +122,7 @@ double SceneTree::unix_time() const {
 void SceneTree::advance(double delta) {
     _time += delta;
     ++_frame;
+    if (_incubation && _incubation->incubatingObjectCount() > 0) _incubation->incubateFor(PREPARE_SLICE_MSEC);
     emit process_frame();
     const auto procs = _process_nodes;
     for (const auto& n : procs)
@@ -135,11 +202,21 @@ QQuickItem* SceneTree::instantiate(const QString& scene_path) {
     QQuickItem* item = nullptr;
     const QString url = SceneRegistry::qml_url(scene_path);
     if (!url.isEmpty()) {
-        QQmlComponent comp(qml_engine(), QUrl(url));
-        QObject* obj = comp.create();
+        QObject* obj = nullptr;
+        if (is_prepared(scene_path)) {
+            obj = _prepared->take();
+            _prepared.reset();
+        }
         if (!obj) {
-            qWarning().noquote() << "Could not create" << scene_path << comp.errorString();
-            return nullptr;
+            QQmlComponent* comp = component(url, QQmlComponent::PreferSynchronous);
+            // A layout still compiling off the loop is finished here at once.
+            std::unique_ptr<QQmlComponent> now;
+            if (comp->isLoading()) comp = (now = std::make_unique<QQmlComponent>(qml_engine(), QUrl(url), QQmlComponent::PreferSynchronous)).get();
+            obj = comp->create();
+            if (!obj) {
+                qWarning().noquote() << "Could not create" << scene_path << comp->errorString();
+                return nullptr;
+            }
         }
         item = qobject_cast<QQuickItem*>(obj);
         if (!item) {

@@ -9,12 +9,14 @@
 #include <QHash>
 #include <QSet>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QTimer>
 #include <QRandomGenerator>
 #include <functional>
 #include <memory>
 
 class QQmlEngine;
+class QQmlIncubationController;
 class QQuickWindow;
 class Resources;
 class Tween;
@@ -67,6 +69,18 @@ public:
     // Pages, components and services by resource path.
     QQuickItem* instantiate(const QString& scene_path);
     bool can_instantiate(const QString& scene_path) const;
+    // Makes the layout at scene_path ahead of its use: compiled off the
+    // frame loop, then its objects created a slice of each frame, so the
+    // instantiate() of that path that follows takes it (finishing it at once
+    // if it is not complete yet). One layout is prepared at a time; a newer
+    // preparation drops an unused one.
+    void prepare(const QString& scene_path);
+    // Compiles the layout at scene_path off the frame loop, so that its
+    // first instantiate() does not pay for the compilation.
+    void compile(const QString& scene_path);
+    bool is_prepared(const QString& scene_path) const;
+    // Milliseconds of each frame given to preparing a layout.
+    static constexpr int PREPARE_SLICE_MSEC = 6;
 
     QList<Node*> get_nodes_in_group(const QString& group) const;
     void dispatch_input(const InputEvent& ev);
@@ -98,11 +112,17 @@ signals:
 
 private:
     void flush_frees();
+    class Preparation;
+    QQmlComponent* component(const QString& url, QQmlComponent::CompilationMode mode);
+    void drop_preparation();
     QPointer<QObject> _context;
     Node* _root = nullptr;
     std::unique_ptr<Resources> _resources;
     MultiplayerAPI* _multiplayer = nullptr;
     QQmlEngine* _qml = nullptr;
+    std::unique_ptr<QQmlIncubationController> _incubation;
+    QHash<QString, QQmlComponent*> _components;   // by layout URL, compiled once
+    std::unique_ptr<Preparation> _prepared;
     QQuickWindow* _window = nullptr;
     QString _user_data_dir;
     QRandomGenerator _rng;

@@ -7,5 +7,10 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for b in "$build"/tests/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b"
+  # The players' video figures need a real display: offscreen draws no video.
+  if [ "$(basename "$b")" = bench_players ] && command -v xvfb-run >/dev/null; then
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$b"
+  else
+    "$b"
+  fi
 done

@@ -20,6 +20,14 @@ QtVideoSource::~QtVideoSource() {
     _player.setVideoOutput(nullptr);
 }
 
+void QtVideoSource::warm_up() {
+    static const bool started = [] {
+        const QMediaPlayer player;
+        return true;
+    }();
+    Q_UNUSED(started);
+}
+
 void QtVideoSource::load(const QString& resource_path) {
     _pending_seek.reset();
     const QUrl url = resource_path.isEmpty() || !_resources ? QUrl() : _resources->url(resource_path);

@@ -15,6 +15,9 @@ public:
     ~QtVideoSource() override;
 
     void load(const QString& resource_path) override;
+    // Starts the media backend, once per process: the first player pays for
+    // it (tens of ms), better at start-up than in the frame a scene opens.
+    static void warm_up();
     void set_halted(bool halted) override;
     bool is_halted() const override { return _halted; }
     double position() const override;

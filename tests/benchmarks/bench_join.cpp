@@ -2,14 +2,15 @@
 // pack, a 200 MB module pack and the user files, their MD5 tests worked out
 // while the bytes arrive, the mounts, the rebuilt services and the WebSocket
 // connection, until the simulator has the remote's "packs loaded") against
-// curl fetching the same files from the same simulator in the same run. Each
-// side is timed on the wall clock, best of two (a fresh remote each time).
-// Prints the figure against its budget; asserts nothing.
+// the slower of curl fetching the same files from the same simulator and
+// md5sum hashing the same bytes, both in the same run: the remote does both
+// (it hashes what it fetches). Each is timed on the wall clock, best of two
+// (a fresh remote each time). Prints the figure against its budget; asserts
+// nothing.
 #include "TwoInstances.h"
 #include "app/globals/Network.h"
 #include "app/ui/components/RemoteDownloadList.h"
 #include "app/ui/pages/RemoteLobbyPage.h"
-#include "engine/FileHash.h"
 #include "engine/PackBuilder.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +20,7 @@
 #include <cstdio>
 
 static constexpr qint64 PACK_BYTES = 200LL * 1000 * 1000;
-static constexpr double BUDGET = 1.5;   // times curl's time
+static constexpr double BUDGET = 1.15;   // times the slower of curl and md5sum
 static constexpr int RUNS = 2;
 
 // "modules/bench.pck" with one incompressible 200 MB file and its definition.
@@ -89,6 +90,17 @@ static double curl(const QStringList& urls, qint64* bytes) {
     return p.exitCode() == 0 ? seconds : -1;
 }
 
+// Seconds md5sum takes over the files, one after the other.
+static double md5sum(const QStringList& files) {
+    QProcess p;
+    QElapsedTimer clock;
+    clock.start();
+    p.start(QStringLiteral("md5sum"), files);
+    p.waitForFinished(-1);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? seconds : -1;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TwoInstances two(1, install_pack);
@@ -103,11 +115,20 @@ int main(int argc, char** argv) {
         urls << base + QStringLiteral("exports/") + QLatin1String(e);
     urls << base + QStringLiteral("modules/bench.pck");
     for (const QVariant& f : sim_net->build_user_files_manifest()) urls << base + f.toMap().value(QStringLiteral("path")).toString();
+    // The same bytes on the simulator's side.
+    QStringList files;
+    for (const QString& u : urls) files << two.sim().user_dir() + QLatin1Char('/') + u.mid(base.size());
 
-    double best_join = 1e9, best_curl = 1e9, downloaded = 0;
+    double best_join = 1e9, best_curl = 1e9, best_md5 = 1e9, downloaded = 0;
     qint64 bytes = 0;
     for (int run = 0; run < RUNS; ++run) {
         const double c = curl(urls, &bytes);
+        const double h = md5sum(files);
+        if (h < 0) {
+            std::printf("run %d failed: md5sum over the served files\n", run + 1);
+            return 1;
+        }
+        best_md5 = qMin(best_md5, h);
         const int remote = run == 0 ? 0 : two.add_remote();
         const Join j = join(two, remote);
         if (c < 0 || j.seconds < 0) {
@@ -120,16 +141,13 @@ int main(int argc, char** argv) {
             downloaded = j.downloaded;
         }
     }
-    // What the MD5 pass over the received module pack costs on its own.
-    QElapsedTimer hash_clock;
-    hash_clock.start();
-    FileHash::md5_hex(two.remote().user_dir() + QStringLiteral("/modules/bench.pck"));
-    const double hash_seconds = hash_clock.nsecsElapsed() / 1e9;
-    const double ratio = best_join / best_curl;
+    const double reference = qMax(best_curl, best_md5);
+    const double ratio = best_join / reference;
     std::printf("remote join on loopback, %d files, %.1f MB (best of %d, a fresh remote each run)\n", int(urls.size()), bytes / 1e6, RUNS);
-    std::printf("  join %.2f s (manifests, downloads and their MD5 tests %.2f s; mounts, services, connection %.2f s), curl %.2f s for the same files\n",
-                best_join, downloaded, best_join - downloaded, best_curl);
-    std::printf("  one MD5 pass over the received module pack takes %.2f s on its own (the remote hashes it as it arrives)\n", hash_seconds);
-    std::printf("  %.2fx curl's time (budget <= %.1fx) %s\n", ratio, BUDGET, ratio <= BUDGET ? "ok" : "OVER BUDGET");
+    std::printf("  join %.2f s (manifests, downloads and their MD5 tests %.2f s; mounts, services, connection %.2f s); "
+                "curl %.2f s and md5sum %.2f s for the same bytes\n",
+                best_join, downloaded, best_join - downloaded, best_curl, best_md5);
+    std::printf("  %.2fx the slower of the two (%s, %.2f s; budget <= %.2fx) %s\n", ratio, best_curl >= best_md5 ? "curl" : "md5sum",
+                reference, BUDGET, ratio <= BUDGET ? "ok" : "OVER BUDGET");
     return 0;
 }

@@ -8,7 +8,9 @@
 #include "app/globals/network/NetworkHttpServer.h"
 #include "app/players/QtVideoSource.h"
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <algorithm>
@@ -76,9 +78,7 @@ static void zone_evaluation() {
 }
 
 // A thousand taps over ten scenes, each scene's first tap included; the
-// marks of a tap go before the next, so every tap draws one mark. The file
-// server's live picture for the lobbies (taken while no remote is
-// connected) is a frame of its own: it is timed apart and paused here.
+// marks of a tap go before the next, so every tap draws one mark.
 static void touch_to_mark() {
     TestInstance t(false, false);
     AppWindow window(t.tree());
@@ -86,13 +86,8 @@ static void touch_to_mark() {
     if (!window.start(false)) return;
     t.tree()->stop_frame_loop();
     t.run_until([&] { return t.main()->Network && t.main()->Network->http_server; }, 6.0);
-    auto* files = qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server.data());
-    if (files) files->take_screenshot();   // the first one pays the window's first drawing
-    QElapsedTimer shot_clock;
-    shot_clock.start();
-    if (files) files->take_screenshot();
-    const double screenshot_ms = files ? shot_clock.nsecsElapsed() / 1e6 : -1.0;
-    if (files) files->set_screenshot_paused(true);
+    // The lobby picture is measured on its own below.
+    if (auto* files = qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server.data())) files->set_screenshot_paused(true);
     QElapsedTimer clock;
     qint64 total = 0, worst = 0, worst_first = 0;
     const int scenes = 10, taps = 100;
@@ -125,14 +120,18 @@ static void touch_to_mark() {
     std::sort(all.begin(), all.end());
     const long over = std::count_if(all.begin(), all.end(), [](qint64 ns) { return ns / 1e6 > FRAME_MS; });
     std::printf("touch to mark drawn over %d taps in %d scenes: worst %.2f ms (budget %.1f ms, one frame at 60 Hz, %.2fx) - %s; "
-                "%ld over; worst first tap of a scene %.2f ms, 99th percentile %.2f ms, %.2f ms on average; "
-                "the lobby picture's own frame %.2f ms (not budgeted here)\n",
+                "%ld over; worst first tap of a scene %.2f ms, 99th percentile %.2f ms, %.2f ms on average\n",
                 shots, scenes, worst / 1e6, FRAME_MS, worst / 1e6 / FRAME_MS, worst / 1e6 <= FRAME_MS ? "within" : "OVER", over,
-                worst_first / 1e6, all[size_t(shots * 99 / 100)] / 1e6, total / 1e6 / shots, screenshot_ms);
+                worst_first / 1e6, all[size_t(shots * 99 / 100)] / 1e6, total / 1e6 / shots);
     std::fflush(stdout);
 }
 
-static void frames_dropped() {
+// The 1080p demo scene in a shown window on the real frame loop. With the
+// lobby pictures on, one is asked for every 0.5 s (ten times the program's
+// rate) and each grab's cost to the frame loop is measured: the longest gap
+// between frame-loop ticks from the request until the picture is on disk,
+// beyond the median gap of the ticks of the whole scene.
+static void video_scene(bool lobby_pictures) {
     TestInstance t(false, false);
     AppWindow window(t.tree());
     window.resize(1920, 1080);
@@ -140,6 +139,10 @@ static void frames_dropped() {
     QElapsedTimer wall;
     wall.start();
     while (t.tree()->time() < 4.0 && wall.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto* files = t.main()->Network ? qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server.data()) : nullptr;
+    if (!files) return;
+    files->wait_for_screenshot();
+    files->set_screenshot_paused(true);   // the program's own 5 s pictures stay out of the figures
     clear_page(t);
     auto* page = qobject_cast<VideoPlayerPage*>(t.tree()->instantiate(QStringLiteral("app/ui/pages/VideoPlayer")));
     page->set_scene_file(QStringLiteral("res://modules/demo_moving_targets/scenes/deer_crossing.json"));
@@ -151,28 +154,87 @@ static void frames_dropped() {
     QObject scope;   // ends the counting before the counters go
     QObject::connect(sink, &QVideoSink::videoFrameChanged, &scope, [&](const QVideoFrame& f) { shown.insert(f.startTime()); });
     double last = t.tree()->time();
+    const QString picture = t.user_dir() + QLatin1Char('/') + QLatin1String(NetworkHttpServer::SCREENSHOT_FILE);
+    auto written = [&] { return QFileInfo(picture).lastModified(); };
+    QElapsedTimer gaps;
+    std::vector<double> tick_gaps, grab_costs, call_ms;
+    double worst_gap_in_grab = -1, next_grab = t.tree()->time() + 0.5;
+    QDateTime written_before;
     QObject::connect(t.tree(), &SceneTree::process_frame, &scope, [&] {
         ++ticks;
-        if (t.tree()->time() - last > 2 * FRAME_MS / 1000.0) ++late_ticks;
+        if (t.tree()->time() - last > 2 * FRAME_MS / 1000.0) {
+            ++late_ticks;
+            std::printf("  late tick at %.2f s of the scene: %.1f ms after the one before\n", page->scene_time(), (t.tree()->time() - last) * 1000);
+        }
         last = t.tree()->time();
+        const double gap = gaps.isValid() ? gaps.nsecsElapsed() / 1e6 : 0.0;
+        gaps.start();
+        if (gap > 0) tick_gaps.push_back(gap);
+        if (!lobby_pictures) return;
+        if (worst_gap_in_grab >= 0) {
+            worst_gap_in_grab = std::max(worst_gap_in_grab, gap);
+            if (written() != written_before) {
+                grab_costs.push_back(worst_gap_in_grab);
+                worst_gap_in_grab = -1;
+            }
+        }
+        if (worst_gap_in_grab < 0 && t.tree()->time() >= next_grab) {
+            next_grab = t.tree()->time() + 0.5;
+            written_before = written();
+            files->set_screenshot_paused(false);
+            QElapsedTimer call;
+            call.start();
+            files->take_screenshot();
+            call_ms.push_back(call.nsecsElapsed() / 1e6);
+            files->set_screenshot_paused(true);
+            worst_gap_in_grab = 0;
+        }
     });
     QObject::connect(page, &ScenePlayerPage::end_scene, &scope, [&] { ended = true; });
     wall.restart();
     while (!ended && wall.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const double played = page->scene_end_time();
     const int expected = int(std::lround(played * 25.0));
-    std::printf("1080p demo scene (%.2f s at 25 fps): %lld of %d video frames reached the picture, %d dropped; "
-                "%d of %d frame-loop ticks came late (budget: none; %s)\n",
-                played, (long long)shown.size(), expected, std::max(0, expected - int(shown.size())), late_ticks, ticks,
-                ended ? "the scene ended" : "the scene did not end in 30 s");
+    const int dropped = std::max(0, expected - int(shown.size()));
+    std::printf("1080p demo scene (%.2f s at 25 fps), lobby pictures %s: %lld of %d video frames reached the picture, %d dropped "
+                "(budget: none; %s); %d of %d frame-loop ticks came late (budget: none; %s)\n",
+                played, lobby_pictures ? "every 0.5 s" : "off", (long long)shown.size(), expected, dropped, dropped == 0 ? "within" : "OVER",
+                late_ticks, ticks, ended ? "the scene ended" : "the scene did not end in 30 s");
+    // What the whole-window grab on the frame loop costs, for comparison.
+    std::vector<double> whole;
+    for (int i = 0; lobby_pictures && i < 5; ++i) {
+        QElapsedTimer call;
+        call.start();
+        window.grabWindow();
+        whole.push_back(call.nsecsElapsed() / 1e6);
+    }
+    std::sort(whole.begin(), whole.end());
+    if (lobby_pictures && !grab_costs.empty() && !tick_gaps.empty()) {
+        std::sort(tick_gaps.begin(), tick_gaps.end());
+        const double median_gap = tick_gaps[tick_gaps.size() / 2];
+        std::sort(grab_costs.begin(), grab_costs.end());
+        std::sort(call_ms.begin(), call_ms.end());
+        const double worst = std::max(0.0, grab_costs.back() - median_gap), median = std::max(0.0, grab_costs[grab_costs.size() / 2] - median_gap);
+        constexpr double BUDGET = 4.0;
+        std::printf("lobby picture, the frame loop's share per grab over %d grabs: worst %.2f ms, median %.2f ms beyond the median "
+                    "tick gap of %.2f ms (budget %.1f ms, %.2fx) - %s; the request itself %.3f ms at worst; "
+                    "a whole-window grab on the frame loop (QQuickWindow::grabWindow) %.1f ms median of 5\n",
+                    int(grab_costs.size()), worst, median, median_gap, BUDGET, worst / BUDGET, worst <= BUDGET ? "within" : "OVER",
+                    call_ms.back(), whole[whole.size() / 2]);
+    }
     std::fflush(stdout);
 }
 
+// "video" as the argument runs the video scenes alone.
 int main(int argc, char** argv) {
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
-    zone_evaluation();
-    touch_to_mark();
-    frames_dropped();
+    const bool video_only = app.arguments().value(1) == QLatin1String("video");
+    if (!video_only) {
+        zone_evaluation();
+        touch_to_mark();
+    }
+    video_scene(false);
+    video_scene(true);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <atomic>
 
 struct Reply {
     int status = 0;   // 0: no answer
@@ -211,10 +212,16 @@ class TestScreenshot : public QObject {
         server_of(t)->wait_for_screenshot();
         QFile::remove(t.user_dir() + "/exports/screenshot.jpg");
     }
+    // A window of that size on screen, as the picture is of what it has drawn.
+    static void show(QQuickWindow& window, const QSize& size) {
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
     // The simulator shown in an 800x600 window with its file server started, until it goes.
     struct ServingWindow {
         explicit ServingWindow(TestInstance& t) : sim(t), server(server_of(t)) {
-            window.resize(800, 600);
+            show(window, QSize(800, 600));
             sim.tree()->attach_window(&window);
             server->start(TwoInstances::free_tcp_port());
         }
@@ -241,12 +248,43 @@ private slots:
         QFETCH(QSize, saved);
         TwoInstances two(0);
         QQuickWindow w;
-        w.resize(window);
+        show(w, window);
         two.sim().tree()->attach_window(&w);
         server_of(two.sim())->take_screenshot();
         QCOMPARE(saved_size(two.sim()), saved);
         // Written whole and renamed over: nothing is left beside it.
         QCOMPARE(QDir(two.sim().user_dir() + "/exports").entryList({"screenshot*"}, QDir::Files), QStringList{"screenshot.jpg"});
+        two.sim().tree()->attach_window(nullptr);
+    }
+
+    // The frame loop only asks: the picture is drawn by the window's next
+    // frame, at the remotes' size, and no frame is rendered on the spot.
+    void the_request_renders_nothing_and_the_next_frame_brings_it() {
+        TwoInstances two(0);
+        QQuickWindow w;
+        show(w, QSize(1920, 1080));
+        w.setColor(Qt::blue);
+        two.sim().tree()->attach_window(&w);
+        std::atomic<int> rendered{0};
+        connect(&w, &QQuickWindow::afterRendering, &w, [&rendered] { ++rendered; }, Qt::DirectConnection);
+        server_of(two.sim())->take_screenshot();
+        QCOMPARE(rendered.load(), 0);
+        QCOMPARE(saved_size(two.sim()), QSize(640, 360));
+        QVERIFY(rendered.load() > 0);
+        // Laid on the window's own colour.
+        const QImage saved(two.sim().user_dir() + "/exports/screenshot.jpg");
+        QVERIFY(qAbs(saved.pixelColor(320, 180).blue() - 255) < 16);
+        two.sim().tree()->attach_window(nullptr);
+    }
+
+    void a_window_not_shown_gives_no_picture() {
+        TwoInstances two(0);
+        QQuickWindow w;
+        w.resize(800, 600);
+        two.sim().tree()->attach_window(&w);
+        forget(two.sim());
+        server_of(two.sim())->take_screenshot();
+        QVERIFY(!taken(two.sim()));
         two.sim().tree()->attach_window(nullptr);
     }
 

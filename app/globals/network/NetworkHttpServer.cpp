@@ -7,8 +7,12 @@
 #include "engine/Timer.h"
 #include <QDir>
 #include <algorithm>
+#include <QEventLoop>
 #include <QImageWriter>
+#include <QPainter>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QSaveFile>
 #include <QTcpServer>
 
@@ -83,34 +87,71 @@ void NetworkHttpServer::stop_screenshot_timer() {
     }
 }
 
+QSize NetworkHttpServer::size_for_remotes(const QSize& window) {
+    if (window.width() <= MAX_SCREENSHOT_WIDTH) return window;
+    return {MAX_SCREENSHOT_WIDTH, int(qint64(window.height()) * MAX_SCREENSHOT_WIDTH / window.width())};
+}
+
 QImage NetworkHttpServer::scaled_for_remotes(const QImage& picture) {
-    if (picture.width() <= MAX_SCREENSHOT_WIDTH) return picture;
-    const int height = int(qint64(picture.height()) * MAX_SCREENSHOT_WIDTH / picture.width());
-    return picture.scaled(MAX_SCREENSHOT_WIDTH, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize size = size_for_remotes(picture.size());
+    if (size == picture.size()) return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool NetworkHttpServer::picture_under_way() {
+    // A window hidden or gone before its next frame never delivers: after
+    // one interval the request is given up.
+    if (_grab && tree()->time() - _grab_asked_at >= SCREENSHOT_INTERVAL) _grab.reset();
+    return _grab || (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
 }
 
 void NetworkHttpServer::take_screenshot() {
-    if (_paused || !tree() || !tree()->window()) return;
-    // A write still under way: this picture is skipped, the next one comes in 5 s.
-    if (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    const QImage picture = tree()->window()->grabWindow();
+    if (_paused || !tree() || !tree()->window() || picture_under_way()) return;
+    QQuickWindow* window = tree()->window();
+    // A window not shown has drawn nothing yet.
+    if (!window->isExposed() || window->size().isEmpty()) return;
+    _grab = window->contentItem()->grabToImage(size_for_remotes(window->size()));
+    if (!_grab) return;
+    _grab_asked_at = tree()->time();
+    connect(_grab.get(), &QQuickItemGrabResult::ready, this,
+            [this, grab = _grab, background = window->color()] { on_grabbed(grab, background); });
+}
+
+void NetworkHttpServer::on_grabbed(const QSharedPointer<QQuickItemGrabResult>& grab, const QColor& background) {
+    if (_grab != grab) return;   // given up meanwhile
+    _grab.reset();
+    const QImage picture = grab->image();
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
-    _writing = std::async(std::launch::async, &NetworkHttpServer::save_for_remotes, picture,
+    _writing = std::async(std::launch::async, &NetworkHttpServer::save_for_remotes, picture, background,
                           tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(SCREENSHOT_FILE));
 }
 
 void NetworkHttpServer::wait_for_screenshot() {
+    if (_grab) {
+        QEventLoop loop;
+        connect(_grab.get(), &QQuickItemGrabResult::ready, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(std::chrono::seconds(5), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     if (_writing.valid()) _writing.wait();
 }
 
-void NetworkHttpServer::save_for_remotes(const QImage& picture, const QString& path) {
+void NetworkHttpServer::save_for_remotes(const QImage& picture, const QColor& background, const QString& path) {
+    // The items' picture holds no window background: laid on its colour.
+    const QImage scaled = scaled_for_remotes(picture);
+    QImage flat(scaled.size(), QImage::Format_RGB32);
+    flat.fill(background);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, scaled);
+    }
     // Written beside and renamed over, so a lobby never fetches half a picture.
     QSaveFile file(path);
     QString error;
     if (file.open(QIODevice::WriteOnly)) {
         QImageWriter writer(&file, "jpg");
         writer.setQuality(SCREENSHOT_QUALITY);
-        if (!writer.write(scaled_for_remotes(picture).convertToFormat(QImage::Format_RGB32))) error = writer.errorString();
+        if (!writer.write(flat)) error = writer.errorString();
         else if (!file.commit()) error = file.errorString();
     } else {
         error = file.errorString();

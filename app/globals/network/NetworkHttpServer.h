@@ -3,9 +3,13 @@
 // folder (FileRouter), and a small JPEG of the window every 5 s that remotes
 // show on their simulator cards. In the remote edition it never serves.
 #include "app/globals/network/FileServer.h"
+#include <QColor>
 #include <QImage>
 #include <QPointer>
+#include <QSharedPointer>
 #include <future>
+
+class QQuickItemGrabResult;
 
 class FileRouter;
 class Timer;
@@ -30,13 +34,16 @@ public:
     bool is_listening() const;
     int port() const;
 
-    // The picture as remotes get it: at most 640 px wide, the height scaled
-    // alike and cut to a whole number.
+    // The size remotes get: at most 640 px wide, the height scaled alike and
+    // cut to a whole number.
+    static QSize size_for_remotes(const QSize& window);
     static QImage scaled_for_remotes(const QImage& picture);
-    // Grabs the window on the frame loop; scaling, encoding and the write
-    // run on a worker (one at a time), so the loop does not stall on them.
+    // Asks the scene graph for the shown window's picture at the remotes'
+    // size, drawn with the next frame; the frame loop never waits for a
+    // render or a read-back. Encoding and the write run on a worker. One
+    // picture at a time: a request while one is under way is skipped.
     void take_screenshot();
-    // Blocks until the picture being written is on disk.
+    // Blocks (running events) until the picture asked for is on disk.
     void wait_for_screenshot();
 
     void _exit_tree() override;
@@ -44,10 +51,14 @@ public:
 private:
     void start_screenshots();
     void stop_screenshot_timer();
-    static void save_for_remotes(const QImage& picture, const QString& path);
+    void on_grabbed(const QSharedPointer<QQuickItemGrabResult>& grab, const QColor& background);
+    bool picture_under_way();
+    static void save_for_remotes(const QImage& picture, const QColor& background, const QString& path);
     QPointer<FileRouter> _server;
     QPointer<Timer> _screenshot_timer;
     QPointer<Timer> _first_screenshot;
     bool _paused = false;
+    QSharedPointer<QQuickItemGrabResult> _grab;   // asked for, not yet drawn
+    double _grab_asked_at = 0;                    // scene time
     std::future<void> _writing;   // its destructor waits for the worker
 };
