@@ -173,7 +173,6 @@ private slots:
         TwoInstances other(0);
         QVERIFY(prepared(other));
         NetworkHttpServer* server = server_of(other.sim());
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("listen failed"));
         server->start(blocker.serverPort());
         QVERIFY(!server->is_listening());
         other.sim().frames(1);   // the timers of the previous start are freed
