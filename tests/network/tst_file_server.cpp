@@ -1,5 +1,6 @@
 // The simulator's file server over loopback: what is served and what is
-// refused, HEAD, the busy port, and the live screenshot on the scene clock.
+// refused, HEAD, keep-alive, the busy port, what a hostile client may cost,
+// and the live screenshot on the scene clock.
 #include "TestFiles.h"
 #include "TwoInstances.h"
 #include "app/globals/Files.h"
@@ -24,30 +25,28 @@ struct Reply {
 };
 
 // One raw request, sent byte for byte as given (a client library would
-// tidy the path first), answered by the server running in this thread.
-static Reply request(TestInstance& sim, const QByteArray& method, const QByteArray& target, int port) {
+// tidy the path first), read until the server closes the connection: so a
+// HEAD shows anything that followed its headers. The server runs on a thread
+// of its own, so this waits on the event loop, not on the scene clock.
+static Reply request(const QByteArray& method, const QByteArray& target, int port) {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, quint16(port));
-    s.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    Reply r;
+    s.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     QByteArray data;
-    const bool head = method == "HEAD";
-    sim.run_until([&] {
+    static_cast<void>(QTest::qWaitFor([&] {
         data += s.readAll();
-        const qsizetype end = data.indexOf("\r\n\r\n");
-        if (end < 0) return s.state() == QAbstractSocket::UnconnectedState;
-        r.headers = data.left(end);
-        r.status = data.mid(9, 3).toInt();
-        for (const QByteArray& line : r.headers.split('\n'))
-            if (line.toLower().startsWith("content-length:")) r.content_length = line.mid(15).trimmed().toLongLong();
-        r.body = data.mid(end + 4);
-        return head || r.body.size() >= r.content_length || s.state() == QAbstractSocket::UnconnectedState;
+        return s.state() == QAbstractSocket::UnconnectedState;
     },
-                  20.0);
-    if (head) {   // nothing may follow the headers
-        sim.run(0.1);
-        r.body += s.readAll();
-    }
+                                      20000));
+    data += s.readAll();
+    Reply r;
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    if (end < 0) return r;
+    r.headers = data.left(end);
+    r.status = data.mid(9, 3).toInt();
+    for (const QByteArray& line : r.headers.split('\n'))
+        if (line.toLower().startsWith("content-length:")) r.content_length = line.mid(15).trimmed().toLongLong();
+    r.body = data.mid(end + 4);
     return r;
 }
 
@@ -107,7 +106,7 @@ private slots:
         QFETCH(QString, path);
         const QByteArray content = read_file(dir + '/' + path);
         QVERIFY(!content.isEmpty());
-        const Reply r = request(sim(), "GET", "/files/" + path.toUtf8(), two->http_port());
+        const Reply r = request("GET", "/files/" + path.toUtf8(), two->http_port());
         QCOMPARE(r.status, 200);
         QCOMPARE(r.content_length, content.size());
         QCOMPARE(QCryptographicHash::hash(r.body, QCryptographicHash::Md5), QCryptographicHash::hash(content, QCryptographicHash::Md5));
@@ -155,19 +154,38 @@ private slots:
     void refuses_everything_else() {
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, target);
-        const Reply r = request(sim(), method, target, two->http_port());
+        const Reply r = request(method, target, two->http_port());
         QCOMPARE(r.status, 404);
         QCOMPARE(r.content_length, 0);
         QVERIFY(r.body.isEmpty());
         // The server still answers the next client.
-        QCOMPARE(request(sim(), "GET", "/files/shooters.json", two->http_port()).status, 200);
+        QCOMPARE(request("GET", "/files/shooters.json", two->http_port()).status, 200);
     }
 
     void head_gives_the_length_without_the_body() {
-        const Reply r = request(sim(), "HEAD", "/files/modules/demo.pck", two->http_port());
+        const Reply r = request("HEAD", "/files/modules/demo.pck", two->http_port());
         QCOMPARE(r.status, 200);
         QCOMPARE(r.content_length, QFileInfo(dir + "/modules/demo.pck").size());
         QVERIFY(r.body.isEmpty());
+    }
+
+    void answers_pipelined_requests_in_order_on_one_connection() {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(two->http_port()));
+        const QByteArray get = " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        s.write("GET /files/favorites.json" + get + "GET /files/instance.lock" + get + "HEAD /files/modules/demo.pck" + get + "GET /files/shooters.json" + get);
+        const QByteArray expected = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 8\r\n\r\n[\"demo\"]"
+                                    "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"
+                                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 3145745\r\n\r\n"
+                                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]";
+        QByteArray got;
+        QVERIFY(QTest::qWaitFor([&] {
+            got += s.readAll();
+            return got.size() >= expected.size();
+        },
+                                20000));
+        QCOMPARE(got, expected);
+        QCOMPARE(s.state(), QAbstractSocket::ConnectedState);   // kept open for more
     }
 
     void a_busy_port_shows_the_alert_and_takes_no_screenshots() {
@@ -316,6 +334,12 @@ private slots:
         QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64{256} * 1024 * 1024));
     }
     void cleanupTestCase() { two.reset(); }
+    // Each row starts with a fresh server: nothing of the last row is still closing.
+    void init() {
+        server->start(port);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(server->is_listening());
+    }
 
     void holds_and_serves_meanwhile_data() {
         QTest::addColumn<Hostile>("hostile");
