@@ -200,6 +200,7 @@ static double requests_per_s(int port, const QString& path, int connections, boo
     std::atomic<bool> failed{false};
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
+    threads.reserve(size_t(connections));
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < connections; ++i)

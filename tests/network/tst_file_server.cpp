@@ -257,8 +257,8 @@ struct Flood {
         top_up();
     }
     void top_up() {
-        const QByteArray filler(256 * 1024, 'f');
-        while (left > 0 && socket.bytesToWrite() < 1024 * 1024 && socket.state() == QAbstractSocket::ConnectedState) {
+        const QByteArray filler(qsizetype{256} * 1024, 'f');
+        while (left > 0 && socket.bytesToWrite() < qint64{1024} * 1024 && socket.state() == QAbstractSocket::ConnectedState) {
             socket.write(filler.left(qsizetype(qMin<qint64>(left, filler.size()))));
             left -= qMin<qint64>(left, filler.size());
         }
@@ -373,7 +373,7 @@ private slots:
             rlimit old{};
             QVERIFY(getrlimit(RLIMIT_NOFILE, &old) == 0);
             rlimit tight = old;
-            tight.rlim_cur = rlim_t(fds_before + idle_count + 3 * FileServingLimits{}.max_connections + 40);
+            tight.rlim_cur = rlim_t(fds_before) + rlim_t(idle_count) + 3 * rlim_t(FileServingLimits{}.max_connections) + 40;
             QVERIFY(setrlimit(RLIMIT_NOFILE, &tight) == 0);
             auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &old); });
             std::vector<std::unique_ptr<QTcpSocket>> idle;
@@ -429,7 +429,7 @@ private slots:
             QVERIFY(served());
             break;
         case Hostile::PipelinedNeverRead: {
-            s->setReadBufferSize(64 * 1024);
+            s->setReadBufferSize(qint64{64} * 1024);
             QByteArray requests;
             for (int i = 0; i < 3000; ++i) requests += "GET /files/modules/demo.pck HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
             s->write(requests);
@@ -438,7 +438,7 @@ private slots:
             break;
         }
         case Hostile::StopsReadingMidFile:
-            s->setReadBufferSize(64 * 1024);
+            s->setReadBufferSize(qint64{64} * 1024);
             s->write("GET /files/modules/big.pck HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
             QVERIFY(QTest::qWaitFor([&] { return s->bytesAvailable() > 0; }, WAIT_MS));
             QVERIFY(served());
