@@ -8,6 +8,7 @@
 // pack on a worker thread against md5sum. Each figure is measured RUNS
 // times, ours and nginx's in turn, and printed as its median and range
 // against its budget; asserts nothing.
+#include "ResidentMemory.h"
 #include "TestInstance.h"
 #include "app/globals/Network.h"
 #include "app/globals/network/NetworkHttpServer.h"
@@ -66,14 +67,6 @@ static int free_port() {
     return s.serverPort();
 }
 
-static double rss_mb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // MB/s of `clients` curls fetching the URL at once, with the peak growth of
 // this process's resident memory and the longest gap between two frames of
 // the simulator's loop meanwhile.
@@ -85,7 +78,7 @@ struct Transfer {
 };
 static Transfer fetch(TestInstance& sim, const QString& url, int clients) {
     Transfer t;
-    const double base = rss_mb();
+    const double base = resident_mb();
     double peak = base;
     std::vector<std::unique_ptr<QProcess>> curls;
     QElapsedTimer clock;
@@ -107,7 +100,7 @@ static Transfer fetch(TestInstance& sim, const QString& url, int clients) {
         frame.restart();
         if (clock.elapsed() - sampled >= 20) {
             sampled = clock.elapsed();
-            peak = qMax(peak, rss_mb());
+            peak = qMax(peak, resident_mb());
         }
     }
     const double seconds = clock.nsecsElapsed() / 1e9;

@@ -1,6 +1,7 @@
 // The simulator's file server over loopback: what is served and what is
 // refused, HEAD, keep-alive, the busy port, what a hostile client may cost,
 // and the live screenshot on the scene clock.
+#include "ResidentMemory.h"
 #include "TestFiles.h"
 #include "TwoInstances.h"
 #include "app/globals/Files.h"
@@ -230,14 +231,6 @@ static int open_descriptors() {
     return int(limit.rlim_cur) - WebSocketServerPeer::free_descriptors();
 }
 
-static double rss_mb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // A head for GET of `path`, padded with one header to exactly `size` bytes.
 static QByteArray padded_head(const QByteArray& path, qsizetype size) {
     const QByteArray start = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
@@ -358,7 +351,7 @@ private slots:
         QFETCH(Hostile, hostile);
         QFETCH(int, more_descriptors);
         const int fds_before = open_descriptors();
-        const double rss_before = rss_mb();
+        const double rss_before = resident_mb();
         const qsizetype bound = FileServingLimits{}.head_bytes;
         auto s = connected();
         QVERIFY(s);
@@ -460,7 +453,7 @@ private slots:
         }
         }
         QVERIFY2(open_descriptors() - fds_before <= own_sockets + more_descriptors, qPrintable(QString::number(open_descriptors() - fds_before)));
-        QVERIFY2(rss_mb() - rss_before < 32.0, qPrintable(QString::number(rss_mb() - rss_before)));
+        QVERIFY2(resident_mb() - rss_before < 32.0, qPrintable(QString::number(resident_mb() - rss_before)));
     }
 };
 
