@@ -174,11 +174,15 @@ private slots:
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, quint16(two->http_port()));
         const QByteArray get = " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        s.write("GET /files/favorites.json" + get + "GET /files/instance.lock" + get + "HEAD /files/modules/demo.pck" + get + "GET /files/shooters.json" + get);
+        // More than one wake-up of the server answers, all sent before any is read.
+        const int repeats = 100;
+        const QByteArray shooters = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]";
+        s.write("GET /files/favorites.json" + get + "GET /files/instance.lock" + get + "HEAD /files/modules/demo.pck" + get +
+                ("GET /files/shooters.json" + get).repeated(repeats));
         const QByteArray expected = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 8\r\n\r\n[\"demo\"]"
                                     "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"
-                                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 3145745\r\n\r\n"
-                                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]";
+                                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 3145745\r\n\r\n" +
+                                    shooters.repeated(repeats);
         QByteArray got;
         QVERIFY(QTest::qWaitFor([&] {
             got += s.readAll();

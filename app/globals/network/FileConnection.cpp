@@ -35,10 +35,15 @@ qint64 FileConnection::deadline() const {
 }
 
 bool FileConnection::pump(qint64 now) {
-    for (;;) {
+    _more = false;
+    for (int answers = 0;;) {
         Io io = Io::Done;
         switch (_state) {
         case State::Reading: {
+            if (answers == ANSWERS_PER_WAKE) {
+                _more = true;
+                return true;
+            }
             HttpRequestHead head;
             switch (HttpRequestHead::parse(_in, _limits.head_bytes, head)) {
             case HttpRequestHead::Parse::Complete:
@@ -54,7 +59,10 @@ bool FileConnection::pump(qint64 now) {
         }
         case State::Sending:
             io = send_some(now);
-            if (io == Io::Done) finish_answer(now);
+            if (io == Io::Done) {
+                finish_answer(now);
+                ++answers;
+            }
             break;
         case State::Lingering: io = drain(now); break;
         }

@@ -21,6 +21,9 @@ public:
     static constexpr qint64 BURST = qint64{4} * 1024 * 1024;
     // Where the kernel cannot send from the file, it is read in pieces of this.
     static constexpr qint64 CHUNK = qint64{256} * 1024;
+    // Answers per wake-up at most, so a client that pipelines without end
+    // and reads as fast does not hold the others.
+    static constexpr int ANSWERS_PER_WAKE = 32;
 
     FileConnection(int socket, const QString& root, const FileServingLimits& limits, qint64 now_ms);
     ~FileConnection();
@@ -29,13 +32,15 @@ public:
 
     // Moves what the socket takes and gives now; false once the connection is over.
     bool pump(qint64 now_ms);
+    // The last pump stopped at ANSWERS_PER_WAKE with more to do that the
+    // socket may not wake it for.
+    bool has_more() const { return _more; }
     bool wants_read() const { return _state != State::Sending; }
     bool wants_write() const { return _state == State::Sending; }
     // When it is to be closed unless something moves first.
     qint64 deadline() const;
     qint64 last_progress() const { return _progress; }
     bool holds_file() const { return _file >= 0; }
-    int socket() const { return _socket; }
 
 private:
     enum class State { Reading, Sending, Lingering };
@@ -61,6 +66,7 @@ private:
     bool _zero_copy = true;
     bool _close_after = false;
     bool _answered_any = false;
+    bool _more = false;
     qint64 _since = 0;   // the start of the head being read, of the idle wait or of the lingering
     qint64 _progress = 0;
     qsizetype _drained = 0;

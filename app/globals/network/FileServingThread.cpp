@@ -10,7 +10,6 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <vector>
 
 // Connections the kernel completes for us while we are at the cap; they
 // cost none of our descriptors, and a tablet's connection waits in line
@@ -84,11 +83,14 @@ bool FileServingThread::listen(quint16 port) {
 
 void FileServingThread::run() {
     std::vector<epoll_event> events(64);
+    std::vector<int> ready;
     for (;;) {
-        const int n = ::epoll_wait(_epoll, events.data(), int(events.size()), next_wait_ms(now_ms()));
+        const int n = ::epoll_wait(_epoll, events.data(), int(events.size()), _more.empty() ? next_wait_ms(now_ms()) : 0);
         const qint64 now = now_ms();
-        for (int i = 0; i < n; ++i) {
-            const int fd = events[size_t(i)].data.fd;
+        ready.swap(_more);
+        _more.clear();
+        for (int i = 0; i < n; ++i) ready.push_back(events[size_t(i)].data.fd);
+        for (const int fd : ready) {
             if (fd == _wake) {
                 _clients.clear();
                 count();
@@ -100,8 +102,12 @@ void FileServingThread::run() {
             }
             const auto it = _clients.find(fd);
             if (it == _clients.end()) continue;
-            if (it->second->pump(now)) watch(*it->second, false);
-            else close_connection(fd);
+            if (!it->second.connection->pump(now)) {
+                close_connection(fd);
+                continue;
+            }
+            watch(fd, it->second);
+            if (it->second.connection->has_more()) _more.push_back(fd);
         }
         close_expired(now);
         if (!_accepting && now >= _retry_at) accept_while_room(now);
@@ -122,7 +128,7 @@ void FileServingThread::accept_while_room(qint64 now) {
     for (;;) {
         if (int(_clients.size()) >= _limits.max_connections && !make_room(now)) return pause(now + FileServingLimits::PLACE_MS);
         // Every connection may yet open its one file: those count as taken.
-        const int files_to_come = int(std::count_if(_clients.begin(), _clients.end(), [](const auto& c) { return !c.second->holds_file(); }));
+        const int files_to_come = int(std::count_if(_clients.begin(), _clients.end(), [](const auto& c) { return !c.second.connection->holds_file(); }));
         if (WebSocketServerPeer::free_descriptors() - files_to_come <= WebSocketServerPeer::DESCRIPTOR_RESERVE + 2) return pause(now + SHORT_RETRY_MS);
         const int fd = ::accept4(_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
@@ -132,9 +138,9 @@ void FileServingThread::accept_while_room(qint64 now) {
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        auto& c = _clients[fd];
-        c = std::make_unique<FileConnection>(fd, _root, _limits, now);
-        watch(*c, true);
+        Client& c = _clients[fd];
+        c.connection = std::make_unique<FileConnection>(fd, _root, _limits, now);
+        watch(fd, c);
     }
     if (!_accepting) {
         epoll_event e{};
@@ -147,8 +153,10 @@ void FileServingThread::accept_while_room(qint64 now) {
 
 bool FileServingThread::make_room(qint64 now) {
     auto oldest = _clients.end();
-    for (auto it = _clients.begin(); it != _clients.end(); ++it)
-        if (now - it->second->last_progress() >= FileServingLimits::PLACE_MS && (oldest == _clients.end() || it->second->last_progress() < oldest->second->last_progress())) oldest = it;
+    for (auto it = _clients.begin(); it != _clients.end(); ++it) {
+        const qint64 silent_since = it->second.connection->last_progress();
+        if (now - silent_since >= FileServingLimits::PLACE_MS && (oldest == _clients.end() || silent_since < oldest->second.connection->last_progress())) oldest = it;
+    }
     if (oldest == _clients.end()) return false;
     close_connection(oldest->first);
     return true;
@@ -160,24 +168,27 @@ void FileServingThread::close_connection(int socket) {
     if (!_accepting) _retry_at = 0;   // a place is free: take the next at once
 }
 
-void FileServingThread::watch(const FileConnection& c, bool added) {
+void FileServingThread::watch(int socket, Client& c) {
+    const quint32 events = (c.connection->wants_read() ? EPOLLIN : 0u) | (c.connection->wants_write() ? EPOLLOUT : 0u);
+    if (events == c.events) return;
     epoll_event e{};
-    e.events = (c.wants_read() ? EPOLLIN : 0u) | (c.wants_write() ? EPOLLOUT : 0u);
-    e.data.fd = c.socket();
-    ::epoll_ctl(_epoll, added ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, c.socket(), &e);
+    e.events = events;
+    e.data.fd = socket;
+    ::epoll_ctl(_epoll, c.events == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, socket, &e);
+    c.events = events;
 }
 
 void FileServingThread::close_expired(qint64 now) {
     std::vector<int> expired;
     for (const auto& [fd, c] : _clients)
-        if (c->deadline() <= now) expired.push_back(fd);
+        if (c.connection->deadline() <= now) expired.push_back(fd);
     for (int fd : expired) close_connection(fd);
 }
 
 int FileServingThread::next_wait_ms(qint64 now) const {
     qint64 at = _accepting ? -1 : _retry_at;
     for (const auto& entry : _clients) {
-        const qint64 d = entry.second->deadline();
+        const qint64 d = entry.second.connection->deadline();
         if (at < 0 || d < at) at = d;
     }
     return at < 0 ? -1 : int(std::clamp<qint64>(at - now + 1, 0, 60000));
@@ -185,5 +196,5 @@ int FileServingThread::next_wait_ms(qint64 now) const {
 
 void FileServingThread::count() {
     _connections = int(_clients.size());
-    _open_files = int(std::count_if(_clients.begin(), _clients.end(), [](const auto& c) { return c.second->holds_file(); }));
+    _open_files = int(std::count_if(_clients.begin(), _clients.end(), [](const auto& c) { return c.second.connection->holds_file(); }));
 }

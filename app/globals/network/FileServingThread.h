@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 class FileConnection;
 
@@ -36,7 +37,11 @@ private:
     void accept_while_room(qint64 now);
     bool make_room(qint64 now);
     void close_connection(int socket);
-    void watch(const FileConnection& c, bool added);
+    struct Client {
+        std::unique_ptr<FileConnection> connection;
+        quint32 events = 0;   // what epoll watches for it
+    };
+    void watch(int socket, Client& c);
     void close_expired(qint64 now);
     int next_wait_ms(qint64 now) const;
     void count();
@@ -49,7 +54,9 @@ private:
     quint16 _port = 0;
     bool _accepting = true;
     qint64 _retry_at = -1;
-    std::unordered_map<int, std::unique_ptr<FileConnection>> _clients;
+    std::unordered_map<int, Client> _clients;
+    std::vector<int> _more;   // connections to pump again without waiting
+
     std::atomic<int> _connections{0};
     std::atomic<int> _open_files{0};
     std::thread _thread;
