@@ -93,7 +93,6 @@ void FileServingThread::run() {
         for (const int fd : ready) {
             if (fd == _wake) {
                 _clients.clear();
-                count();
                 return;
             }
             if (fd == _listener) {
@@ -111,7 +110,6 @@ void FileServingThread::run() {
         }
         close_expired(now);
         if (!_accepting && now >= _retry_at) accept_while_room(now);
-        count();
     }
 }
 
@@ -192,9 +190,4 @@ int FileServingThread::next_wait_ms(qint64 now) const {
         if (at < 0 || d < at) at = d;
     }
     return at < 0 ? -1 : int(std::clamp<qint64>(at - now + 1, 0, 60000));
-}
-
-void FileServingThread::count() {
-    _connections = int(_clients.size());
-    _open_files = int(std::count_if(_clients.begin(), _clients.end(), [](const auto& c) { return c.second.connection->holds_file(); }));
 }

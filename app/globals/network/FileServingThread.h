@@ -9,7 +9,6 @@
 // connections wait in the kernel's queue, holding none of ours.
 #include "app/globals/network/FileServingLimits.h"
 #include <QString>
-#include <atomic>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -28,9 +27,6 @@ public:
     bool listen(quint16 port);
     bool is_listening() const { return _listener >= 0; }
     quint16 port() const { return _port; }
-    // As last counted by the serving thread.
-    int connections() const { return _connections.load(); }
-    int open_files() const { return _open_files.load(); }
 
 private:
     void run();
@@ -44,7 +40,6 @@ private:
     void watch(int socket, Client& c);
     void close_expired(qint64 now);
     int next_wait_ms(qint64 now) const;
-    void count();
 
     const QString _root;
     const FileServingLimits _limits;
@@ -57,7 +52,5 @@ private:
     std::unordered_map<int, Client> _clients;
     std::vector<int> _more;   // connections to pump again without waiting
 
-    std::atomic<int> _connections{0};
-    std::atomic<int> _open_files{0};
     std::thread _thread;
 };

@@ -33,8 +33,6 @@ public:
     int port() const;
     // What each client may cost; tests shorten the time-outs before a start.
     FileServingLimits limits;
-    // The serving thread of the last start, or null.
-    const FileServingThread* serving() const { return _server.get(); }
 
     // The picture as remotes get it: at most 640 px wide, the height scaled
     // alike and cut to a whole number.
