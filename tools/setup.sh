@@ -14,7 +14,6 @@ packages=(
   qt6-declarative-dev                  # Qml, Quick, QuickControls2; qmllint
   qt6-multimedia-dev                   # the video and photo players
   qt6-websockets-dev                   # mirroring to the remote over WebSocket
-  qt6-httpserver-dev                   # the file server the remote downloads packs from
   qt6-shadertools-dev                  # qsb, compiles app/players/*.frag
   qt6-image-formats-plugins            # WebP and other picture formats of module scenes
   qt6-qpa-plugins                      # the offscreen platform the tests and screenshots run on

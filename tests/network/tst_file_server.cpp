@@ -1,18 +1,23 @@
 // The simulator's file server over loopback: what is served and what is
-// refused, HEAD, the busy port, and the live screenshot on the scene clock.
+// refused, HEAD, keep-alive, the busy port, what a hostile client may cost,
+// and the live screenshot on the scene clock.
+#include "ResidentMemory.h"
 #include "TestFiles.h"
 #include "TwoInstances.h"
 #include "app/globals/Files.h"
 #include "app/globals/Network.h"
 #include "app/globals/network/NetworkHttpServer.h"
 #include "engine/Timer.h"
+#include "engine/multiplayer/WebSocketServerPeer.h"
 #include <QCryptographicHash>
 #include <QImageReader>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWebSocket>
 #include <QtTest>
 #include <atomic>
+#include <sys/resource.h>
 
 struct Reply {
     int status = 0;   // 0: no answer
@@ -22,30 +27,28 @@ struct Reply {
 };
 
 // One raw request, sent byte for byte as given (a client library would
-// tidy the path first), answered by the server running in this thread.
-static Reply request(TestInstance& sim, const QByteArray& method, const QByteArray& target, int port) {
+// tidy the path first), read until the server closes the connection: so a
+// HEAD shows anything that followed its headers. The server runs on a thread
+// of its own, so this waits on the event loop, not on the scene clock.
+static Reply request(const QByteArray& method, const QByteArray& target, int port) {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, quint16(port));
-    s.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    Reply r;
+    s.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     QByteArray data;
-    const bool head = method == "HEAD";
-    sim.run_until([&] {
+    static_cast<void>(QTest::qWaitFor([&] {
         data += s.readAll();
-        const qsizetype end = data.indexOf("\r\n\r\n");
-        if (end < 0) return s.state() == QAbstractSocket::UnconnectedState;
-        r.headers = data.left(end);
-        r.status = data.mid(9, 3).toInt();
-        for (const QByteArray& line : r.headers.split('\n'))
-            if (line.toLower().startsWith("content-length:")) r.content_length = line.mid(15).trimmed().toLongLong();
-        r.body = data.mid(end + 4);
-        return head || r.body.size() >= r.content_length || s.state() == QAbstractSocket::UnconnectedState;
+        return s.state() == QAbstractSocket::UnconnectedState;
     },
-                  20.0);
-    if (head) {   // nothing may follow the headers
-        sim.run(0.1);
-        r.body += s.readAll();
-    }
+                                      20000));
+    data += s.readAll();
+    Reply r;
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    if (end < 0) return r;
+    r.headers = data.left(end);
+    r.status = data.mid(9, 3).toInt();
+    for (const QByteArray& line : r.headers.split('\n'))
+        if (line.toLower().startsWith("content-length:")) r.content_length = line.mid(15).trimmed().toLongLong();
+    r.body = data.mid(end + 4);
     return r;
 }
 
@@ -105,7 +108,7 @@ private slots:
         QFETCH(QString, path);
         const QByteArray content = read_file(dir + '/' + path);
         QVERIFY(!content.isEmpty());
-        const Reply r = request(sim(), "GET", "/files/" + path.toUtf8(), two->http_port());
+        const Reply r = request("GET", "/files/" + path.toUtf8(), two->http_port());
         QCOMPARE(r.status, 200);
         QCOMPARE(r.content_length, content.size());
         QCOMPARE(QCryptographicHash::hash(r.body, QCryptographicHash::Md5), QCryptographicHash::hash(content, QCryptographicHash::Md5));
@@ -153,19 +156,42 @@ private slots:
     void refuses_everything_else() {
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, target);
-        const Reply r = request(sim(), method, target, two->http_port());
+        const Reply r = request(method, target, two->http_port());
         QCOMPARE(r.status, 404);
         QCOMPARE(r.content_length, 0);
         QVERIFY(r.body.isEmpty());
         // The server still answers the next client.
-        QCOMPARE(request(sim(), "GET", "/files/shooters.json", two->http_port()).status, 200);
+        QCOMPARE(request("GET", "/files/shooters.json", two->http_port()).status, 200);
     }
 
     void head_gives_the_length_without_the_body() {
-        const Reply r = request(sim(), "HEAD", "/files/modules/demo.pck", two->http_port());
+        const Reply r = request("HEAD", "/files/modules/demo.pck", two->http_port());
         QCOMPARE(r.status, 200);
         QCOMPARE(r.content_length, QFileInfo(dir + "/modules/demo.pck").size());
         QVERIFY(r.body.isEmpty());
+    }
+
+    void answers_pipelined_requests_in_order_on_one_connection() {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(two->http_port()));
+        const QByteArray get = " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        // More than one wake-up of the server answers, all sent before any is read.
+        const int repeats = 100;
+        const QByteArray shooters = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n[]";
+        s.write("GET /files/favorites.json" + get + "GET /files/instance.lock" + get + "HEAD /files/modules/demo.pck" + get +
+                ("GET /files/shooters.json" + get).repeated(repeats));
+        const QByteArray expected = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 8\r\n\r\n[\"demo\"]"
+                                    "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"
+                                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 3145745\r\n\r\n" +
+                                    shooters.repeated(repeats);
+        QByteArray got;
+        QVERIFY(QTest::qWaitFor([&] {
+            got += s.readAll();
+            return got.size() >= expected.size();
+        },
+                                20000));
+        QCOMPARE(got, expected);
+        QCOMPARE(s.state(), QAbstractSocket::ConnectedState);   // kept open for more
     }
 
     void a_busy_port_shows_the_alert_and_takes_no_screenshots() {
@@ -174,7 +200,6 @@ private slots:
         TwoInstances other(0);
         QVERIFY(prepared(other));
         NetworkHttpServer* server = server_of(other.sim());
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("listen failed"));
         server->start(blocker.serverPort());
         QVERIFY(!server->is_listening());
         other.sim().frames(1);   // the timers of the previous start are freed
@@ -193,6 +218,247 @@ private slots:
         server->start(port);
         QVERIFY(!server->is_listening());
         QVERIFY(!server->findChild<Timer*>("ScreenshotTimer"));
+    }
+};
+
+// One hostile device on the range's Wi-Fi per row, with a well-behaved
+// client served meanwhile. The server's time-outs are shortened, so a row
+// waits for what the server does (on the event loop), never for a time.
+enum class Hostile { IdlePastTheCap, HeadNeverEnds, HeadJustUnder, HeadJustOver, BodyOnGet, PostBody, PipelinedNeverRead, StopsReadingMidFile, Slowloris };
+Q_DECLARE_METATYPE(Hostile)
+
+static constexpr int WAIT_MS = 10000;
+static constexpr qint64 FLOOD_BYTES = qint64{64} * 1024 * 1024;
+
+static int open_descriptors() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return int(limit.rlim_cur) - WebSocketServerPeer::free_descriptors();
+}
+
+// A head for GET of `path`, padded with one header to exactly `size` bytes.
+static QByteArray padded_head(const QByteArray& path, qsizetype size) {
+    const QByteArray start = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
+    return start + QByteArray(size - start.size() - 4, 'a') + "\r\n\r\n";
+}
+
+// Writes `head` and then filler bytes, topping the socket up as it drains,
+// until `total` bytes have gone or the server has closed the connection.
+struct Flood {
+    Flood(QTcpSocket& s, const QByteArray& head, qint64 total) : socket(s), left(total) {
+        socket.write(head);
+        left -= head.size();
+        QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [this](qint64 n) {
+            sent += n;
+            top_up();
+        });
+        top_up();
+    }
+    void top_up() {
+        const QByteArray filler(qsizetype{256} * 1024, 'f');
+        while (left > 0 && socket.bytesToWrite() < qint64{1024} * 1024 && socket.state() == QAbstractSocket::ConnectedState) {
+            socket.write(filler.left(qsizetype(qMin<qint64>(left, filler.size()))));
+            left -= qMin<qint64>(left, filler.size());
+        }
+    }
+    bool done() const { return socket.state() == QAbstractSocket::UnconnectedState || (left == 0 && socket.bytesToWrite() == 0); }
+    QTcpSocket& socket;
+    qint64 left;
+    qint64 sent = 0;
+};
+
+class TestHostileClients : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TwoInstances> two;
+    NetworkHttpServer* server = nullptr;
+    int port = 0;
+    QByteArray demo;
+
+    // A connected client socket of the server, or null.
+    std::unique_ptr<QTcpSocket> connected() {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, quint16(port));
+        return QTest::qWaitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }, WAIT_MS) ? std::move(s) : nullptr;
+    }
+    // The status of the answer to what `s` sent, once its head is in (0: none before the server closed).
+    static int status_of(QTcpSocket& s, QByteArray& got) {
+        static_cast<void>(QTest::qWaitFor([&] {
+            got += s.readAll();
+            return got.contains("\r\n\r\n") || s.state() == QAbstractSocket::UnconnectedState;
+        },
+                                          WAIT_MS));
+        got += s.readAll();
+        return got.startsWith("HTTP/1.1 ") ? got.mid(9, 3).toInt() : 0;
+    }
+    static bool closed_by_server(QTcpSocket& s) {
+        return QTest::qWaitFor([&] {
+            s.readAll();
+            return s.state() == QAbstractSocket::UnconnectedState;
+        },
+                               WAIT_MS);
+    }
+    // A well-behaved client: the 3 MB pack whole, on a connection of its own.
+    bool served() {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(port));
+        s.write("GET /files/modules/demo.pck HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        QByteArray got;
+        static_cast<void>(QTest::qWaitFor([&] {
+            got += s.readAll();
+            return s.state() == QAbstractSocket::UnconnectedState;
+        },
+                                          WAIT_MS));
+        got += s.readAll();
+        return got.startsWith("HTTP/1.1 200") && got.endsWith(demo);
+    }
+
+private slots:
+    void initTestCase() {
+        two = std::make_unique<TwoInstances>(0);
+        QVERIFY(prepared(*two));
+        server = server_of(two->sim());
+        server->limits.head_deadline_ms = 300;
+        server->limits.idle_ms = 300;
+        server->limits.stall_ms = 300;
+        server->limits.linger_ms = 300;
+        port = two->http_port();
+        server->start(port);
+        QVERIFY(server->is_listening());
+        const QString dir = two->sim().user_dir();
+        demo = QByteArray(3 * 1024 * 1024 + 17, 'p');
+        write_file(dir + "/modules/demo.pck", demo);
+        write_file(dir + "/shooters.json", "[]");
+        QFile big(dir + "/modules/big.pck");   // sparse, far past what the kernel's socket buffers take
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64{256} * 1024 * 1024));
+    }
+    void cleanupTestCase() { two.reset(); }
+    // Each row starts with a fresh server: nothing of the last row is still closing.
+    void init() {
+        server->start(port);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(server->is_listening());
+    }
+
+    void holds_and_serves_meanwhile_data() {
+        QTest::addColumn<Hostile>("hostile");
+        QTest::addColumn<int>("more_descriptors");   // at most, beyond the hostile client's own sockets
+        QTest::newRow("idle connections past the cap") << Hostile::IdlePastTheCap << FileServingLimits{}.max_connections + 8;
+        QTest::newRow("a head that never ends") << Hostile::HeadNeverEnds << 8;
+        QTest::newRow("a head just under the bound") << Hostile::HeadJustUnder << 8;
+        QTest::newRow("a head just over the bound") << Hostile::HeadJustOver << 8;
+        QTest::newRow("a body on GET") << Hostile::BodyOnGet << 8;
+        QTest::newRow("a POST claiming 4 GiB") << Hostile::PostBody << 8;
+        QTest::newRow("pipelined requests never read") << Hostile::PipelinedNeverRead << 8;
+        QTest::newRow("a client that stops reading mid-file") << Hostile::StopsReadingMidFile << 8;
+        QTest::newRow("slowloris") << Hostile::Slowloris << 8;
+    }
+    void holds_and_serves_meanwhile() {
+        QFETCH(Hostile, hostile);
+        QFETCH(int, more_descriptors);
+        const int fds_before = open_descriptors();
+        const double rss_before = resident_mb();
+        const qsizetype bound = FileServingLimits{}.head_bytes;
+        auto s = connected();
+        QVERIFY(s);
+        QByteArray got;
+        int own_sockets = 1;
+        switch (hostile) {
+        case Hostile::IdlePastTheCap: {
+            // As many as it takes to run the process out of descriptors were
+            // each of them to hold one of the server's.
+            const int idle_count = 400;
+            own_sockets += idle_count;
+            rlimit old{};
+            QVERIFY(getrlimit(RLIMIT_NOFILE, &old) == 0);
+            rlimit tight = old;
+            tight.rlim_cur = rlim_t(fds_before) + rlim_t(idle_count) + 3 * rlim_t(FileServingLimits{}.max_connections) + 40;
+            QVERIFY(setrlimit(RLIMIT_NOFILE, &tight) == 0);
+            auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &old); });
+            std::vector<std::unique_ptr<QTcpSocket>> idle;
+            for (int i = 0; i < idle_count; ++i) {
+                idle.push_back(std::make_unique<QTcpSocket>());
+                idle.back()->connectToHost(QHostAddress::LocalHost, quint16(port));
+            }
+            static_cast<void>(QTest::qWaitFor([&] { return std::all_of(idle.begin(), idle.end(), [](const auto& c) { return c->state() != QAbstractSocket::ConnectingState; }); }, WAIT_MS));
+            QVERIFY(open_descriptors() - fds_before <= own_sockets + more_descriptors);
+            QVERIFY(served());
+            QWebSocket ws;
+            ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(two->server_port())));
+            QVERIFY(QTest::qWaitFor([&] { return ws.state() == QAbstractSocket::ConnectedState; }, WAIT_MS));
+            ws.close();
+            QVERIFY(open_descriptors() - fds_before <= own_sockets + more_descriptors);
+            // Idle connections time out, also those that waited in the kernel's queue.
+            QVERIFY(QTest::qWaitFor([&] {
+                return std::all_of(idle.begin(), idle.end(), [](const auto& c) {
+                    c->readAll();
+                    return c->state() == QAbstractSocket::UnconnectedState;
+                });
+            },
+                                    WAIT_MS));
+            break;
+        }
+        case Hostile::HeadNeverEnds:
+        case Hostile::PostBody: {
+            const QByteArray head = hostile == Hostile::PostBody ? "POST /files/settings.json HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4294967296\r\n\r\n"
+                                                                 : "GET /files/shooters.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Fill: ";
+            Flood flood(*s, head, FLOOD_BYTES);
+            QVERIFY(served());
+            QVERIFY(QTest::qWaitFor([&] { return flood.done(); }, WAIT_MS));
+            // Refused and closed long before the flood was through.
+            QCOMPARE(s->state(), QAbstractSocket::UnconnectedState);
+            QVERIFY(flood.sent < FLOOD_BYTES / 2);
+            break;
+        }
+        case Hostile::HeadJustUnder:
+            s->write(padded_head("/files/shooters.json", bound));
+            QCOMPARE(status_of(*s, got), 200);
+            QVERIFY(served());
+            break;
+        case Hostile::HeadJustOver:
+            s->write(padded_head("/files/shooters.json", bound + 1));
+            QCOMPARE(status_of(*s, got), 431);
+            QVERIFY(closed_by_server(*s));
+            QVERIFY(served());
+            break;
+        case Hostile::BodyOnGet:
+            s->write("GET /files/shooters.json HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 65536\r\n\r\n" + QByteArray(65536, 'b'));
+            QCOMPARE(status_of(*s, got), 400);
+            QVERIFY(closed_by_server(*s));
+            QVERIFY(served());
+            break;
+        case Hostile::PipelinedNeverRead: {
+            s->setReadBufferSize(qint64{64} * 1024);
+            QByteArray requests;
+            for (int i = 0; i < 3000; ++i) requests += "GET /files/modules/demo.pck HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+            s->write(requests);
+            QVERIFY(QTest::qWaitFor([&] { return s->bytesToWrite() == 0; }, WAIT_MS));
+            QVERIFY(served());
+            break;
+        }
+        case Hostile::StopsReadingMidFile:
+            s->setReadBufferSize(qint64{64} * 1024);
+            s->write("GET /files/modules/big.pck HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QVERIFY(QTest::qWaitFor([&] { return s->bytesAvailable() > 0; }, WAIT_MS));
+            QVERIFY(served());
+            // The stalled answer is given up: its socket and its file are closed.
+            QVERIFY(QTest::qWaitFor([&] { return open_descriptors() - fds_before <= own_sockets; }, WAIT_MS));
+            break;
+        case Hostile::Slowloris: {
+            const QByteArray head = padded_head("/files/shooters.json", 4000);
+            qsizetype at = 0;
+            QTimer drip;
+            QObject::connect(&drip, &QTimer::timeout, s.get(), [&] {
+                if (at < head.size() && s->state() == QAbstractSocket::ConnectedState) s->write(head.mid(at++, 1));
+            });
+            drip.start(5);
+            QVERIFY(served());
+            QVERIFY(closed_by_server(*s));
+            QVERIFY(at < head.size());   // before its head was through
+            break;
+        }
+        }
+        QVERIFY2(open_descriptors() - fds_before <= own_sockets + more_descriptors, qPrintable(QString::number(open_descriptors() - fds_before)));
+        QVERIFY2(resident_mb() - rss_before < 32.0, qPrintable(QString::number(resident_mb() - rss_before)));
     }
 };
 
@@ -372,6 +638,10 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         TestFileServer t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestHostileClients t;
         status |= QTest::qExec(&t, argc, argv);
     }
     {

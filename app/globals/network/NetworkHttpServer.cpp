@@ -1,12 +1,11 @@
 #include "app/globals/network/NetworkHttpServer.h"
 #include "app/Main.h"
 #include "app/globals/Globals.h"
-#include "app/globals/network/FileRouter.h"
+#include "app/globals/network/FileServingThread.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include <QDir>
-#include <algorithm>
 #include <QEventLoop>
 #include <QImageWriter>
 #include <QPainter>
@@ -14,7 +13,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QSaveFile>
-#include <QTcpServer>
 
 VELMO_SCENE("app/globals/network/NetworkHttpServer", NetworkHttpServer);
 
@@ -23,8 +21,8 @@ void NetworkHttpServer::start(int port) {
     stop();
     const QString root = tree()->user_data_dir();
     QDir(root).mkpath(QStringLiteral("exports"));
-    _server = new FileRouter(root, this);
-    if (port <= 0 || port > 65535 || _server->listen(QHostAddress::Any, quint16(port)) == 0) {
+    _server = std::make_unique<FileServingThread>(root, limits);
+    if (port <= 0 || port > 65535 || !_server->listen(quint16(port))) {
         if (Main* m = main_of(this)) m->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(port));
         return;
     }
@@ -33,24 +31,14 @@ void NetworkHttpServer::start(int port) {
 
 void NetworkHttpServer::stop() {
     stop_screenshot_timer();
-    if (!_server) return;
-    // Closed now, so the same port can be taken again in this frame; the
-    // object and its clients go at the end of the frame.
-    for (QTcpServer* s : _server->servers()) s->close();
-    _server->deleteLater();
-    _server = nullptr;
+    // Its thread ends and its clients are closed now, so the same port can
+    // be taken again in this frame.
+    _server.reset();
 }
 
-bool NetworkHttpServer::is_listening() const {
-    if (!_server) return false;
-    const QList<QTcpServer*> servers = _server->servers();
-    return std::any_of(servers.begin(), servers.end(), [](QTcpServer* s) { return s->isListening(); });
-}
+bool NetworkHttpServer::is_listening() const { return _server && _server->is_listening(); }
 
-int NetworkHttpServer::port() const {
-    if (!is_listening()) return 0;
-    return _server->servers().first()->serverPort();
-}
+int NetworkHttpServer::port() const { return is_listening() ? _server->port() : 0; }
 
 void NetworkHttpServer::_exit_tree() { stop(); }
 

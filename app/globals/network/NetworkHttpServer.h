@@ -1,17 +1,18 @@
 #pragma once
 // The simulator's HTTP file server: the route "/files" over the user data
-// folder (FileRouter), and a small JPEG of the window every 5 s that remotes
+// folder (FileRequestPath), served on a thread of its own
+// (FileServingThread), and a small JPEG of the window every 5 s that remotes
 // show on their simulator cards. In the remote edition it never serves.
 #include "app/globals/network/FileServer.h"
+#include "app/globals/network/FileServingThread.h"
 #include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QSharedPointer>
 #include <future>
+#include <memory>
 
 class QQuickItemGrabResult;
-
-class FileRouter;
 class Timer;
 
 class NetworkHttpServer : public FileServer {
@@ -33,6 +34,8 @@ public:
     // Listening now; false before start, after stop or on a busy port.
     bool is_listening() const;
     int port() const;
+    // What each client may cost; tests shorten the time-outs before a start.
+    FileServingLimits limits;
 
     // The size remotes get: at most 640 px wide, the height scaled alike and
     // cut to a whole number.
@@ -54,7 +57,7 @@ private:
     void on_grabbed(const QSharedPointer<QQuickItemGrabResult>& grab, const QColor& background);
     bool picture_under_way();
     static void save_for_remotes(const QImage& picture, const QColor& background, const QString& path);
-    QPointer<FileRouter> _server;
+    std::unique_ptr<FileServingThread> _server;
     QPointer<Timer> _screenshot_timer;
     QPointer<Timer> _first_screenshot;
     bool _paused = false;
