@@ -164,6 +164,16 @@ private slots:
         QCOMPARE(request("GET", "/files/shooters.json", two->http_port()).status, 200);
     }
 
+    void a_pack_named_in_capitals_is_served_by_its_manifest_name() {
+        const QByteArray content(4096, 'u');
+        write_file(dir + "/modules/Upper.PCK", content);
+        const Reply r = request("GET", "/files/modules/Upper.pck", two->http_port());
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.body, content);
+        QCOMPARE(request("GET", "/files/modules/Upper.json.pck", two->http_port()).status, 404);
+        QFile::remove(dir + "/modules/Upper.PCK");
+    }
+
     void head_gives_the_length_without_the_body() {
         const Reply r = request("HEAD", "/files/modules/demo.pck", two->http_port());
         QCOMPARE(r.status, 200);

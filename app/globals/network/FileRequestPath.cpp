@@ -27,6 +27,17 @@ static QString area_of(const QStringList& segments) {
     return {};
 }
 
+// The module manifest names every pack "<key>.pck", whatever the case of
+// the file's extension on this disk ("X.PCK"): such a pack is served by the
+// name the manifest gives it.
+static QFileInfo pack_in_any_case(const QFileInfo& wanted) {
+    if (wanted.suffix() != QLatin1String("pck")) return wanted;
+    const QString stem = wanted.completeBaseName();
+    for (const QFileInfo& f : wanted.dir().entryInfoList({stem + QStringLiteral(".*")}, QDir::Files))
+        if (f.completeBaseName() == stem && f.suffix().compare(QLatin1String("pck"), Qt::CaseInsensitive) == 0) return f;
+    return wanted;
+}
+
 QString FileRequestPath::resolve(const QByteArray& encoded_path, const QString& user_dir) {
     const QByteArray route(ROUTE);
     if (!encoded_path.startsWith(route + '/')) return {};
@@ -41,7 +52,8 @@ QString FileRequestPath::resolve(const QByteArray& encoded_path, const QString& 
 
     const QString root = QFileInfo(user_dir).canonicalFilePath();
     if (root.isEmpty()) return {};
-    const QFileInfo target(root + QLatin1Char('/') + segments.join(QLatin1Char('/')));
+    QFileInfo target(root + QLatin1Char('/') + segments.join(QLatin1Char('/')));
+    if (!target.exists() && area == QLatin1String("modules/")) target = pack_in_any_case(target);
     const QString real = target.canonicalFilePath();
     if (real.isEmpty() || !QFileInfo(real).isFile() || !real.startsWith(root + QLatin1Char('/'))) return {};
     const QString relative = real.mid(root.size() + 1);
