@@ -274,11 +274,20 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
     emit scene_changed();
 }
 
+// Each change marks its forms; a later change or settle_forms marks them
+// anew, and the older change then stops at its next step.
+static constexpr const char* FORM_CHANGE = "_form_change";
+
 engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool tween) {
     QPointer<QQuickItem> o(oldForm), nf(newForm);
+    const int serial = ++_form_change_serial;
+    for (QQuickItem* f : {oldForm, newForm})
+        if (f) f->setProperty(FORM_CHANGE, serial);
+    auto settled = [&] { return (o && o->property(FORM_CHANGE).toInt() != serial) || (nf && nf->property(FORM_CHANGE).toInt() != serial); };
     const double t = scene_change_time();
     if (tween) {
         co_await fade_cover(1.0);
+        if (settled()) co_return;
         if (o) o->setVisible(false);
         if (nf) nf->setVisible(true);
         co_await fade_cover(0.0);
@@ -288,6 +297,7 @@ engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool 
         Tween* tw = tree()->create_tween(o);
         tw->tween_property(o, "opacity", 0.0, t);
         co_await wait_seconds(t);
+        if (settled()) co_return;
         if (o) o->setVisible(false);
     }
     if (nf) {
@@ -296,6 +306,15 @@ engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool 
         Tween* tw = tree()->create_tween(nf);
         tw->tween_property(nf, "opacity", 1.0, t);
         co_await wait_seconds(t);
+    }
+}
+
+void Main::settle_forms(const QList<QQuickItem*>& forms) {
+    const int serial = ++_form_change_serial;
+    for (QQuickItem* f : forms) {
+        if (!f) continue;
+        f->setProperty(FORM_CHANGE, serial);
+        for (Tween* tw : f->findChildren<Tween*>(Qt::FindDirectChildrenOnly)) tw->kill();
     }
 }
 
