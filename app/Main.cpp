@@ -309,12 +309,14 @@ engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool 
     }
 }
 
-void Main::settle_forms(const QList<QQuickItem*>& forms) {
+void Main::settle_forms(const QList<QQuickItem*>& forms, const QQuickItem* shown) {
     const int serial = ++_form_change_serial;
     for (QQuickItem* f : forms) {
         if (!f) continue;
         f->setProperty(FORM_CHANGE, serial);
         for (Tween* tw : f->findChildren<Tween*>(Qt::FindDirectChildrenOnly)) tw->kill();
+        f->setVisible(f == shown);
+        f->setOpacity(1.0);
     }
 }
 

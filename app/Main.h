@@ -57,9 +57,9 @@ public:
 
     engine::Task<> change_scene(QString new_scene, bool tween = true);
     engine::Task<> change_form(QQuickItem* oldForm, QQuickItem* newForm, bool tween = false);
-    // Ends the form changes running on these forms where they stand (no
-    // more visibility or opacity steps), for a state taken whole.
-    void settle_forms(const QList<QQuickItem*>& forms);
+    // For a state taken whole: ends the form changes running on these forms
+    // (no more visibility or opacity steps) and shows `shown` alone, opaque.
+    void settle_forms(const QList<QQuickItem*>& forms, const QQuickItem* shown);
     Q_INVOKABLE void show_alert(const QString& message);
     Q_INVOKABLE void clear_alert(const QString& message);
     QString get_current_scene_path() const;

@@ -104,12 +104,7 @@ void AccountPage::_fade(const QString& from, const QString& to, const QString& f
 void AccountPage::_show_now(const QString& name) {
     QList<QQuickItem*> panels;
     for (const QString& p : AccountModel::PANELS) panels << _panel_node(p);
-    if (Main* m = main_of(this)) m->settle_forms(panels);
-    for (QQuickItem* n : panels) {
-        if (!n) continue;
-        n->setVisible(n->objectName() == name);
-        n->setOpacity(1.0);
-    }
+    if (Main* m = main_of(this)) m->settle_forms(panels, _panel_node(name));
 }
 
 engine::Task<> AccountPage::_focus_later(QString key) {

@@ -98,12 +98,7 @@ void SettingsPage::_take_whole(const QVariantMap& state) {
     _queued_panel.clear();
     QList<QQuickItem*> panels;
     for (const char* p : SettingsModel::PANELS) panels << panel(QLatin1String(p));
-    if (Main* m = main_of(this)) m->settle_forms(panels);
-    for (QQuickItem* p : panels) {
-        if (!p) continue;
-        p->setVisible(p->objectName() == _model.active_panel());
-        p->setOpacity(1.0);
-    }
+    if (Main* m = main_of(this)) m->settle_forms(panels, panel(_model.active_panel()));
 }
 
 // ---- handlers --------------------------------------------------------------
