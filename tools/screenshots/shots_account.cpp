@@ -2,9 +2,11 @@
 // shows first (networks from a stand-in nmcli), sign-in without a cloud
 // project (the shipped default) and with one, account creation with its
 // repetition refused, the two confirmation panels, the password reset, and
-// the signed-in panel with its sign-out question.
+// the signed-in panel with its sign-out question; and a tablet that joined
+// while the simulator showed its Wi-Fi form, beside the simulator.
 #include "FakeNmcli.h"
 #include "ScreenshotWindow.h"
+#include "TwoInstances.h"
 #include "account/AccountTestSupport.h"
 #include "cloud/CloudTestSupport.h"
 #include "app/Main.h"
@@ -100,6 +102,22 @@ private slots:
         page->_on_sign_out_button_up();
         t.run(0.6);
         shots.grab(QStringLiteral("account_sign_out_confirm"));
+    }
+
+    // The tablet takes the simulator's panel whole: the Wi-Fi form alone.
+    void tablet_joined() {
+        FakeNmcli nmcli;
+        nmcli.answer_scan("Range Office:82:WPA2\nLane Hall 5G:64:WPA2\n", 0);
+        TwoInstances two;
+        ScreenshotWindow simulator(two.sim());
+        ScreenshotWindow tablet(two.remote());
+        QVERIFY(two.run_until([&] { AccountPage* p = live_page(two.sim()); return p && p->model()->panel() == "WifiSetup"; }, 10.0));
+        two.run(1.0);
+        QVERIFY(two.connect_remote());
+        QVERIFY(two.run_until([&] { AccountPage* p = live_page(two.remote()); return p && accounttest::shown_panel(p) == "WifiSetup"; }));
+        two.run(1.0);
+        simulator.grab(QStringLiteral("account_joined_simulator"));
+        tablet.grab(QStringLiteral("account_joined_tablet"));
     }
 };
 
