@@ -274,16 +274,15 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
     emit scene_changed();
 }
 
-// Each change marks its forms; a later change or settle_forms marks them
-// anew, and the older change then stops at its next step.
-static constexpr const char* FORM_CHANGE = "_form_change";
+// settle_forms marks its forms anew; a change running on one of them then
+// stops at its next step.
+static constexpr const char* FORM_SETTLED = "_form_settled";
 
 engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool tween) {
     QPointer<QQuickItem> o(oldForm), nf(newForm);
-    const int serial = ++_form_change_serial;
-    for (QQuickItem* f : {oldForm, newForm})
-        if (f) f->setProperty(FORM_CHANGE, serial);
-    auto settled = [&] { return (o && o->property(FORM_CHANGE).toInt() != serial) || (nf && nf->property(FORM_CHANGE).toInt() != serial); };
+    const QVariant o_mark = o ? o->property(FORM_SETTLED) : QVariant();
+    const QVariant nf_mark = nf ? nf->property(FORM_SETTLED) : QVariant();
+    auto settled = [&] { return (o && o->property(FORM_SETTLED) != o_mark) || (nf && nf->property(FORM_SETTLED) != nf_mark); };
     const double t = scene_change_time();
     if (tween) {
         co_await fade_cover(1.0);
@@ -310,10 +309,10 @@ engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool 
 }
 
 void Main::settle_forms(const QList<QQuickItem*>& forms, const QQuickItem* shown) {
-    const int serial = ++_form_change_serial;
+    const int serial = ++_form_settle_serial;
     for (QQuickItem* f : forms) {
         if (!f) continue;
-        f->setProperty(FORM_CHANGE, serial);
+        f->setProperty(FORM_SETTLED, serial);
         for (Tween* tw : f->findChildren<Tween*>(Qt::FindDirectChildrenOnly)) tw->kill();
         f->setVisible(f == shown);
         f->setOpacity(1.0);

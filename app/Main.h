@@ -48,7 +48,7 @@ public:
     bool _pending_scene_tween = false;
     // Counts page changes: a remote's wait for a page gives way to a newer change.
     int _scene_change_serial = 0;
-    int _form_change_serial = 0;
+    int _form_settle_serial = 0;
     static constexpr const char* _REMOTE_LOBBY_SCENE_PATH = "app/ui/pages/RemoteLobby";
     static constexpr const char* HOME_SCENE_PATH = "app/ui/pages/Home";
     static constexpr double _DEFAULT_SCENE_CHANGE_TIME = 0.2;
