@@ -288,11 +288,19 @@ engine::Task<> Main::change_scene(QString new_scene, bool tween) {
     emit scene_changed();
 }
 
+// settle_forms marks its forms anew; a change running on one of them then
+// stops at its next step.
+static constexpr const char* FORM_SETTLED = "_form_settled";
+
 engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool tween) {
     QPointer<QQuickItem> o(oldForm), nf(newForm);
+    const QVariant o_mark = o ? o->property(FORM_SETTLED) : QVariant();
+    const QVariant nf_mark = nf ? nf->property(FORM_SETTLED) : QVariant();
+    auto settled = [&] { return (o && o->property(FORM_SETTLED) != o_mark) || (nf && nf->property(FORM_SETTLED) != nf_mark); };
     const double t = scene_change_time();
     if (tween) {
         co_await fade_cover(1.0);
+        if (settled()) co_return;
         if (o) o->setVisible(false);
         if (nf) nf->setVisible(true);
         co_await fade_cover(0.0);
@@ -302,6 +310,7 @@ engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool 
         Tween* tw = tree()->create_tween(o);
         tw->tween_property(o, "opacity", 0.0, t);
         co_await wait_seconds(t);
+        if (settled()) co_return;
         if (o) o->setVisible(false);
     }
     if (nf) {
@@ -310,6 +319,17 @@ engine::Task<> Main::change_form(QQuickItem* oldForm, QQuickItem* newForm, bool 
         Tween* tw = tree()->create_tween(nf);
         tw->tween_property(nf, "opacity", 1.0, t);
         co_await wait_seconds(t);
+    }
+}
+
+void Main::settle_forms(const QList<QQuickItem*>& forms, const QQuickItem* shown) {
+    const int serial = ++_form_settle_serial;
+    for (QQuickItem* f : forms) {
+        if (!f) continue;
+        f->setProperty(FORM_SETTLED, serial);
+        for (Tween* tw : f->findChildren<Tween*>(Qt::FindDirectChildrenOnly)) tw->kill();
+        f->setVisible(f == shown);
+        f->setOpacity(1.0);
     }
 }
 

@@ -48,6 +48,7 @@ public:
     bool _pending_scene_tween = false;
     // Counts page changes: a remote's wait for a page gives way to a newer change.
     int _scene_change_serial = 0;
+    int _form_settle_serial = 0;
     static constexpr const char* _REMOTE_LOBBY_SCENE_PATH = "app/ui/pages/RemoteLobby";
     static constexpr const char* HOME_SCENE_PATH = "app/ui/pages/Home";
     static constexpr double _DEFAULT_SCENE_CHANGE_TIME = 0.2;
@@ -56,6 +57,9 @@ public:
 
     engine::Task<> change_scene(QString new_scene, bool tween = true);
     engine::Task<> change_form(QQuickItem* oldForm, QQuickItem* newForm, bool tween = false);
+    // For a state taken whole: ends the form changes running on these forms
+    // (no more visibility or opacity steps) and shows `shown` alone, opaque.
+    void settle_forms(const QList<QQuickItem*>& forms, const QQuickItem* shown);
     Q_INVOKABLE void show_alert(const QString& message);
     Q_INVOKABLE void clear_alert(const QString& message);
     QString get_current_scene_path() const;

@@ -156,6 +156,19 @@ void Node::rpc_config(const QString& method, RpcMode mode, bool call_local, bool
     _rpc.insert(method, RpcConfig{mode, call_local, reliable});
 }
 
+void Node::peer_table(std::initializer_list<PeerRpc> lines) {
+    for (const PeerRpc& l : lines) {
+        RpcConfig c{l.from == PeerRole::Simulator ? RpcMode::Authority : RpcMode::AnyPeer, l.call_local, true};
+        c.checked_locally = true;
+        c.to_authority = l.from == PeerRole::ToSimulator;
+        if (l.target) {
+            c.target = l.target;
+            c.command = l.command ? QByteArray(l.command) : QByteArray(l.wire);
+        }
+        _rpc.insert(QLatin1String(l.wire), c);
+    }
+}
+
 const RpcConfig* Node::get_rpc_config(const QString& method) const {
     auto it = _rpc.constFind(method);
     return it == _rpc.constEnd() ? nullptr : &it.value();

@@ -73,9 +73,14 @@ void Account::save_sign_in() {
     SavedSignIn{email, token}.write(saved_sign_in_path());
 }
 
+// A token refresh names no e-mail: its record renews the tokens and keeps
+// what it does not replace, so the user stays signed in meanwhile.
 void Account::_on_login_succeeded(const QVariantMap& user) {
-    User = user;
-    if (!user.contains(QStringLiteral("email"))) {
+    const bool refresh = !user.contains(QStringLiteral("email"));
+    QVariantMap merged = refresh && User.typeId() == QMetaType::QVariantMap ? User.toMap() : QVariantMap{};
+    for (auto it = user.cbegin(); it != user.cend(); ++it) merged.insert(it.key(), it.value());
+    User = merged;
+    if (refresh) {
         qInfo("token refresh, get user info");
         _client->get_user_data();
         return;

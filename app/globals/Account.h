@@ -19,6 +19,9 @@ public:
 
     static constexpr const char* SAVED_SIGN_IN_PATH = "auth/session.json";
 
+    // The signed-in user's e-mail; "" when nobody is signed in.
+    QString email() const { return User.toMap().value(QStringLiteral("email")).toString(); }
+
     FirebaseAuth* client() const { return _client; }
     QString saved_sign_in_path() const;
 

@@ -55,6 +55,13 @@ void MultiplayerAPI::rpc(Node* node, const QString& method, const QVariantList& 
         qWarning().noquote() << "RPC not configured:" << method << "on" << node->get_path();
         return;
     }
+    // A peer table's roles hold for this peer's own calls too: a remote's
+    // simulator-only call goes nowhere, a request to the simulator goes there alone.
+    if (cfg->checked_locally && cfg->mode == RpcMode::Authority && !is_server()) {
+        qWarning().noquote() << QStringLiteral("RPC %1 not sent: only the authority calls it").arg(method);
+        return;
+    }
+    if (cfg->to_authority) target = 1;
     const int self = get_unique_id();
     const bool run_here = !_peer || target == self || (target == 0 && cfg->call_local);
     const bool send = _peer && target != self;
@@ -71,27 +78,35 @@ void MultiplayerAPI::rpc(Node* node, const QString& method, const QVariantList& 
     if (!run_here) return;
     MethodCall call;
     QString why;
-    if (!call.prepare(node, method, args, &why)) {
+    if (!prepare_call(node, *cfg, method, args, call, &why)) {
         qWarning().noquote() << QStringLiteral("RPC %1 dropped: %2").arg(method, why);
         return;
     }
     invoke(call, 0);
 }
 
+// The handler a call runs: the node's method, or its peer table's command.
+bool MultiplayerAPI::prepare_call(Node* node, const RpcConfig& cfg, const QString& method, const QVariantList& args, MethodCall& call, QString* why) {
+    if (cfg.command.isEmpty()) return call.prepare(node, method, args, why);
+    if (!cfg.target) {
+        *why = QStringLiteral("%1 has no model to run it").arg(method);
+        return false;
+    }
+    return call.prepare(cfg.target, QString::fromLatin1(cfg.command), args, why);
+}
+
 // Checks a call from the network: where it goes, that the method is an RPC
-// the sender may call, and its arguments.
-bool MultiplayerAPI::prepare(int sender, const QString& path, const QString& method, const QVariantList& args, MethodCall& call, bool* reliable) {
+// the sender may call here, and its arguments.
+const RpcConfig* MultiplayerAPI::prepare(int sender, const QString& path, const QString& method, const QVariantList& args, MethodCall& call) {
     QString why;
     Node* node = resolve_wire_path(path, &why);
     const RpcConfig* cfg = node ? node->get_rpc_config(method) : nullptr;
     if (node && !cfg) why = QStringLiteral("%1 is not an RPC of %2").arg(method, path);
     else if (cfg && cfg->mode == RpcMode::Authority && sender != 1) why = QStringLiteral("%1 may only be called by the authority").arg(method);
-    else if (cfg && call.prepare(node, method, args, &why)) {
-        if (reliable) *reliable = cfg->reliable;
-        return true;
-    }
+    else if (cfg && cfg->to_authority && !is_server()) why = QStringLiteral("%1 runs on the authority alone").arg(method);
+    else if (cfg && prepare_call(node, *cfg, method, args, call, &why)) return cfg;
     RefusalLog::warn(QStringLiteral("RPC from peer %1 dropped: %2").arg(sender).arg(why));
-    return false;
+    return nullptr;
 }
 
 bool MultiplayerAPI::invoke(const MethodCall& call, int sender) {
@@ -117,18 +132,19 @@ void MultiplayerAPI::on_rpc(int from, const WireMessage& m) {
         deliver_rpc(m.peer, m.path, m.name, m.args);
         return;
     }
-    const int target = m.target;
+    int target = m.target;
     if (target == from || (target > 1 && !_peer->peers().contains(target))) {
         RefusalLog::warn(QStringLiteral("RPC from peer %1 dropped: no peer %2 to relay to").arg(from).arg(target));
         return;
     }
     MethodCall call;
-    bool reliable = true;
-    if (!prepare(from, m.path, m.name, m.args, call, &reliable)) return;
+    const RpcConfig* cfg = prepare(from, m.path, m.name, m.args, call);
+    if (!cfg) return;
+    if (cfg->to_authority) target = 1;   // a request to the simulator is never relayed
     if (target != 1) {
         WireMessage relayed = m;
         relayed.peer = from;
-        send_message(target == 0 ? -from : target, relayed, reliable);
+        send_message(target == 0 ? -from : target, relayed, cfg->reliable);
     }
     if (target <= 1) invoke(call, from);
 }

@@ -4,7 +4,9 @@
 // spawners' and synchronizers' messages.
 //
 // RPC handlers are Q_INVOKABLE methods of Node subclasses, declared with
-// Node::rpc_config. Arguments travel as CBOR and are checked against the
+// Node::rpc_config, or commands of a page's model named by its peer table
+// (Node::peer_table), whose sender roles are checked here, so no handler
+// asks who sent it. Arguments travel as CBOR and are checked against the
 // handler's parameter types before it runs. Clients reach each other only
 // through the server, which checks every call it relays as if it were its
 // own. Anything from the network that does not fit (a frame that does not
@@ -81,7 +83,8 @@ private:
     void on_rpc(int from, const WireMessage& m);
     void on_replication(int from, const WireMessage& m);
     void replicate();
-    bool prepare(int sender, const QString& path, const QString& method, const QVariantList& args, MethodCall& call, bool* reliable = nullptr);
+    const RpcConfig* prepare(int sender, const QString& path, const QString& method, const QVariantList& args, MethodCall& call);
+    static bool prepare_call(Node* node, const RpcConfig& cfg, const QString& method, const QVariantList& args, MethodCall& call, QString* why);
     bool invoke(const MethodCall& call, int sender);
 
     SceneTree* _tree;

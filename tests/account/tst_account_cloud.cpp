@@ -57,7 +57,7 @@ class TestAccountCloud : public QObject {
         return two.run_until([&] {
             sim = live_page(two.sim());
             remote = live_page(two.remote());
-            return sim && remote && sim->panel() == "SignIn" && remote->panel() == "SignIn" && remote->cloud_ready();
+            return sim && remote && sim->model()->panel() == "SignIn" && remote->model()->panel() == "SignIn" && remote->model()->cloud_ready();
         },
                              10.0);
     }
@@ -72,9 +72,9 @@ class TestAccountCloud : public QObject {
     }
 
     static bool carries(AccountPage* page, const QString& secret) {
-        for (const QVariant& v : page->field_texts())
+        for (const QVariant& v : page->model()->field_texts())
             if (v.toString().contains(secret)) return true;
-        return page->status_text().contains(secret) || page->email().contains(secret);
+        return page->model()->status_text().contains(secret) || page->model()->email().contains(secret);
     }
 
 private slots:
@@ -116,33 +116,33 @@ private slots:
         if (!open(two, emulator ? host : QStringLiteral("127.0.0.1:1"), sim, remote)) QFAIL("The account page did not open on both peers");
         const QString email = new_email();
         sim->_on_show_create_button_up();
-        QVERIFY(two.run_until([&] { return remote->panel() == "CreateAccount"; }));
+        QVERIFY(two.run_until([&] { return remote->model()->panel() == "CreateAccount"; }));
         if (existing) QVERIFY(sign_up(host, email, PASSWORD));
         remote->_on_field_edited("create_email", email, int(email.size()));
-        QVERIFY(two.run_until([&] { return sim->field_texts().value("create_email") == email; }));
+        QVERIFY(two.run_until([&] { return sim->model()->field_texts().value("create_email") == email; }));
         remote->_on_create_button_up(password, repeat);
         remote->_on_create_button_up(password, repeat);   // a second press while pending: nothing
-        if (status == AccountPage::MISMATCH_TEXT) {
+        if (status == AccountModel::MISMATCH_TEXT) {
             two.run(0.5);
-            QCOMPARE(remote->status_text(), status);
-            QVERIFY(sim->status_text().isEmpty());
-            QCOMPARE(sim->panel(), QString("CreateAccount"));
+            QCOMPARE(remote->model()->status_text(), status);
+            QVERIFY(sim->model()->status_text().isEmpty());
+            QCOMPARE(sim->model()->panel(), QString("CreateAccount"));
             QVERIFY(!two.sim().main()->Account->User.isValid());
             return;
         }
         if (status.isEmpty()) {
-            QVERIFY(wait(two, [&] { return sim->panel() == "VerifyAccount" && remote->panel() == "VerifyAccount"; }));
+            QVERIFY(wait(two, [&] { return sim->model()->panel() == "VerifyAccount" && remote->model()->panel() == "VerifyAccount"; }));
             QCOMPARE(two.sim().main()->Account->User.toMap().value("email").toString(), email);
-            QVERIFY(wait(two, [&] { return remote->email() == email; }));
+            QVERIFY(wait(two, [&] { return remote->model()->email() == email; }));
             for (AccountPage* p : {sim, remote}) QVERIFY(!carries(p, password));
             remote->_on_continue_button_up();   // signed in: on to the next page
             QVERIFY(wait(two, [&] { return two.remote().main()->get_current_scene_path() == ScenePaths::CALIBRATION; }));
         } else {
-            QVERIFY(wait(two, [&] { return sim->status_text() == status && remote->status_text() == status; }));
+            QVERIFY(wait(two, [&] { return sim->model()->status_text() == status && remote->model()->status_text() == status; }));
             two.run(0.3);
-            QCOMPARE(sim->panel(), QString("CreateAccount"));
-            QCOMPARE(remote->panel(), QString("CreateAccount"));
-            QVERIFY(!remote->pending() && !sim->pending());
+            QCOMPARE(sim->model()->panel(), QString("CreateAccount"));
+            QCOMPARE(remote->model()->panel(), QString("CreateAccount"));
+            QVERIFY(!remote->model()->pending() && !sim->model()->pending());
             for (AccountPage* p : {sim, remote}) QVERIFY(!carries(p, password));
         }
         for (const QString& line : cloudtest::console()) QVERIFY(!line.contains(password));
@@ -153,8 +153,8 @@ private slots:
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("existing address") << true << true << AccountPage::RESET_SENT_TEXT << "VerifyReset";
-        QTest::newRow("unknown address") << true << false << AccountPage::RESET_SENT_TEXT << "VerifyReset";
+        QTest::newRow("existing address") << true << true << AccountModel::RESET_SENT_TEXT << "VerifyReset";
+        QTest::newRow("unknown address") << true << false << AccountModel::RESET_SENT_TEXT << "VerifyReset";
         QTest::newRow("emulator stopped") << false << true
                                           << "The cloud service cannot be reached. Please check the internet connection."
                                           << "ResetPassword";
@@ -171,14 +171,14 @@ private slots:
         const QString email = new_email();
         if (existing && emulator) QVERIFY(sign_up(host, email, PASSWORD));
         remote->_on_show_reset_button_up();
-        QVERIFY(two.run_until([&] { return sim->panel() == "ResetPassword" && remote->panel() == "ResetPassword"; }));
+        QVERIFY(two.run_until([&] { return sim->model()->panel() == "ResetPassword" && remote->model()->panel() == "ResetPassword"; }));
         remote->_on_field_edited("reset_email", email, 0);
-        QVERIFY(two.run_until([&] { return sim->field_texts().value("reset_email") == email; }));
+        QVERIFY(two.run_until([&] { return sim->model()->field_texts().value("reset_email") == email; }));
         remote->_on_reset_button_up();
-        QVERIFY(wait(two, [&] { return sim->status_text() == status && remote->status_text() == status; }));
+        QVERIFY(wait(two, [&] { return sim->model()->status_text() == status && remote->model()->status_text() == status; }));
         two.run(0.3);
-        QCOMPARE(sim->panel(), panel);
-        QCOMPARE(remote->panel(), panel);
+        QCOMPARE(sim->model()->panel(), panel);
+        QCOMPARE(remote->model()->panel(), panel);
     }
 
     // The remote's password reaches the simulator once, in its Sign in; no
@@ -192,10 +192,10 @@ private slots:
         QVERIFY(sign_up(host, email, REMOTE_PASSWORD));
         QSignalSpy signed_in(account, &Account::signed_in);
         remote->_on_field_edited("sign_in_email", email, 0);
-        QVERIFY(two.run_until([&] { return sim->field_texts().value("sign_in_email") == email; }));
+        QVERIFY(two.run_until([&] { return sim->model()->field_texts().value("sign_in_email") == email; }));
         sim->_on_sign_in_button_up("typed-on-the-simulator");   // the wrong one, refused
-        QVERIFY(wait(two, [&] { return !sim->pending(); }));
-        QVERIFY(!sim->status_text().isEmpty());
+        QVERIFY(wait(two, [&] { return !sim->model()->pending(); }));
+        QVERIFY(!sim->model()->status_text().isEmpty());
         remote->_on_sign_in_button_up(REMOTE_PASSWORD);
         QPointer<AccountPage> sim_page = sim, remote_page = remote;
         QVERIFY(wait(two, [&] {
@@ -214,14 +214,14 @@ private slots:
         QVERIFY(wait(two, [&] {
             sim = live_page(two.sim());
             remote = live_page(two.remote());
-            return sim && remote && sim->panel() == "SignedIn" && remote->panel() == "SignedIn";
+            return sim && remote && sim->model()->panel() == "SignedIn" && remote->model()->panel() == "SignedIn";
         }));
-        QCOMPARE(remote->email(), email);
+        QCOMPARE(remote->model()->email(), email);
         QSignalSpy logged_out(account->client(), &FirebaseAuth::logged_out);
         sim->_on_sign_out_button_up();
         QVERIFY(two.run_until([&] { return !remote->findChildren<Confirm*>().isEmpty(); }));
         remote->findChildren<Confirm*>().first()->_on_ok_button_up();
-        QVERIFY(two.run_until([&] { return sim->panel() == "SignIn" && remote->panel() == "SignIn"; }));
+        QVERIFY(two.run_until([&] { return sim->model()->panel() == "SignIn" && remote->model()->panel() == "SignIn"; }));
         two.run(0.5);
         QCOMPARE(logged_out.count(), 1);
         QVERIFY(!account->User.isValid());

@@ -43,7 +43,7 @@ class TestAccountPage : public QObject {
         return two.run_until([&] {
             sim = live_page(two.sim());
             remote = live_page(two.remote());
-            return sim && remote && remote->panel() == sim->panel() && sim->panel() != "Empty";
+            return sim && remote && remote->model()->panel() == sim->model()->panel() && sim->model()->panel() != "Empty";
         });
     }
 
@@ -83,7 +83,7 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(bool, go_on);
         QFETCH(bool, scan);
-        const AccountPage::Opening o = AccountPage::decide(user, booted, checked, online, form, remote);
+        const AccountModel::Opening o = AccountModel::decide(user, booted, checked, online, form, remote);
         QCOMPARE(o.panel, panel);
         QCOMPARE(o.go_on, go_on);
         QCOMPARE(o.scan, scan);
@@ -105,22 +105,22 @@ private slots:
         nmcli.answer_scan("Home:70:WPA2\n", 0);
         TwoInstances two(0);
         AccountPage* page = nullptr;
-        QVERIFY(two.run_until([&] { return (page = live_page(two.sim())) && page->panel() == "WifiSetup"; }, 10.0));
+        QVERIFY(two.run_until([&] { return (page = live_page(two.sim())) && page->model()->panel() == "WifiSetup"; }, 10.0));
         QVERIFY(two.run_until([&] { return nmcli.calls() == 1; }));
         two.run(0.5);
         QCOMPARE(shown_panel(page), QString("WifiSetup"));
         QVERIFY(two.sim().main()->Flags->internet_checked);
-        QVERIFY(!page->cloud_ready());
+        QVERIFY(!page->model()->cloud_ready());
         // Once the form's test finds the simulator online, the sign-in panel follows.
         ProbeServer probe;
         QFile settings(two.sim().user_dir() + "/settings.json");
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("{\"internetProbeUrl\":\"%1\"}").arg(probe.url()).toUtf8());
         settings.close();
-        QSignalSpy focus(page, &AccountPage::focus_requested);
+        QSignalSpy focus(page->model(), &AccountModel::focus_requested);
         page->findChild<WifiSetup*>("WifiSetup")->_on_retry_button_up();
-        QVERIFY(two.run_until([&] { return page->panel() == "SignIn"; }));
-        QCOMPARE(focus.count(), 1);
+        QVERIFY(two.run_until([&] { return page->model()->panel() == "SignIn"; }));
+        QVERIFY(two.run_until([&] { return focus.count() == 1; }, 0.5));
         QCOMPARE(focus.first().first().toString(), QString("sign_in_email"));
         two.run(0.5);
         QCOMPARE(shown_panel(page), QString("SignIn"));
@@ -132,10 +132,10 @@ private slots:
         QVERIFY(two.run_until([&] { return focus.count() == 1; }, 0.1));
         QCOMPARE(focus.first().first().toString(), QString("create_email"));
         page->_on_back_button_up();
-        QVERIFY(two.run_until([&] { return page->panel() == "SignIn"; }));
+        QVERIFY(two.run_until([&] { return page->model()->panel() == "SignIn"; }));
         page->_on_sign_in_button_up("x");
         page->_on_reset_button_up();
-        QVERIFY(!page->pending());
+        QVERIFY(!page->model()->pending());
         page->_on_skip_button_up();
         QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::CALIBRATION; }));
     }
@@ -146,19 +146,21 @@ private slots:
         TwoInstances two;
         AccountPage *sim = nullptr, *remote = nullptr;
         if (!open_on_both(two, sim, remote)) QFAIL("The account page did not open on every peer");
-        QSignalSpy sim_carets(sim, &AccountPage::caret_requested);
-        QSignalSpy remote_carets(remote, &AccountPage::caret_requested);
+        QSignalSpy sim_carets(sim->model(), &AccountModel::caret_requested);
+        QSignalSpy remote_carets(remote->model(), &AccountModel::caret_requested);
+        sim->model()->set_focus("sign_in_email", true);   // a focused line takes the sender's caret
+        remote->model()->set_focus("sign_in_email", true);
         remote->_on_field_edited("sign_in_email", "ann@velmo.test", 99);
-        QVERIFY(two.run_until([&] { return sim->field_texts().value("sign_in_email") == "ann@velmo.test"; }));
-        QCOMPARE(remote->field_texts().value("sign_in_email").toString(), QString("ann@velmo.test"));
+        QVERIFY(two.run_until([&] { return sim->model()->field_texts().value("sign_in_email") == "ann@velmo.test"; }));
+        QCOMPARE(remote->model()->field_texts().value("sign_in_email").toString(), QString("ann@velmo.test"));
         QCOMPARE(sim_carets.count(), 1);
         QCOMPARE(sim_carets.first().at(1).toInt(), 14);   // clamped to the text
         QCOMPARE(remote_carets.count(), 0);
         sim->_on_field_edited("password", "secret", 1);
         sim->_on_field_edited("reset_email", QString(400, 'a'), 1);
         two.run(0.3);
-        QVERIFY(!remote->field_texts().contains("password"));
-        QVERIFY(!remote->field_texts().contains("reset_email"));
+        QVERIFY(!remote->model()->field_texts().contains("password"));
+        QVERIFY(!remote->model()->field_texts().contains("reset_email"));
         // The layout's e-mail line shows the mirrored text.
         QQuickItem* line = nullptr;
         for (QQuickItem* c : remote->findChild<QQuickItem*>("SignIn")->childItems())
@@ -173,9 +175,9 @@ private slots:
         TwoInstances two;
         AccountPage *sim = nullptr, *remote = nullptr;
         if (!open_on_both(two, sim, remote, "ann@velmo.test")) QFAIL("The account page did not open on every peer");
-        QCOMPARE(sim->panel(), QString("SignedIn"));
-        QCOMPARE(remote->panel(), QString("SignedIn"));
-        QCOMPARE(remote->email(), QString("ann@velmo.test"));
+        QCOMPARE(sim->model()->panel(), QString("SignedIn"));
+        QCOMPARE(remote->model()->panel(), QString("SignedIn"));
+        QCOMPARE(remote->model()->email(), QString("ann@velmo.test"));
         QCOMPARE(shown_panel(remote), QString("SignedIn"));
         remote->_on_sign_out_button_up();
         QVERIFY(two.run_until([&] { return dialogs(sim) == 1 && dialogs(remote) == 1; }));
@@ -185,11 +187,11 @@ private slots:
         QCOMPARE(dialogs(sim), 1);
         QCOMPARE(dialogs(remote), 1);
         remote->findChildren<Confirm*>().first()->_on_ok_button_up();
-        QVERIFY(two.run_until([&] { return sim->panel() == "SignIn" && remote->panel() == "SignIn"; }));
+        QVERIFY(two.run_until([&] { return sim->model()->panel() == "SignIn" && remote->model()->panel() == "SignIn"; }));
         two.run(0.5);
         QCOMPARE(shown_panel(sim), QString("SignIn"));
         QCOMPARE(shown_panel(remote), QString("SignIn"));
-        QVERIFY(sim->email().isEmpty() && remote->email().isEmpty());
+        QVERIFY(sim->model()->email().isEmpty() && remote->model()->email().isEmpty());
         // Skip then goes on without an account, on every peer.
         remote->_on_skip_button_up();
         QVERIFY(two.run_until([&] {
@@ -210,7 +212,7 @@ private slots:
         QVERIFY(two.sim().main()->Account->client());
         AccountPage *sim = nullptr, *remote = nullptr, *other = nullptr;
         if (!open_on_both(two, sim, remote)) QFAIL("The account page did not open on every peer");
-        QVERIFY(two.run_until([&] { return (other = live_page(two.remote(1))) && remote->cloud_ready() && other->cloud_ready(); }));
+        QVERIFY(two.run_until([&] { return (other = live_page(two.remote(1))) && remote->model()->cloud_ready() && other->model()->cloud_ready(); }));
         // Every frame each peer receives that carries a password, by receiver.
         QHash<QString, QList<WireMessage>> heard;
         auto listen = [&](TestInstance& t, const QString& who) {
@@ -224,14 +226,14 @@ private slots:
         listen(two.sim(), "sim");
         listen(two.remote(0), "remote");
         listen(two.remote(1), "other");
-        remote->_on_field_edited(AccountPage::SIGN_IN_EMAIL, "ann@velmo.test", 0);
-        QVERIFY(two.run_until([&] { return sim->field_texts().value("sign_in_email") == "ann@velmo.test"; }));
+        remote->_on_field_edited(AccountModel::SIGN_IN_EMAIL, "ann@velmo.test", 0);
+        QVERIFY(two.run_until([&] { return sim->model()->field_texts().value("sign_in_email") == "ann@velmo.test"; }));
         remote->_on_sign_in_button_up("pw-sign-in-7");
-        QVERIFY(two.run_until([&] { return !sim->status_text().isEmpty() && !remote->pending(); }, 10.0));
+        QVERIFY(two.run_until([&] { return !sim->model()->status_text().isEmpty() && !remote->model()->pending(); }, 10.0));
         remote->_on_show_create_button_up();
-        QVERIFY(two.run_until([&] { return sim->panel() == "CreateAccount" && remote->panel() == "CreateAccount"; }));
+        QVERIFY(two.run_until([&] { return sim->model()->panel() == "CreateAccount" && remote->model()->panel() == "CreateAccount"; }));
         remote->_on_create_button_up("pw-create-7", "pw-create-7");
-        QVERIFY(two.run_until([&] { return heard.value("sim").size() == 2 && !sim->pending() && !remote->pending(); }, 10.0));
+        QVERIFY(two.run_until([&] { return heard.value("sim").size() == 2 && !sim->model()->pending() && !remote->model()->pending(); }, 10.0));
         two.run(0.3);
         QCOMPARE(heard.value("sim").size(), 2);
         QCOMPARE(heard["sim"].at(0).name, QString("_rpc_sign_in"));
@@ -241,8 +243,8 @@ private slots:
         QCOMPARE(heard["sim"].at(1).target, 1);
         QVERIFY(!heard.contains("remote") && !heard.contains("other"));
         for (AccountPage* p : {sim, remote, other}) {
-            for (const QVariant& v : p->field_texts()) QVERIFY(!v.toString().contains("pw-"));
-            QVERIFY(!p->status_text().contains("pw-") && !p->email().contains("pw-"));
+            for (const QVariant& v : p->model()->field_texts()) QVERIFY(!v.toString().contains("pw-"));
+            QVERIFY(!p->model()->status_text().contains("pw-") && !p->model()->email().contains("pw-"));
         }
         for (const QString& line : cloudtest::console()) QVERIFY2(!line.contains("pw-"), qPrintable(line));
     }
@@ -259,11 +261,12 @@ private slots:
         other->rpc_id(two.remote_id(0), "_rpc_apply_account_state", {forged});
         other->rpc("_rpc_go_home_after_sign_in");
         other->rpc("_rpc_show_status", {"forged"});
-        remote->_rpc_apply_account_state(forged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("RPC _rpc_apply_account_state not sent: only the authority calls it"));
+        remote->rpc("_rpc_apply_account_state", {forged});
         two.run(0.5);
-        QCOMPARE(remote->panel(), QString("SignedIn"));
-        QCOMPARE(remote->email(), QString("ann@velmo.test"));
-        QVERIFY(remote->status_text().isEmpty() && sim->status_text().isEmpty());
+        QCOMPARE(remote->model()->panel(), QString("SignedIn"));
+        QCOMPARE(remote->model()->email(), QString("ann@velmo.test"));
+        QVERIFY(remote->model()->status_text().isEmpty() && sim->model()->status_text().isEmpty());
         QVERIFY(live_page(two.sim()) == sim);
     }
 };

@@ -70,9 +70,10 @@ private slots:
                                                      << QStringList{"A:B\\C"} << "Select a network and connect.";
         QTest::newRow("only hidden") << QByteArray(":90:WPA2\n") << 0 << QStringList{} << "No networks found.";
         QTest::newRow("zero lines") << QByteArray("\n\n") << 0 << QStringList{} << "No networks found.";
-        QTest::newRow("no output") << QByteArray() << 0 << QStringList{} << "Failed to scan Wi-Fi networks.";
-        QTest::newRow("tool fails") << QByteArray("Error: NetworkManager is not running.\n") << 8 << QStringList{}
-                                    << "Failed to scan Wi-Fi networks.";
+        QTest::newRow("no output: no Wi-Fi device") << QByteArray() << 0 << QStringList{} << "Failed to scan Wi-Fi networks. No Wi-Fi device was found.";
+        QTest::newRow("tool fails: its reason") << QByteArray("Error: NetworkManager is not running.\n") << 8 << QStringList{}
+                                                << "Failed to scan Wi-Fi networks. Error: NetworkManager is not running.";
+        QTest::newRow("tool fails silently") << QByteArray() << 10 << QStringList{} << "Failed to scan Wi-Fi networks. nmcli ended with code 10.";
     }
 
     void scan() {
@@ -92,6 +93,14 @@ private slots:
         QVERIFY(two.run_until([&] { return !form->busy(); }));
         QCOMPARE(form->networks(), names);
         QCOMPARE(form->status_text(), status);
+        // Connect waits for a network to be chosen; an empty list leaves it off.
+        QQuickItem* connect_button = form->findChild<QQuickItem*>("Connect");
+        QVERIFY(connect_button);
+        QVERIFY(connect_button->property("disabled").toBool());
+        if (!names.isEmpty()) {
+            form->_on_ssid_selected(0);
+            QVERIFY(two.run_until([&] { return !connect_button->property("disabled").toBool(); }));
+        }
         QCOMPARE(nmcli.calls(), 1);
         QCOMPARE(nmcli.argv(0), (QStringList{"-t", "-f", "SSID,SIGNAL,SECURITY", "dev", "wifi", "list"}));
     }
@@ -107,7 +116,7 @@ private slots:
         form->start_scan();
         QVERIFY(two.run_until([&] { return !form->busy(); }));
         qputenv("PATH", path);
-        QCOMPARE(form->status_text(), QString("Failed to scan Wi-Fi networks."));
+        QCOMPARE(form->status_text(), QString("Failed to scan Wi-Fi networks. nmcli is not installed."));
         QVERIFY(form->networks().isEmpty());
     }
 

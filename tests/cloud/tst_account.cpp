@@ -253,6 +253,25 @@ private slots:
         QCOMPARE(read_json(a->saved_sign_in_path()).value("refresh_token").toString(), a->client()->refresh_token());
     }
 
+    // A refresh keeps what its answer does not name: the user stays signed
+    // in from the new token on, not only once the look-up of the e-mail
+    // has answered (a look-up that fails changes nothing after it).
+    void refresh_keeps_the_user_record() {
+        const QString email = new_email();
+        emu.create(email);
+        auto inst = simulator();
+        Account* a = account(*inst);
+        QVERIFY(sign_in(*inst, email));
+        QStringList seen;   // the e-mail at each new token, before any look-up answers
+        connect(a->client(), &FirebaseAuth::login_succeeded, this, [&] { seen << email_of(a); });
+        inst->tree()->advance(3600.0 - FirebaseAuth::REFRESH_AHEAD_SECONDS);
+        QVERIFY(cloudtest::wait_until(*inst, [&] { return !seen.isEmpty(); }));
+        remember_tokens(*inst);
+        QCOMPARE(seen, QStringList{email});
+        QVERIFY(!id_token_of(a).isEmpty());
+        QCOMPARE(a->email(), email);
+    }
+
     void revoked_saved_sign_in_is_dropped_data() {
         QTest::addColumn<QString>("revoke");
         QTest::addColumn<QString>("code");

@@ -34,6 +34,10 @@ public:
         rpc_config("typed", RpcMode::AnyPeer, false);
         rpc_config("text_others", RpcMode::AnyPeer, false);
         rpc_config("marker", RpcMode::AnyPeer, false);
+        // A peer table: each line runs a command of the probe's own.
+        peer_table({{"t_sim", PeerRole::Simulator, true, this, "t_sim_command"},
+                    {"t_ask", PeerRole::ToSimulator, false, this, "t_ask_command"},
+                    {"t_any", PeerRole::AnyPeer, true, this, "t_any_command"}});
     }
     void record(const char* m, const QVariantList& args = {}) { calls.append({QLatin1String(m), multiplayer()->get_remote_sender_id(), args}); }
     Q_INVOKABLE void any_local(int v) { record("any_local", {v}); }
@@ -46,6 +50,9 @@ public:
         record("typed", {i, d, b, s, m, l, p, sl});
     }
     Q_INVOKABLE void marker(int n) { record("marker", {n}); }
+    Q_INVOKABLE void t_sim_command(int v) { record("t_sim", {v}); }
+    Q_INVOKABLE void t_ask_command(int v) { record("t_ask", {v}); }
+    Q_INVOKABLE void t_any_command(int v) { record("t_any", {v}); }
     QStringList methods() const {
         QStringList out;
         for (const Call& c : calls)
@@ -197,6 +204,14 @@ private slots:
                                                                     << "may only be called by the authority";
         QTest::newRow("remote, authority, to B: not relayed") << "auth_others" << 1 << 2 << QList<bool>{false, false, false}
                                                               << "may only be called by the authority";
+        // Peer tables: the role holds for the caller's own call too.
+        QTest::newRow("table: sim, simulator's, to all") << "t_sim" << 0 << -1 << QList<bool>{true, true, true} << "";
+        QTest::newRow("table: remote, simulator's: not even run on itself") << "t_sim" << 1 << -1 << QList<bool>{false, false, false}
+                                                                             << "only the authority calls it";
+        QTest::newRow("table: sim asks itself") << "t_ask" << 0 << -1 << QList<bool>{true, false, false} << "";
+        QTest::newRow("table: remote asks, to all: the sim alone") << "t_ask" << 1 << -1 << QList<bool>{true, false, false} << "";
+        QTest::newRow("table: remote asks, to B: the sim alone") << "t_ask" << 1 << 2 << QList<bool>{true, false, false} << "";
+        QTest::newRow("table: remote, any peer's, to all (relayed)") << "t_any" << 1 << -1 << QList<bool>{true, true, true} << "";
     }
     void rpc_modes() {
         QFETCH(QString, method);

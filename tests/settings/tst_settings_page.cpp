@@ -62,7 +62,7 @@ bool at_scene(TestInstance& t, const char* path) { return t.main()->get_current_
 
 int visible_panels(SettingsPage* page) {
     int n = 0;
-    for (const char* p : SettingsPage::PANELS) n += page->panel(QLatin1String(p))->isVisible() ? 1 : 0;
+    for (const char* p : SettingsModel::PANELS) n += page->panel(QLatin1String(p))->isVisible() ? 1 : 0;
     return n;
 }
 
@@ -131,8 +131,8 @@ private slots:
         SettingsPage* page = open(*t);
         QVERIFY(page);
         for (const QString& key : LOCAL_KEYS)
-            QVERIFY2(same_value(page->values().value(key), expected.value(key)), qPrintable(key + ": " + page->values().value(key).toString()));
-        QCOMPARE(page->post_round_time_visible(), expected.value("autoContinuePostRoundScore").toBool());
+            QVERIFY2(same_value(page->model()->values().value(key), expected.value(key)), qPrintable(key + ": " + page->model()->values().value(key).toString()));
+        QCOMPARE(page->model()->post_round_time_visible(), expected.value("autoContinuePostRoundScore").toBool());
         page->_on_done_button_up();
         QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }));
         const QVariantMap after = stored(*t);
@@ -150,7 +150,7 @@ private slots:
         const QVariantMap before = stored(*t);
         page->_on_field_changed("shotLoadingTime", 7.5);
         page->_on_field_changed("autoContinuePostRoundScore", false);
-        QVERIFY(!page->post_round_time_visible());
+        QVERIFY(!page->model()->post_round_time_visible());
         t->run(0.5);
         QCOMPARE(stored(*t), before);
         page->_on_done_button_up();
@@ -160,26 +160,28 @@ private slots:
         QCOMPARE(stored(*t).value("postRoundScoreTime").toDouble(), 60.0);
     }
 
-    void a_refused_port_keeps_the_network_settings_and_names_the_port() {
+    // A refused port keeps the page with the edits, and says why; nothing is written.
+    void a_refused_port_keeps_the_page_and_names_the_port() {
         auto t = make_sim({});
         SettingsPage* page = open(*t);
         QVERIFY(page);
         const QString ports_path = t->user_dir() + "/portSettings.json";
         const QVariantMap before = read_json(ports_path);
-        const int http = page->values().value("httpPort").toInt();
+        const int http = page->model()->values().value("httpPort").toInt();
         page->_on_com_port_value_changed(http, 4);
         page->_on_server_name_text_changed("Lane 4", 6);
         page->_on_field_changed("postShotTime", 4.0);
         page->_on_done_button_up();
-        QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }));
+        t->run(1.0);
+        QVERIFY(at_scene(*t, ScenePaths::SETTINGS));
+        QCOMPARE(live_page(*t), page);
         QCOMPARE(read_json(ports_path), before);
-        QCOMPARE(stored(*t).value("postShotTime").toDouble(), 4.0);   // the local keys are still saved
-        QStringList alerts;
-        for (QQuickItem* a : t->main()->alert_list()->childItems()) alerts << a->property("alert_text").toString();
-        QVERIFY2(alerts.contains(QString("Download port %1 is the same as the communication port. The network "
-                                         "settings were not changed.")
-                                     .arg(http)),
-                 qPrintable(alerts.join('|')));
+        QVERIFY(!stored(*t).contains("postShotTime"));
+        QCOMPARE(page->model()->values().value("postShotTime").toDouble(), 4.0);
+        QVERIFY2(t->alerts().contains(QString("Download port %1 is the same as the communication port. The network "
+                                              "settings were not changed.")
+                                          .arg(http)),
+                 qPrintable(t->alerts().join('|')));
     }
 
     void the_name_is_cleaned_before_it_is_announced() {
@@ -190,29 +192,6 @@ private slots:
         page->_on_done_button_up();
         QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }));
         QCOMPARE(t->main()->Network->get_settings().value("serverName").toString(), QString("Lane5"));
-    }
-
-    void missing_rows_are_skipped() {
-        auto t = make_sim({{"outlierThreshold", 42.0}, {"autoContinuePostRoundScore", false}});
-        SettingsPage* page = open(*t);
-        QVERIFY(page);
-        QVERIFY(!page->post_round_time_visible());
-        delete page->get_node_or_null("Sensor/OutlierThreshold");
-        delete page->get_node_or_null("Timing/DisablePostRoundTimer");
-        QVERIFY(!page->has_row("outlierThreshold"));
-        // Without the toggle the post-round time shows; a value for a missing row changes nothing.
-        page->_rpc_set_setting("outlierThreshold", 12.0);
-        page->_rpc_go_to_timing();
-        page->_on_reset_button_up();
-        dialog_named(page, SettingsPage::RESET_NAME)->_on_ok_button_up();
-        QVERIFY(page->post_round_time_visible());
-        write_json(t->user_dir() + "/settings.json", with(stored(*t), {{"outlierThreshold", 77.0}}));
-        t->main()->Settings->load_settings();
-        page->_on_done_button_up();
-        QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }));
-        QCOMPARE(stored(*t).value("outlierThreshold").toDouble(), 77.0);   // neither saved nor reset
-        QCOMPARE(stored(*t).value("autoContinuePostRoundScore").toBool(), false);
-        QCOMPARE(stored(*t).value("shotLoadingTime").toDouble(), 5.0);
     }
 
     void calibrate_opens_the_grid_just_entered() {
@@ -269,8 +248,8 @@ private slots:
         ask->_on_ok_button_up();
         t->frames(2);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-            QVERIFY2(same_value(page->values().value(it.key()), it.value()), qPrintable(it.key()));
-        QVERIFY(page->post_round_time_visible() == page->values().value("autoContinuePostRoundScore").toBool());
+            QVERIFY2(same_value(page->model()->values().value(it.key()), it.value()), qPrintable(it.key()));
+        QVERIFY(page->model()->post_round_time_visible() == page->model()->values().value("autoContinuePostRoundScore").toBool());
         if (panel == "Info" || panel == "Remote") {
             // Applied at once, with all five fields.
             const QVariantMap applied = t->main()->Network->get_settings();
@@ -390,14 +369,14 @@ private slots:
         TestInstance* t = _shared.get();
         SettingsPage* page = live_page(*t) ? live_page(*t) : open(*t);
         QVERIFY(page);
-        const QVariant before = page->values().value(key);
+        const QVariant before = page->model()->values().value(key);
         if (accepted) QTest::failOnWarning(QRegularExpression("^Settings: dropped"));
         else QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings: dropped .* for \"" + key + "\""));
-        if (rpc == "setting") page->_rpc_set_setting(key, value);
-        else if (rpc == "port") page->_rpc_set_port_field(key, value, 0);
-        else page->_rpc_set_server_name(value, 0);
-        if (accepted) QVERIFY(same_value(page->values().value(key), value));
-        else QCOMPARE(page->values().value(key), before);
+        if (rpc == "setting") page->model()->set_setting(key, value);
+        else if (rpc == "port") page->model()->set_port_field(key, value, 0);
+        else page->model()->set_server_name(value, 0);
+        if (accepted) QVERIFY(same_value(page->model()->values().value(key), value));
+        else QCOMPARE(page->model()->values().value(key), before);
     }
 
     void a_swap_started_during_a_swap_waits_for_it() {
@@ -408,7 +387,7 @@ private slots:
         t->frames(3);
         page->_on_sensor_button_up();
         page->_on_info_button_up();
-        QCOMPARE(page->active_panel(), QString("Info"));
+        QCOMPARE(page->model()->active_panel(), QString("Info"));
         int most = 0;
         for (int i = 0; i < 120; ++i) {
             t->frames(1);
@@ -446,7 +425,7 @@ private slots:
         settle_qr(*t);
         QVERIFY(page->installer_available());
         const QString host = page->qr_ip();
-        QCOMPARE(page->qr_url(), QString("http://%1:%2/files/exports/VelmoArcheryRemote.apk").arg(host).arg(page->values().value("httpPort").toInt()));
+        QCOMPARE(page->qr_url(), QString("http://%1:%2/files/exports/VelmoArcheryRemote.apk").arg(host).arg(page->model()->values().value("httpPort").toInt()));
         QCOMPARE(zbar_decode(page->qr_image()), page->qr_url());
         auto* view = page->get<QrCodeView>(SettingsPage::QR_PATH);
         QVERIFY(view);

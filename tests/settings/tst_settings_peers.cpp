@@ -6,6 +6,7 @@
 #include "app/globals/Network.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/NumberField.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QSignalSpy>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -81,16 +82,16 @@ private slots:
         // the second and undo it.
         p.remote->_on_field_changed("shotLoadingTime", 7.5);
         p.remote->_on_field_changed("shotLoadingTime", 8.0);
-        QVERIFY(two.run_until([&] { return p.sim->values().value("shotLoadingTime").toDouble() == 8.0; }));
+        QVERIFY(two.run_until([&] { return p.sim->model()->values().value("shotLoadingTime").toDouble() == 8.0; }));
         two.run(0.3);
-        QCOMPARE(p.remote->values().value("shotLoadingTime").toDouble(), 8.0);
-        QCOMPARE(p.sim->values().value("shotLoadingTime").toDouble(), 8.0);
+        QCOMPARE(p.remote->model()->values().value("shotLoadingTime").toDouble(), 8.0);
+        QCOMPARE(p.sim->model()->values().value("shotLoadingTime").toDouble(), 8.0);
         // The simulator's own control shows it.
         QCOMPARE(control_value(p.sim, "Timing/ShotLoadingTime/Text"), 8.0);
         // Auto-continue off on the remote hides the post-round time on both.
         p.remote->_on_field_changed("autoContinuePostRoundScore", false);
-        QVERIFY(two.run_until([&] { return !p.sim->post_round_time_visible(); }));
-        QVERIFY(!p.remote->post_round_time_visible());
+        QVERIFY(two.run_until([&] { return !p.sim->model()->post_round_time_visible(); }));
+        QVERIFY(!p.remote->model()->post_round_time_visible());
         QVERIFY(!p.sim->get_node_or_null(SettingsPage::POST_ROUND_ROW)->isVisible());
         // And a change on the simulator reaches the remote's control.
         p.sim->_on_field_changed("calibrationGridRows", 6);
@@ -103,16 +104,16 @@ private slots:
         TwoInstances two;
         Pages p;
         if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
-        QSignalSpy sim_caret(p.sim, &SettingsPage::caret_requested);
-        QSignalSpy remote_caret(p.remote, &SettingsPage::caret_requested);
-        p.remote->_on_field_focus_changed("serverName", true);
-        p.sim->_on_field_focus_changed("serverName", true);
+        QSignalSpy sim_caret(p.sim->model(), &SettingsModel::caret_requested);
+        QSignalSpy remote_caret(p.remote->model(), &SettingsModel::caret_requested);
+        p.remote->model()->set_focus("serverName", true);
+        p.sim->model()->set_focus("serverName", true);
         p.remote->_on_server_name_text_changed("Range", 5);
-        QVERIFY(two.run_until([&] { return p.sim->values().value("serverName") == "Range"; }));
+        QVERIFY(two.run_until([&] { return p.sim->model()->values().value("serverName") == "Range"; }));
         QCOMPARE(sim_caret.count(), 1);
         QCOMPARE(sim_caret.at(0), (QVariantList{"serverName", 5}));
         QCOMPARE(remote_caret.count(), 0);   // the sender's own line is left alone
-        QCOMPARE(p.remote->values().value("serverName").toString(), QString("Range"));
+        QCOMPARE(p.remote->model()->values().value("serverName").toString(), QString("Range"));
         // A column past the text is clamped to its end.
         p.remote->rpc("_rpc_set_server_name", {QString("AB"), 40});
         QVERIFY(two.run_until([&] { return sim_caret.count() == 2; }));
@@ -120,23 +121,23 @@ private slots:
         // A keystroke in the remote's own text line travels with its caret column.
         QQuickItem* line = p.remote->get_node_or_null("Remote/DownloadPort/Text/LineEdit");
         QVERIFY(line);
-        p.sim->_on_field_focus_changed("httpPort", true);
+        p.sim->model()->set_focus("httpPort", true);
         line->setProperty("text", "912");
         line->setProperty("cursorPosition", 3);
         QMetaObject::invokeMethod(line, "textEdited");
-        QVERIFY(two.run_until([&] { return p.sim->values().value("httpPort").toInt() == 1024; }));   // "912" fits to the lowest port
+        QVERIFY(two.run_until([&] { return p.sim->model()->values().value("httpPort").toInt() == 1024; }));   // "912" fits to the lowest port
         line->setProperty("text", "9123");
         line->setProperty("cursorPosition", 4);
         QMetaObject::invokeMethod(line, "textEdited");
         QVERIFY(two.run_until([&] { return control_value(p.sim, "Remote/DownloadPort/Text") == 9123.0; }));
         QCOMPARE(sim_caret.last(), (QVariantList{"httpPort", 4}));
         QCOMPARE(line->property("text").toString(), QString("9123"));   // the typed text stays as typed
-        p.sim->_on_field_focus_changed("httpPort", false);
+        p.sim->model()->set_focus("httpPort", false);
         // An unfocused receiver takes the text and no caret.
-        p.sim->_on_field_focus_changed("serverName", false);
+        p.sim->model()->set_focus("serverName", false);
         const qsizetype carets = sim_caret.count();
         p.remote->_on_com_port_value_changed(45600, 3);
-        QVERIFY(two.run_until([&] { return p.sim->values().value("serverPort").toInt() == 45600; }));
+        QVERIFY(two.run_until([&] { return p.sim->model()->values().value("serverPort").toInt() == 45600; }));
         QCOMPARE(control_value(p.sim, "Remote/ComPort/Text"), 45600.0);
         QCOMPARE(sim_caret.count(), carets);
     }
@@ -169,6 +170,35 @@ private slots:
         QCOMPARE(read_json(two.remote().user_dir() + "/portSettings.json"), remote_ports);
     }
 
+    // Ports the simulator would refuse keep every peer on the page, with the
+    // reason shown where Done was pressed, and the edit still there.
+    void a_refused_port_keeps_every_peer_and_tells_the_one_that_pressed() {
+        TwoInstances two;
+        Pages p;
+        if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
+        const int http = p.sim->model()->values().value("httpPort").toInt();
+        p.remote->_on_com_port_value_changed(http, 4);
+        QVERIFY(two.run_until([&] { return p.sim->model()->values().value("serverPort").toInt() == http; }));
+        const QVariantMap ports = read_json(two.sim().user_dir() + "/portSettings.json");
+        p.remote->_on_done_button_up();
+        const QString reason = QString("Download port %1 is the same as the communication port. The network settings were not changed.").arg(http);
+        QVERIFY(two.run_until([&] { return two.remote().alerts().contains(reason); }));
+        two.run(1.0);
+        QCOMPARE(live_page(two.sim()), p.sim);
+        QCOMPARE(live_page(two.remote()), p.remote);
+        QCOMPARE(two.sim().main()->get_current_scene_path(), QString(ScenePaths::SETTINGS));
+        QVERIFY(two.sim().alerts().isEmpty());
+        QCOMPARE(p.remote->model()->values().value("serverPort").toInt(), http);
+        QCOMPARE(read_json(two.sim().user_dir() + "/portSettings.json"), ports);
+        // Mended (the port it had), Done leaves on every peer.
+        p.remote->_on_com_port_value_changed(two.server_port(), 5);
+        QVERIFY(two.run_until([&] { return p.sim->model()->values().value("serverPort").toInt() == two.server_port(); }));
+        p.remote->_on_done_button_up();
+        QVERIFY(two.run_until([&] {
+            return two.sim().main()->get_current_scene_path() == ScenePaths::HOME && two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
+        }));
+    }
+
     void a_remote_opening_the_page_shows_the_simulators_current_form() {
         TwoInstances two;
         Pages p;
@@ -179,10 +209,10 @@ private slots:
         QVERIFY(two.connect_remote(late));
         SettingsPage* late_page = nullptr;
         QVERIFY(two.run_until([&] {
-            return (late_page = live_page(two.remote(late))) && late_page->values().value("postShotTime").toDouble() == 3.5;
+            return (late_page = live_page(two.remote(late))) && late_page->model()->values().value("postShotTime").toDouble() == 3.5;
         },
                               8.0));
-        QCOMPARE(late_page->values().value("serverName").toString(), QString("Lane 9"));
+        QCOMPARE(late_page->model()->values().value("serverName").toString(), QString("Lane 9"));
         QCOMPARE(control_value(late_page, "Timing/PostShotTime/Text"), 3.5);
         QVERIFY(!late_page->qr_column_visible());
         QVERIFY(p.sim->qr_column_visible());
@@ -193,19 +223,19 @@ private slots:
         Pages p;
         if (!open_on_both(two, p)) QFAIL("The settings page did not open on both peers");
         p.remote->_on_field_changed("shotLoadingTime", 7.0);
-        QVERIFY(two.run_until([&] { return p.sim->values().value("shotLoadingTime").toDouble() == 7.0; }));
+        QVERIFY(two.run_until([&] { return p.sim->model()->values().value("shotLoadingTime").toDouble() == 7.0; }));
         // A bare reset call from a peer is no RPC of the page.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*_rpc_reset_settings.*"));
         p.remote->rpc_id(1, "_rpc_reset_settings");
         two.run(0.3);
-        QCOMPARE(p.sim->values().value("shotLoadingTime").toDouble(), 7.0);
+        QCOMPARE(p.sim->model()->values().value("shotLoadingTime").toDouble(), 7.0);
         p.remote->_on_reset_button_up();
         Confirm* ask = nullptr;
         QVERIFY(two.run_until([&] { return (ask = open_dialog(p.remote)) && open_dialog(p.sim); }));
         QCOMPARE(ask->objectName(), QString(SettingsPage::RESET_NAME));
         ask->_on_ok_button_up();
         QVERIFY(two.run_until([&] {
-            return p.sim->values().value("shotLoadingTime").toDouble() == 5.0 && p.remote->values().value("shotLoadingTime").toDouble() == 5.0;
+            return p.sim->model()->values().value("shotLoadingTime").toDouble() == 5.0 && p.remote->model()->values().value("shotLoadingTime").toDouble() == 5.0;
         }));
         QVERIFY(two.run_until([&] { return stored(two.sim()).value("shotLoadingTime").toDouble() == 5.0; }));
         QVERIFY(!stored(two.remote()).contains("shotLoadingTime"));
@@ -242,8 +272,11 @@ private slots:
         int sim_quits = 0, remote_quits = 0;
         p.sim->quit_function = [&] { ++sim_quits; };
         p.remote->quit_function = [&] { ++remote_quits; };
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Settings: dropped a quit"));
+        // Only the simulator ends others: the engine refuses the call, sent or arrived.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("RPC _rpc_quit_app not sent: only the authority calls it"));
         p.remote->rpc_id(1, "_rpc_quit_app");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("_rpc_quit_app may only be called by the authority"));
+        QVERIFY(!two.sim().tree()->multiplayer()->deliver_rpc(two.remote_id(), p.sim->get_path(), "_rpc_quit_app", {}));
         two.run(0.3);
         QCOMPARE(sim_quits, 0);
         QCOMPARE(remote_quits, 0);

@@ -9,15 +9,17 @@ TextLine {
     property string key
     placeholderText: "E-mail address"
     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+    maximumLength: line.page ? line.page.model.max_field_length : 32767
     onTextEdited: if (line.page) line.page._on_field_edited(line.key, line.text, line.cursorPosition)
+    onActiveFocusChanged: if (line.page) line.page.model.set_focus(line.key, activeFocus)
 
     function show() {
-        const v = line.page ? line.page.field_texts[line.key] : undefined
+        const v = line.page ? line.page.model.field_texts[line.key] : undefined
         if (v !== undefined && line.text !== v) line.text = v
     }
 
     Connections {
-        target: line.page
+        target: line.page ? line.page.model : null
         function onField_texts_changed() { line.show() }
         function onCaret_requested(key: string, column: int) {
             if (key === line.key && line.activeFocus) line.cursorPosition = column

@@ -3,14 +3,16 @@
 
 NumberField::NumberField(QQuickItem* parent) : Node(parent) {}
 
-double NumberField::fit(double v) const {
-    if (_step > 0) {
-        v = std::round((v - _min) / _step) * _step + _min;
+double NumberField::fit_to(double v, double min, double max, double step) {
+    if (step > 0) {
+        v = std::round((v - min) / step) * step + min;
         // Steps such as 0.1 leave binary noise (0.30000000000000004).
         v = QString::number(v, 'g', 15).toDouble();
     }
-    return qBound(_min, v, qMax(_min, _max));
+    return qBound(min, v, qMax(min, max));
 }
+
+double NumberField::fit(double v) const { return fit_to(v, _min, _max, _step); }
 
 bool NumberField::store(double v) {
     if (!std::isfinite(v)) return false;

@@ -30,6 +30,8 @@ public:
 
     QQuickItem* line_edit() const { return get_node_or_null(QStringLiteral("LineEdit")); }
 
+    // v rounded to the step from min and kept within the limits.
+    static double fit_to(double v, double min, double max, double step);
     // Decimals a step needs, at most 6; 0 for a whole step.
     static int step_decimals(double step);
     // The value with the step's decimals, trailing zeros dropped.

@@ -6,33 +6,35 @@ import Velmo
 // It shows the page's value for its key and reports the user's edits.
 Row {
     id: row
-    property SettingsPage page
+    property SettingsModel model
     property string key
-    property alias label: caption.text
-    property alias min_value: field.min_value
-    property alias max_value: field.max_value
-    property alias step: field.step
+    // The field as the model defines it: label, range, step, options.
+    readonly property var definition: model ? model.definition(key) : ({})
     signal edited(real value, int caret)
     spacing: Theme.spacing
 
-    // A value outside the field's range or step is fitted by the field; the
-    // page then hears the fitted value, so both hold what is shown.
+    // The model's values are fitted to the field already; showing one is no edit.
+    property bool showing: false
     function show() {
-        const v = row.page ? row.page.values[row.key] : undefined
+        const v = row.model ? row.model.values[row.key] : undefined
         if (v === undefined || field.value === v) return
+        row.showing = true
         field.value = v
-        if (field.value !== v) row.edited(field.value, line.cursorPosition)
+        row.showing = false
     }
 
-    SettingsRowLabel { id: caption }
+    SettingsRowLabel { id: caption; text: row.definition.label ?? "" }
 
     NumberField {
         id: field
         objectName: "Text"
         width: 260
         height: 80
+        min_value: row.definition.min_value ?? 0
+        max_value: row.definition.max_value ?? 100
+        step: row.definition.step ?? 1
         update_on_text_changed: true
-        onValue_changed: (value) => row.edited(value, line.cursorPosition)
+        onValue_changed: (value) => { if (!row.showing) row.edited(value, line.cursorPosition) }
 
         TextField {
             id: line
@@ -43,7 +45,7 @@ Row {
             color: Theme.text
             font.pixelSize: Theme.font_body
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            onActiveFocusChanged: if (row.page) row.page._on_field_focus_changed(row.key, activeFocus)
+            onActiveFocusChanged: if (row.model) row.model.set_focus(row.key, activeFocus)
             background: Rectangle {
                 radius: Theme.radius_button
                 color: Theme.surface
@@ -54,7 +56,7 @@ Row {
     }
 
     Connections {
-        target: row.page
+        target: row.model
         function onValues_changed() { row.show() }
         function onCaret_requested(key: string, column: int) {
             if (key === row.key && line.activeFocus) line.cursorPosition = column

@@ -5,19 +5,19 @@ import Velmo
 // One text setting, reported at every keystroke with the caret column.
 Row {
     id: row
-    property SettingsPage page
+    property SettingsModel model
     property string key
-    property alias label: caption.text
-    property alias maximum_length: line.maximumLength
+    // The field as the model defines it: label, range, step, options.
+    readonly property var definition: model ? model.definition(key) : ({})
     signal edited(string text, int caret)
     spacing: Theme.spacing
 
     function show() {
-        const v = row.page ? row.page.values[row.key] : undefined
+        const v = row.model ? row.model.values[row.key] : undefined
         if (v !== undefined && line.text !== v) line.text = v
     }
 
-    SettingsRowLabel { id: caption }
+    SettingsRowLabel { id: caption; text: row.definition.label ?? "" }
 
     TextField {
         id: line
@@ -26,8 +26,9 @@ Row {
         height: 80
         color: Theme.text
         font.pixelSize: Theme.font_body
+        maximumLength: row.definition.max_value ?? 32767
         onTextEdited: row.edited(text, cursorPosition)
-        onActiveFocusChanged: if (row.page) row.page._on_field_focus_changed(row.key, activeFocus)
+        onActiveFocusChanged: if (row.model) row.model.set_focus(row.key, activeFocus)
         background: Rectangle {
             radius: Theme.radius_button
             color: Theme.surface
@@ -37,7 +38,7 @@ Row {
     }
 
     Connections {
-        target: row.page
+        target: row.model
         function onValues_changed() { row.show() }
         function onCaret_requested(key: string, column: int) {
             if (key === row.key && line.activeFocus) line.cursorPosition = column

@@ -4,18 +4,19 @@ import Velmo
 // One on/off setting.
 Row {
     id: row
-    property SettingsPage page
+    property SettingsModel model
     property string key
-    property alias label: caption.text
+    // The field as the model defines it: label, range, step, options.
+    readonly property var definition: model ? model.definition(key) : ({})
     signal toggled_by_user(bool on)
     spacing: Theme.spacing
 
     function show() {
-        const v = row.page ? row.page.values[row.key] : undefined
+        const v = row.model ? row.model.values[row.key] : undefined
         if (v !== undefined && toggle.button_pressed !== v) toggle.set_pressed_no_signal(v)
     }
 
-    SettingsRowLabel { id: caption }
+    SettingsRowLabel { id: caption; text: row.definition.label ?? "" }
 
     OnOffToggle {
         id: toggle
@@ -25,7 +26,7 @@ Row {
     }
 
     Connections {
-        target: row.page
+        target: row.model
         function onValues_changed() { row.show() }
     }
     Component.onCompleted: show()

@@ -155,6 +155,14 @@ void WifiSetup::_send_state_to_peers() {
     for (int peer : multiplayer()->get_peers()) rpc_id(peer, QStringLiteral("_rpc_apply_wifi_state"), {state});
 }
 
+// Why a scan gave no list, as the user can act on it.
+QString WifiSetup::scan_failure(int exit_code, const QByteArray& output) {
+    const QString said = QString::fromUtf8(output).simplified().left(MAX_REASON_LENGTH);
+    if (exit_code == -1 && said.isEmpty()) return QStringLiteral("%1 is not installed.").arg(QLatin1String(TOOL));
+    if (exit_code == 0) return QStringLiteral("No Wi-Fi device was found.");
+    return said.isEmpty() ? QStringLiteral("%1 ended with code %2.").arg(QLatin1String(TOOL)).arg(exit_code) : said;
+}
+
 engine::Task<> WifiSetup::_scan() {
     if (_platform == QLatin1String("Linux")) {
         _set_busy(true);
@@ -167,7 +175,7 @@ engine::Task<> WifiSetup::_scan() {
         if (!is_inside_tree()) co_return;
         _set_networks({});
         if (_tool->exit_code() != 0 || _tool->output().isEmpty()) {
-            _set_status(QStringLiteral("Failed to scan Wi-Fi networks."));
+            _set_status(QStringLiteral("Failed to scan Wi-Fi networks. %1").arg(scan_failure(_tool->exit_code(), _tool->output())));
         } else {
             _set_networks(parse_scan_output(_tool->output()));
             _set_status(_networks.isEmpty() ? QStringLiteral("No networks found.")

@@ -39,6 +39,10 @@ public:
     // The network names of nmcli's terse "SSID,SIGNAL,SECURITY" listing, in
     // its order: hidden networks skipped, one entry per access point.
     static QStringList parse_scan_output(const QByteArray& output);
+    // The reason told after "Failed to scan Wi-Fi networks.": no tool, no
+    // Wi-Fi device, or what the tool said.
+    static QString scan_failure(int exit_code, const QByteArray& output);
+    static constexpr int MAX_REASON_LENGTH = 200;
 
     QString platform() const { return _platform; }
     bool linux_form_visible() const { return _platform == QLatin1String("Linux"); }

@@ -72,7 +72,8 @@ WifiSetup {
                     width: (form.width - Theme.spacing) / 2
                     text: "Connect"
                     primary: true
-                    disabled: form.busy
+                    // Only with a network chosen: an empty list has nothing to join.
+                    disabled: form.busy || form.selected_index < 0
                     onButton_up: form._on_connect_button_up()
                 }
             }

@@ -49,7 +49,7 @@ AccountPage {
         width: Theme.account_form_width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        text: page.status_text
+        text: page.model.status_text
         color: Theme.text_soft
         font.pixelSize: Theme.font_label
     }
@@ -87,28 +87,28 @@ AccountPage {
         x: card.x + Theme.margin
         y: card.y + Theme.margin
         spacing: Theme.spacing
-        Heading { text: page.cloud_ready ? "Sign in to the cloud account" : "Cloud account" }
+        Heading { text: page.model.cloud_ready ? "Sign in to the cloud account" : "Cloud account" }
         Note {
-            visible: !page.cloud_ready
+            visible: !page.model.cloud_ready
             text: "The cloud account is not set up on this simulator. Tap Skip to go on without one."
         }
-        C.MirroredEmailLine { page: page; key: "sign_in_email"; visible: page.cloud_ready }
+        C.MirroredEmailLine { page: page; key: "sign_in_email"; visible: page.model.cloud_ready }
         C.TextLine {
             id: signInPassword
-            visible: page.cloud_ready
+            visible: page.model.cloud_ready
             placeholderText: "Password"
             echoMode: TextInput.Password
         }
         C.PageButton {
-            visible: page.cloud_ready
+            visible: page.model.cloud_ready
             width: Theme.account_form_width
             text: "Sign in"
             primary: true
-            disabled: page.pending
+            disabled: page.model.pending
             onButton_up: page._on_sign_in_button_up(signInPassword.text)
         }
         Row {
-            visible: page.cloud_ready
+            visible: page.model.cloud_ready
             spacing: Theme.spacing
             C.PageButton {
                 width: page.half_width
@@ -148,7 +148,7 @@ AccountPage {
                 width: page.half_width
                 text: "Create account"
                 primary: true
-                disabled: page.pending
+                disabled: page.model.pending
                 onButton_up: page._on_create_button_up(createPassword.text, createPassword2.text)
             }
             C.PageButton {
@@ -190,7 +190,7 @@ AccountPage {
                 width: page.half_width
                 text: "Reset password"
                 primary: true
-                disabled: page.pending
+                disabled: page.model.pending
                 onButton_up: page._on_reset_button_up()
             }
             C.PageButton {
@@ -228,7 +228,7 @@ AccountPage {
             objectName: "Email"
             width: Theme.account_form_width
             elide: Text.ElideMiddle
-            text: page.email
+            text: page.model.email
             color: Theme.accent
             font.pixelSize: Theme.font_body
         }
@@ -245,8 +245,8 @@ AccountPage {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.margin
-        text: page.panel === "SignedIn" ? "Continue" : "Skip"
-        primary: page.panel === "SignIn" && !page.cloud_ready
+        text: page.model.panel === "SignedIn" ? "Continue" : "Skip"
+        primary: page.model.panel === "SignIn" && !page.model.cloud_ready
         onButton_up: page._on_skip_button_up()
     }
 

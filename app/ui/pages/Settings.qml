@@ -39,11 +39,11 @@ SettingsPage {
         Column {
             objectName: "Menu"
             spacing: Theme.spacing
-            C.PageButton { objectName: "Timing"; text: "Timing"; disabled: root.active_panel === "Timing"; onButton_up: root._on_timing_button_up() }
-            C.PageButton { objectName: "Calibration"; text: "Calibration"; disabled: root.active_panel === "Calibration"; onButton_up: root._on_calibration_button_up() }
-            C.PageButton { objectName: "Remote"; text: "Remote"; disabled: root.active_panel === "Remote"; onButton_up: root._on_remote_button_up() }
-            C.PageButton { objectName: "Sensor"; text: "Sensor"; disabled: root.active_panel === "Sensor"; onButton_up: root._on_sensor_button_up() }
-            C.PageButton { objectName: "Info"; text: "Info"; disabled: root.active_panel === "Info"; onButton_up: root._on_info_button_up() }
+            C.PageButton { objectName: "Timing"; text: "Timing"; disabled: root.model.active_panel === "Timing"; onButton_up: root._on_timing_button_up() }
+            C.PageButton { objectName: "Calibration"; text: "Calibration"; disabled: root.model.active_panel === "Calibration"; onButton_up: root._on_calibration_button_up() }
+            C.PageButton { objectName: "Remote"; text: "Remote"; disabled: root.model.active_panel === "Remote"; onButton_up: root._on_remote_button_up() }
+            C.PageButton { objectName: "Sensor"; text: "Sensor"; disabled: root.model.active_panel === "Sensor"; onButton_up: root._on_sensor_button_up() }
+            C.PageButton { objectName: "Info"; text: "Info"; disabled: root.model.active_panel === "Info"; onButton_up: root._on_info_button_up() }
         }
     }
 
@@ -53,28 +53,24 @@ SettingsPage {
         y: 140
         spacing: Theme.spacing
         C.SettingsNumberRow {
-            objectName: "ShotLoadingTime"; page: root; key: "shotLoadingTime"; label: "Loading time before each shot (s)"
-            min_value: 0.1; max_value: 60; step: 0.1
+            objectName: "ShotLoadingTime"; model: root.model; key: "shotLoadingTime"
             onEdited: (value) => root._on_field_changed(key, value)
         }
         C.SettingsNumberRow {
-            objectName: "PostShotTime"; page: root; key: "postShotTime"; label: "Scene time after the shot (s)"
-            min_value: 0.1; max_value: 60; step: 0.1
+            objectName: "PostShotTime"; model: root.model; key: "postShotTime"
             onEdited: (value) => root._on_field_changed(key, value)
         }
         C.SettingsNumberRow {
-            objectName: "MidRoundScoreTime"; page: root; key: "midRoundScoreTime"; label: "Score time after each shot (s)"
-            min_value: 0.1; max_value: 120; step: 0.1
+            objectName: "MidRoundScoreTime"; model: root.model; key: "midRoundScoreTime"
             onEdited: (value) => root._on_field_changed(key, value)
         }
         C.SettingsToggleRow {
-            objectName: "DisablePostRoundTimer"; page: root; key: "autoContinuePostRoundScore"; label: "Continue after the round by itself"
+            objectName: "DisablePostRoundTimer"; model: root.model; key: "autoContinuePostRoundScore"
             onToggled_by_user: (on) => root._on_field_changed(key, on)
         }
         C.SettingsNumberRow {
-            objectName: "PostRoundScoreTime"; page: root; key: "postRoundScoreTime"; label: "Score time after the round (s)"
-            visible: root.post_round_time_visible
-            min_value: 0.1; max_value: 600; step: 0.1
+            objectName: "PostRoundScoreTime"; model: root.model; key: "postRoundScoreTime"
+            visible: root.model.post_round_time_visible
             onEdited: (value) => root._on_field_changed(key, value)
         }
     }
@@ -86,17 +82,15 @@ SettingsPage {
         visible: false
         spacing: Theme.spacing
         C.SettingsToggleRow {
-            objectName: "Remember"; page: root; key: "rememberCalibration"; label: "Remember the calibration"
+            objectName: "Remember"; model: root.model; key: "rememberCalibration"
             onToggled_by_user: (on) => root._on_field_changed(key, on)
         }
         C.SettingsNumberRow {
-            objectName: "GridRows"; page: root; key: "calibrationGridRows"; label: "Rows of targets"
-            min_value: 2; max_value: 10; step: 1
+            objectName: "GridRows"; model: root.model; key: "calibrationGridRows"
             onEdited: (value) => root._on_field_changed(key, value)
         }
         C.SettingsNumberRow {
-            objectName: "GridColumns"; page: root; key: "calibrationGridColumns"; label: "Columns of targets"
-            min_value: 2; max_value: 10; step: 1
+            objectName: "GridColumns"; model: root.model; key: "calibrationGridColumns"
             onEdited: (value) => root._on_field_changed(key, value)
         }
         Row {
@@ -114,22 +108,19 @@ SettingsPage {
         visible: false
         spacing: Theme.spacing
         C.SettingsToggleRow {
-            objectName: "EnableDiscovery"; page: root; key: "discoveryEnabled"; label: "Announce on the local network"
+            objectName: "EnableDiscovery"; model: root.model; key: "discoveryEnabled"
             onToggled_by_user: (on) => root._on_enable_discovery_toggled(on)
         }
         C.SettingsNumberRow {
-            objectName: "DiscoveryPort"; page: root; key: "broadcastPort"; label: "Discovery port"
-            min_value: 1024; max_value: 65535; step: 1
+            objectName: "DiscoveryPort"; model: root.model; key: "broadcastPort"
             onEdited: (value, caret) => root._on_discovery_port_value_changed(value, caret)
         }
         C.SettingsNumberRow {
-            objectName: "DownloadPort"; page: root; key: "httpPort"; label: "Download port"
-            min_value: 1024; max_value: 65535; step: 1
+            objectName: "DownloadPort"; model: root.model; key: "httpPort"
             onEdited: (value, caret) => root._on_download_port_value_changed(value, caret)
         }
         C.SettingsNumberRow {
-            objectName: "ComPort"; page: root; key: "serverPort"; label: "Communication port"
-            min_value: 1024; max_value: 65535; step: 1
+            objectName: "ComPort"; model: root.model; key: "serverPort"
             onEdited: (value, caret) => root._on_com_port_value_changed(value, caret)
         }
         Column {
@@ -177,18 +168,15 @@ SettingsPage {
         visible: false
         spacing: Theme.spacing
         C.SettingsOptionRow {
-            objectName: "ArrowType"; page: root; key: "arrowTypeIndex"; label: "Arrow type"
-            model: ["Carbon", "Aluminium", "Wood", "Crossbow bolt"]
+            objectName: "ArrowType"; model: root.model; key: "arrowTypeIndex"
             onPicked: (index) => root._on_field_changed(key, index)
         }
         C.SettingsNumberRow {
-            objectName: "SampleTime"; page: root; key: "sampleTime"; label: "Sample time (s)"
-            min_value: 0.01; max_value: 2; step: 0.01
+            objectName: "SampleTime"; model: root.model; key: "sampleTime"
             onEdited: (value) => root._on_field_changed(key, value)
         }
         C.SettingsNumberRow {
-            objectName: "OutlierThreshold"; page: root; key: "outlierThreshold"; label: "Outlier threshold"
-            min_value: 0; max_value: 100; step: 0.1
+            objectName: "OutlierThreshold"; model: root.model; key: "outlierThreshold"
             onEdited: (value) => root._on_field_changed(key, value)
         }
     }
@@ -200,8 +188,7 @@ SettingsPage {
         visible: false
         spacing: Theme.spacing
         C.SettingsTextRow {
-            objectName: "Name"; page: root; key: "serverName"; label: "Simulator name"
-            maximum_length: 64
+            objectName: "Name"; model: root.model; key: "serverName"
             onEdited: (text, caret) => root._on_server_name_text_changed(text, caret)
         }
         Row {

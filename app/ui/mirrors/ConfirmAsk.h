@@ -1,0 +1,13 @@
+#pragma once
+// A page's confirmation with its fallback: through the page's
+// "ConfirmSpawner" (the same dialog on every peer), or, on a page without
+// one, a dialog this peer builds itself. Either way OK runs the page's
+// `_on_confirm_action(action)` with the data's "action".
+#include <QVariantMap>
+
+class Node;
+
+namespace ConfirmAsk {
+// data: "text", "action" and the optional "name" of the dialog.
+void ask(Node* page, const QVariantMap& data);
+}

@@ -1,0 +1,10 @@
+#include "app/ui/mirrors/TextMirror.h"
+
+void TextMirror::set_focus(const QString& key, bool focused) {
+    if (focused) _focused = key;
+    else if (_focused == key) _focused.clear();
+}
+
+void TextMirror::taken(const QString& key, int length, int caret) {
+    if (key == _focused) emit caret_requested(key, qBound(0, caret, length));
+}
