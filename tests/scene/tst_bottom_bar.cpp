@@ -248,6 +248,7 @@ private slots:
         b->show_hit(best, possible);
         QCOMPARE(label(b, qPrintable(panel)), text);
         slides(base, 0.0);
+        if (QTest::currentTestFailed()) return;
         b->reset_hit_miss(true);
         slides(0.0, base);
     }
