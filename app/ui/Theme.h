@@ -133,11 +133,25 @@ class Theme : public QObject {
     Q_PROPERTY(int collections_cover_width READ collections_cover_width CONSTANT)
     Q_PROPERTY(int collections_shuffle_width READ collections_shuffle_width CONSTANT)
     // Type sizes (px at the 1920x1080 design size)
+    Q_PROPERTY(int font_shooter_icon READ font_shooter_icon CONSTANT)
+    Q_PROPERTY(int font_shooter_name READ font_shooter_name CONSTANT)
+    Q_PROPERTY(int font_countdown_large READ font_countdown_large CONSTANT)
+    Q_PROPERTY(int font_countdown READ font_countdown CONSTANT)
     Q_PROPERTY(int font_title READ font_title CONSTANT)
+    Q_PROPERTY(int font_module_name READ font_module_name CONSTANT)
+    Q_PROPERTY(int font_display READ font_display CONSTANT)
+    Q_PROPERTY(int font_popup_title READ font_popup_title CONSTANT)
     Q_PROPERTY(int font_heading READ font_heading CONSTANT)
+    Q_PROPERTY(int font_module_title READ font_module_title CONSTANT)
+    Q_PROPERTY(int font_get_ready READ font_get_ready CONSTANT)
+    Q_PROPERTY(int font_board_title READ font_board_title CONSTANT)
+    Q_PROPERTY(int font_banner READ font_banner CONSTANT)
     Q_PROPERTY(int font_button READ font_button CONSTANT)
     Q_PROPERTY(int font_body READ font_body CONSTANT)
+    Q_PROPERTY(int font_caption READ font_caption CONSTANT)
+    Q_PROPERTY(int font_hint READ font_hint CONSTANT)
     Q_PROPERTY(int font_label READ font_label CONSTANT)
+    Q_PROPERTY(int font_section READ font_section CONSTANT)
     Q_PROPERTY(int font_small READ font_small CONSTANT)
     // Radii
     Q_PROPERTY(int radius_small READ radius_small CONSTANT)
@@ -290,11 +304,25 @@ public:
     static constexpr int collections_cover_width() { return 640; }
     static constexpr int collections_shuffle_width() { return 360; }
     // Type sizes (px at the 1920x1080 design size)
+    static constexpr int font_shooter_icon() { return 140; }
+    static constexpr int font_shooter_name() { return 132; }
+    static constexpr int font_countdown_large() { return 80; }
+    static constexpr int font_countdown() { return 72; }
     static constexpr int font_title() { return 64; }
+    static constexpr int font_module_name() { return 60; }
+    static constexpr int font_display() { return 56; }
+    static constexpr int font_popup_title() { return 52; }
     static constexpr int font_heading() { return 48; }
+    static constexpr int font_module_title() { return 46; }
+    static constexpr int font_get_ready() { return 44; }
+    static constexpr int font_board_title() { return 40; }
+    static constexpr int font_banner() { return 36; }
     static constexpr int font_button() { return 34; }
     static constexpr int font_body() { return 32; }
+    static constexpr int font_caption() { return 30; }
+    static constexpr int font_hint() { return 28; }
     static constexpr int font_label() { return 26; }
+    static constexpr int font_section() { return 24; }
     static constexpr int font_small() { return 22; }
     // Radii
     static constexpr int radius_small() { return 9; }

@@ -60,6 +60,8 @@ private slots:
         app = &shown->instance;
         home = open_home(*app);
         QVERIFY(home);
+        for (auto* r : home->findChildren<HomeModuleRow*>())
+            new QAbstractItemModelTester(r->modules(), QAbstractItemModelTester::FailureReportingMode::QtTest, r->modules());
     }
     void cleanup() { shown.reset(); }
 
@@ -112,14 +114,14 @@ private slots:
                                                 << "";
         QTest::newRow("start game, start only") << game_start << false << "tests/home/GameStart"
                                                 << "";
-        QTest::newRow("start game, neither") << game_none << false << "" << HomePage::GAME_MISSING_SCENES_TEXT;
+        QTest::newRow("start game, neither") << game_none << false << "" << "Game module missing setup or start scene";
         // A page its pack does not bring: the page stays and says so.
         QTest::newRow("start game, no such page") << QVariantMap{{"type", "game"}, {"setup_scene", "modules/nowhere/Setup"}} << false << ""
                                                   << Main::PAGE_MISSING_TEXT;
         QTest::newRow("quick video") << video << true << runner << "";
         QTest::newRow("quick game, start scene") << game_both << true << "tests/home/GameStart"
                                                  << "";
-        QTest::newRow("quick game, setup only") << game_setup << true << "" << HomePage::GAME_MISSING_START_TEXT;
+        QTest::newRow("quick game, setup only") << game_setup << true << "" << "Game module missing start scene";
     }
 
     void start_and_quick_shoot() {
@@ -149,7 +151,7 @@ private slots:
         home->_on_start_button_up();
         home->_on_quick_shoot_button_up();
         app->run(0.3);
-        QCOMPARE(app->alerts().count(HomePage::SELECT_MODULE_TEXT), 2);
+        QCOMPARE(app->alerts().count("Select a module to continue"), 2);
         QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::HOME));
     }
 
@@ -416,7 +418,7 @@ private slots:
         auto open_prompts = [&] {
             QList<Confirm*> out;
             for (Confirm* c : main()->findChildren<Confirm*>())
-                if (!c->is_decided() && !c->is_queued_for_deletion() && c->confirm_text() == HomePage::DOWNLOADS_TEXT) out << c;
+                if (!c->is_decided() && !c->is_queued_for_deletion() && c->confirm_text() == "Modules or updates are available for download. Do you want to do this now?") out << c;
             return out;
         };
         reopen();

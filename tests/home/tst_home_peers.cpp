@@ -95,8 +95,8 @@ private slots:
 
     void start_without_a_module_alerts_both_sides() {
         remote_home->_on_start_button_up();
-        QVERIFY(two->run_until([&] { return two->sim().alerts().contains(HomePage::SELECT_MODULE_TEXT)
-                                            && two->remote().alerts().contains(HomePage::SELECT_MODULE_TEXT); }));
+        QVERIFY(two->run_until([&] { return two->sim().alerts().contains("Select a module to continue")
+                                            && two->remote().alerts().contains("Select a module to continue"); }));
         QVERIFY(live_home(two->sim()));
     }
 

@@ -319,6 +319,7 @@ private slots:
         TestInstance t(true, false);
         ScriptedHttpServer server;
         RemoteDownloadList list(t.tree());
+        QAbstractItemModelTester checked(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy succeeded(&list, &RemoteDownloadList::all_succeeded);
         QSignalSpy failed(&list, &RemoteDownloadList::download_failed);
         for (int i = 0; i < 12; ++i) {

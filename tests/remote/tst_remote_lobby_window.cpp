@@ -38,6 +38,8 @@ private slots:
         shown->instance.frames(3);
         page = qobject_cast<RemoteLobbyPage*>(shown->instance.main()->_current_scene.data());
         QVERIFY(page);
+        new QAbstractItemModelTester(page->simulators(), QAbstractItemModelTester::FailureReportingMode::QtTest, page->simulators());
+        new QAbstractItemModelTester(page->downloads(), QAbstractItemModelTester::FailureReportingMode::QtTest, page->downloads());
         for (int i = 0; i < 8; ++i)
             emit shown->instance.main()->Network->discovery_server_found(
                 {{"name", QStringLiteral("Range %1").arg(i)}, {"serverPort", 45556}, {"httpPort", 9000 + i}, {"ip", "127.0.0.1"}});

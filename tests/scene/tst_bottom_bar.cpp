@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QTextDocumentFragment>
 #include <QtTest>
+#include <cmath>
 #include <limits>
 
 // A page that says whether it holds the bar's clock.
@@ -198,6 +199,9 @@ private slots:
     }
 
     void missing_name_line_leaves_the_tally_unbuilt() {
+        // The layout lacks these nodes: each is reported once.
+        for (const char* node : {"Hit", "Miss", "ClockTimer", "GrayGradient/WhiteGradient/NameAndScore"})
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Layout .* has no node %1$").arg(QLatin1String(node))));
         BottomBar* b = bar_from_qml("BottomBar { id: bar; Item { objectName: 'BlackBar';"
                                     " Text { objectName: 'TargetsRemaining'; text: bar.tally_line } Text { objectName: 'Time'; text: bar.clock_line } } }");
         b->set_total_shots(4);
@@ -228,17 +232,25 @@ private slots:
         app->frames(1);
         const double base = x(b, qPrintable(panel));
         QVERIFY(base < -100);   // waits out of sight
+        // Each slide runs 0.434 s on a sine curve easing in and out: the
+        // panel stands where that curve puts it at each frame.
+        const auto slides = [&](double from, double to) {
+            for (int frame = 1; frame <= 27; ++frame) {
+                app->frames(1);
+                const double t = std::min(frame / 60.0, 0.434);
+                const double along = (1.0 - std::cos(M_PI * t / 0.434)) / 2.0;
+                const double want = from + (to - from) * along;
+                QVERIFY2(std::abs(x(b, qPrintable(panel)) - want) < 0.5,
+                         qPrintable(QStringLiteral("frame %1: x %2, want %3").arg(frame).arg(x(b, qPrintable(panel))).arg(want)));
+            }
+            QCOMPARE(x(b, qPrintable(panel)), to);
+        };
         b->show_hit(best, possible);
         QCOMPARE(label(b, qPrintable(panel)), text);
-        app->run(0.2);
-        QVERIFY(x(b, qPrintable(panel)) > base && x(b, qPrintable(panel)) < 0);
-        app->run(0.25);
-        QCOMPARE(x(b, qPrintable(panel)), 0.0);
+        slides(base, 0.0);
+        if (QTest::currentTestFailed()) return;
         b->reset_hit_miss(true);
-        app->run(0.2);
-        QVERIFY(x(b, qPrintable(panel)) < 0 && x(b, qPrintable(panel)) > base);
-        app->run(0.25);
-        QCOMPARE(x(b, qPrintable(panel)), base);
+        slides(0.0, base);
     }
 
     void no_shot_text_stays_for_a_later_miss() {
@@ -323,6 +335,9 @@ private slots:
     }
 
     void missing_shooter_2_line_keeps_the_rest() {
+        // The layout lacks these nodes: each is reported once.
+        for (const char* node : {"Hit", "Miss", "Hit2", "Miss2", "ClockTimer", "NameMeasure", "GrayGradient2/WhiteGradient/NameAndScore"})
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Layout .* has no node %1$").arg(QLatin1String(node))));
         auto* b = bar_from_qml<BottomBar2>("BottomBar2 { id: bar;"
                                            " Item { objectName: 'GrayGradient'; Item { objectName: 'WhiteGradient';"
                                            " Text { objectName: 'NameAndScore'; text: bar.name_line } } }"

@@ -39,6 +39,8 @@ class TestMatchSetup : public QObject {
         t->frames(2);
         page = page_of(main());
         QVERIFY(page);
+        for (ShooterListModel* list : {page->shooters(), page->picker_shooters()})
+            new QAbstractItemModelTester(list, QAbstractItemModelTester::FailureReportingMode::QtTest, list);
     }
     void choose(const QString& name) {
         page->_on_add_shooter_button_up();
@@ -386,81 +388,88 @@ private slots:
         QVERIFY(pause->button_pressed());
     }
 
-    // Calls as they arrive from another peer, which the page checks itself.
+    // Calls as they arrive from another peer, which the page checks itself:
+    // each row's calls (a method and its arguments; "{page}" in a text stands
+    // for the page's path, "{Ann}" for the path of Ann's button) and what the
+    // page shows after them. Bob is selected when they arrive.
     void refused_peer_inputs_data() {
-        QTest::addColumn<QString>("input");
-        QTest::newRow("a roster id this roster does not have") << "unknown_roster_id";
-        QTest::newRow("a button path outside the list") << "path_outside_list";
-        QTest::newRow("a new shooter's id that is no version 4 UUID") << "malformed_new_id";
-        QTest::newRow("a new shooter's id already listed") << "duplicate_new_id";
-        QTest::newRow("a proposed name, and names with controls, blanks and no end") << "unclean_names";
-        QTest::newRow("a choice outside the option table") << "vitals_out_of_range";
-        QTest::newRow("a flag that is no flag") << "flag_of_wrong_type";
-        QTest::newRow("an edit of a shooter not selected here") << "edit_of_other_shooter";
-        QTest::newRow("an edit of a shooter not listed") << "edit_of_unknown_shooter";
+        QTest::addColumn<QVariantList>("calls");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QVariantMap>("ann");
+        QTest::addColumn<QVariantMap>("bob");
+        QTest::addColumn<int>("form_vitals");
+        const auto call = [](const QString& method, const QVariantList& args) { return QVariantList{method} + args; };
+        const QString long_name = "\u202E" + QString(" Zed\n\t ") + QString(200, QChar('x'));
+        const QString long_name_kept = QString(" Zed ") + QString(59, QChar('x'));
+        const QVariantMap ann{{"vitals", 1}, {"zoom", 2}};
+        const QVariantMap bob{{"vitals", 1}, {"zoom", 2}, {"pause_on_best", true}, {"save_shooter", true}, {"default_arrow_count", 5}};
+        const QStringList both{"Ann", "Bob"};
+        QTest::newRow("a roster id this roster does not have")
+            << QVariantList{call("_rpc_select_shooter_option", {"1b9d6bcd-bbfd-4b2d-9b5d-ab8dfbbd4bed"})} << both << "Bob" << ann << bob << 1;
+        QTest::newRow("button paths outside the list")
+            << QVariantList{call("_rpc_select_shooter", {"{page}/Panel/Menu/AddShooter"}), call("_rpc_select_shooter", {"/root/Main"}),
+                            call("_rpc_select_shooter", {QString("{page}/") + MatchSetupPage::PICKER_GRID_PATH + "/" + ID_A})}
+            << both << "Bob" << ann << bob << 1;
+        QTest::newRow("a button path of the list is taken") << QVariantList{call("_rpc_select_shooter", {"{Ann}"})} << both << "Ann" << ann << bob << 1;
+        QTest::newRow("a new shooter's id that is no version 4 UUID")
+            << QVariantList{call("_rpc_select_add_new_shooter", {"Cid", "../../Panel"})} << QStringList{"Ann", "Bob", "Shooter 1"} << "Shooter 1"
+            << ann << bob << 0;
+        QTest::newRow("a new shooter's id already listed")
+            << QVariantList{call("_rpc_select_add_new_shooter", {"Cid", ID_A})} << QStringList{"Ann", "Bob", "Shooter 1"} << "Shooter 1" << ann << bob << 0;
+        // A new shooter's name is this page's own count, whatever the peer proposed.
+        QTest::newRow("a proposed name, and names with controls, blanks and no end")
+            << QVariantList{call("_rpc_select_add_new_shooter", {long_name, ID_C}), call("_rpc_set_shooter_name", {ID_A, long_name, 3})}
+            << QStringList{long_name_kept, "Bob", "Shooter 1"} << "Shooter 1" << ann << bob << 0;
+        QTest::newRow("a choice outside the option table")
+            << QVariantList{call("_rpc_set_shooter_field", {ID_B, "vitals", 9}), call("_rpc_set_shooter_field", {ID_B, "zoom", -1})} << both << "Bob"
+            << ann << bob << 1;
+        QTest::newRow("a flag that is no flag")
+            << QVariantList{call("_rpc_set_shooter_field", {ID_B, "pause_on_best", "no"}), call("_rpc_set_shooter_field", {ID_B, "save_shooter", 0}),
+                            call("_rpc_set_shooter_field", {ID_B, "default_arrow_count", 1})}
+            << both << "Bob" << ann << bob << 1;
+        QTest::newRow("an edit of a shooter not selected here")
+            << QVariantList{call("_rpc_set_shooter_name", {ID_A, "Anna", 4}), call("_rpc_set_shooter_field", {ID_A, "vitals", int(Shooters::NEVER)})}
+            << QStringList{"Anna", "Bob"} << "Bob" << QVariantMap{{"vitals", int(Shooters::NEVER)}, {"zoom", 2}} << bob << 1;
+        QTest::newRow("a name finished for a shooter not selected here")
+            << QVariantList{call("_rpc_set_shooter_name", {ID_A, "Anna", 4}), call("_rpc_finalize_shooter_name", {ID_A})}
+            << QStringList{"Shooter", "Bob"} << "Bob" << ann << bob << 1;
+        QTest::newRow("an edit of a shooter not listed")
+            << QVariantList{call("_rpc_set_shooter_name", {ID_C, "Eve", 1}), call("_rpc_finalize_shooter_name", {""})} << both << "Bob" << ann << bob << 1;
     }
     void refused_peer_inputs() {
-        QFETCH(QString, input);
+        QFETCH(QVariantList, calls);
+        QFETCH(QStringList, names);
+        QFETCH(QString, selected);
+        QFETCH(QVariantMap, ann);
+        QFETCH(QVariantMap, bob);
+        QFETCH(int, form_vitals);
         open(module_record(), {shooter(ID_A, "Ann"), shooter(ID_B, "Bob")});
         choose("Ann");
         choose("Bob");
-        const QString ann = listed_named(page, "Ann");
-        const QString bob = listed_named(page, "Bob");
-        QCOMPARE(page->selected_id(), bob);
-        const QString long_name = "\u202E" + QString(" Zed\n\t ") + QString(200, QChar('x'));
-        if (input == "unknown_roster_id") {
-            QVERIFY(from_peer("_rpc_select_shooter_option", {"1b9d6bcd-bbfd-4b2d-9b5d-ab8dfbbd4bed"}));
-            QCOMPARE(page->shooter_count(), 2);
-        } else if (input == "path_outside_list") {
-            for (const QString& path : {page->get_path() + "/Panel/Menu/AddShooter", QString("/root/Main"),
-                                        page->get_path() + "/" + MatchSetupPage::PICKER_GRID_PATH + "/" + ID_A})
-                QVERIFY(from_peer("_rpc_select_shooter", {path}));
-            QCOMPARE(page->selected_id(), bob);
-            QVERIFY(from_peer("_rpc_select_shooter", {button_of(page, ann)->get_path()}));
-            QCOMPARE(page->selected_id(), ann);
-        } else if (input == "malformed_new_id" || input == "duplicate_new_id") {
-            const QString sent = input == "duplicate_new_id" ? ID_A : QString("../../Panel");
-            QVERIFY(from_peer("_rpc_select_add_new_shooter", {"Cid", sent}));
-            QCOMPARE(page->shooter_count(), 3);
-            const QString made = SetupShooterRecords::id_of(selected_record(page));
-            QVERIFY(made != sent);
-            QVERIFY(SetupShooterRecords::is_uuid_v4(made));
-            QCOMPARE(button_of(page, page->selected_id())->name(), made);
-        } else if (input == "unclean_names") {
-            // A new shooter's name is this page's own count, whatever the peer proposed.
-            QVERIFY(from_peer("_rpc_select_add_new_shooter", {long_name, SetupShooterRecords::generate_uuid()}));
-            QCOMPARE(label_of(page->selected_id()), QString("Shooter 1"));
-            QVERIFY(from_peer("_rpc_set_shooter_name", {ID_A, long_name, 3}));
-            QCOMPARE(label_of(ann), QString(" Zed ") + QString(59, QChar('x')));
-            QCOMPARE(label_of(ann).size(), qsizetype(SetupShooterRecords::MAX_NAME_LENGTH));
-        } else if (input == "vitals_out_of_range") {
-            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "vitals", 9}));
-            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "zoom", -1}));
-            QCOMPARE(record_of(page, bob).value("vitals").toInt(), 1);
-            QCOMPARE(record_of(page, bob).value("zoom").toInt(), 2);
-            QCOMPARE(page->form_vitals(), 1);
-        } else if (input == "flag_of_wrong_type") {
-            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "pause_on_best", "no"}));
-            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "save_shooter", 0}));
-            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_B, "default_arrow_count", 1}));
-            QCOMPARE(record_of(page, bob).value("pause_on_best").toBool(), true);
-            QCOMPARE(record_of(page, bob).value("save_shooter").toBool(), true);
-            QCOMPARE(record_of(page, bob).value("default_arrow_count").toInt(), 5);
-        } else if (input == "edit_of_other_shooter") {
-            QVERIFY(from_peer("_rpc_set_shooter_name", {ID_A, "Anna", 4}));
-            QVERIFY(from_peer("_rpc_set_shooter_field", {ID_A, "vitals", int(Shooters::NEVER)}));
-            QCOMPARE(label_of(ann), QString("Anna"));
-            QCOMPARE(record_of(page, ann).value("vitals").toInt(), int(Shooters::NEVER));
-            QCOMPARE(label_of(bob), QString("Bob"));
-            QCOMPARE(page->form_name(), QString("Bob"));
-            QCOMPARE(page->form_vitals(), 1);
-            QVERIFY(from_peer("_rpc_finalize_shooter_name", {ID_A}));
-            QCOMPARE(label_of(ann), QString("Shooter"));
-            QCOMPARE(page->form_name(), QString("Bob"));
-        } else if (input == "edit_of_unknown_shooter") {
-            QVERIFY(from_peer("_rpc_set_shooter_name", {ID_C, "Eve", 1}));
-            QVERIFY(from_peer("_rpc_finalize_shooter_name", {""}));
-            QCOMPARE(names_of(page), (QStringList{"Ann", "Bob"}));
+        QCOMPARE(page->selected_id(), listed_named(page, "Bob"));
+        for (const QVariant& c : calls) {
+            QVariantList args = c.toList();
+            const QString method = args.takeFirst().toString();
+            for (QVariant& a : args)
+                if (a.typeId() == QMetaType::QString)
+                    a = a.toString().replace("{page}", page->get_path()).replace("{Ann}", button_of(page, ID_A)->get_path());
+            QVERIFY2(from_peer(method, args), qPrintable(method));
+        }
+        QCOMPARE(names_of(page), names);
+        QCOMPARE(label_of(page->selected_id()), selected);
+        QCOMPARE(page->form_name(), selected);
+        QCOMPARE(page->form_vitals(), form_vitals);
+        for (const auto& [id, want] : {std::pair{ID_A, ann}, std::pair{ID_B, bob}}) {
+            const QVariantMap record = record_of(page, id);
+            for (auto it = want.begin(); it != want.end(); ++it) QCOMPARE(record.value(it.key()), it.value());
+        }
+        // Whatever id a peer sent, every listed shooter has a version 4 UUID of its own, which names its button.
+        const QStringList ids = page->shooters()->ids();
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        for (const QString& id : ids) {
+            QVERIFY2(SetupShooterRecords::is_uuid_v4(id), qPrintable(id));
+            QVERIFY(button_of(page, id));
         }
     }
 

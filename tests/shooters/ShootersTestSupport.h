@@ -43,6 +43,7 @@ inline ShootersPage* open(TestInstance& t) {
     engine::detach(t.main()->change_scene(QLatin1String(ScenePaths::SHOOTERS), false));
     ShootersPage* page = nullptr;
     t.run_until([&] { return (page = live_page(t)) != nullptr; });
+    if (page) new QAbstractItemModelTester(page->shooters(), QAbstractItemModelTester::FailureReportingMode::QtTest, page->shooters());
     return page;
 }
 

@@ -271,11 +271,12 @@ private slots:
         QCOMPARE(buttons().value(last)->label_text(), QStringLiteral("S39"));
     }
 
-    void records_from_anyone_but_the_simulator_are_ignored() {
+    // The simulator's own new record is listed once, checked and cleaned; a
+    // record without a valid id is not.
+    void a_new_record_is_checked_before_it_is_listed() {
         TestInstance t;
         ShootersPage* page = open(t);
         QVERIFY(page);
-        // Here the page is the simulator: its own call counts, a bad record does not.
         page->_rpc_apply_new_shooter({{"id", "not-a-uuid"}, {"name", "X"}});
         QCOMPARE(page->shooters()->count(), 0);
         page->_rpc_apply_new_shooter({{"id", A}, {"name", QString::fromUtf16(u"  Eve\u202E ")}, {"bow", "long"}});

@@ -1,7 +1,8 @@
 // The Shooters page on a simulator with remotes over loopback: a name typed
 // on one peer with its caret, the selection of a remote that opens late,
-// edits that name their shooter when the peers' lists differ, and Done
-// followed by a remote as the simulator decides.
+// edits that name their shooter when the peers' lists differ, records that
+// only the simulator may send, and Done followed by a remote as the
+// simulator decides.
 #include "ShootersTestSupport.h"
 #include "TwoInstances.h"
 #include "app/controllers/setup/SetupShooterRecords.h"
@@ -167,6 +168,35 @@ private slots:
 
     // Ids as a stored file may hold them: every record is listed on every
     // peer, and Done keeps them all, each with a sound id of its own.
+    // A new record or an answer to Done that a remote sends is refused by the
+    // simulator and by the other remote; the same record from the simulator
+    // reaches every peer.
+    void records_from_anyone_but_the_simulator_are_ignored() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        const int other_at = two.add_remote();
+        write_roster(two.remote(other_at).user_dir(), ROSTER);
+        QVERIFY(two.connect_remote(other_at));
+        ShootersPage* other = nullptr;
+        QVERIFY(two.run_until([&] { return (other = live_page(two.remote(other_at))) && other->selected_id() == A; }, 8.0));
+        const QVariantList roster_before = two.remote(other_at).main()->Shooters->shooters;
+        const QVariantMap record{{"id", X}, {"name", "Mallory"}};
+        p.remote->rpc(QStringLiteral("_rpc_apply_new_shooter"), {record});
+        p.remote->rpc(QStringLiteral("_rpc_done_answer"), {int(ShootersPage::SAVED), QString(), QVariantList{record}});
+        // A selection sent after them: once every peer shows it, both calls have arrived.
+        p.remote->_on_shooter_button_up(B);
+        QVERIFY(two.run_until([&] { return p.sim->selected_id() == B && other->selected_id() == B && p.remote->selected_id() == B; }));
+        two.run(0.3);
+        for (ShootersPage* page : {p.sim, p.remote, other}) QVERIFY(!page->shooters()->contains(X));
+        QCOMPARE(live_page(two.remote(other_at)), other);
+        QCOMPARE(two.remote(other_at).main()->Shooters->shooters, roster_before);
+        p.sim->rpc(QStringLiteral("_rpc_apply_new_shooter"), {record});
+        QVERIFY(two.run_until([&] { return p.remote->shooters()->contains(X) && other->shooters()->contains(X); }));
+        QVERIFY(p.sim->shooters()->contains(X));
+        QCOMPARE(other->shooters()->label(X), QStringLiteral("Mallory"));
+    }
+
     void stored_ids_that_pages_would_refuse_data() {
         QTest::addColumn<QJsonArray>("roster");
         QTest::newRow("a UUID in capitals") << QJsonArray{QJsonObject{{"id", A.toUpper()}, {"name", "Ann"}}, QJsonObject{{"id", B}, {"name", "Bob"}}};

@@ -249,8 +249,15 @@ private slots:
         // does not know leaves its selection.
         sim->_on_hide_edits_toggled(true);
         QVERIFY(two.run_until([&] { return remote->hide_edits(); }));
-        sim->_rpc_apply_filter_state({{"module", "Deer"}, {"shooter", "Ann"}, {"exclude_edits", true}});
+        sim->rpc(QStringLiteral("_rpc_apply_filter_state"), {QVariantMap{{"module", "Deer"}, {"shooter", "Ann"}, {"exclude_edits", true}}});
+        QVERIFY(two.run_until([&] { return remote->shooter_index() == 1; }));
         QCOMPARE(sim->shooter_index(), 1);
+        sim->rpc(QStringLiteral("_rpc_apply_filter_state"), {QVariantMap{{"module", ""}, {"shooter", "Nobody"}, {"exclude_edits", true}}});
+        QVERIFY(two.run_until([&] { return remote->module_index() == 0; }));
+        QCOMPARE(remote->shooter_index(), 1);
+        QCOMPARE(remote->shooter_options().at(1), QStringLiteral("Ann"));
+        sim->rpc(QStringLiteral("_rpc_apply_filter_state"), {QVariantMap{{"module", "Deer"}, {"shooter", "Ann"}, {"exclude_edits", true}}});
+        QVERIFY(two.run_until([&] { return remote->module_index() == remote->module_options().indexOf("Deer"); }));
         // A remote that opens late asks and gets the simulator's state.
         const int late = two.add_remote();
         write_stats(two.remote(late).user_dir(), march());

@@ -34,7 +34,7 @@ void PlayerButtons::set_close_visible(bool on) {
 
 // Confirmations are children of the root node on every peer.
 void PlayerButtons::_enter_tree() {
-    auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"));
+    auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"));   // optional: without it, questions stay local
     if (!spawner) return;
     spawner->page = this;
     spawner->use_name = true;
@@ -62,7 +62,7 @@ void PlayerButtons::_on_close_button_up() {
 void PlayerButtons::_rpc_open_quit_confirm() { _open_quit_confirm(); }
 
 void PlayerButtons::_open_quit_confirm() {
-    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
+    if (auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         spawner->ask({{QStringLiteral("text"), QLatin1String(QUIT_TEXT)},
                       {QStringLiteral("action"), QLatin1String(QUIT_ACTION)},
                       {QStringLiteral("name"), QLatin1String(QUIT_DIALOG_NAME)}});

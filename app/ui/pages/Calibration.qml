@@ -21,7 +21,7 @@ CalibrationPage {
             anchors { horizontalCenter: parent.horizontalCenter; bottom: description.top; bottomMargin: 28 }
             text: "Touch Frame Calibration"
             color: Theme.text
-            font.pixelSize: 64
+            font.pixelSize: Theme.font_title
             font.bold: true
         }
 
@@ -35,7 +35,7 @@ CalibrationPage {
             wrapMode: Text.WordWrap
             text: "Shoot an arrow at each target as it appears, or press it and hold.\nThe point is taken when \"Point Complete\" shows; the next target follows."
             color: Theme.text_secondary
-            font.pixelSize: 32
+            font.pixelSize: Theme.font_body
             lineHeight: 1.2
         }
 

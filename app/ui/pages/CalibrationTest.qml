@@ -18,7 +18,7 @@ CalibrationTestPage {
             anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 64 }
             text: "Calibration Test"
             color: Theme.text
-            font.pixelSize: 56
+            font.pixelSize: Theme.font_display
             font.bold: true
         }
 
@@ -27,7 +27,7 @@ CalibrationTestPage {
             anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 148 }
             text: "Shoot or press anywhere: the mark shows where the touch lands."
             color: Theme.text_secondary
-            font.pixelSize: 30
+            font.pixelSize: Theme.font_caption
         }
     }
 

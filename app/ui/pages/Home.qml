@@ -25,7 +25,7 @@ HomePage {
                 anchors.centerIn: parent
                 text: nav.text
                 color: Theme.text_soft
-                font.pixelSize: 26
+                font.pixelSize: Theme.font_label
                 font.weight: Font.DemiBold
             }
         }
@@ -58,7 +58,7 @@ HomePage {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "VELMO ARCHERY SIMULATOR"
                 color: Theme.text
-                font.pixelSize: 30
+                font.pixelSize: Theme.font_caption
                 font.bold: true
                 font.letterSpacing: 4
             }
@@ -103,7 +103,7 @@ HomePage {
                 anchors.centerIn: parent
                 text: "Select a module"
                 color: Theme.text_faint
-                font.pixelSize: 30
+                font.pixelSize: Theme.font_caption
             }
         }
 
@@ -127,7 +127,7 @@ HomePage {
             wrapMode: Text.WordWrap
             elide: Text.ElideRight
             color: Theme.text_soft
-            font.pixelSize: 30
+            font.pixelSize: Theme.font_caption
             lineHeight: 1.2
         }
 

@@ -20,7 +20,7 @@ LoadingPage {
         anchors { horizontalCenter: parent.horizontalCenter; bottom: name.top; bottomMargin: 24 }
         text: "NEXT SHOOTER"
         color: Theme.accent
-        font.pixelSize: 40
+        font.pixelSize: Theme.font_board_title
         font.bold: true
         font.letterSpacing: 8
     }
@@ -34,7 +34,7 @@ LoadingPage {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         color: Theme.text
-        font.pixelSize: 132
+        font.pixelSize: Theme.font_shooter_name
         font.bold: true
     }
 
@@ -42,7 +42,7 @@ LoadingPage {
         anchors { horizontalCenter: parent.horizontalCenter; top: name.bottom; topMargin: 28 }
         text: "Get ready"
         color: Theme.text_muted
-        font.pixelSize: 44
+        font.pixelSize: Theme.font_get_ready
     }
 
     ProgressBar {
@@ -93,7 +93,7 @@ LoadingPage {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
             color: Theme.text_muted
-            font.pixelSize: 34
+            font.pixelSize: Theme.font_button
             font.italic: true
         }
     }

@@ -14,7 +14,7 @@ MatchSetupPage {
 
     component SectionTitle: Label {
         color: Theme.accent
-        font.pixelSize: 24
+        font.pixelSize: Theme.font_section
         font.bold: true
         font.letterSpacing: 5
     }
@@ -24,57 +24,7 @@ MatchSetupPage {
         height: 72
         verticalAlignment: Text.AlignVCenter
         color: Theme.text_soft
-        font.pixelSize: 32
-    }
-
-    // A drop-down over a table of {label, value}, showing the value `chosen` (none for -1).
-    component OptionBox: ComboBox {
-        id: box
-        property var options: []
-        property int chosen: -1
-        width: 460
-        model: options
-        currentIndex: options.findIndex(o => o.value === box.chosen)
-        height: 72
-        textRole: "label"
-        valueRole: "value"
-        font.pixelSize: 32
-        contentItem: Text {
-            leftPadding: 28
-            text: box.displayText
-            color: Theme.text
-            font: box.font
-            verticalAlignment: Text.AlignVCenter
-        }
-        indicator: Text {
-            x: box.width - width - 26
-            anchors.verticalCenter: parent.verticalCenter
-            text: "\u25BE"
-            color: Theme.accent
-            font.pixelSize: 32
-        }
-        background: Rectangle {
-            radius: 14
-            color: Theme.surface
-            border.width: 2
-            border.color: box.activeFocus || box.popup.visible ? Theme.accent : Theme.border
-        }
-        delegate: ItemDelegate {
-            id: option
-            required property var modelData
-            required property int index
-            width: box.width
-            height: 76
-            contentItem: Text {
-                leftPadding: 12
-                text: option.modelData.label
-                color: Theme.text
-                font.pixelSize: 30
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle { color: box.highlightedIndex === option.index ? Theme.button : Theme.surface }
-        }
-        popup.background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.border; border.width: 2 }
+        font.pixelSize: Theme.font_body
     }
 
     component MatchInput: Column {
@@ -84,6 +34,11 @@ MatchSetupPage {
         width: 330
         Label { id: caption; color: Theme.text_soft; font.pixelSize: 30 }
         Label { id: note; color: Theme.text_dim; font.pixelSize: 22 }
+    }
+
+    // The row of a table of {label, value} that holds `value` (-1 for none).
+    function option_row(options, value) {
+        return options.findIndex(o => o.value === value)
     }
 
     // The number field "Text" of a NumberInput takes its range here.
@@ -132,7 +87,7 @@ MatchSetupPage {
                 anchors.centerIn: parent
                 text: "\u25CE"
                 color: Theme.border
-                font.pixelSize: 140
+                font.pixelSize: Theme.font_shooter_icon
             }
         }
 
@@ -148,7 +103,7 @@ MatchSetupPage {
             anchors { left: parent.left; right: parent.right; top: picture.bottom; topMargin: 24 }
             text: root.module_title
             color: Theme.text
-            font.pixelSize: 46
+            font.pixelSize: Theme.font_module_title
             font.bold: true
             elide: Text.ElideRight
         }
@@ -240,7 +195,7 @@ MatchSetupPage {
                     anchors.centerIn: parent
                     text: "+  Add Shooter"
                     color: Theme.accent
-                    font.pixelSize: 32
+                    font.pixelSize: Theme.font_body
                     font.bold: true
                 }
             }
@@ -301,7 +256,7 @@ MatchSetupPage {
             wrapMode: Text.WordWrap
             text: "No shooters yet.\nPress Add Shooter to pick archers from the roster or to make a new one."
             color: Theme.text_dim
-            font.pixelSize: 34
+            font.pixelSize: Theme.font_button
             lineHeight: 1.25
         }
 
@@ -342,7 +297,7 @@ MatchSetupPage {
                     maximumLength: 64
                     leftPadding: 24
                     color: Theme.text
-                    font.pixelSize: 34
+                    font.pixelSize: Theme.font_button
                     selectByMouse: true
                     placeholderText: "Shooter"
                     placeholderTextColor: Theme.scroll_thumb
@@ -361,10 +316,12 @@ MatchSetupPage {
                 anchors { left: parent.left; top: nameRow.bottom; topMargin: 12 }
                 spacing: 20
                 FieldLabel { text: "Show target zones" }
-                OptionBox {
+                C.OptionBox {
                     objectName: "Text"
-                    options: root.vitals_options
-                    chosen: root.form_vitals
+                    model: root.vitals_options
+                    textRole: "label"
+                    valueRole: "value"
+                    currentIndex: root.option_row(root.vitals_options, root.form_vitals)
                     onActivated: index => root._on_vitals_item_selected(index)
                 }
             }
@@ -374,10 +331,12 @@ MatchSetupPage {
                 anchors { left: parent.left; top: vitalsRow.bottom; topMargin: 12 }
                 spacing: 20
                 FieldLabel { text: "Zoom" }
-                OptionBox {
+                C.OptionBox {
                     objectName: "Text"
-                    options: root.zoom_options
-                    chosen: root.form_zoom
+                    model: root.zoom_options
+                    textRole: "label"
+                    valueRole: "value"
+                    currentIndex: root.option_row(root.zoom_options, root.form_zoom)
                     onActivated: index => root._on_zoom_item_selected(index)
                 }
             }
@@ -447,7 +406,7 @@ MatchSetupPage {
                     anchors { left: parent.left; top: parent.top; leftMargin: 48; topMargin: 40 }
                     text: "Add Shooters"
                     color: Theme.text
-                    font.pixelSize: 52
+                    font.pixelSize: Theme.font_popup_title
                     font.bold: true
                 }
 
@@ -456,7 +415,7 @@ MatchSetupPage {
                     anchors { left: pickTitle.left; top: pickTitle.bottom; topMargin: 6 }
                     text: "Choose archers from the roster, or make a new shooter."
                     color: Theme.text_muted
-                    font.pixelSize: 28
+                    font.pixelSize: Theme.font_hint
                 }
 
                 Scroll_Container {

@@ -20,7 +20,7 @@ ScoreFinalPage {
         x: 60; y: 44
         text: "FINAL SCORES"
         color: Theme.accent
-        font.pixelSize: 36
+        font.pixelSize: Theme.font_banner
         font.bold: true
         font.letterSpacing: 8
     }
@@ -31,7 +31,7 @@ ScoreFinalPage {
         text: root.module_name
         elide: Text.ElideRight
         color: Theme.text
-        font.pixelSize: 60
+        font.pixelSize: Theme.font_module_name
         font.bold: true
     }
 
@@ -49,7 +49,7 @@ ScoreFinalPage {
             verticalAlignment: Text.AlignVCenter
             text: "LEADERBOARD"
             color: Theme.text_muted
-            font.pixelSize: 28
+            font.pixelSize: Theme.font_hint
             font.bold: true
             font.letterSpacing: 6
         }

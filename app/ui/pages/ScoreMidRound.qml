@@ -19,7 +19,7 @@ ScoreMidRoundPage {
         x: 60; y: 56
         text: "SCOREBOARD"
         color: Theme.accent
-        font.pixelSize: 40
+        font.pixelSize: Theme.font_board_title
         font.bold: true
         font.letterSpacing: 8
     }
@@ -62,7 +62,7 @@ ScoreMidRoundPage {
             visible: root.footer_shown
             text: "NEXT UP"
             color: Theme.text_muted
-            font.pixelSize: 28
+            font.pixelSize: Theme.font_hint
             font.bold: true
             font.letterSpacing: 4
         }
@@ -72,7 +72,7 @@ ScoreMidRoundPage {
             y: 40
             text: "›"
             color: Theme.accent
-            font.pixelSize: 56
+            font.pixelSize: Theme.font_display
             font.bold: true
         }
         Text {
@@ -82,7 +82,7 @@ ScoreMidRoundPage {
             visible: root.footer_shown
             text: root.announcement
             color: Theme.text
-            font.pixelSize: 48
+            font.pixelSize: Theme.font_heading
             font.bold: true
         }
         Text {
@@ -91,7 +91,7 @@ ScoreMidRoundPage {
             visible: root.footer_shown
             text: "NEXT SHOT IN"
             color: Theme.text_muted
-            font.pixelSize: 28
+            font.pixelSize: Theme.font_hint
             font.bold: true
             font.letterSpacing: 4
         }
@@ -100,7 +100,7 @@ ScoreMidRoundPage {
             x: 880; y: 36
             text: String(root.remaining_seconds)
             color: Theme.accent
-            font.pixelSize: 72
+            font.pixelSize: Theme.font_countdown
             font.bold: true
         }
 

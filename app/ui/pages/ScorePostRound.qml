@@ -25,7 +25,7 @@ ScorePostRoundPage {
         x: (root.width - 1200 * root.board_scale) / 2; y: 60
         text: "ROUND COMPLETE"
         color: Theme.accent
-        font.pixelSize: 56
+        font.pixelSize: Theme.font_display
         font.bold: true
         font.letterSpacing: 10
     }
@@ -60,7 +60,7 @@ ScorePostRoundPage {
         visible: root.counting
         text: String(root.remaining_seconds)
         color: Theme.accent
-        font.pixelSize: 80
+        font.pixelSize: Theme.font_countdown_large
         font.bold: true
     }
     Text {
@@ -71,7 +71,7 @@ ScorePostRoundPage {
         width: 700
         text: "NEXT ROUND OPENS WITH"
         color: Theme.text_muted
-        font.pixelSize: 28
+        font.pixelSize: Theme.font_hint
         font.bold: true
         font.letterSpacing: 4
     }
@@ -82,7 +82,7 @@ ScorePostRoundPage {
         width: 760
         text: root.announcement
         color: Theme.text
-        font.pixelSize: 48
+        font.pixelSize: Theme.font_heading
         font.bold: true
     }
 

@@ -16,7 +16,7 @@ ShootersPage {
 
     component SectionTitle: Label {
         color: Theme.accent
-        font.pixelSize: 24
+        font.pixelSize: Theme.font_section
         font.bold: true
         font.letterSpacing: 5
     }
@@ -26,7 +26,7 @@ ShootersPage {
         height: 72
         verticalAlignment: Text.AlignVCenter
         color: Theme.text_soft
-        font.pixelSize: 32
+        font.pixelSize: Theme.font_body
     }
 
     function index_of(options, value) {
@@ -181,7 +181,7 @@ ShootersPage {
                 maximumLength: 64
                 leftPadding: 24
                 color: Theme.text
-                font.pixelSize: 34
+                font.pixelSize: Theme.font_button
                 selectByMouse: true
                 placeholderText: "Shooter"
                 placeholderTextColor: Theme.scroll_thumb

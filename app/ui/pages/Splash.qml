@@ -41,7 +41,7 @@ SplashPage {
             anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
             text: "VELMO ARCHERY SIMULATOR"
             color: Theme.text
-            font.pixelSize: 56
+            font.pixelSize: Theme.font_display
             font.bold: true
             font.letterSpacing: 6
         }
