@@ -153,12 +153,18 @@ void Node::set_process_input(bool on) {
 }
 
 void Node::rpc_config(const QString& method, RpcMode mode, bool call_local, bool reliable) {
-    _rpc.insert(method, RpcConfig{mode, call_local, reliable});
+    RpcConfig c;
+    c.mode = mode;
+    c.call_local = call_local;
+    c.reliable = reliable;
+    _rpc.insert(method, c);
 }
 
 void Node::peer_table(std::initializer_list<PeerRpc> lines) {
     for (const PeerRpc& l : lines) {
-        RpcConfig c{l.from == PeerRole::Simulator ? RpcMode::Authority : RpcMode::AnyPeer, l.call_local, true};
+        RpcConfig c;
+        c.mode = l.from == PeerRole::Simulator ? RpcMode::Authority : RpcMode::AnyPeer;
+        c.call_local = l.call_local;
         c.checked_locally = true;
         c.to_authority = l.from == PeerRole::ToSimulator;
         if (l.target) {
