@@ -3,11 +3,14 @@
 //
 // A Task starts at once (eager) and runs until its first wait. A caller may
 // co_await it; a Task that nobody keeps runs on by itself and frees its frame
-// when it ends. Leaf waits (clock, frame, signal) carry an owner object: when
-// that owner is destroyed the waiting chain is destroyed instead of resumed,
-// so a coroutine never runs on into a freed node.
+// when it ends. Leaf waits (clock, frame, signal) carry an owner object, and
+// so does every frame of a member function of a QObject (or of a function
+// whose first parameter is a QObject): when any of these owners is destroyed
+// the waiting chain is destroyed instead of resumed, so a coroutine never
+// runs on into a freed node, also when it awaits another object's task.
 // moc cannot parse the coroutine headers; it needs nothing from here.
 #ifndef Q_MOC_RUN
+#include <QObject>
 #include <coroutine>
 #include <exception>
 #include <optional>
@@ -16,12 +19,24 @@
 
 namespace engine {
 
+class Resumer;
+
 struct PromiseBase {
     std::coroutine_handle<> continuation;   // frame awaiting this one
     PromiseBase* parent = nullptr;          // promise of that frame
+    PromiseBase* child = nullptr;           // promise of the frame this one awaits
+    Resumer* leaf = nullptr;                // the leaf wait this frame is suspended on
     std::coroutine_handle<> self;
     bool detached = false;   // no Task object holds the frame
     bool done = false;
+    bool orphaned = false;   // its owner is gone: the chain never resumes into it
+    bool stopped = false;    // outermost frame of a chain that ended suspended
+    QMetaObject::Connection owner_conn;
+
+    PromiseBase() = default;
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    ~PromiseBase() { QObject::disconnect(owner_conn); }
 
     // The outermost frame of the chain this frame belongs to.
     PromiseBase* top() {
@@ -29,14 +44,24 @@ struct PromiseBase {
         while (p->parent) p = p->parent;
         return p;
     }
+    // Whether the owner of this frame or of a frame awaiting it is gone.
+    bool chain_orphaned() const {
+        for (const PromiseBase* p = this; p; p = p->parent)
+            if (p->orphaned) return true;
+        return false;
+    }
+    // Ends the chain when `owner` is destroyed (Wait.cpp).
+    void watch_owner(const QObject* owner);
 };
 
-// Destroys the waiting chain that `inner` belongs to (its owner is gone).
+// Destroys the waiting chain that `inner` belongs to (an owner is gone).
 // A detached outermost frame is destroyed, which takes the inner frames with
-// it; a frame still held by a Task object is left suspended for its holder.
+// it; a frame still held by a Task object is left suspended for its holder,
+// which frees it.
 inline void cancel_chain(PromiseBase* inner) {
     PromiseBase* t = inner->top();
     if (t->detached) t->self.destroy();
+    else t->stopped = true;
 }
 
 template <typename T> class Task;
@@ -48,7 +73,15 @@ struct FinalAwaiter {
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
         PromiseBase& p = h.promise();
         p.done = true;
-        if (p.continuation) return p.continuation;
+        if (p.continuation) {
+            // A frame that would run next has lost its owner: end the chain instead.
+            if (p.parent->chain_orphaned()) {
+                cancel_chain(p.parent);
+                return std::noop_coroutine();
+            }
+            p.parent->child = nullptr;
+            return p.continuation;
+        }
         if (p.detached) h.destroy();
         return std::noop_coroutine();
     }
@@ -57,6 +90,13 @@ struct FinalAwaiter {
 
 template <typename Derived, typename T>
 struct PromiseCommon : PromiseBase {
+    PromiseCommon() = default;
+    // Made with the coroutine's arguments, the object first for a member
+    // function: a QObject there owns the frame.
+    template <typename First, typename... Rest>
+    explicit PromiseCommon(First& first, Rest&... /*rest*/) {
+        if constexpr (std::is_base_of_v<QObject, std::remove_cv_t<First>>) watch_owner(&first);
+    }
     Task<T> get_return_object() {
         auto h = std::coroutine_handle<Derived>::from_promise(static_cast<Derived&>(*this));
         self = h;
@@ -69,12 +109,14 @@ struct PromiseCommon : PromiseBase {
 
 template <typename T>
 struct TaskPromise : PromiseCommon<TaskPromise<T>, T> {
+    using PromiseCommon<TaskPromise<T>, T>::PromiseCommon;
     std::optional<T> value;
     void return_value(T v) { value = std::move(v); }
 };
 
 template <>
 struct TaskPromise<void> : PromiseCommon<TaskPromise<void>, void> {
+    using PromiseCommon<TaskPromise<void>, void>::PromiseCommon;
     void return_void() {}
 };
 }   // namespace detail
@@ -106,6 +148,7 @@ public:
     void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
         _h.promise().continuation = awaiting;
         _h.promise().parent = &awaiting.promise();
+        awaiting.promise().child = &_h.promise();
     }
     T await_resume() {
         if constexpr (!std::is_void_v<T>) return result();
@@ -115,7 +158,7 @@ private:
     void release() {
         if (!_h) return;
         auto& p = _h.promise();
-        if (p.done || p.continuation) _h.destroy();   // finished, or its awaiter is being destroyed
+        if (p.done || p.continuation || p.stopped) _h.destroy();   // finished, ended, or its awaiter is being destroyed
         else p.detached = true;                       // runs on by itself
         _h = {};
     }
