@@ -5,9 +5,10 @@
 // co_await it; a Task that nobody keeps runs on by itself and frees its frame
 // when it ends. Leaf waits (clock, frame, signal) carry an owner object, and
 // so does every frame of a member function of a QObject (or of a function
-// whose first parameter is a QObject): when any of these owners is destroyed
-// the waiting chain is destroyed instead of resumed, so a coroutine never
-// runs on into a freed node, also when it awaits another object's task.
+// whose first parameter is a QObject). A frame whose owner is gone is never
+// resumed: a chain suspended in it is destroyed then, and a chain that
+// awaits another object's task from it ends when that task does (the task
+// itself runs on), so a coroutine never runs on into a freed node.
 // moc cannot parse the coroutine headers; it needs nothing from here.
 #ifndef Q_MOC_RUN
 #include <QObject>
@@ -24,12 +25,11 @@ class Resumer;
 struct PromiseBase {
     std::coroutine_handle<> continuation;   // frame awaiting this one
     PromiseBase* parent = nullptr;          // promise of that frame
-    PromiseBase* child = nullptr;           // promise of the frame this one awaits
     Resumer* leaf = nullptr;                // the leaf wait this frame is suspended on
     std::coroutine_handle<> self;
     bool detached = false;   // no Task object holds the frame
     bool done = false;
-    bool orphaned = false;   // its owner is gone: the chain never resumes into it
+    bool orphaned = false;   // its owner is gone: never resumed
     bool stopped = false;    // outermost frame of a chain that ended suspended
     QMetaObject::Connection owner_conn;
 
@@ -44,13 +44,8 @@ struct PromiseBase {
         while (p->parent) p = p->parent;
         return p;
     }
-    // Whether the owner of this frame or of a frame awaiting it is gone.
-    bool chain_orphaned() const {
-        for (const PromiseBase* p = this; p; p = p->parent)
-            if (p->orphaned) return true;
-        return false;
-    }
-    // Ends the chain when `owner` is destroyed (Wait.cpp).
+    // Marks the frame orphaned when `owner` is destroyed, and ends its chain
+    // when it is suspended on a leaf wait (Wait.cpp).
     void watch_owner(const QObject* owner);
 };
 
@@ -74,12 +69,11 @@ struct FinalAwaiter {
         PromiseBase& p = h.promise();
         p.done = true;
         if (p.continuation) {
-            // A frame that would run next has lost its owner: end the chain instead.
-            if (p.parent->chain_orphaned()) {
+            // The awaiting frame has lost its owner: end the chain instead.
+            if (p.parent->orphaned) {
                 cancel_chain(p.parent);
                 return std::noop_coroutine();
             }
-            p.parent->child = nullptr;
             return p.continuation;
         }
         if (p.detached) h.destroy();
@@ -148,7 +142,6 @@ public:
     void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
         _h.promise().continuation = awaiting;
         _h.promise().parent = &awaiting.promise();
-        awaiting.promise().child = &_h.promise();
     }
     T await_resume() {
         if constexpr (!std::is_void_v<T>) return result();

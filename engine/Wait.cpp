@@ -5,11 +5,9 @@ namespace engine {
 void PromiseBase::watch_owner(const QObject* owner) {
     owner_conn = QObject::connect(owner, &QObject::destroyed, [this] {
         orphaned = true;
-        // Suspended on a leaf wait: the chain ends now. A running chain
-        // ends at its next resumption.
-        PromiseBase* inner = this;
-        while (inner->child) inner = inner->child;
-        if (inner->leaf) inner->leaf->cancel();
+        // Suspended on a leaf wait: the chain ends now. Otherwise it ends
+        // when this frame would next be resumed.
+        if (leaf) leaf->cancel();
     });
 }
 
@@ -26,7 +24,7 @@ Resumer::~Resumer() {
 
 void Resumer::fire() {
     if (_finished) return;
-    if (_promise->chain_orphaned()) return cancel();
+    if (_promise->orphaned) return cancel();
     _finished = true;
     _promise->leaf = nullptr;
     if (link) {
