@@ -200,12 +200,15 @@ private slots:
     // Without a catalogue a video module counts as installed on a remote
     // with its main and 720p packs, on the simulator only with all three.
     void a_video_module_needs_fewer_packs_on_a_remote() {
+        // A module of the user's folder: the program's own count as installed without packs.
         open({}, [&](Main*) {
-            for (TestInstance* t : both())
-                for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("demo_moving_targets") + suffix, "pack");
+            for (TestInstance* t : both()) {
+                t->main()->Modules->register_module("deer_hunt", {{"name", "Deer Hunt"}, {"type", "video"}});
+                for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("deer_hunt") + suffix, "pack");
+            }
         });
-        HomeModuleThumbnail* sim_card = card(sim_page, "Download", "Video", "demo_moving_targets");
-        HomeModuleThumbnail* remote_card = card(remote_page, "Download", "Video", "demo_moving_targets");
+        HomeModuleThumbnail* sim_card = card(sim_page, "Download", "Video", "deer_hunt");
+        HomeModuleThumbnail* remote_card = card(remote_page, "Download", "Video", "deer_hunt");
         QVERIFY(sim_card && remote_card);
         QVERIFY(sim_card->download()->download_shown() && !sim_card->show_remove());
         QVERIFY(!remote_card->download()->download_shown() && remote_card->show_remove());
