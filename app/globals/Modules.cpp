@@ -89,12 +89,16 @@ void Modules::_load_local_modules() {
     const QStringList allowed = manifest_keys(m);
     for (const QString& name : names) {
         const QString key = name.left(name.size() - 5);
-        // The manifest lists installed packs; modules shipped inside the
-        // program's own pack have none and are always there.
-        const bool shipped = QFileInfo(tree()->resources()->source_pack(RES_MODULES + name)).fileName() == QLatin1String("VelmoArcherySimulator.pck");
-        if (!allowed.isEmpty() && !allowed.contains(key) && !shipped) continue;
+        // The manifest lists installed packs; shipped modules have none.
+        if (!allowed.isEmpty() && !allowed.contains(key) && !is_shipped(key)) continue;
         register_module(key, m->Files->read_json(RES_MODULES + name));
     }
+}
+
+bool Modules::is_shipped(const QString& key) const {
+    if (!tree() || key.isEmpty()) return false;
+    const QString pack = tree()->resources()->source_pack(RES_MODULES + key + QStringLiteral(".json"));
+    return QFileInfo(pack).fileName() == QLatin1String(Globals::OWN_PACK_NAME);
 }
 
 // The collection file names that the simulator's user-file manifest lists;

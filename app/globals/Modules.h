@@ -47,6 +47,9 @@ public:
     void set_selected_module_key(const QString& key);
 
     void register_module(const QString& key, const QVariantMap& record);
+    // Whether the module's definition comes from the program's own pack:
+    // such a module is always there, with no pack of its own to fetch or remove.
+    bool is_shipped(const QString& key) const;
     bool is_favorite(const QString& key) const;
     void set_favorite(const QString& key, bool favorite);
     void clear_favorites();

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the module download tests: a module card with its download flow
 // made from a catalogue entry inside a plain holder node, the user's
-// "modules" folder, frames with the loopback traffic let through, and the
+// "modules" folder, a small real pack, frames with the loopback traffic let through, and the
 // console lines a test looks for.
 #include "PackHttpServer.h"
 #include "TestFiles.h"
@@ -10,8 +10,10 @@
 #include "app/ScenePaths.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/ModuleDownloadFlow.h"
+#include "engine/PackBuilder.h"
 #include "engine/SceneTree.h"
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 namespace download_test {
@@ -23,6 +25,15 @@ inline QByteArray bytes(int n, char seed) {
 }
 
 inline QString modules_dir(TestInstance& t) { return t.user_dir() + QStringLiteral("/modules/"); }
+
+// The bytes of a real module pack holding "<module>/a.txt" (empty when it cannot be built).
+inline QByteArray built_pack(const QString& module) {
+    QTemporaryDir src;
+    write_file(src.filePath(QStringLiteral("modules/") + module + QStringLiteral("/a.txt")), module.toUtf8());
+    const QString built = src.filePath(QStringLiteral("built.pck"));
+    if (!PackBuilder::build(src.filePath(QStringLiteral("modules")), built).isEmpty()) return {};
+    return read_file(built);
+}
 
 // Frames with the loopback traffic let through, until pred holds.
 inline bool run_until(TestInstance& t, const std::function<bool()>& pred, double seconds = 10.0) {

@@ -11,7 +11,6 @@
 #include "app/globals/modules/ModuleBaseName.h"
 #include "app/globals/modules/ModuleInstallInfo.h"
 #include "app/ui/components/Confirm.h"
-#include "engine/PackBuilder.h"
 #include "engine/Resources.h"
 #include <QDirIterator>
 #include <QProcess>
@@ -322,11 +321,8 @@ private slots:
 
     // Stop deletes only the pack being received; finished packs stay and are mounted.
     void stop_keeps_finished_packs() {
-        QTemporaryDir src;
-        write_file(src.filePath("modules/deer/a.txt"), "deer");
-        const QString built = src.filePath("main.pck");
-        QVERIFY(PackBuilder::build(src.filePath("modules"), built).isEmpty());
-        const QByteArray pack = read_file(built);
+        const QByteArray pack = built_pack("deer");
+        QVERIFY(!pack.isEmpty());
         PackHttpServer http;
         http.set_body("/main.pck", pack);
         http.set_stalled("/sd.pck", SD, 5000);

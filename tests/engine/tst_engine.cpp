@@ -33,6 +33,17 @@ public:
         *out = co_await nested();
         ++resumed;
     }
+    engine::Task<int> relay(Probe* inner, bool* relayed) {
+        const int v = co_await inner->nested();
+        *relayed = true;
+        co_return v;
+    }
+    // Awaits other objects' tasks: `middle` relays `inner`'s wait.
+    engine::Task<> outer_via(Probe* middle, Probe* inner, bool* relayed, bool* came_back) {
+        co_await middle->relay(inner, relayed);
+        *came_back = true;
+        ++resumed;
+    }
 };
 
 class TestEngine : public QObject {
@@ -165,6 +176,43 @@ private slots:
         tree.advance(0.016);   // freed here
         tree.advance(0.2);     // the waits come due: nothing may run
         QCOMPARE(out, 0);
+    }
+
+    // A chain A -> B -> C's clock wait: freeing the owner of A's or B's
+    // frame ends the chain, though C's wait is alive and comes due; the
+    // frames inside the freed one (other objects' tasks) run on to their end.
+    void coroutine_chain_stops_when_any_frame_owner_is_freed_data() {
+        QTest::addColumn<int>("freed");   // 0: the outer frame's owner, 1: the middle one's
+        QTest::addColumn<bool>("held");   // the outer frame kept by a Task object
+        QTest::newRow("outer owner, detached") << 0 << false;
+        QTest::newRow("middle owner, detached") << 1 << false;
+        QTest::newRow("outer owner, held") << 0 << true;
+        QTest::newRow("middle owner, held") << 1 << true;
+    }
+    void coroutine_chain_stops_when_any_frame_owner_is_freed() {
+        QFETCH(int, freed);
+        QFETCH(bool, held);
+        SceneTree tree;
+        QList<Probe*> owners;
+        for (const char* name : {"A", "B", "C"}) {
+            owners.append(probe(name, nullptr));
+            tree.root()->add_child(owners.last());
+        }
+        bool relayed = false, came_back = false;
+        engine::Task<> kept;
+        if (held) kept = owners[0]->outer_via(owners[1], owners[2], &relayed, &came_back);
+        else engine::detach(owners[0]->outer_via(owners[1], owners[2], &relayed, &came_back));
+        owners[freed]->queue_free();
+        tree.advance(0.016);   // freed here
+        tree.advance(0.2);     // C's wait comes due
+        QVERIFY(!came_back);
+        QCOMPARE(relayed, freed == 0);
+        QVERIFY(!kept.is_done() || !held);
+        // The same chain with every owner alive does come back.
+        bool alive_relayed = false, alive = false;
+        engine::detach(owners[2]->outer_via(owners[2], owners[2], &alive_relayed, &alive));
+        tree.advance(0.2);
+        QVERIFY(alive_relayed && alive);
     }
 
     void deferred_calls_run_at_end_of_frame_with_guard() {

@@ -133,18 +133,20 @@ private slots:
     void a_registry_card_offers_what_its_packs_call_for() {
         QFETCH(QStringList, packs);
         QFETCH(bool, installed);
+        // A module of the user's folder: the program's own count as installed without packs.
         open([&](Main* m) {
+            m->Modules->register_module("deer_hunt", {{"name", "Deer Hunt"}, {"type", "video"}});
             for (const QString& suffix : packs) {
-                QFile f(m->Files->user_path("modules/demo_moving_targets" + suffix));
+                QFile f(m->Files->user_path("modules/deer_hunt" + suffix));
                 QVERIFY(f.open(QIODevice::WriteOnly));
             }
         });
-        HomeModuleThumbnail* c = row(page, "Download", "Video")->cards().value(0);
-        QVERIFY(c && c->module_key == "demo_moving_targets");
-        QCOMPARE(c->download()->file_key(), QString("demo_moving_targets.pck"));
+        HomeModuleThumbnail* c = card(page, "Download", "Video", "deer_hunt");
+        QVERIFY(c);
+        QCOMPARE(c->download()->file_key(), QString("deer_hunt.pck"));
         QCOMPARE(c->show_remove(), installed);
         QCOMPARE(c->download()->download_shown(), !installed);
-        QCOMPARE(page->find_card_by_file_key("demo_moving_targets.pck"), c);
+        QCOMPARE(page->find_card_by_file_key("deer_hunt.pck"), c);
     }
 
     // Download All starts every card that is not installed and leaves an

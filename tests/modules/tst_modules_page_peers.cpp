@@ -261,7 +261,7 @@ private slots:
         QTest::addColumn<bool>("catalogue");
         QTest::addColumn<QString>("file_key");
         QTest::addColumn<QList<bool>>("shown");
-        QTest::newRow("registry video module without its 1080p pack") << false << "demo_moving_targets.pck"
+        QTest::newRow("registry video module without its 1080p pack") << false << "deer_hunt.pck"
                                                                        << QList<bool>{true, false, false, false, false};
         QTest::newRow("catalogue module with an update") << true << "deer.pck" << QList<bool>{true, false, false, false, true};
     }
@@ -273,9 +273,12 @@ private slots:
         if (catalogue) {
             open_with_update(deer_catalogue(http, "new"), "installed");
         } else {
+            // A module of the user's folder: the program's own count as installed without packs.
             open({}, [&](Main*) {
-                for (TestInstance* t : both())
-                    for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("demo_moving_targets") + suffix, "pack");
+                for (TestInstance* t : both()) {
+                    t->main()->Modules->register_module("deer_hunt", {{"name", "Deer Hunt"}, {"type", "video"}});
+                    for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("deer_hunt") + suffix, "pack");
+                }
             });
         }
         two->run(0.5);

@@ -6,9 +6,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 // What a file answer keeps queued in the socket at most.
 static constexpr qint64 STREAM_WINDOW = 4LL << 20;
+// How often a paced answer looks for more allowance.
+static constexpr int PACE_POLL_MSEC = 2;
 
 // One connection: reads requests one after the other and answers each.
 class PackHttpConnection : public QObject {
@@ -18,6 +21,7 @@ public:
         connect(socket, &QTcpSocket::bytesWritten, this, [this] { pump(); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
+    ~PackHttpConnection() override { _owner->_pace_gone(this); }
 
 private:
     void on_read() {
@@ -69,33 +73,49 @@ private:
         pump();
     }
 
-    // The limit of body bytes this answer sends at all.
-    qint64 limit() const {
+    // The limit of body bytes this answer sends at all, with this allowance for a paced one.
+    qint64 limit(qint64 allowance) const {
         qint64 n = _total;
         if (_route.truncate_at >= 0) n = qMin(n, _route.truncate_at);
         if (_route.stall_at >= 0) n = qMin(n, _route.stall_at);
+        if (_route.paced) n = qMin(n, allowance);
         return n;
     }
 
     void pump() {
         if (!_answering) return;
-        while (_sent < limit() && _socket->bytesToWrite() < STREAM_WINDOW) {
-            const qint64 want = qMin<qint64>(limit() - _sent, 1 << 20);
+        const qint64 allowance = _owner->allowance();
+        const qint64 end = limit(allowance);
+        while (_sent < end && _socket->bytesToWrite() < STREAM_WINDOW) {
+            const qint64 want = qMin<qint64>(end - _sent, 1 << 20);
             QByteArray chunk = _file ? _file->read(want) : _route.body.mid(_sent, want);
             if (chunk.isEmpty()) break;
             if (_first && _route.corrupt) chunk[0] = char(chunk[0] ^ 0x5A);
             _first = false;
             _sent += chunk.size();
+            if (_route.paced) _owner->_count_paced(chunk.size());
             if (_route.framing == PackHttpServer::Framing::Chunked)
                 _socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
             else
                 _socket->write(chunk);
         }
-        if (_sent < limit()) return;
+        if (_route.paced) _owner->_pace_state(this, _sent < end ? -1 : allowance);
+        if (_sent < end) return;
+        if (_route.paced && _sent < _total) {
+            if (!_polling) {
+                _polling = true;
+                QTimer::singleShot(PACE_POLL_MSEC, this, [this] {
+                    _polling = false;
+                    pump();
+                });
+            }
+            return;
+        }
         if (_route.stall_at >= 0 && _route.stall_at < _total) return;   // silent from here on
         if (_route.truncate_at >= 0 && _route.truncate_at < _total) return close_after_write();
         if (_route.framing == PackHttpServer::Framing::Chunked) _socket->write("0\r\n\r\n");
         _answering = false;
+        _owner->_pace_gone(this);
         if (_route.framing == PackHttpServer::Framing::Close) return close_after_write();
         if (!_buffer.isEmpty() || _socket->bytesAvailable() > 0) on_read();
     }
@@ -116,6 +136,7 @@ private:
     bool _answering = false;
     bool _closing = false;   // a request that comes in now would find the connection gone
     bool _first = true;
+    bool _polling = false;   // a paced answer's look for more allowance is due
 };
 
 class PackHttpServerWorker : public QObject {
@@ -172,6 +193,25 @@ void PackHttpServer::set_stalled(const QString& path, const QByteArray& body, qi
     r.body = body;
     r.stall_at = at;
     set(path, r);
+}
+
+void PackHttpServer::allow(qint64 bytes) { _allowance += bytes; }
+
+bool PackHttpServer::paced_settled() const {
+    QMutexLocker g(&_lock);
+    for (qint64 held_at : _paced)
+        if (held_at != _allowance.load()) return false;
+    return true;
+}
+
+void PackHttpServer::_pace_state(const void* answer, qint64 held_at) {
+    QMutexLocker g(&_lock);
+    _paced.insert(answer, held_at);
+}
+
+void PackHttpServer::_pace_gone(const void* answer) {
+    QMutexLocker g(&_lock);
+    _paced.remove(answer);
 }
 
 void PackHttpServer::remove(const QString& path) {

@@ -28,9 +28,14 @@ bool ModulePackTransfer::start(const QUrl& url, const QString& part_path, qint64
     _ending = false;
     _status = 0;
     _running = true;
+    _served = false;
     _last_activity = _tree->time();
     _reply = http->get(ModuleHttp::request(url));
     _reply->setReadBufferSize(READ_BUFFER_BYTES);
+    // The client queues what is beyond its connections per host: the stall
+    // clock runs once a connection takes the request up.
+    connect(_reply, &QNetworkReply::socketStartedConnecting, this, &ModulePackTransfer::_on_served);
+    connect(_reply, &QNetworkReply::requestSent, this, &ModulePackTransfer::_on_served);
     connect(_reply, &QNetworkReply::metaDataChanged, this, &ModulePackTransfer::_on_meta_data);
     connect(_reply, &QNetworkReply::readyRead, this, &ModulePackTransfer::_on_ready_read);
     connect(_reply, &QNetworkReply::finished, this, &ModulePackTransfer::_on_reply_finished);
@@ -56,8 +61,15 @@ void ModulePackTransfer::abort() {
     _ending = false;
 }
 
+void ModulePackTransfer::_on_served() {
+    if (!_running || _served) return;
+    _served = true;
+    _last_activity = _tree->time();
+}
+
 void ModulePackTransfer::_on_meta_data() {
     if (!_running || _body || !_reply) return;
+    _served = true;
     const QVariant code = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!code.isValid()) return;
     _status = code.toInt();
@@ -139,8 +151,9 @@ void ModulePackTransfer::_on_frame() {
         if (_reply && _reply->isFinished()) _on_reply_finished();
         return;
     }
-    // Bytes still on their way to the disk: the server is not the one stalling.
-    if (_writer && _writer->queued_bytes() > 0) _last_activity = _tree->time();
+    // Still queued in the client, or bytes still on their way to the disk:
+    // the server is not the one stalling.
+    if (!_served || (_writer && _writer->queued_bytes() > 0)) _last_activity = _tree->time();
     if (_tree->time() - _last_activity < STALL_SECONDS) return;
     ModulePackResult r;
     r.status = _status;

@@ -5,7 +5,9 @@
 // answer's status, how many bytes reached the file, their MD5, and whether
 // the whole body is known to have arrived (the catalogue's size reached, the
 // Content-Length met, or the chunked body's end seen). No data for
-// STALL_SECONDS of scene time ends the try too. `abort` and the destructor
+// STALL_SECONDS of scene time while a connection serves the request ends
+// the try too (time queued behind the client's other requests to the same
+// host does not count). `abort` and the destructor
 // end a try silently and delete its ".part" file.
 #include <QObject>
 #include <QPointer>
@@ -49,6 +51,7 @@ signals:
     void finished(const ModulePackResult& result);
 
 private:
+    void _on_served();
     void _on_meta_data();
     void _on_ready_read();
     void _on_reply_finished();
@@ -65,6 +68,7 @@ private:
     qint64 _content_length = -1;
     bool _chunked = false;
     bool _running = false;
+    bool _served = false;   // a connection has taken the request up
     bool _body = false;
     bool _ending = false;
     int _status = 0;

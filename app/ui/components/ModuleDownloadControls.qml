@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Velmo
 
 // A module card's download controls over the foot of its picture: Download
-// or Stop, the progress of the run, and a note when the catalogue entry
-// cannot be used. The card's own Remove button serves the removal.
+// or Stop, the progress of the run, why a Download fetched nothing, and a
+// note when the catalogue entry cannot be used. The card's own Remove button serves the removal.
 Item {
     id: controls
     required property ModuleDownloadFlow flow
@@ -50,6 +50,18 @@ Item {
                 color: Theme.accent
             }
         }
+    }
+
+    Label {
+        objectName: "Status"
+        visible: controls.flow.status_text !== ""
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: Theme.spacing_small; rightMargin: Theme.download_button_width + 2 * Theme.spacing_small }
+        padding: Theme.spacing_small
+        text: controls.flow.status_text
+        wrapMode: Text.WordWrap
+        color: Theme.text
+        font.pixelSize: Theme.font_small
+        background: Rectangle { radius: Theme.radius_small; color: Theme.card_scrim }
     }
 
     Label {

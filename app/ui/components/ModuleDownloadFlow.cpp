@@ -8,6 +8,7 @@
 #include "app/globals/modules/ModuleBaseName.h"
 #include "app/globals/modules/ModuleImageCache.h"
 #include "app/globals/modules/ModuleInstallInfo.h"
+#include "app/globals/modules/ModulePackInstall.h"
 #include "app/globals/modules/ModulePackTransfer.h"
 #include "app/globals/network/FileHashJob.h"
 #include "app/ui/components/Confirm.h"
@@ -18,11 +19,23 @@
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 
 static constexpr QLatin1String PART_SUFFIX(".part");
 
-ModuleDownloadFlow::ModuleDownloadFlow(HomeModuleThumbnail* card) : QObject(card), _card(card) {}
+ModuleDownloadFlow::ModuleDownloadFlow(HomeModuleThumbnail* card) : QObject(card), _card(card) {
+    // A card that leaves the tree (its tab rebuilt, its page left) ends its
+    // run: the answers still on their way find it stale.
+    connect(card, &Node::tree_exiting, this, &ModuleDownloadFlow::_pck_abort);
+}
+
+void ModuleDownloadFlow::_later(const std::function<void()>& step) {
+    SceneTree* tree = _card->tree();
+    if (!tree) return;
+    const int run = _run;
+    tree->call_deferred(this, [this, run, step] {
+        if (run == _run && _card->tree()) step();
+    });
+}
 
 // A card freed mid-transfer: the transfer is dropped, its writer joined and
 // its ".part" deleted; no answer comes back.
@@ -94,14 +107,22 @@ void ModuleDownloadFlow::start_registry_card() {
 
 void ModuleDownloadFlow::_show_controls(bool installed) {
     set_download_shown(!installed);
-    _card->set_show_remove(installed);
+    // The program's own modules have nothing to remove.
+    _card->set_show_remove(installed && _packs_on_disk());
 }
 
-bool ModuleDownloadFlow::_pck_module_installed() const {
+bool ModuleDownloadFlow::_packs_on_disk() const {
     if (_file_key.isEmpty() || base_name().isEmpty()) return false;
     // A remote plays the 720p pack only.
     return ModuleInstallInfo::packs_installed(pack_path(QString()), _is_video(), _is_main());
 }
+
+bool ModuleDownloadFlow::_pck_shipped() const {
+    Main* m = main_of(_card);
+    return m && m->Modules && !base_name().isEmpty() && m->Modules->is_shipped(base_name());
+}
+
+bool ModuleDownloadFlow::_pck_module_installed() const { return _packs_on_disk() || _pck_shipped(); }
 
 bool ModuleDownloadFlow::_pck_has_update() const {
     return _pck_module_installed() && ModuleInstallInfo::update_offered(version_path(), _card->module_record());
@@ -123,6 +144,7 @@ QList<ModuleDownloadFlow::Item> ModuleDownloadFlow::_planned_items() const {
 }
 
 void ModuleDownloadFlow::_start_pck_downloads() {
+    _set_status({});
     set_download_shown(false);
     set_stop_shown(true);
     if (!_is_main()) return;
@@ -169,17 +191,29 @@ void ModuleDownloadFlow::_request_next_pck() {
     if (_queue.isEmpty()) {
         _in_progress = false;
         // Nothing to fetch and every pack present and verified: a version-only update.
-        if (!_failed && (_queued_any || (_verified_all && _pck_module_installed()))) return _pck_show_download_complete();
+        if (!_failed && (_queued_any || (_verified_all && _pck_module_installed()))) return _pck_write_version_record();
+        if (!_failed && !_queued_any) {
+            _set_status(_nothing_to_fetch_reason());
+            _pck_show_download_button(true);
+            // Nothing was fetched: the controls stay as what is installed calls for.
+            return _show_controls(_pck_module_installed() && !_has_update);
+        }
         return _pck_show_download_button(true);
     }
     _current = _queue.takeFirst();
     if (_current.url.isEmpty() || _current.path.isEmpty()) {
         _current = Item();
-        _card->tree()->call_deferred(this, [this] { _request_next_pck(); });
-        return;
+        return _later([this] { _request_next_pck(); });
     }
     _attempts = 0;
     _request_pck_download();
+}
+
+QString ModuleDownloadFlow::_nothing_to_fetch_reason() const {
+    if (_pck_shipped()) return QLatin1String(SHIPPED_TEXT);
+    for (const Item& it : _planned_items())
+        if (it.url.isEmpty()) return QLatin1String(NO_ADDRESS_TEXT);
+    return QLatin1String(PRESENT_TEXT);
 }
 
 void ModuleDownloadFlow::_request_pck_download() {
@@ -204,10 +238,7 @@ void ModuleDownloadFlow::_request_pck_download() {
     }
     if (!a.valid || !url.isValid() || url.host().isEmpty() || !_transfer->start(url, _current.path + PART_SUFFIX, _current.size)) {
         qWarning("Module pack address refused: %s", qUtf8Printable(_current.url));
-        const int run = _run;
-        _card->tree()->call_deferred(this, [this, run] {
-            if (run == _run) _pck_finish_current(false, false);
-        });
+        _later([this] { _pck_finish_current(false, false); });
     }
 }
 
@@ -236,21 +267,24 @@ void ModuleDownloadFlow::_on_pack_result(const ModulePackResult& r) {
 
 void ModuleDownloadFlow::_pck_finish_current(bool success, bool verified) {
     const QString part = _current.path + PART_SUFFIX;
-    const int run = _run;
     if (!success) {
         if (_attempts < MAX_RETRIES) {
             ++_attempts;
-            _card->tree()->call_deferred(this, [this, run] {
-                if (run == _run) _request_pck_download();
-            });
-            return;
+            return _later([this] { _request_pck_download(); });
         }
         return _pck_give_up_current();
     }
-    std::error_code ec;
-    if (verified) std::filesystem::rename(std::filesystem::path(part.toStdString()), std::filesystem::path(_current.path.toStdString()), ec);
-    if (!verified || ec) {
-        if (ec) qWarning("Module pack not put in place: %s (%s)", qUtf8Printable(_current.path), ec.message().c_str());
+    if (!verified) return _pck_give_up_current();
+    // Renamed into place on a worker; the frames go on meanwhile.
+    const int run = _run;
+    ModulePackInstall::place(this, part, _current.path, [this, run](const ModulePackInstall::Placed& placed) {
+        if (run == _run && _card->tree()) _pck_install_current(placed);
+    });
+}
+
+void ModuleDownloadFlow::_pck_install_current(const ModulePackInstall::Placed& placed) {
+    if (!placed.placed) {
+        qWarning("Module pack not put in place: %s (%s)", qUtf8Printable(_current.path), qUtf8Printable(placed.error));
         return _pck_give_up_current();
     }
     if (Main* m = main_of(_card); m && m->Network) m->Network->load_resource_pack(_current.path);
@@ -269,9 +303,15 @@ void ModuleDownloadFlow::_pck_give_up_current() {
 
 void ModuleDownloadFlow::_pck_next_after_current() {
     _current = Item();
+    _later([this] { _request_next_pck(); });
+}
+
+void ModuleDownloadFlow::_pck_write_version_record() {
     const int run = _run;
-    _card->tree()->call_deferred(this, [this, run] {
-        if (run == _run) _request_next_pck();
+    const QString path = version_path();
+    ModulePackInstall::record(this, ModuleInstallInfo::from_entry(_card->module_record()), path, [this, run, path](bool written) {
+        if (!written) qWarning("Module version record not written: %s", qUtf8Printable(path));
+        if (run == _run && _card->tree()) _pck_show_download_complete();
     });
 }
 
@@ -282,8 +322,6 @@ void ModuleDownloadFlow::_pck_show_download_complete() {
     _card->set_show_remove(true);
     set_download_shown(false);
     set_has_update(false);
-    if (!ModuleInstallInfo::from_entry(_card->module_record()).write(version_path()))
-        qWarning("Module version record not written: %s", qUtf8Printable(version_path()));
     if (Main* m = main_of(_card); m && m->Flags) m->Flags->module_download_or_remove_pending_restart = true;
     _sync_state_to_remote(QStringLiteral("complete"));
 }
@@ -489,6 +527,12 @@ void ModuleDownloadFlow::_alert(const QString& text) const {
 }
 
 // ---- guarded setters ----
+
+void ModuleDownloadFlow::_set_status(const QString& text) {
+    if (_status_text == text) return;
+    _status_text = text;
+    emit status_text_changed();
+}
 
 void ModuleDownloadFlow::set_state(const QString& s) {
     if (_state == s) return;

@@ -12,11 +12,14 @@
 //
 // Each pack is received as "<pack>.part", checked (size, MD5) and renamed
 // over the installed pack, so Stop, a failure, leaving the page or a
-// rebuild of the tab only ever delete the ".part" file.
+// rebuild of the tab only ever delete the ".part" file. The rename and the
+// ".version" record are written on a worker, off the frame loop. A card
+// that leaves the tree ends its run; no later answer reaches it.
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 
 class Confirm;
@@ -25,6 +28,9 @@ class ModuleImageCache;
 class ModulePackTransfer;
 class Node;
 struct ModulePackResult;
+namespace ModulePackInstall {
+struct Placed;
+}
 
 class ModuleDownloadFlow : public QObject {
     Q_OBJECT
@@ -42,6 +48,8 @@ class ModuleDownloadFlow : public QObject {
     // The catalogue's "fileName" is not one plain "<name>.pck": nothing of
     // this module is downloaded, removed or cached.
     Q_PROPERTY(bool catalogue_error READ catalogue_error NOTIFY controls_changed)
+    // Why the last Download fetched nothing ("" otherwise).
+    Q_PROPERTY(QString status_text READ status_text NOTIFY status_text_changed)
     Q_PROPERTY(double progress READ progress NOTIFY progress_changed)
     Q_PROPERTY(double maximum READ maximum NOTIFY progress_changed)
 public:
@@ -50,6 +58,9 @@ public:
     static constexpr const char* MODULES_DIR = "modules/";
     static constexpr const char* REMOVE_QUESTION = "Are you sure you want to remove this module?";
     static constexpr const char* REMOVE_ACTION = "remove_module";
+    static constexpr const char* SHIPPED_TEXT = "Nothing to download: this module comes with the program.";
+    static constexpr const char* NO_ADDRESS_TEXT = "Nothing to download: no address for this module.";
+    static constexpr const char* PRESENT_TEXT = "Nothing to download: the module's packs are already here.";
 
     explicit ModuleDownloadFlow(HomeModuleThumbnail* card);
     ~ModuleDownloadFlow() override;
@@ -61,6 +72,7 @@ public:
     bool progress_shown() const { return _progress_shown; }
     bool has_update() const { return _has_update; }
     bool catalogue_error() const { return _catalogue_error; }
+    QString status_text() const { return _status_text; }
     double progress() const { return _progress; }
     double maximum() const { return _maximum; }
 
@@ -75,6 +87,7 @@ public:
     Q_INVOKABLE void _start_pck_downloads();
     Q_INVOKABLE void _pck_abort();
     Q_INVOKABLE void _pck_show_download_button(bool sync_remote = true);
+    // The module's packs are in the user's folder, or it comes with the program.
     Q_INVOKABLE bool _pck_module_installed() const;
     Q_INVOKABLE bool _pck_has_update() const;
     // On the simulator: spawns the removal question through the shown
@@ -117,6 +130,7 @@ signals:
     void file_key_changed();
     void state_changed();
     void controls_changed();
+    void status_text_changed();
     void progress_changed();
 
 private:
@@ -132,16 +146,27 @@ private:
     void _request_pck_download();
     void _on_pack_result(const ModulePackResult& result);
     void _pck_finish_current(bool success, bool verified);
+    // The pack under way is in place (or could not be put there): mounted, and the run goes on.
+    void _pck_install_current(const ModulePackInstall::Placed& placed);
+    // The run has all its packs: the ".version" record is written on a worker, then the run completes.
+    void _pck_write_version_record();
     // The pack under way failed for good: its ".part" goes, the failure is
     // shown, and the run goes on with the next pack.
     void _pck_give_up_current();
     // The run goes on with the next pack on a later frame (unless it is stopped or started again meanwhile).
     void _pck_next_after_current();
     void _pck_show_download_complete();
+    // Runs a step of the run on a later frame, unless the run has ended or
+    // the card has left the tree meanwhile.
+    void _later(const std::function<void()>& step);
     void _on_pack_progress(qint64 bytes);
     void _sync_state_to_remote(const QString& state, double progress = 0.0, double maximum = 1.0);
     void _show_controls(bool installed);
     bool _removal_refused() const;
+    bool _packs_on_disk() const;
+    bool _pck_shipped() const;
+    QString _nothing_to_fetch_reason() const;
+    void _set_status(const QString& text);
     void _update_file_names();
     bool _is_main() const;
     bool _catalogue_available() const;
@@ -170,6 +195,7 @@ private:
     bool _progress_shown = false;
     bool _has_update = false;
     bool _catalogue_error = false;
+    QString _status_text;
     double _progress = 0.0;
     double _maximum = 1.0;
 
