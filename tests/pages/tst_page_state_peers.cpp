@@ -15,9 +15,12 @@
 
 namespace {
 
-Node* sim_page(TwoInstances& two, const char* path) {
+// The simulator's page made from `path`, other than `old` (a page of the
+// same path that a change is replacing).
+Node* sim_page(TwoInstances& two, const char* path, const Node* old = nullptr) {
     for (QQuickItem* c : two.sim().main()->childItems())
-        if (auto* n = qobject_cast<Node*>(c); n && !n->is_queued_for_deletion() && n->is_node_ready() && n->scene_file_path() == QLatin1String(path))
+        if (auto* n = qobject_cast<Node*>(c); n && n != old && !n->is_queued_for_deletion() && n->is_node_ready() &&
+                                               n->scene_file_path() == QLatin1String(path))
             return n;
     return nullptr;
 }
@@ -92,9 +95,10 @@ private slots:
         two.run(1.0);
         if (when != "joins after the change") QVERIFY(two.connect_remote());
         if (when == "changed while fading in") {
+            const Node* old = sim_page(two, c.path);
             engine::detach(two.sim().main()->change_scene(QLatin1String(c.path)));
             Node* p = nullptr;
-            QVERIFY(two.run_until([&] { return (p = sim_page(two, c.path)) != nullptr; }));
+            QVERIFY(two.run_until([&] { return (p = sim_page(two, c.path, old)) != nullptr; }));
             two.run(0.25);   // the remote's copy has arrived and fades in
             c.change(p);
         } else {
