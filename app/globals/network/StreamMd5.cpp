@@ -73,7 +73,7 @@ void StreamMd5::_drain(const std::shared_ptr<State>& s) {
         EVP_DigestUpdate(s->hash.get(), chunk.constData(), size_t(chunk.size()));
         QMutexLocker lock(&s->mutex);
         s->queued -= chunk.size();
-        if (s->backlogged && s->queued <= StreamMd5::MAX_BACKLOG / 2) {
+        if (s->backlogged && s->queued <= StreamMd5::RESUME_BACKLOG) {
             s->backlogged = false;
             post(s->owner, [](StreamMd5* owner) { emit owner->backlog_drained(); });
         }

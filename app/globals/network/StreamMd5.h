@@ -14,12 +14,15 @@ class StreamMd5 : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 MAX_BACKLOG = qint64{16} << 20;
+    // Feeding resumes with this much still queued, so a main thread that is
+    // late to refill does not leave the worker idle.
+    static constexpr qint64 RESUME_BACKLOG = MAX_BACKLOG * 3 / 4;
 
     explicit StreamMd5(QObject* parent = nullptr);
     ~StreamMd5() override;
 
     void add(const QByteArray& chunk);
-    // More than MAX_BACKLOG is waiting: `backlog_drained` comes when half of it is hashed.
+    // More than MAX_BACKLOG is waiting: `backlog_drained` comes once RESUME_BACKLOG is left.
     bool backlogged() const;
     // The lower-case hex digest of every chunk added, handed over on this
     // object's thread once the worker has it; never once this object is gone.

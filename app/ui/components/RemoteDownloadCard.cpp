@@ -170,8 +170,9 @@ void RemoteDownloadCard::_read_body(bool to_the_end) {
     while (_active && _reply && _reply->bytesAvailable() > 0 && (to_the_end || !_hash_backlogged())) {
         const QByteArray chunk = _reply->read(qMin(_reply->bytesAvailable(), CHUNK_BYTES));
         if (chunk.size() > limit() - _bytes) return _finish(false, over_limit_text());
-        if (_file.write(chunk) != chunk.size()) return _finish(false, QStringLiteral("Cannot write file."));
+        // The hash, the slower of the two, starts on the chunk while it is written.
         if (_md5) _md5->add(chunk);
+        if (_file.write(chunk) != chunk.size()) return _finish(false, QStringLiteral("Cannot write file."));
         _bytes += chunk.size();
         _stall = 0.0;
         if (_total > 0) {
