@@ -1,6 +1,7 @@
 // The date picker: typed dates, validity and leap years, the calendar of a
 // month, navigation across years and the range selection's states.
 #include "TestInstance.h"
+#include "app/ui/components/BaseButton.h"
 #include "app/ui/components/DatePicker.h"
 #include "engine/SceneTree.h"
 #include <QSignalSpy>
@@ -143,6 +144,26 @@ private slots:
         QVERIFY(marked_days(p).isEmpty());
         for (int i = 0; i < 13; ++i) p->_on_next_button_up();
         QCOMPARE(p->month_year_text(), QStringLiteral("January 2026"));
+    }
+
+    // A closed picker has no day buttons (a page showing one pays for none);
+    // opening makes the displayed month's, closing drops them.
+    void day_buttons_only_while_open() {
+        DatePicker* p = picker(false);
+        auto* grid = p->findChild<QQuickItem*>(QStringLiteral("DayGrid"));
+        QVERIFY(grid);
+        const auto buttons = [grid] {
+            int n = 0;
+            for (QQuickItem* c : grid->childItems()) n += qobject_cast<BaseButton*>(c) ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(buttons(), 0);
+        p->open_popup();
+        QCOMPARE(buttons(), 42);
+        p->_on_next_button_up();
+        QCOMPARE(buttons(), int(p->day_cells().size()));
+        p->close_popup();
+        QCOMPARE(buttons(), 0);
     }
 
     void single_mode_pick_and_typing() {

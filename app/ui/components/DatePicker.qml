@@ -124,9 +124,10 @@ DatePicker {
                     }
                 }
                 // Qt 6.4's qmllint cannot see ids from inside a delegate; the
-                // lines that use one are marked for it.
+                // lines that use one are marked for it. The cells are made
+                // when the month opens: a page with a closed picker pays for none.
                 Repeater {
-                    model: root.day_cells
+                    model: root.popup_open ? root.day_cells : []
                     BaseButton {
                         id: cell
                         required property var modelData
