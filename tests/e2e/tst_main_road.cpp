@@ -123,7 +123,9 @@ class TestMainRoad : public QObject {
         QCOMPARE(rows[1]->property("total").toInt(), points.value("Shooter 1"));
 
         const QString stats = sim.instance.user_dir() + "/stats/stats_2025-12.json";
-        QVERIFY(sim.run_until([&] { return !read_array(stats).isEmpty(); }, 3.0));
+        // Written on a worker, which a loaded machine may be slow to finish;
+        // the final page waits for a tap, so frames may go on.
+        QVERIFY(sim.run_until([&] { return !read_array(stats).isEmpty(); }, 30.0));
         const QVariantList records = read_array(stats);
         QCOMPARE(records.size(), 1);
         const QVariantMap match = records.first().toMap();

@@ -25,7 +25,7 @@ const QRegularExpression& contract_line() {
 }
 
 void on_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && QTest::currentTestFunction() && QThread::currentThread() == qApp->thread()
+    if (type == QtWarningMsg && QTest::currentTestFunction() && QThread::currentThread() == QCoreApplication::instance()->thread()
         && contract_line().match(message).hasMatch())
         QTest::failOnWarning(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(message) + QStringLiteral("$")));
     s_qtest_handler(type, context, message);
@@ -36,14 +36,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!s_qtest_handler && QTest::currentTestFunction()) {
             s_qtest_handler = qInstallMessageHandler(on_message);
-            qApp->removeEventFilter(this);
+            QCoreApplication::instance()->removeEventFilter(this);
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
     }
 };
 
-void install_after_qtest() { qApp->installEventFilter(new HandlerInstaller); }
+void install_after_qtest() { QCoreApplication::instance()->installEventFilter(new HandlerInstaller); }
 
 }  // namespace
 
