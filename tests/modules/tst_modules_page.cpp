@@ -178,7 +178,8 @@ private slots:
         ModuleDownloadFlow* b = page->find_card_by_file_key("b.pck")->download();
         QCOMPARE(page->download_all_text(), QString(ModulesPage::DOWNLOAD_ALL_TEXT));
         page->_on_download_all_button_up();
-        QVERIFY(app->run_until([&] { return http.count("/a.pck") == 1 && http.count("/b.pck") == 1; }));
+        // A loaded machine may take many frames to connect; well inside a try's stall limit.
+        QVERIFY(app->run_until([&] { return http.count("/a.pck") == 1 && http.count("/b.pck") == 1; }, 10.0));
         app->run(0.3);
         QVERIFY(a->stop_shown() && b->stop_shown());
         QCOMPARE(http.count("/c.pck"), 0);

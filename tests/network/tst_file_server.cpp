@@ -19,6 +19,13 @@
 #include <atomic>
 #include <sys/resource.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps freed memory resident in its quarantine.
+constexpr double RESIDENT_SLACK_MB = 192.0;
+#else
+constexpr double RESIDENT_SLACK_MB = 32.0;
+#endif
+
 struct Reply {
     int status = 0;   // 0: no answer
     QByteArray headers;
@@ -468,7 +475,7 @@ private slots:
         }
         }
         QVERIFY2(open_descriptors() - fds_before <= own_sockets + more_descriptors, qPrintable(QString::number(open_descriptors() - fds_before)));
-        QVERIFY2(resident_mb() - rss_before < 32.0, qPrintable(QString::number(resident_mb() - rss_before)));
+        QVERIFY2(resident_mb() - rss_before < RESIDENT_SLACK_MB, qPrintable(QString::number(resident_mb() - rss_before)));
     }
 };
 
