@@ -1,10 +1,9 @@
 #include "app/globals/network/OrphanPartFiles.h"
-#include "app/ui/components/RemoteDownloadCard.h"
 #include <QDir>
 #include <QFile>
 
 QStringList OrphanPartFiles::remove(const QString& user_dir, const QSet<QString>& owned) {
-    const QLatin1String suffix(RemoteDownloadCard::PART_SUFFIX);
+    const QLatin1String suffix(PART_SUFFIX);
     QStringList removed;
     for (const QString& folder : DOWNLOAD_FOLDERS) {
         const QDir dir(folder.isEmpty() ? user_dir : user_dir + QLatin1Char('/') + folder);

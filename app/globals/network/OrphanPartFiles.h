@@ -7,6 +7,8 @@
 #include <QStringList>
 
 namespace OrphanPartFiles {
+// What a download writes to until the whole file is there and checked.
+inline constexpr const char* PART_SUFFIX = ".part";
 // The folders below the user data folder that downloads write into ("" is the folder itself).
 inline const QStringList DOWNLOAD_FOLDERS{QString(), QStringLiteral("modules"), QStringLiteral("stats")};
 // owned: destinations relative to user_dir ("modules/deer.pck"); gives the

@@ -12,6 +12,7 @@
 // MAX_UNSIZED_BYTES; and a download whose bytes (with those still expected by
 // the other running downloads) would not leave FREE_SPACE_MARGIN free on the
 // destination's file system is not begun.
+#include "app/globals/network/OrphanPartFiles.h"
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -30,7 +31,6 @@ class RemoteDownloadCard : public QObject {
     Q_PROPERTY(double progress READ progress NOTIFY progress_changed)
 public:
     static constexpr double STALL_TIMEOUT = 10.0;
-    static constexpr const char* PART_SUFFIX = ".part";
     static constexpr qint64 MAX_UNSIZED_BYTES = qint64{16} * 1024 * 1024;
     static constexpr qint64 FREE_SPACE_MARGIN = qint64{64} * 1024 * 1024;
     static constexpr const char* SIZE_MISMATCH_TEXT = "Size mismatch.";
@@ -90,7 +90,7 @@ private:
     void _report(bool success, const QString& status);
     void set_status(const QString& s);
     void set_progress(double p);
-    QString part_path() const { return _destination + QLatin1String(PART_SUFFIX); }
+    QString part_path() const { return _destination + QLatin1String(OrphanPartFiles::PART_SUFFIX); }
     bool response_complete() const;
     QString over_limit_text() const;
 
