@@ -22,6 +22,8 @@ using namespace download_test;
 namespace {
 
 const QByteArray BODY = bytes(4000, 'm');
+// Requests Qt's client has under way to one host at a time.
+constexpr int CONNECTIONS_PER_HOST = 6;
 
 QVariantMap entry(PackHttpServer& http, const QString& name, const QByteArray& body = BODY) {
     return {{"name", name},          {"fileName", name + ".pck"}, {"type", "photo"}, {"version", "1"},
@@ -165,13 +167,21 @@ private slots:
             for (HomeModuleThumbnail* c : cards) n += received(c);
             return n;
         };
+        // Every request the client's connections have taken up has reached
+        // the server, and what the server let through has reached the cards.
+        const auto settled = [&] {
+            int in = 0;
+            for (HomeModuleThumbnail* c : cards) in += received(c) == BODY.size();
+            return http.requests().size() == qMin(modules, in + CONNECTIONS_PER_HOST) && http.paced_settled() &&
+                   taken_in() == http.paced_sent();
+        };
         for (int round = 0; round < 40 && !all_complete(); ++round) {
             http.allow(BODY.size() / 16);
-            // What the server let through has reached the cards.
-            QVERIFY(run_until(t, [&] { return http.paced_settled() && taken_in() == http.paced_sent(); }, 5.0));
+            // No scene time passes meanwhile: only the 10 s below count to the stall limit.
+            QVERIFY(t.run_until_still(settled));
             t.tree()->advance(10.0);
         }
-        QVERIFY(run_until(t, all_complete, 5.0));
+        QVERIFY(t.run_until_still(all_complete));
         QVERIFY(t.alerts().isEmpty());
         for (int i = 1; i <= modules; ++i) {
             const QString name = QStringLiteral("M%1").arg(i);

@@ -4,9 +4,11 @@
 #include "app/ui/pages/AccountPage.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUdpSocket>
 #include <cmath>
 
@@ -110,6 +112,17 @@ bool TestInstance::run_until(const std::function<bool()>& pred, double seconds) 
         if (pred()) return true;
         QCoreApplication::processEvents();
         _tree->advance(1.0 / 60.0);
+    }
+    return pred();
+}
+
+bool TestInstance::run_until_still(const std::function<bool()>& pred, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (pred()) return true;
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+        _tree->advance(0.0);
     }
     return pred();
 }

@@ -29,6 +29,11 @@ public:
     void frames(int n = 1) { _tree->advance_frames(n); }
     // Runs frames (with Qt events) until pred holds or `seconds` of scene time pass.
     bool run_until(const std::function<bool()>& pred, double seconds = 5.0);
+    // Waits for a real peer without moving the scene clock: frames of no
+    // scene time, each after a short wait for Qt events, until pred holds or
+    // `frames` have run. A peer thread on a loaded machine then cannot make
+    // a deadline of ours run out.
+    bool run_until_still(const std::function<bool()>& pred, int frames = 20000);
     static QString pack_path();
     // The texts of the alerts Main shows, oldest first (lines without text left out).
     QStringList alerts() const;
