@@ -39,7 +39,7 @@ inline QByteArray built_pack(const QString& module) {
 inline bool run_until(TestInstance& t, const std::function<bool()>& pred, double seconds = 10.0) {
     for (int i = 0, n = int(seconds * 60); i < n; ++i) {
         if (pred()) return true;
-        TwoInstances::pump_events();
+        TestInstance::pump_events();
         t.tree()->advance(1.0 / 60.0);
     }
     return pred();

@@ -178,8 +178,8 @@ private slots:
         ModuleDownloadFlow* b = page->find_card_by_file_key("b.pck")->download();
         QCOMPARE(page->download_all_text(), QString(ModulesPage::DOWNLOAD_ALL_TEXT));
         page->_on_download_all_button_up();
-        // A loaded machine may take many frames to connect; well inside a try's stall limit.
-        QVERIFY(app->run_until([&] { return http.count("/a.pck") == 1 && http.count("/b.pck") == 1; }, 10.0));
+        // The requests reach the server with no scene time passing, however loaded the machine.
+        QVERIFY(app->run_until_still([&] { return http.count("/a.pck") == 1 && http.count("/b.pck") == 1; }));
         app->run(0.3);
         QVERIFY(a->stop_shown() && b->stop_shown());
         QCOMPARE(http.count("/c.pck"), 0);

@@ -211,7 +211,7 @@ private slots:
         // Frames of no time let the listener poll until the datagram is in.
         auto settle = [&](int want) {
             for (int i = 0; i < 50 && heard.count() < want; ++i) {
-                TwoInstances::pump_events();
+                TestInstance::pump_events();
                 tree.advance(0.0);
             }
             return heard.count();

@@ -31,7 +31,7 @@ static QByteArray read(const QString& path) {
 static bool run_until(SceneTree* tree, const std::function<bool()>& pred, double seconds = 120.0) {
     for (int i = 0; i < int(seconds * 60); ++i) {
         if (pred()) return true;
-        TwoInstances::pump_events();
+        TestInstance::pump_events();
         tree->advance(1.0 / 60.0);
     }
     return pred();
@@ -127,7 +127,7 @@ private slots:
             // Everything the server sends is in; then the stall clock runs out.
             QVERIFY(run_until(t.tree(), [&] { return card.bytes_downloaded() == cut_at; }));
             card.tick(RemoteDownloadCard::STALL_TIMEOUT - 0.1);
-            TwoInstances::pump_events();
+            TestInstance::pump_events();
             QCOMPARE(done.count(), 0);
             card.tick(0.2);
         }

@@ -81,7 +81,7 @@ private slots:
         const QByteArray a = ServerAnnouncement{"Range A", 45556, 8080, "1.0.0", "files/exports/screenshot.jpg"}.encode();
         for (int i = 0; i < 3; ++i) {
             sender.writeDatagram(a, QHostAddress::LocalHost, quint16(n->config.discovery_port));
-            QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return page->simulators()->rowCount() == 1; }, 2.0));
+            QVERIFY(t.run_until([&] { TestInstance::pump_events(); return page->simulators()->rowCount() == 1; }, 2.0));
             t.run(0.2);
         }
         QCOMPARE(page->simulators()->rowCount(), 1);
@@ -162,7 +162,7 @@ private slots:
         page->set_http_port(closed_port ? TwoInstances::free_tcp_port() : server.port());
         page->_on_connect_pressed();
         QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::LOADING_TEXT));
-        QVERIFY2(t.run_until([&] { TwoInstances::pump_events(); return page->description() == text; }, 5.0), qPrintable(page->description()));
+        QVERIFY2(t.run_until([&] { TestInstance::pump_events(); return page->description() == text; }, 5.0), qPrintable(page->description()));
         t.run(0.5);
         QCOMPARE(page->description(), text);
         QCOMPARE(files_of(t.user_dir()), before);
@@ -225,7 +225,7 @@ private slots:
         page->_on_connect_pressed();
         bool saw_downloads = false;
         QVERIFY(t.run_until([&] {
-            TwoInstances::pump_events();
+            TestInstance::pump_events();
             if (guard && guard->downloads_visible()) saw_downloads = true;
             return !guard;
         },
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(n->server_ip, QStringLiteral("127.0.0.1"));
         QCOMPARE(n->module_files, modules);
         // Nobody listens on the WebSocket port: the remote is back on a fresh lobby.
-        QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return lobby(t) != nullptr && lobby(t) != guard.data(); }, 10.0));
+        QVERIFY(t.run_until([&] { TestInstance::pump_events(); return lobby(t) != nullptr && lobby(t) != guard.data(); }, 10.0));
         QCOMPARE(lobby(t)->server_ip(), QStringLiteral("127.0.0.1"));
         QCOMPARE(lobby(t)->server_port(), ws_port);
     }
@@ -284,11 +284,11 @@ private slots:
         page->set_http_port(server.port());
         page->set_server_port(TwoInstances::free_tcp_port());
         page->_on_connect_pressed();
-        QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return server.held_count() == 1; }, 5.0));
+        QVERIFY(t.run_until([&] { TestInstance::pump_events(); return server.held_count() == 1; }, 5.0));
         // While the new pack comes in, the mounted one reads as before.
         QCOMPARE(t.tree()->resources()->read("modules/core/data.txt"), QByteArray("old"));
         server.release_all();
-        QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return !guard; }, 10.0));
+        QVERIFY(t.run_until([&] { TestInstance::pump_events(); return !guard; }, 10.0));
         QCOMPARE(t.tree()->resources()->read("modules/core/data.txt"), QByteArray("new"));
         QCOMPARE(t.tree()->resources()->mounted_packs().count(QFileInfo(dir + "/VelmoArcherySimulator.pck").absoluteFilePath()), 1);
         // Stale but mounted: left in place for the next start.
@@ -328,7 +328,7 @@ private slots:
         page->set_server_ip("127.0.0.1");
         page->set_http_port(server.port());
         page->_on_connect_pressed();
-        QVERIFY(t.run_until([&] { TwoInstances::pump_events(); return server.held_count() == 1; }, 5.0));
+        QVERIFY(t.run_until([&] { TestInstance::pump_events(); return server.held_count() == 1; }, 5.0));
         QVERIFY(!QFile::exists(dir + "/modules/gone.pck.part"));
         QVERIFY(QFile::exists(dir + "/VelmoArcherySimulator.pck.part"));
     }
@@ -386,7 +386,7 @@ private slots:
         int most = 0;
         const auto run = [&](double seconds) {
             t.run_until([&] {
-                TwoInstances::pump_events();
+                TestInstance::pump_events();
                 most = qMax(most, qMax(server.held_count(), page->simulators()->thumbnail_requests()));
                 return false;
             }, seconds);
@@ -415,7 +415,7 @@ private slots:
         Network* n = t.main()->Network;
         emit n->discovery_server_found({{"name", "Range A"}, {"serverPort", 45556}, {"httpPort", server.port()}, {"version", "1.0.0"}, {"ip", "127.0.0.1"}, {"thumbnailPath", " /files/exports/screenshot.jpg "}});
         LobbySimulatorCard* card = page->simulators()->cards().first();
-        auto run = [&](double s) { t.run_until([&] { TwoInstances::pump_events(); return false; }, s); };
+        auto run = [&](double s) { t.run_until([&] { TestInstance::pump_events(); return false; }, s); };
         run(0.5);
         QCOMPARE(server.requests().size(), 1);
         // No picture: the name shows in its place.

@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(page->simulators()->rowCount(), 8);
         QVERIFY(page->next_visible());
         // The row lays its cards out when the window next draws.
-        QVERIFY(shown->instance.run_until([&] { TwoInstances::pump_events(); return page->row()->max_horizontal() > 0; }, 5.0));
+        QVERIFY(shown->instance.run_until([&] { TestInstance::pump_events(); return page->row()->max_horizontal() > 0; }, 5.0));
     }
     void cleanup() { shown.reset(); }
 
@@ -102,7 +102,7 @@ private slots:
         QQuickItem* text = page->findChild<QQuickItem*>("Description");
         QVERIFY(panel && text);
         const auto run_until = [&](const std::function<bool()>& pred) {
-            return shown->instance.run_until([&] { TwoInstances::pump_events(); return pred(); }, 10.0);
+            return shown->instance.run_until([&] { TestInstance::pump_events(); return pred(); }, 10.0);
         };
         QVERIFY(run_until([&] { return page->description() == QLatin1String(RemoteLobbyPage::FAILED_TEXT) && server.held_count() == 1; }));
         shown->instance.frames(2);

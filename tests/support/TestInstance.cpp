@@ -106,11 +106,17 @@ QStringList TestInstance::alerts() const {
     return out;
 }
 
+void TestInstance::pump_events() {
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 bool TestInstance::run_until(const std::function<bool()>& pred, double seconds) {
     const int n = int(std::lround(seconds * 60.0));
     for (int i = 0; i < n; ++i) {
         if (pred()) return true;
-        QCoreApplication::processEvents();
+        pump_events();
         _tree->advance(1.0 / 60.0);
     }
     return pred();
@@ -119,9 +125,7 @@ bool TestInstance::run_until(const std::function<bool()>& pred, double seconds) 
 bool TestInstance::run_until_still(const std::function<bool()>& pred, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (pred()) return true;
-        QEventLoop loop;
-        QTimer::singleShot(1, &loop, &QEventLoop::quit);
-        loop.exec();
+        pump_events();
         _tree->advance(0.0);
     }
     return pred();

@@ -27,7 +27,8 @@ public:
     // Advances the scene clock by `seconds` in 1/60 s frames.
     void run(double seconds);
     void frames(int n = 1) { _tree->advance_frames(n); }
-    // Runs frames (with Qt events) until pred holds or `seconds` of scene time pass.
+    // Runs frames until pred holds or `seconds` of scene time pass; before
+    // each frame, Qt events are taken as by pump_events.
     bool run_until(const std::function<bool()>& pred, double seconds = 5.0);
     // Waits for a real peer without moving the scene clock: frames of no
     // scene time, each after a short wait for Qt events, until pred holds or
@@ -35,6 +36,9 @@ public:
     // a deadline of ours run out.
     bool run_until_still(const std::function<bool()>& pred, int frames = 20000);
     static QString pack_path();
+    // Takes Qt events, waiting up to 1 ms for them (loopback traffic may
+    // need a moment of real time in the kernel's queue).
+    static void pump_events();
     // The texts of the alerts Main shows, oldest first (lines without text left out).
     QStringList alerts() const;
     // How often Main._restart_exe ran (a test instance never starts a process).

@@ -112,14 +112,8 @@ bool TwoInstances::reload_services(int i, double seconds) {
     return run_until([&] { return started && reload.is_done(); }, seconds);
 }
 
-void TwoInstances::pump_events() {
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void TwoInstances::step(double dt) {
-    pump_events();
+    TestInstance::pump_events();
     _sim->tree()->advance(dt);
     for (auto& r : _remotes) r->tree()->advance(dt);
 }

@@ -62,10 +62,6 @@ public:
     bool past_start_road(double seconds = 5.0);
     void run(double seconds);
 
-    // Takes Qt events, waiting up to 1 ms for them (loopback traffic may
-    // need a moment of real time in the kernel's queue).
-    static void pump_events();
-
     // A port nobody listens on right now (TCP, then UDP) on 127.0.0.1.
     static int free_tcp_port();
     static int free_udp_port();
