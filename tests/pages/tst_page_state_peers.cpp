@@ -8,6 +8,7 @@
 #include "TwoInstances.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Flags.h"
+#include "app/ui/components/DatePicker.h"
 #include "app/ui/components/WifiSetup.h"
 #include "app/ui/pages/SettingsPage.h"
 #include "app/ui/pages/StatsPage.h"
@@ -69,7 +70,7 @@ PageCase account_case(bool change) {
 
 // Statistics: three matches of the last days in the simulator's files only
 // (the tablet joined before they were played); the change: a shooter, a
-// module and HideEdits chosen on the simulator.
+// module, HideEdits and a range of days in this month chosen on the simulator.
 PageCase statistics_case(TwoInstances& two) {
     const qint64 now = qint64(two.sim().tree()->unix_time());
     const auto record = [now](int days_ago, const char* module, const char* shooter, int score) {
@@ -94,6 +95,13 @@ PageCase statistics_case(TwoInstances& two) {
                 page->_on_shooter_selected(2);   // Bob
                 page->_on_module_selected(2);    // Deer
                 page->_on_hide_edits_toggled(true);
+                auto* picker = page->required<DatePicker>(QLatin1String(StatsPage::PICKER_PATH));
+                QList<int> days;
+                for (int i = 0; i < picker->day_cells().size(); ++i)
+                    if (picker->day_cells().at(i).toMap().value("day").toInt() > 0) days << i;
+                // Not the whole month: that is the default range on its last day.
+                picker->_on_day_cell_up(days.at(1));
+                picker->_on_day_cell_up(days.at(days.size() - 2));
             }};
 }
 
