@@ -101,14 +101,14 @@ int main(int argc, char** argv) {
         t.main()->add_child(page);   // ready: records read, options and figures computed
         open_ms.push_back(timer.nsecsElapsed() / 1e6);
         // A whole year as the range, then one filter change.
-        page->_rpc_apply_filter_state({{"date_range", QVariantMap{{"start_date", QVariantMap{{"year", 2025}, {"month", 1}, {"day", 1}}},
+        page->model()->apply_filter_state({{"date_range", QVariantMap{{"start_date", QVariantMap{{"year", 2025}, {"month", 1}, {"day", 1}}},
                                                                   {"end_date", QVariantMap{{"year", 2025}, {"month", 12}, {"day", 31}}},
                                                                   {"is_complete", true}}}});
         timer.restart();
-        page->_rpc_apply_filter_state({{"shooter", "Ann"}, {"exclude_edits", true}});
+        page->model()->apply_filter_state({{"shooter", "Ann"}, {"exclude_edits", true}});
         change_ms.push_back(timer.nsecsElapsed() / 1e6);
-        if (run == 0) std::printf("records: %lld, matches counted for Ann: %s\n", qlonglong(page->records().size()),
-                                  qPrintable(page->match_count_text()));
+        if (run == 0) std::printf("records: %lld, matches counted for Ann: %s\n", qlonglong(page->model()->records().size()),
+                                  qPrintable(page->model()->match_count_text()));
         page->queue_free();
         t.frames(2);
     }

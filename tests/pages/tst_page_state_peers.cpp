@@ -1,4 +1,4 @@
-// What the simulator and a remote show of the settings and account pages
+// What the simulator and a remote show of the settings, account and statistics pages
 // after both have settled: with the remote there from the start, joining
 // after the simulator changed the page, reconnecting, and while its copy of
 // the page is still fading in.
@@ -8,9 +8,13 @@
 #include "TwoInstances.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Flags.h"
+#include "app/ui/components/DatePicker.h"
 #include "app/ui/components/WifiSetup.h"
 #include "app/ui/pages/SettingsPage.h"
+#include "app/ui/pages/StatsPage.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 namespace {
@@ -64,6 +68,43 @@ PageCase account_case(bool change) {
             }};
 }
 
+// Statistics: three matches of the last days in the simulator's files only
+// (the tablet joined before they were played); the change: a shooter, a
+// module, HideEdits and a range of days in this month chosen on the simulator.
+PageCase statistics_case(TwoInstances& two) {
+    const qint64 now = qint64(two.sim().tree()->unix_time());
+    const auto record = [now](int days_ago, const char* module, const char* shooter, int score) {
+        QJsonArray shots;
+        for (int i = 0; i < 3; ++i)
+            shots.append(QJsonObject{{"score", score - i}, {"highest_possible", 12}, {"shot_time", 2.5}, {"edit_used", i == 0}});
+        return QJsonObject{{"completed", true}, {"started_at", now - qint64(days_ago) * 86400}, {"module_name", module}, {"module_type", "video"},
+                           {"shooters", QJsonArray{QJsonObject{{"shooter_name", shooter}, {"shots", shots}}}}};
+    };
+    QMap<QString, QJsonArray> months;
+    for (const QJsonObject& r : {record(1, "Deer", "Ann", 10), record(2, "Boar", "Bob", 7), record(3, "Deer", "Bob", 12)})
+        months[QDateTime::fromSecsSinceEpoch(r["started_at"].toInteger(), Qt::UTC).toString("yyyy-MM")].append(r);
+    QDir().mkpath(two.sim().user_dir() + "/stats");
+    for (auto it = months.cbegin(); it != months.cend(); ++it) {
+        QFile f(two.sim().user_dir() + "/stats/stats_" + it.key() + ".json");
+        if (f.open(QIODevice::WriteOnly)) f.write(QJsonDocument(*it).toJson());
+    }
+    return {ScenePaths::STATISTICS, {},
+            [](TwoInstances& t) { engine::detach(t.sim().main()->change_scene(QLatin1String(ScenePaths::STATISTICS), false)); },
+            [](Node* n) {
+                auto* page = qobject_cast<StatsPage*>(n);
+                page->_on_shooter_selected(2);   // Bob
+                page->_on_module_selected(2);    // Deer
+                page->_on_hide_edits_toggled(true);
+                auto* picker = page->required<DatePicker>(QLatin1String(StatsPage::PICKER_PATH));
+                QList<int> days;
+                for (int i = 0; i < picker->day_cells().size(); ++i)
+                    if (picker->day_cells().at(i).toMap().value("day").toInt() > 0) days << i;
+                // Not the whole month: that is the default range on its last day.
+                picker->_on_day_cell_up(days.at(1));
+                picker->_on_day_cell_up(days.at(days.size() - 2));
+            }};
+}
+
 }   // namespace
 
 class TestPageStatePeers : public QObject {
@@ -79,6 +120,7 @@ private slots:
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"}) {
             QTest::addRow("settings, %s", when) << "settings" << true << when;
             QTest::addRow("account, online, %s", when) << "account" << true << when;
+            QTest::addRow("statistics, %s", when) << "statistics" << true << when;
         }
         QTest::newRow("account, Wi-Fi form, joins") << "account" << false << "joins after the change";
     }
@@ -90,7 +132,7 @@ private slots:
         FakeNmcli nmcli;
         nmcli.answer_scan("Home:70:WPA2\n", 0);
         TwoInstances two;
-        const PageCase c = page == "settings" ? settings_case() : account_case(change);
+        const PageCase c = page == "statistics" ? statistics_case(two) : page == "settings" ? settings_case() : account_case(change);
         QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::ACCOUNT; }, 10.0));
         two.run(1.0);
         if (when != "joins after the change") QVERIFY(two.connect_remote());

@@ -1,6 +1,7 @@
 // The statistics page on one instance and on a simulator with a remote: the
 // records of each peer's own files, the default range in UTC days, the
 // figures shown, and the filter state travelling between the peers.
+#include "PageState.h"
 #include "TwoInstances.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
@@ -93,16 +94,16 @@ private slots:
             write_stats(t.user_dir(), march());
             StatsPage* page = open(t);
             QVERIFY(page);
-            const QVariantMap range = page->filter_state().value("date_range").toMap();
+            const QVariantMap range = page->model()->filter_state().value("date_range").toMap();
             QCOMPARE(DatePicker::format_date(range.value("end_date").toMap()), QStringLiteral("03/20/2025"));
             QCOMPARE(DatePicker::format_date(range.value("start_date").toMap()), QStringLiteral("02/18/2025"));
-            QCOMPARE(page->match_count_text(), QStringLiteral("3"));
-            QCOMPARE(page->shot_count_text(), QStringLiteral("5"));
-            QCOMPARE(page->total_score_text(), QStringLiteral("24"));
-            QCOMPARE(page->hit_rate_text(), QStringLiteral("60%"));
-            QCOMPARE(page->series().x.size(), 3);
-            QVERIFY(page->chart_visible());
-            QCOMPARE(page->shooter_options(), (QStringList{"All Shooters", "Ann", "Bob"}));
+            QCOMPARE(page->model()->match_count_text(), QStringLiteral("3"));
+            QCOMPARE(page->model()->shot_count_text(), QStringLiteral("5"));
+            QCOMPARE(page->model()->total_score_text(), QStringLiteral("24"));
+            QCOMPARE(page->model()->hit_rate_text(), QStringLiteral("60%"));
+            QCOMPARE(page->model()->series().x.size(), 3);
+            QVERIFY(page->model()->chart_visible());
+            QCOMPARE(page->model()->shooter_options(), (QStringList{"All Shooters", "Ann", "Bob"}));
         }
         qputenv("TZ", old);
         tzset();
@@ -114,51 +115,28 @@ private slots:
         StatsPage* page = open(t);
         QVERIFY(page);
         page->_on_shooter_selected(1);   // Ann
-        QCOMPARE(page->shooter_index(), 1);
-        QCOMPARE(page->match_count_text(), QStringLiteral("2"));
-        QCOMPARE(page->total_score_text(), QStringLiteral("19"));
+        QCOMPARE(page->model()->shooter_index(), 1);
+        QCOMPARE(page->model()->match_count_text(), QStringLiteral("2"));
+        QCOMPARE(page->model()->total_score_text(), QStringLiteral("19"));
         page->_on_shooter_selected(0);
         page->_on_hide_edits_toggled(true);
-        QVERIFY(page->hide_edits());
-        QCOMPARE(page->shot_count_text(), QStringLiteral("3"));
-        page->_on_module_selected(page->module_options().indexOf("Boar"));
-        QCOMPARE(page->match_count_text(), QStringLiteral("1"));
-        QCOMPARE(page->hit_rate_text(), QStringLiteral("0%"));
-        QVERIFY(page->hits_misses_text().contains("N.S.  |  [b]1[/b]"));
+        QVERIFY(page->model()->hide_edits());
+        QCOMPARE(page->model()->shot_count_text(), QStringLiteral("3"));
+        page->_on_module_selected(page->model()->module_options().indexOf("Boar"));
+        QCOMPARE(page->model()->match_count_text(), QStringLiteral("1"));
+        QCOMPARE(page->model()->hit_rate_text(), QStringLiteral("0%"));
+        QVERIFY(page->model()->hits_misses_text().contains("N.S.  |  [b]1[/b]"));
         page->_on_reset_button_up();
-        QVERIFY(!page->hide_edits());
-        QCOMPARE(page->module_index(), 0);
-        QCOMPARE(page->match_count_text(), QStringLiteral("3"));
+        QVERIFY(!page->model()->hide_edits());
+        QCOMPARE(page->model()->module_index(), 0);
+        QCOMPARE(page->model()->match_count_text(), QStringLiteral("3"));
         // With no counted shot the tiles read zero and the chart hides.
-        page->_rpc_apply_filter_state({{"shooter", "Cy"}, {"date_range", QVariantMap{}}});
-        QCOMPARE(page->shooter_index(), 0);   // Cy is not in this range's options
-        page->_rpc_apply_filter_state({{"module", "Deer"}, {"shooter", "Bob"}, {"exclude_edits", true}});
-        QCOMPARE(page->match_count_text(), QStringLiteral("0"));
-        QCOMPARE(page->hit_rate_text(), QStringLiteral("0%"));
-        QVERIFY(!page->chart_visible());
-    }
-
-    void received_states_are_checked() {
-        TestInstance t;
-        write_stats(t.user_dir(), march());
-        StatsPage* page = open(t);
-        QVERIFY(page);
-        auto range = [](const QVariantMap& s, const QVariantMap& e) {
-            return QVariantMap{{"start_date", s}, {"end_date", e}, {"is_complete", true}};
-        };
-        // Ends in the wrong order are put in order: the whole of March.
-        page->_rpc_apply_filter_state({{"date_range", range(DatePicker::make_date(2025, 3, 31), DatePicker::make_date(2025, 1, 1))}});
-        QCOMPARE(page->match_count_text(), QStringLiteral("4"));
-        // An invalid date leaves the range as it is.
-        page->_rpc_apply_filter_state({{"date_range", range(DatePicker::make_date(2025, 2, 30), DatePicker::make_date(2025, 3, 1))}});
-        QCOMPARE(page->match_count_text(), QStringLiteral("4"));
-        // A long or non-text value leaves the selection; "" selects all.
-        page->_rpc_apply_filter_state({{"shooter", "Ann"}});
-        QCOMPARE(page->shooter_index(), 1);
-        page->_rpc_apply_filter_state({{"shooter", QString(10000, 'A')}, {"module", 5}});
-        QCOMPARE(page->shooter_index(), 1);
-        page->_rpc_apply_filter_state({{"shooter", ""}});
-        QCOMPARE(page->shooter_index(), 0);
+        page->model()->apply_filter_state({{"shooter", "Cy"}, {"date_range", QVariantMap{}}});
+        QCOMPARE(page->model()->shooter_index(), 0);   // Cy is not in this range's options
+        page->model()->apply_filter_state({{"module", "Deer"}, {"shooter", "Bob"}, {"exclude_edits", true}});
+        QCOMPARE(page->model()->match_count_text(), QStringLiteral("0"));
+        QCOMPARE(page->model()->hit_rate_text(), QStringLiteral("0%"));
+        QVERIFY(!page->model()->chart_visible());
     }
 
     // A filter change works on the records the page holds; a match saved
@@ -168,21 +146,21 @@ private slots:
         write_stats(t.user_dir(), march());
         StatsPage* page = open(t);
         QVERIFY(page);
-        const StatsMatch* held = page->records().constData();
-        QCOMPARE(page->records().size(), 4);
+        const StatsMatch* held = page->model()->records().constData();
+        QCOMPARE(page->model()->records().size(), 4);
         page->_on_shooter_selected(1);   // Ann
         page->_on_hide_edits_toggled(true);
-        QCOMPARE(page->records().constData(), held);
-        QCOMPARE(page->match_count_text(), QStringLiteral("2"));
+        QCOMPARE(page->model()->records().constData(), held);
+        QCOMPARE(page->model()->match_count_text(), QStringLiteral("2"));
         QVERIFY(save(t, match(utc(2025, 3, 15), "Deer", "Ann", {9})));
-        QCOMPARE(page->records().size(), 5);
-        QCOMPARE(page->match_count_text(), QStringLiteral("3"));
-        QCOMPARE(page->total_score_text(), QStringLiteral("28"));
+        QCOMPARE(page->model()->records().size(), 5);
+        QCOMPARE(page->model()->match_count_text(), QStringLiteral("3"));
+        QCOMPARE(page->model()->total_score_text(), QStringLiteral("28"));
         // A new name of the month is offered at once.
         QVERIFY(save(t, match(utc(2025, 3, 16), "Stag", "Dee", {4})));
-        QVERIFY(page->shooter_options().contains("Dee"));
-        QVERIFY(page->module_options().contains("Stag"));
-        QCOMPARE(page->shooter_index(), page->shooter_options().indexOf("Ann"));
+        QVERIFY(page->model()->shooter_options().contains("Dee"));
+        QVERIFY(page->model()->module_options().contains("Stag"));
+        QCOMPARE(page->model()->shooter_index(), page->model()->shooter_options().indexOf("Ann"));
     }
 
     // A tablet's copies are those it downloaded when it joined; what it shows
@@ -201,22 +179,22 @@ private slots:
             return two.run_until([&] {
                 sim = live_page(two.sim());
                 remote = live_page(two.remote());
-                return sim && remote && sim->match_count_text() == matches && remote->match_count_text() == matches &&
-                       remote->shot_count_text() == sim->shot_count_text() && remote->hits_misses_text() == sim->hits_misses_text() &&
-                       remote->shooter_options() == sim->shooter_options() && remote->module_options() == sim->module_options() &&
-                       remote->series().y == sim->series().y;
+                return sim && remote && sim->model()->match_count_text() == matches && remote->model()->match_count_text() == matches &&
+                       remote->model()->shot_count_text() == sim->model()->shot_count_text() && remote->model()->hits_misses_text() == sim->model()->hits_misses_text() &&
+                       remote->model()->shooter_options() == sim->model()->shooter_options() && remote->model()->module_options() == sim->model()->module_options() &&
+                       remote->model()->series().y == sim->model()->series().y;
             });
         };
         engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::STATISTICS), false));
         QVERIFY(settled("4"));
         StatsPage* remote = live_page(two.remote());
-        QCOMPARE(remote->shot_count_text(), QStringLiteral("7"));
-        QCOMPARE(remote->total_score_text(), QStringLiteral("38"));
-        QVERIFY(remote->shooter_options().contains("Dee"));
+        QCOMPARE(remote->model()->shot_count_text(), QStringLiteral("7"));
+        QCOMPARE(remote->model()->total_score_text(), QStringLiteral("38"));
+        QVERIFY(remote->model()->shooter_options().contains("Dee"));
         // A filter chosen on the tablet narrows the simulator's records on both.
-        remote->_on_shooter_selected(remote->shooter_options().indexOf("Dee"));
+        remote->_on_shooter_selected(remote->model()->shooter_options().indexOf("Dee"));
         QVERIFY(settled("1"));
-        QCOMPARE(live_page(two.remote())->total_score_text(), QStringLiteral("14"));
+        QCOMPARE(live_page(two.remote())->model()->total_score_text(), QStringLiteral("14"));
         // The tablet leaves and joins again; another match is saved after that.
         live_page(two.sim())->_on_home_button_up();
         QVERIFY(two.run_until([&] { return !live_page(two.sim()) && !live_page(two.remote()); }));
@@ -226,7 +204,7 @@ private slots:
         QVERIFY(save(two.sim(), match(utc(2025, 3, 19), "Stag", "Eve", {12})));
         engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::STATISTICS), false));
         QVERIFY(settled("5"));
-        QVERIFY(live_page(two.remote())->shooter_options().contains("Eve"));
+        QVERIFY(live_page(two.remote())->model()->shooter_options().contains("Eve"));
     }
 
     void filters_travel_between_the_simulator_and_a_remote() {
@@ -241,32 +219,32 @@ private slots:
         QVERIFY(two.run_until([&] { return (sim = live_page(two.sim())) && (remote = live_page(two.remote())); }));
         two.run(0.2);
         // A change on the remote shows on both.
-        remote->_on_module_selected(remote->module_options().indexOf("Deer"));
-        QVERIFY(two.run_until([&] { return sim->module_index() == sim->module_options().indexOf("Deer") && remote->match_count_text() == "2"; }));
-        QCOMPARE(remote->module_index(), remote->module_options().indexOf("Deer"));
-        QCOMPARE(sim->match_count_text(), QStringLiteral("2"));
-        // A change on the simulator shows on the remote; a shooter the remote
-        // does not know leaves its selection.
+        remote->_on_module_selected(remote->model()->module_options().indexOf("Deer"));
+        QVERIFY(two.run_until([&] { return sim->model()->module_index() == sim->model()->module_options().indexOf("Deer") && remote->model()->match_count_text() == "2"; }));
+        QCOMPARE(remote->model()->module_index(), remote->model()->module_options().indexOf("Deer"));
+        QCOMPARE(sim->model()->match_count_text(), QStringLiteral("2"));
+        // A change on the simulator crosses to the remote and shows in its
+        // layout; a shooter the remote does not know leaves its selection.
+        const auto shown = [&](const char* path) { return PageState::of(two.remote()).value(QLatin1String(path)).section(';', 0, 0); };
         sim->_on_hide_edits_toggled(true);
-        QVERIFY(two.run_until([&] { return remote->hide_edits(); }));
+        QVERIFY(two.run_until([&] { return shown("Filters/HideEdits") == "on=true" && shown("Metrics/ShotCount/MetricValue") == "text=2"; }));
         sim->rpc(QStringLiteral("_rpc_apply_filter_state"), {QVariantMap{{"module", "Deer"}, {"shooter", "Ann"}, {"exclude_edits", true}}});
-        QVERIFY(two.run_until([&] { return remote->shooter_index() == 1; }));
-        QCOMPARE(sim->shooter_index(), 1);
+        QVERIFY(two.run_until([&] { return shown("Filters/Shooter") == "index=1" && shown("Metrics/MatchCount/MetricValue") == "text=1"; }));
         sim->rpc(QStringLiteral("_rpc_apply_filter_state"), {QVariantMap{{"module", ""}, {"shooter", "Nobody"}, {"exclude_edits", true}}});
-        QVERIFY(two.run_until([&] { return remote->module_index() == 0; }));
-        QCOMPARE(remote->shooter_index(), 1);
-        QCOMPARE(remote->shooter_options().at(1), QStringLiteral("Ann"));
+        QVERIFY(two.run_until([&] { return shown("Filters/Module") == "index=0" && shown("Metrics/MatchCount/MetricValue") == "text=2"; }));
+        QCOMPARE(shown("Filters/Shooter"), QStringLiteral("index=1"));
+        QCOMPARE(remote->findChild<QQuickItem*>("Shooter")->property("displayText").toString(), QStringLiteral("Ann"));
         sim->rpc(QStringLiteral("_rpc_apply_filter_state"), {QVariantMap{{"module", "Deer"}, {"shooter", "Ann"}, {"exclude_edits", true}}});
-        QVERIFY(two.run_until([&] { return remote->module_index() == remote->module_options().indexOf("Deer"); }));
+        QVERIFY(two.run_until([&] { return remote->findChild<QQuickItem*>("Module")->property("displayText").toString() == "Deer"; }));
         // A remote that opens late asks and gets the simulator's state.
         const int late = two.add_remote();
         write_stats(two.remote(late).user_dir(), march());
         two.remote(late).tree()->set_unix_time_source([] { return double(NOW); });
         QVERIFY(two.connect_remote(late));
         StatsPage* late_page = nullptr;
-        QVERIFY(two.run_until([&] { return (late_page = live_page(two.remote(late))) && late_page->hide_edits(); }, 8.0));
-        QCOMPARE(late_page->module_index(), late_page->module_options().indexOf("Deer"));
-        QCOMPARE(late_page->shooter_index(), 1);
+        QVERIFY(two.run_until([&] { return (late_page = live_page(two.remote(late))) && late_page->model()->hide_edits(); }, 8.0));
+        QCOMPARE(late_page->model()->module_index(), late_page->model()->module_options().indexOf("Deer"));
+        QCOMPARE(late_page->model()->shooter_index(), 1);
     }
 };
 

@@ -72,13 +72,13 @@ private slots:
         StatsPage* page = qobject_cast<StatsPage*>(t.main()->_current_scene.data());
         QVERIFY(page);
         // The whole year as the range.
-        page->_rpc_apply_filter_state({{"date_range", QVariantMap{{"start_date", DatePicker::make_date(2025, 1, 1)},
+        page->model()->apply_filter_state({{"date_range", QVariantMap{{"start_date", DatePicker::make_date(2025, 1, 1)},
                                                                   {"end_date", DatePicker::make_date(2025, 12, 31)},
                                                                   {"is_complete", true}}}});
         t.run(0.5);
         shots.grab(QStringLiteral("stats_year"));
         // A month with days below zero.
-        page->_rpc_apply_filter_state({{"date_range", QVariantMap{{"start_date", DatePicker::make_date(2025, 10, 25)},
+        page->model()->apply_filter_state({{"date_range", QVariantMap{{"start_date", DatePicker::make_date(2025, 10, 25)},
                                                                   {"end_date", DatePicker::make_date(2025, 11, 30)},
                                                                   {"is_complete", true}}}});
         t.run(0.5);

@@ -188,6 +188,13 @@ void DatePicker::set_date_range(const QVariantMap& start, const QVariantMap& end
     _build_calendar();
 }
 
+void DatePicker::set_default_range(const QVariantMap& start, const QVariantMap& end) {
+    default_start_date = start;
+    default_end_date = end;
+    emit defaults_changed();
+    set_date_range(start, end);
+}
+
 QVariantMap DatePicker::get_selected_date_range() const {
     return {{QStringLiteral("start_date"), _range_start},
             {QStringLiteral("end_date"), _range_end},

@@ -56,6 +56,8 @@ public:
     Q_INVOKABLE QVariantMap get_selected_date() const { return _selected; }
     Q_INVOKABLE void set_date_range(const QVariantMap& start, const QVariantMap& end);
     Q_INVOKABLE QVariantMap get_selected_date_range() const;
+    // The range the caller starts with and resets to: both defaults, and the range.
+    void set_default_range(const QVariantMap& start, const QVariantMap& end);
     Q_INVOKABLE void clear_selection();
 
     Q_INVOKABLE static QString format_date(const QVariantMap& date);

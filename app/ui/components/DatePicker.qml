@@ -24,7 +24,7 @@ DatePicker {
         height: 72
         text: root.field_text
         color: Theme.text
-        font.pixelSize: 28
+        font.pixelSize: Theme.font_hint
         leftPadding: 24
         verticalAlignment: TextInput.AlignVCenter
         background: Rectangle {
@@ -56,7 +56,7 @@ DatePicker {
             anchors.fill: parent
             radius: 14
             color: calendarButton.down ? Theme.button_pressed : Theme.button
-            Label { anchors.centerIn: parent; text: "\u25A6"; color: Theme.accent; font.pixelSize: 34 }
+            Label { anchors.centerIn: parent; text: "\u25A6"; color: Theme.accent; font.pixelSize: Theme.font_button }
         }
         onButton_up: root.open_popup()
     }
@@ -84,7 +84,7 @@ DatePicker {
                     objectName: "PrevButton"
                     width: 60
                     height: 50
-                    Label { anchors.centerIn: parent; text: "\u25C0"; color: prev.down ? Theme.accent_pressed : Theme.accent; font.pixelSize: 28 }
+                    Label { anchors.centerIn: parent; text: "\u25C0"; color: prev.down ? Theme.accent_pressed : Theme.accent; font.pixelSize: Theme.font_hint }
                     onButton_up: root._on_prev_button_up()
                 }
                 Label {
@@ -92,7 +92,7 @@ DatePicker {
                     anchors.centerIn: parent
                     text: root.month_year_text
                     color: Theme.text
-                    font.pixelSize: 30
+                    font.pixelSize: Theme.font_caption
                     font.bold: true
                 }
                 BaseButton {
@@ -101,7 +101,7 @@ DatePicker {
                     anchors.right: parent.right
                     width: 60
                     height: 50
-                    Label { anchors.centerIn: parent; text: "\u25B6"; color: next.down ? Theme.accent_pressed : Theme.accent; font.pixelSize: 28 }
+                    Label { anchors.centerIn: parent; text: "\u25B6"; color: next.down ? Theme.accent_pressed : Theme.accent; font.pixelSize: Theme.font_hint }
                     onButton_up: root._on_next_button_up()
                 }
             }
@@ -145,7 +145,7 @@ DatePicker {
                                 anchors.centerIn: parent
                                 text: cell.modelData.day
                                 color: cell.swapped ? root.selected_bg_color : root.selected_text_color // qmllint disable unqualified
-                                font.pixelSize: 26
+                                font.pixelSize: Theme.font_label
                             }
                         }
                         onButton_up: root._on_day_cell_up(index) // qmllint disable unqualified

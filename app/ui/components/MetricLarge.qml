@@ -27,7 +27,7 @@ Rectangle {
         anchors { left: parent.left; bottom: parent.bottom; leftMargin: 32; bottomMargin: 20 }
         text: tile.metric_value
         color: Theme.text_light
-        font.pixelSize: 72
+        font.pixelSize: Theme.font_countdown
         font.bold: true
     }
 }

@@ -52,8 +52,8 @@ StatsPage {
             C.OptionBox {
                 objectName: "Shooter"
                 width: 320
-                model: root.shooter_options
-                currentIndex: root.shooter_index
+                model: root.model.shooter_options
+                currentIndex: root.model.shooter_index
                 onActivated: (index) => root._on_shooter_selected(index)
             }
         }
@@ -63,8 +63,8 @@ StatsPage {
             C.OptionBox {
                 objectName: "Module"
                 width: 340
-                model: root.module_options
-                currentIndex: root.module_index
+                model: root.model.module_options
+                currentIndex: root.model.module_index
                 onActivated: (index) => root._on_module_selected(index)
             }
         }
@@ -74,8 +74,8 @@ StatsPage {
             C.OptionBox {
                 objectName: "ModuleType"
                 width: 300
-                model: root.module_type_options
-                currentIndex: root.module_type_index
+                model: root.model.module_type_options
+                currentIndex: root.model.module_type_index
                 onActivated: (index) => root._on_module_type_selected(index)
             }
         }
@@ -84,7 +84,7 @@ StatsPage {
             Label { text: "Hide Edits"; color: Theme.text_soft; font.pixelSize: Theme.font_small }
             C.OnOffToggle {
                 objectName: "HideEdits"
-                button_pressed: root.hide_edits
+                button_pressed: root.model.hide_edits
                 onToggled: on => root._on_hide_edits_toggled(on)
             }
         }
@@ -95,10 +95,10 @@ StatsPage {
         x: Theme.margin
         y: 270
         spacing: 40
-        C.MetricLarge { objectName: "MatchCount"; metric_name: "Matches"; metric_value: root.match_count_text }
-        C.MetricLarge { objectName: "ShotCount"; metric_name: "Shots"; metric_value: root.shot_count_text }
-        C.MetricLarge { objectName: "TotalScore"; metric_name: "Total Score"; metric_value: root.total_score_text }
-        C.MetricLarge { objectName: "HitRate"; metric_name: "Hit Rate"; metric_value: root.hit_rate_text }
+        C.MetricLarge { objectName: "MatchCount"; metric_name: "Matches"; metric_value: root.model.match_count_text }
+        C.MetricLarge { objectName: "ShotCount"; metric_name: "Shots"; metric_value: root.model.shot_count_text }
+        C.MetricLarge { objectName: "TotalScore"; metric_name: "Total Score"; metric_value: root.model.total_score_text }
+        C.MetricLarge { objectName: "HitRate"; metric_name: "Hit Rate"; metric_value: root.model.hit_rate_text }
     }
 
     RichTextLabel {
@@ -107,7 +107,7 @@ StatsPage {
         y: 490
         width: 1800
         height: 48
-        text: root.hits_misses_text
+        text: root.model.hits_misses_text
         color: Theme.text_light
         font.pixelSize: Theme.font_small
     }
@@ -118,7 +118,7 @@ StatsPage {
         y: 560
         width: 1800
         height: 380
-        visible: root.chart_visible
+        visible: root.model.chart_visible
     }
 
     C.PageButton {
