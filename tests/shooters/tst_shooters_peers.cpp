@@ -179,7 +179,7 @@ private slots:
         const int other_at = two.add_remote();
         write_roster(two.remote(other_at).user_dir(), ROSTER);
         QVERIFY(two.connect_remote(other_at));
-        ShootersPage* other = nullptr;
+        QPointer<ShootersPage> other;   // a forged answer to Done would free it
         QVERIFY(two.run_until([&] { return (other = live_page(two.remote(other_at))) && other->model()->selected_id() == A; }, 8.0));
         const QVariantList roster_before = two.remote(other_at).main()->Shooters->shooters;
         const QVariantMap record{{"id", X}, {"name", "Mallory"}};
@@ -189,12 +189,12 @@ private slots:
         for (const auto& [method, args] : {std::pair{"_rpc_apply_new_shooter", QVariantList{record}},
                                            std::pair{"_rpc_done_answer", QVariantList{int(ShootersPage::SAVED), QString(), QVariantList{record}}}})
             QVERIFY(mp->send_message(0, WireMessage::rpc(two.remote_id(), 0, p.remote->get_path(), QLatin1String(method), args)));
-        // A selection sent after them: once every peer shows it, both calls have arrived.
+        // A selection sent after them: once every peer shows it (or has left the page), both calls have arrived.
         p.remote->_on_shooter_button_up(B);
-        QVERIFY(two.run_until([&] { return p.sim->model()->selected_id() == B && other->model()->selected_id() == B && p.remote->model()->selected_id() == B; }));
+        QVERIFY(two.run_until([&] { return p.sim->model()->selected_id() == B && (!other || other->model()->selected_id() == B); }));
         two.run(0.3);
-        for (ShootersPage* page : {p.sim, p.remote, other}) QVERIFY(!page->model()->shooters()->contains(X));
-        QCOMPARE(live_page(two.remote(other_at)), other);
+        QVERIFY2(other && live_page(two.remote(other_at)) == other, "the other remote left the page");
+        for (ShootersPage* page : {p.sim, p.remote, other.data()}) QVERIFY(!page->model()->shooters()->contains(X));
         QCOMPARE(two.remote(other_at).main()->Shooters->shooters, roster_before);
         p.sim->rpc(QStringLiteral("_rpc_apply_new_shooter"), {record});
         QVERIFY(two.run_until([&] { return p.remote->model()->shooters()->contains(X) && other->model()->shooters()->contains(X); }));
