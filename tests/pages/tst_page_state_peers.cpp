@@ -67,8 +67,9 @@ PageCase account_case(bool change) {
 }
 
 // Three stored shooters on the simulator (none on the remote); the change:
-// two shooters added, the first of them selected, renamed and set.
-PageCase shooters_case() {
+// two shooters added, the first of them selected, renamed and set, and
+// with `deleting` its deletion asked.
+PageCase shooters_case(bool deleting) {
     return {ScenePaths::SHOOTERS, {},
             [](TwoInstances& two) {
                 QFile f(two.sim().user_dir() + "/shooters.json");
@@ -80,7 +81,7 @@ PageCase shooters_case() {
                 two.sim().main()->Shooters->load_shooters();
                 engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::SHOOTERS), false));
             },
-            [](Node* n) {
+            [deleting](Node* n) {
                 auto* page = qobject_cast<ShootersPage*>(n);
                 page->_on_add_button_up();
                 page->_on_add_button_up();
@@ -90,6 +91,7 @@ PageCase shooters_case() {
                 page->_on_field_changed("quick_shoot", true);
                 page->_on_field_changed("vitals", 3);
                 page->_on_field_changed("default_arrow_count", 8);
+                if (deleting) page->_on_delete_button_up();
             }};
 }
 
@@ -112,6 +114,7 @@ private slots:
         QTest::newRow("account, Wi-Fi form, joins") << "account" << false << "joins after the change";
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
             QTest::addRow("shooters, %s", when) << "shooters" << true << when;
+        QTest::newRow("shooters, deletion asked, joins") << "shooters, deleting" << true << "joins after the change";
     }
 
     void alike() {
@@ -121,7 +124,7 @@ private slots:
         FakeNmcli nmcli;
         nmcli.answer_scan("Home:70:WPA2\n", 0);
         TwoInstances two;
-        const PageCase c = page == "shooters" ? shooters_case() : page == "settings" ? settings_case() : account_case(change);
+        const PageCase c = page.startsWith("shooters") ? shooters_case(page.endsWith("deleting")) : page == "settings" ? settings_case() : account_case(change);
         QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::ACCOUNT; }, 10.0));
         two.run(1.0);
         if (when != "joins after the change") QVERIFY(two.connect_remote());

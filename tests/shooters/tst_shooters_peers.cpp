@@ -100,6 +100,31 @@ private slots:
         QVERIFY(page->model()->form_visible());
     }
 
+    // A remote that opens the page while the simulator asks to delete a
+    // shooter shows the question, and its OK deletes that shooter everywhere.
+    void a_late_remote_answers_the_open_deletion() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        p.sim->_on_shooter_button_up(B);
+        p.sim->_on_delete_button_up();
+        QVERIFY(two.run_until([&] { return open_confirm(p.remote) != nullptr; }));
+        const int late = two.add_remote();
+        write_roster(two.remote(late).user_dir(), ROSTER);
+        QVERIFY(two.connect_remote(late));
+        ShootersPage* page = nullptr;
+        Confirm* dialog = nullptr;
+        QVERIFY(two.run_until([&] {
+            return (page = live_page(two.remote(late))) && page->model()->selected_id() == B && (dialog = open_confirm(page));
+        }, 8.0));
+        two.run(0.3);
+        dialog->_on_ok_button_up();
+        QVERIFY(two.run_until([&] {
+            return !p.sim->model()->shooters()->contains(B) && !p.remote->model()->shooters()->contains(B) && !page->model()->shooters()->contains(B);
+        }));
+        QCOMPARE(page->model()->shooters()->ids(), p.sim->model()->shooters()->ids());
+    }
+
     void edits_reach_the_same_shooter_when_the_lists_differ() {
         TwoInstances two;
         Pages p;
