@@ -14,6 +14,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <utility>
 
 class ShootersModel : public QObject {
     Q_OBJECT
