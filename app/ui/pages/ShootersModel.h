@@ -47,7 +47,6 @@ public:
     std::function<QByteArray()> random_bytes;
 
     ShooterListModel* shooters() { return &_list; }
-    const ShooterListModel* shooters() const { return &_list; }
     QVariantList vitals_options() const;
     QVariantList zoom_options() const;
     QString selected_id() const { return _selected; }
@@ -62,7 +61,6 @@ public:
     int arrow_count_min() const { return ARROW_COUNT_MIN; }
     int arrow_count_max() const { return ARROW_COUNT_MAX; }
     int max_name_length() const { return _text.max_length(); }
-    int next_default_number() const { return _next_number; }
     bool waiting_for_done() const { return _waiting; }
 
     // The roster as the page opens: one entry per record that is a
