@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         t.main()->add_child(page);   // ready: roster sorted, entries made, first selected
         t.frames(1);
         open_ms.push_back(timer.nsecsElapsed() / 1e6);
-        listed = page->shooters()->count();
+        listed = page->model()->shooters()->count();
         page->queue_free();
         t.frames(2);
     }

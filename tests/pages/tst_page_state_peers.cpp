@@ -1,5 +1,5 @@
-// What the simulator and a remote show of the settings, account and statistics pages
-// after both have settled: with the remote there from the start, joining
+// What the simulator and a remote show of each page after both have
+// settled: with the remote there from the start, joining
 // after the simulator changed the page, reconnecting, and while its copy of
 // the page is still fading in.
 #include "app/ui/pages/AccountPage.h"
@@ -8,9 +8,11 @@
 #include "TwoInstances.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Flags.h"
+#include "app/globals/Shooters.h"
 #include "app/ui/components/DatePicker.h"
 #include "app/ui/components/WifiSetup.h"
 #include "app/ui/pages/SettingsPage.h"
+#include "app/ui/pages/ShootersPage.h"
 #include "app/ui/pages/StatsPage.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QJsonArray>
@@ -105,6 +107,44 @@ PageCase statistics_case(TwoInstances& two) {
             }};
 }
 
+// Three stored shooters on the simulator (none on the remote); the change:
+// two shooters added, the first of them selected, renamed and set, and
+// with `deleting` its deletion asked.
+PageCase shooters_case(bool deleting) {
+    return {ScenePaths::SHOOTERS, {},
+            [](TwoInstances& two) {
+                QFile f(two.sim().user_dir() + "/shooters.json");
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(R"([{"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "name": "Cy"},
+                            {"id": "1f8fad5b-d9cb-469f-a165-70867728950e", "name": "Ann", "vitals": 2},
+                            {"id": "2f8fad5b-d9cb-469f-a165-70867728950e", "name": "Bob", "quick_shoot": true}])");
+                f.close();
+                two.sim().main()->Shooters->load_shooters();
+                engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::SHOOTERS), false));
+            },
+            [deleting](Node* n) {
+                auto* page = qobject_cast<ShootersPage*>(n);
+                page->_on_add_button_up();
+                page->_on_add_button_up();
+                const QStringList ids = page->model()->shooters()->ids();
+                page->_on_shooter_button_up(ids.at(ids.size() - 2));
+                page->_on_name_text_edited("Robert ", 7);
+                page->_on_field_changed("quick_shoot", true);
+                page->_on_field_changed("vitals", 3);
+                page->_on_field_changed("default_arrow_count", 8);
+                if (deleting) page->_on_delete_button_up();
+            }};
+}
+
+// The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
+PageCase page_case(TwoInstances& two, const QString& page, bool change) {
+    if (page == "settings") return settings_case();
+    if (page == "account") return account_case(change);
+    if (page == "statistics") return statistics_case(two);
+    if (page.startsWith("shooters")) return shooters_case(page.endsWith("deleting"));
+    return {};
+}
+
 }   // namespace
 
 class TestPageStatePeers : public QObject {
@@ -123,6 +163,9 @@ private slots:
             QTest::addRow("statistics, %s", when) << "statistics" << true << when;
         }
         QTest::newRow("account, Wi-Fi form, joins") << "account" << false << "joins after the change";
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            QTest::addRow("shooters, %s", when) << "shooters" << true << when;
+        QTest::newRow("shooters, deletion asked, joins") << "shooters, deleting" << true << "joins after the change";
     }
 
     void alike() {
@@ -132,7 +175,7 @@ private slots:
         FakeNmcli nmcli;
         nmcli.answer_scan("Home:70:WPA2\n", 0);
         TwoInstances two;
-        const PageCase c = page == "statistics" ? statistics_case(two) : page == "settings" ? settings_case() : account_case(change);
+        const PageCase c = page_case(two, page, change);
         QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::ACCOUNT; }, 10.0));
         two.run(1.0);
         if (when != "joins after the change") QVERIFY(two.connect_remote());

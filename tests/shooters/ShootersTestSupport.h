@@ -43,11 +43,11 @@ inline ShootersPage* open(TestInstance& t) {
     engine::detach(t.main()->change_scene(QLatin1String(ScenePaths::SHOOTERS), false));
     ShootersPage* page = nullptr;
     t.run_until([&] { return (page = live_page(t)) != nullptr; });
-    if (page) new QAbstractItemModelTester(page->shooters(), QAbstractItemModelTester::FailureReportingMode::QtTest, page->shooters());
+    if (page) new QAbstractItemModelTester(page->model()->shooters(), QAbstractItemModelTester::FailureReportingMode::QtTest, page->model()->shooters());
     return page;
 }
 
-inline QStringList names(const ShootersPage* page) { return page->shooters()->labels(); }
+inline QStringList names(ShootersPage* page) { return page->model()->shooters()->labels(); }
 
 }   // namespace shooters_test
 

@@ -4,6 +4,7 @@
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/IconButton.h"
+#include "app/ui/components/NumberField.h"
 
 using namespace shooters_test;
 
@@ -41,10 +42,10 @@ private slots:
         TestInstance t;
         ShootersPage* page = open(t);
         QVERIFY(page);
-        QCOMPARE(page->shooters()->count(), 0);
-        QVERIFY(!page->form_visible());
-        QVERIFY(page->selected_id().isEmpty());
-        QVERIFY(!page->scroll_bar_shown());
+        QCOMPARE(page->model()->shooters()->count(), 0);
+        QVERIFY(!page->model()->form_visible());
+        QVERIFY(page->model()->selected_id().isEmpty());
+        QVERIFY(!page->model()->scroll_bar_shown());
         page->_on_done_button_up();
         QVERIFY(went_home(t));
         QCOMPARE(saved_roster(t.user_dir()).array(), QJsonArray());
@@ -59,19 +60,19 @@ private slots:
         QVERIFY(page);
         // By lower-cased stored name (the blank one first, shown as "Shooter"), ties by id.
         QCOMPARE(names(page), (QStringList{"Shooter", "Ann", "ann", "zed"}));
-        QCOMPARE(page->shooters()->ids().mid(0, 3), (QStringList{B, A, C}));
+        QCOMPARE(page->model()->shooters()->ids().mid(0, 3), (QStringList{B, A, C}));
         // The roster itself is sorted in place too.
         QCOMPARE(t.main()->Shooters->shooters.first().toMap().value("id").toString(), B);
         // Stored marks are dropped on reading: the first entry is selected.
-        QCOMPARE(page->selected_id(), B);
-        QVERIFY(page->form_visible());
-        QVERIFY(page->shooters()->chosen(B));
-        page->_rpc_select_shooter(A);
-        QVERIFY(!page->shooters()->chosen(B));
+        QCOMPARE(page->model()->selected_id(), B);
+        QVERIFY(page->model()->form_visible());
+        QVERIFY(page->model()->shooters()->chosen(B));
+        page->model()->select_shooter(A);
+        QVERIFY(!page->model()->shooters()->chosen(B));
         // A shooter name repeated in another case: rename one first.
         page->_on_done_button_up();
         QVERIFY(!went_home(t));
-        QCOMPARE(page->selected_id(), C);   // the later of the two
+        QCOMPARE(page->model()->selected_id(), C);   // the later of the two
         page->_on_name_text_edited(QStringLiteral("  Anne "), 6);
         page->_on_done_button_up();
         QVERIFY(went_home(t));
@@ -115,8 +116,8 @@ private slots:
             t.frames(2);
             page->_on_name_text_edited(n, int(n.size()));
         }
-        const QString first = page->shooters()->ids().first(), second = page->shooters()->ids().last();
-        page->_rpc_select_shooter(first);   // Done then names the later one
+        const QString first = page->model()->shooters()->ids().first(), second = page->model()->shooters()->ids().last();
+        page->model()->select_shooter(first);   // Done then names the later one
         page->_on_done_button_up();
         if (!refused) {
             QVERIFY(went_home(t));
@@ -126,7 +127,7 @@ private slots:
         t.run(0.5);
         QCOMPARE(t.main()->get_current_scene_path(), QLatin1String(ScenePaths::SHOOTERS));
         QVERIFY(t.alerts().contains("Shooter names must be unique."));
-        QCOMPARE(page->selected_id(), second);
+        QCOMPARE(page->model()->selected_id(), second);
         QVERIFY(!QFile::exists(t.user_dir() + "/shooters.json"));
         QVERIFY(t.main()->Shooters->shooters.isEmpty());
     }
@@ -136,25 +137,25 @@ private slots:
         write_roster(t.user_dir(), {shooter(A, "Ann"), shooter(B, "Bob"), shooter(C, "Cy")});
         ShootersPage* page = open(t);
         QVERIFY(page);
-        page->random_bytes = counting_bytes();
-        QVERIFY(!page->scroll_bar_shown());   // fewer than seven
-        page->_rpc_select_shooter(B);
+        page->model()->random_bytes = counting_bytes();
+        QVERIFY(!page->model()->scroll_bar_shown());   // fewer than seven
+        page->model()->select_shooter(B);
         confirm_delete(t, page);
         QCOMPARE(names(page), (QStringList{"Ann", "Cy"}));
-        QVERIFY(!page->form_visible());
-        QVERIFY(page->selected_id().isEmpty());
+        QVERIFY(!page->model()->form_visible());
+        QVERIFY(page->model()->selected_id().isEmpty());
         page->_on_add_button_up();
         t.frames(2);
         page->_on_add_button_up();
         t.frames(2);
         QCOMPARE(names(page), (QStringList{"Ann", "Cy", "Shooter 4", "Shooter 4"}));
         // Ids from the page's random source, with the version and variant bits set.
-        QCOMPARE(page->shooters()->ids().mid(2), (QStringList{"00000000-0000-4000-8000-000000000001",
+        QCOMPARE(page->model()->shooters()->ids().mid(2), (QStringList{"00000000-0000-4000-8000-000000000001",
                                                               "00000000-0000-4000-8000-000000000002"}));
         // The new shooter is selected and its name is ready to be typed over.
-        QCOMPARE(page->selected_id(), QStringLiteral("00000000-0000-4000-8000-000000000002"));
-        QCOMPARE(page->form_name(), QStringLiteral("Shooter 4"));
-        QSignalSpy focus(page, &ShootersPage::name_focus_requested);
+        QCOMPARE(page->model()->selected_id(), QStringLiteral("00000000-0000-4000-8000-000000000002"));
+        QCOMPARE(page->model()->form_name(), QStringLiteral("Shooter 4"));
+        QSignalSpy focus(page->model(), &ShootersModel::name_focus_requested);
         page->_on_add_button_up();
         QCOMPARE(focus.count(), 0);   // one frame later
         t.frames(2);
@@ -170,46 +171,55 @@ private slots:
         write_roster(t.user_dir(), {shooter(A, "Ann", 3), shooter(B, "Bob", 7)});
         ShootersPage* page = open(t);
         QVERIFY(page);
-        QCOMPARE(page->form_vitals(), 3);
+        QCOMPARE(page->model()->form_vitals(), 3);
         // A stored vitals that no option has leaves the drop-down as it was.
-        page->_rpc_select_shooter(B);
-        QCOMPARE(page->form_vitals(), 3);
+        page->model()->select_shooter(B);
+        QCOMPARE(page->model()->form_vitals(), 3);
         // The count is cut to a whole number.
-        page->_on_arrow_count_value_changed(7.6);
-        QCOMPARE(page->shooters()->record(B).value("default_arrow_count"), QVariant(7));
-        QCOMPARE(page->form_arrow_count(), 7);
-        page->_on_quick_shoot_toggled(true);
+        page->_on_field_changed("default_arrow_count", 7.6);
+        QCOMPARE(page->model()->shooters()->record(B).value("default_arrow_count"), QVariant(7));
+        QCOMPARE(page->model()->form_arrow_count(), 7);
+        // The layout's field shows the model's count and hands on the user's.
+        auto* arrows = page->get<NumberField>("ShooterSettings/ArrowCount/Text");
+        QVERIFY(arrows);
+        QCOMPARE(arrows->value(), 7.0);
+        QCOMPARE(arrows->max_value(), 99.0);
+        arrows->set_value(9);
+        QCOMPARE(page->model()->shooters()->record(B).value("default_arrow_count"), QVariant(9));
+        page->_on_field_changed("default_arrow_count", 7);
+        QCOMPARE(arrows->value(), 7.0);
+        page->_on_field_changed("quick_shoot", true);
         page->_on_name_text_edited(QStringLiteral(" Bobby  "), 6);
-        QCOMPARE(page->shooters()->label(B), QStringLiteral(" Bobby  "));   // as typed
-        page->_rpc_select_shooter(A);
-        const QVariantMap bob = page->shooters()->record(B);
+        QCOMPARE(page->model()->shooters()->label(B), QStringLiteral(" Bobby  "));   // as typed
+        page->model()->select_shooter(A);
+        const QVariantMap bob = page->model()->shooters()->record(B);
         QCOMPARE(bob.value("vitals"), QVariant(3));   // what the drop-down showed
         QCOMPARE(bob.value("name"), QVariant("Bobby"));
-        QCOMPARE(page->shooters()->label(B), QStringLiteral("Bobby"));
+        QCOMPARE(page->model()->shooters()->label(B), QStringLiteral("Bobby"));
         QCOMPARE(bob.value("quick_shoot"), QVariant(true));
         QCOMPARE(bob.value("default_arrow_count"), QVariant(7));
-        QCOMPARE(page->form_quick_shoot(), false);   // Ann's
+        QCOMPARE(page->model()->form_quick_shoot(), false);   // Ann's
         // Mirrored values of the wrong type or range change nothing.
-        page->_rpc_set_shooter_field(A, "vitals", 9);
-        page->_rpc_set_shooter_field(A, "quick_shoot", 1);
-        page->_rpc_set_shooter_field(A, "default_arrow_count", 4.5);
-        page->_rpc_set_shooter_field(A, "scores", QVariantList{1});
-        page->_rpc_set_shooter_field("no-such-id", "vitals", 1);
-        QCOMPARE(page->form_vitals(), 3);
-        QCOMPARE(page->form_quick_shoot(), false);
-        QCOMPARE(page->form_arrow_count(), 5);
-        QCOMPARE(page->shooters()->record(A).value("scores"), QVariant(QVariantList()));
+        page->model()->set_shooter_field(A, "vitals", 9);
+        page->model()->set_shooter_field(A, "quick_shoot", 1);
+        page->model()->set_shooter_field(A, "default_arrow_count", 4.5);
+        page->model()->set_shooter_field(A, "scores", QVariantList{1});
+        page->model()->set_shooter_field("no-such-id", "vitals", 1);
+        QCOMPARE(page->model()->form_vitals(), 3);
+        QCOMPARE(page->model()->form_quick_shoot(), false);
+        QCOMPARE(page->model()->form_arrow_count(), 5);
+        QCOMPARE(page->model()->shooters()->record(A).value("scores"), QVariant(QVariantList()));
         // Leaving the name blank makes it "Shooter".
         page->_on_name_focus_changed(true);
         page->_on_name_text_edited(QStringLiteral("  "), 2);
         page->_on_name_focus_changed(false);
-        QCOMPARE(page->form_name(), QStringLiteral("Shooter"));
-        QCOMPARE(page->shooters()->label(A), QStringLiteral("Shooter"));
+        QCOMPARE(page->model()->form_name(), QStringLiteral("Shooter"));
+        QCOMPARE(page->model()->shooters()->label(A), QStringLiteral("Shooter"));
         // Deleting hides the form; the file changes only with Done.
         const QByteArray before = saved_roster(t.user_dir()).toJson();
         confirm_delete(t, page);
-        QVERIFY(!page->form_visible());
-        QCOMPARE(page->shooters()->ids(), QStringList{B});
+        QVERIFY(!page->model()->form_visible());
+        QCOMPARE(page->model()->shooters()->ids(), QStringList{B});
         QCOMPARE(saved_roster(t.user_dir()).toJson(), before);
         page->_on_done_button_up();
         QVERIFY(went_home(t));
@@ -249,19 +259,19 @@ private slots:
                 if (b->get_path().startsWith(page->shooter_button_path(QString()))) out.insert(b->name(), b);
             return out;
         };
-        const QString first = page->shooters()->ids().first(), last = page->shooters()->ids().last();
-        QVERIFY(page->scroll_bar_shown());
+        const QString first = page->model()->shooters()->ids().first(), last = page->model()->shooters()->ids().last();
+        QVERIFY(page->model()->scroll_bar_shown());
         QVERIFY(buttons().contains(first));
         QVERIFY(buttons().size() < 20);
         QVERIFY(!buttons().contains(last));
         // Only the selected entry is disabled, and its button is named by the shooter's id.
         QCOMPARE(buttons().value(first)->get_path(), page->shooter_button_path(first));
         QVERIFY(buttons().value(first)->disabled());
-        QVERIFY(!buttons().value(page->shooters()->ids().at(1))->disabled());
+        QVERIFY(!buttons().value(page->model()->shooters()->ids().at(1))->disabled());
         // Add scrolls to the new shooter at the end, which then has its button.
         page->_on_add_button_up();
         t.frames(3);
-        const QString added = page->shooters()->ids().last();
+        const QString added = page->model()->shooters()->ids().last();
         QVERIFY(buttons().contains(added));
         QVERIFY(buttons().value(added)->disabled());
         QVERIFY(!buttons().contains(first));
@@ -277,12 +287,12 @@ private slots:
         TestInstance t;
         ShootersPage* page = open(t);
         QVERIFY(page);
-        page->_rpc_apply_new_shooter({{"id", "not-a-uuid"}, {"name", "X"}});
-        QCOMPARE(page->shooters()->count(), 0);
-        page->_rpc_apply_new_shooter({{"id", A}, {"name", QString::fromUtf16(u"  Eve\u202E ")}, {"bow", "long"}});
+        page->model()->apply_new_shooter({{"id", "not-a-uuid"}, {"name", "X"}});
+        QCOMPARE(page->model()->shooters()->count(), 0);
+        page->model()->apply_new_shooter({{"id", A}, {"name", QString::fromUtf16(u"  Eve\u202E ")}, {"bow", "long"}});
         QCOMPARE(names(page), QStringList{"Eve"});
-        QCOMPARE(page->shooters()->record(A).value("bow"), QVariant("long"));
-        page->_rpc_apply_new_shooter({{"id", A}, {"name", "Twice"}});
+        QCOMPARE(page->model()->shooters()->record(A).value("bow"), QVariant("long"));
+        page->model()->apply_new_shooter({{"id", A}, {"name", "Twice"}});
         QCOMPARE(names(page), QStringList{"Eve"});
     }
 };

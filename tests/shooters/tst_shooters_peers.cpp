@@ -6,6 +6,7 @@
 #include "ShootersTestSupport.h"
 #include "TwoInstances.h"
 #include "app/controllers/setup/SetupShooterRecords.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QSignalSpy>
 
 using namespace shooters_test;
@@ -50,31 +51,31 @@ private slots:
         Pages p;
         QVERIFY(open_on_both(two, p));
         // The remote took the simulator's list: the minted id is the same on both.
-        QCOMPARE(p.remote->shooters()->ids(), p.sim->shooters()->ids());
-        QCOMPARE(p.remote->selected_id(), A);
+        QCOMPARE(p.remote->model()->shooters()->ids(), p.sim->model()->shooters()->ids());
+        QCOMPARE(p.remote->model()->selected_id(), A);
         p.remote->_on_shooter_button_up(B);
-        QVERIFY(two.run_until([&] { return p.sim->selected_id() == B; }));
-        QSignalSpy caret(p.sim, &ShootersPage::name_caret_requested);
+        QVERIFY(two.run_until([&] { return p.sim->model()->selected_id() == B; }));
+        QSignalSpy caret(p.sim->model(), &ShootersModel::name_caret_requested);
         p.sim->_on_name_focus_changed(true);
         p.remote->_on_name_focus_changed(true);
         for (const QString& typed : {QStringLiteral("Bobb"), QStringLiteral("Bobby "), QStringLiteral("Bo bby ")}) {
             const int at = typed == QLatin1String("Bo bby ") ? 3 : int(typed.size());
             p.remote->_on_name_text_edited(typed, at);
-            QVERIFY(two.run_until([&] { return p.sim->form_name() == typed; }));
+            QVERIFY(two.run_until([&] { return p.sim->model()->form_name() == typed; }));
             QCOMPARE(caret.last().first().toInt(), at);
-            QCOMPARE(p.sim->shooters()->label(B), typed);   // untrimmed while typing
+            QCOMPARE(p.sim->model()->shooters()->label(B), typed);   // untrimmed while typing
         }
-        QCOMPARE(p.remote->form_name(), QStringLiteral("Bo bby "));
+        QCOMPARE(p.remote->model()->form_name(), QStringLiteral("Bo bby "));
         // A setting from the simulator reaches the remote's form and record.
-        p.sim->_on_quick_shoot_toggled(true);
-        QVERIFY(two.run_until([&] { return p.remote->form_quick_shoot(); }));
-        QCOMPARE(p.remote->shooters()->record(B).value("quick_shoot"), QVariant(true));
+        p.sim->_on_field_changed("quick_shoot", true);
+        QVERIFY(two.run_until([&] { return p.remote->model()->form_quick_shoot(); }));
+        QCOMPARE(p.remote->model()->shooters()->record(B).value("quick_shoot"), QVariant(true));
         // Emptied and left: "Shooter" on both.
         p.remote->_on_name_text_edited(QString(), 0);
         p.remote->_on_name_focus_changed(false);
-        QVERIFY(two.run_until([&] { return p.sim->form_name() == QLatin1String("Shooter"); }));
-        QCOMPARE(p.remote->form_name(), QStringLiteral("Shooter"));
-        QCOMPARE(p.remote->shooters()->label(B), QStringLiteral("Shooter"));
+        QVERIFY(two.run_until([&] { return p.sim->model()->form_name() == QLatin1String("Shooter"); }));
+        QCOMPARE(p.remote->model()->form_name(), QStringLiteral("Shooter"));
+        QCOMPARE(p.remote->model()->shooters()->label(B), QStringLiteral("Shooter"));
     }
 
     void a_late_remote_takes_the_working_list_and_the_selection() {
@@ -83,8 +84,8 @@ private slots:
         QVERIFY(open_on_both(two, p));
         // Unsaved work on the simulator: a new shooter, another one selected and renamed.
         p.sim->_on_add_button_up();
-        QVERIFY(two.run_until([&] { return p.remote->shooters()->count() == 4; }));
-        QCOMPARE(p.remote->shooters()->ids(), p.sim->shooters()->ids());   // the simulator's id on both
+        QVERIFY(two.run_until([&] { return p.remote->model()->shooters()->count() == 4; }));
+        QCOMPARE(p.remote->model()->shooters()->ids(), p.sim->model()->shooters()->ids());   // the simulator's id on both
         p.sim->_on_shooter_button_up(B);
         p.sim->_on_name_text_edited(QStringLiteral("Robert"), 6);
         two.run(0.2);
@@ -92,11 +93,36 @@ private slots:
         write_roster(two.remote(late).user_dir(), ROSTER);
         QVERIFY(two.connect_remote(late));
         ShootersPage* page = nullptr;
-        QVERIFY(two.run_until([&] { return (page = live_page(two.remote(late))) && page->selected_id() == B; }, 8.0));
-        QCOMPARE(page->shooters()->ids(), p.sim->shooters()->ids());
+        QVERIFY(two.run_until([&] { return (page = live_page(two.remote(late))) && page->model()->selected_id() == B; }, 8.0));
+        QCOMPARE(page->model()->shooters()->ids(), p.sim->model()->shooters()->ids());
         QCOMPARE(names(page), (QStringList{"Ann", "Robert", "Cy", "Shooter 4"}));
-        QCOMPARE(page->form_name(), QStringLiteral("Robert"));
-        QVERIFY(page->form_visible());
+        QCOMPARE(page->model()->form_name(), QStringLiteral("Robert"));
+        QVERIFY(page->model()->form_visible());
+    }
+
+    // A remote that opens the page while the simulator asks to delete a
+    // shooter shows the question, and its OK deletes that shooter everywhere.
+    void a_late_remote_answers_the_open_deletion() {
+        TwoInstances two;
+        Pages p;
+        QVERIFY(open_on_both(two, p));
+        p.sim->_on_shooter_button_up(B);
+        p.sim->_on_delete_button_up();
+        QVERIFY(two.run_until([&] { return open_confirm(p.remote) != nullptr; }));
+        const int late = two.add_remote();
+        write_roster(two.remote(late).user_dir(), ROSTER);
+        QVERIFY(two.connect_remote(late));
+        ShootersPage* page = nullptr;
+        Confirm* dialog = nullptr;
+        QVERIFY(two.run_until([&] {
+            return (page = live_page(two.remote(late))) && page->model()->selected_id() == B && (dialog = open_confirm(page));
+        }, 8.0));
+        two.run(0.3);
+        dialog->_on_ok_button_up();
+        QVERIFY(two.run_until([&] {
+            return !p.sim->model()->shooters()->contains(B) && !p.remote->model()->shooters()->contains(B) && !page->model()->shooters()->contains(B);
+        }));
+        QCOMPARE(page->model()->shooters()->ids(), p.sim->model()->shooters()->ids());
     }
 
     void edits_reach_the_same_shooter_when_the_lists_differ() {
@@ -104,36 +130,36 @@ private slots:
         Pages p;
         QVERIFY(open_on_both(two, p));
         // Each peer holds an unsaved shooter the other does not have, at the same place.
-        QVERIFY(p.remote->shooters()->append(unsaved(X, "Xena"), "Xena"));
-        QVERIFY(p.sim->shooters()->append(unsaved(Y, "Yuri"), "Yuri"));
+        QVERIFY(p.remote->model()->shooters()->append(unsaved(X, "Xena"), "Xena"));
+        QVERIFY(p.sim->model()->shooters()->append(unsaved(Y, "Yuri"), "Yuri"));
         p.remote->_on_shooter_button_up(X);
         two.run(0.3);
-        QCOMPARE(p.remote->selected_id(), X);
-        QCOMPARE(p.sim->selected_id(), A);   // the simulator has nobody of that id
+        QCOMPARE(p.remote->model()->selected_id(), X);
+        QCOMPARE(p.sim->model()->selected_id(), A);   // the simulator has nobody of that id
         p.remote->_on_name_text_edited(QStringLiteral("Xavier"), 6);
-        p.remote->_on_pause_best_toggled(true);
+        p.remote->_on_field_changed("pause_on_best", true);
         two.run(0.3);
-        QCOMPARE(p.sim->shooters()->label(Y), QStringLiteral("Yuri"));
-        QCOMPARE(p.sim->shooters()->record(Y).value("pause_on_best"), QVariant(false));
-        QCOMPARE(p.sim->form_name(), QStringLiteral("Ann"));
+        QCOMPARE(p.sim->model()->shooters()->label(Y), QStringLiteral("Yuri"));
+        QCOMPARE(p.sim->model()->shooters()->record(Y).value("pause_on_best"), QVariant(false));
+        QCOMPARE(p.sim->model()->form_name(), QStringLiteral("Ann"));
         // An edit of a shooter both have changes that one on both.
         p.remote->_on_shooter_button_up(B);
-        QVERIFY(two.run_until([&] { return p.sim->selected_id() == B; }));
-        p.remote->_on_vitals_item_selected(3);
-        QVERIFY(two.run_until([&] { return p.sim->form_vitals() == 3; }));
-        QCOMPARE(p.sim->shooters()->record(B).value("vitals"), QVariant(3));
-        QCOMPARE(p.sim->shooters()->record(Y).value("vitals"), QVariant(0));
-        QCOMPARE(p.remote->shooters()->record(X).value("pause_on_best"), QVariant(true));
+        QVERIFY(two.run_until([&] { return p.sim->model()->selected_id() == B; }));
+        p.remote->_on_field_changed("vitals", 3);
+        QVERIFY(two.run_until([&] { return p.sim->model()->form_vitals() == 3; }));
+        QCOMPARE(p.sim->model()->shooters()->record(B).value("vitals"), QVariant(3));
+        QCOMPARE(p.sim->model()->shooters()->record(Y).value("vitals"), QVariant(0));
+        QCOMPARE(p.remote->model()->shooters()->record(X).value("pause_on_best"), QVariant(true));
         // A deletion confirmed on the remote removes the same shooter on both.
         p.remote->_on_delete_button_up();
         Confirm* dialog = nullptr;
         QVERIFY(two.run_until([&] { return (dialog = open_confirm(p.remote)) != nullptr; }));
         dialog->_on_ok_button_up();
-        QVERIFY(two.run_until([&] { return !p.sim->shooters()->contains(B); }));
-        QVERIFY(!p.remote->shooters()->contains(B));
-        QVERIFY(p.sim->shooters()->contains(Y));
-        QVERIFY(!p.sim->form_visible());
-        QVERIFY(!p.remote->form_visible());
+        QVERIFY(two.run_until([&] { return !p.sim->model()->shooters()->contains(B); }));
+        QVERIFY(!p.remote->model()->shooters()->contains(B));
+        QVERIFY(p.sim->model()->shooters()->contains(Y));
+        QVERIFY(!p.sim->model()->form_visible());
+        QVERIFY(!p.remote->model()->form_visible());
     }
 
     void a_remote_follows_the_simulator_at_done() {
@@ -142,12 +168,12 @@ private slots:
         QVERIFY(open_on_both(two, p));
         const QByteArray remote_file = saved_roster(two.remote().user_dir()).toJson();
         // The simulator holds a second "Ann" the remote does not: it refuses, the remote's own check passes.
-        QVERIFY(p.sim->shooters()->append(unsaved(Y, "ann"), "ann"));
+        QVERIFY(p.sim->model()->shooters()->append(unsaved(Y, "ann"), "ann"));
         p.remote->_on_done_button_up();
         QVERIFY(two.run_until([&] { return two.remote().alerts().contains("Shooter names must be unique."); }));
         QVERIFY(two.sim().alerts().contains("Shooter names must be unique."));
-        QVERIFY(!p.remote->is_waiting_for_done());
-        QCOMPARE(p.sim->selected_id(), Y);
+        QVERIFY(!p.remote->model()->waiting_for_done());
+        QCOMPARE(p.sim->model()->selected_id(), Y);
         two.run(0.5);
         QCOMPARE(live_page(two.remote()), p.remote);
         QCOMPARE(saved_roster(two.sim().user_dir()).array().size(), 3);
@@ -178,23 +204,27 @@ private slots:
         const int other_at = two.add_remote();
         write_roster(two.remote(other_at).user_dir(), ROSTER);
         QVERIFY(two.connect_remote(other_at));
-        ShootersPage* other = nullptr;
-        QVERIFY(two.run_until([&] { return (other = live_page(two.remote(other_at))) && other->selected_id() == A; }, 8.0));
+        QPointer<ShootersPage> other;   // a forged answer to Done would free it
+        QVERIFY(two.run_until([&] { return (other = live_page(two.remote(other_at))) && other->model()->selected_id() == A; }, 8.0));
         const QVariantList roster_before = two.remote(other_at).main()->Shooters->shooters;
         const QVariantMap record{{"id", X}, {"name", "Mallory"}};
-        p.remote->rpc(QStringLiteral("_rpc_apply_new_shooter"), {record});
-        p.remote->rpc(QStringLiteral("_rpc_done_answer"), {int(ShootersPage::SAVED), QString(), QVariantList{record}});
-        // A selection sent after them: once every peer shows it, both calls have arrived.
+        // This build's remote does not even send them: put them on the wire
+        // as a remote of another build would, to every peer.
+        MultiplayerAPI* mp = two.remote().tree()->multiplayer();
+        for (const auto& [method, args] : {std::pair{"_rpc_apply_new_shooter", QVariantList{record}},
+                                           std::pair{"_rpc_done_answer", QVariantList{int(ShootersPage::SAVED), QString(), QVariantList{record}}}})
+            QVERIFY(mp->send_message(0, WireMessage::rpc(two.remote_id(), 0, p.remote->get_path(), QLatin1String(method), args)));
+        // A selection sent after them: once every peer shows it (or has left the page), both calls have arrived.
         p.remote->_on_shooter_button_up(B);
-        QVERIFY(two.run_until([&] { return p.sim->selected_id() == B && other->selected_id() == B && p.remote->selected_id() == B; }));
+        QVERIFY(two.run_until([&] { return p.sim->model()->selected_id() == B && (!other || other->model()->selected_id() == B); }));
         two.run(0.3);
-        for (ShootersPage* page : {p.sim, p.remote, other}) QVERIFY(!page->shooters()->contains(X));
-        QCOMPARE(live_page(two.remote(other_at)), other);
+        QVERIFY2(other && live_page(two.remote(other_at)) == other, "the other remote left the page");
+        for (ShootersPage* page : {p.sim, p.remote, other.data()}) QVERIFY(!page->model()->shooters()->contains(X));
         QCOMPARE(two.remote(other_at).main()->Shooters->shooters, roster_before);
         p.sim->rpc(QStringLiteral("_rpc_apply_new_shooter"), {record});
-        QVERIFY(two.run_until([&] { return p.remote->shooters()->contains(X) && other->shooters()->contains(X); }));
-        QVERIFY(p.sim->shooters()->contains(X));
-        QCOMPARE(other->shooters()->label(X), QStringLiteral("Mallory"));
+        QVERIFY(two.run_until([&] { return p.remote->model()->shooters()->contains(X) && other->model()->shooters()->contains(X); }));
+        QVERIFY(p.sim->model()->shooters()->contains(X));
+        QCOMPARE(other->model()->shooters()->label(X), QStringLiteral("Mallory"));
     }
 
     void stored_ids_that_pages_would_refuse_data() {
@@ -209,8 +239,8 @@ private slots:
         QVERIFY(open_on_both(two, p, roster));
         QVERIFY(two.run_until([&] { return names(p.remote) == QStringList({"Ann", "Bob"}); }));
         QCOMPARE(names(p.sim), (QStringList{"Ann", "Bob"}));
-        QCOMPARE(p.remote->shooters()->ids(), p.sim->shooters()->ids());
-        QCOMPARE(p.sim->shooters()->ids().first(), A);
+        QCOMPARE(p.remote->model()->shooters()->ids(), p.sim->model()->shooters()->ids());
+        QCOMPARE(p.sim->model()->shooters()->ids().first(), A);
         p.remote->_on_done_button_up();
         QVERIFY(two.run_until([&] {
             return two.sim().main()->get_current_scene_path() == ScenePaths::HOME && two.remote().main()->get_current_scene_path() == ScenePaths::HOME;

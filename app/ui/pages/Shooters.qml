@@ -76,7 +76,7 @@ ShootersPage {
                 readonly property real spacing: 14
                 readonly property real pitch: 96 + spacing
                 width: scroll.width
-                height: Math.max(0, root.shooters.count * pitch - spacing)
+                height: Math.max(0, root.model.shooters.count * pitch - spacing)
 
                 // Each button is named by its shooter's id, so its path is the same on every peer.
                 Repeater {
@@ -114,7 +114,7 @@ ShootersPage {
             objectName: "LeftScrollBar"
             orientation: Qt.Vertical
             policy: ScrollBar.AlwaysOn
-            opacity: root.scroll_bar_shown ? 1 : 0
+            opacity: root.model.scroll_bar_shown ? 1 : 0
             size: scrollLink.size
             position: scrollLink.position
             onPositionChanged: scrollLink.bar_moved(position)
@@ -142,10 +142,10 @@ ShootersPage {
         y: 56
         width: 1088
         height: 800
-        visible: root.form_visible
+        visible: root.model.form_visible
 
         Connections {
-            target: root
+            target: root.model
             function onName_caret_requested(column) { nameField.cursorPosition = column }
             function onName_focus_requested() {
                 nameField.forceActiveFocus()
@@ -173,12 +173,12 @@ ShootersPage {
             TextField {
                 id: nameField
                 objectName: "Text"
-                text: root.form_name
+                text: root.model.form_name
                 onTextEdited: root._on_name_text_edited(text, cursorPosition)
                 onActiveFocusChanged: root._on_name_focus_changed(activeFocus)
                 width: 600
                 height: 72
-                maximumLength: 64
+                maximumLength: root.model.max_name_length
                 leftPadding: 24
                 color: Theme.text
                 font.pixelSize: Theme.font_button
@@ -202,11 +202,12 @@ ShootersPage {
             FieldLabel { text: "Show target zones" }
             C.OptionBox {
                 objectName: "Text"
-                model: root.vitals_options
+                id: vitalsBox
+                model: root.model.vitals_options
                 textRole: "label"
                 valueRole: "value"
-                currentIndex: root.index_of(root.vitals_options, root.form_vitals)
-                onActivated: index => root._on_vitals_item_selected(index)
+                currentIndex: root.index_of(root.model.vitals_options, root.model.form_vitals)
+                onActivated: index => root._on_field_changed("vitals", vitalsBox.valueAt(index))
             }
         }
         Row {
@@ -217,11 +218,12 @@ ShootersPage {
             FieldLabel { text: "Zoom" }
             C.OptionBox {
                 objectName: "Text"
-                model: root.zoom_options
+                id: zoomBox
+                model: root.model.zoom_options
                 textRole: "label"
                 valueRole: "value"
-                currentIndex: root.index_of(root.zoom_options, root.form_zoom)
-                onActivated: index => root._on_zoom_item_selected(index)
+                currentIndex: root.index_of(root.model.zoom_options, root.model.form_zoom)
+                onActivated: index => root._on_field_changed("zoom", zoomBox.valueAt(index))
             }
         }
         Row {
@@ -233,8 +235,8 @@ ShootersPage {
             C.OnOffToggle {
                 objectName: "Text"
                 anchors.verticalCenter: parent.verticalCenter
-                button_pressed: root.form_pause_on_best
-                onToggled: on => root._on_pause_best_toggled(on)
+                button_pressed: root.model.form_pause_on_best
+                onToggled: on => root._on_field_changed("pause_on_best", on)
             }
         }
         FieldLabel {
@@ -242,19 +244,27 @@ ShootersPage {
             anchors { left: formTitle.left; top: pauseRow.bottom; topMargin: 16 }
             text: "Arrows per round"
         }
-        // The page reads its number field "Text" as a whole number.
+        // Its number field "Text" shows the model's count and reports the user's.
         C.NumberInput {
+            id: arrowCount
             objectName: "ArrowCount"
             anchors { left: arrowsLabel.right; leftMargin: 20; verticalCenter: arrowsLabel.verticalCenter }
+            property NumberField field: null
+            function show() { if (field) field.value = root.model.form_arrow_count }
             Component.onCompleted: {
-                for (let i = 0; i < children.length; ++i) {
-                    const f = children[i]
-                    if (f.objectName !== "Text") continue
-                    f.min_value = 1
-                    f.max_value = 99
-                    f.step = 1
-                    f.value = 5
-                }
+                for (let i = 0; i < children.length; ++i)
+                    if (children[i].objectName === "Text") field = children[i] as NumberField
+                if (!field) return
+                field.min_value = root.model.arrow_count_min
+                field.max_value = root.model.arrow_count_max
+                field.step = 1
+                field.update_on_text_changed = true
+                show()
+                field.value_changed.connect(value => root._on_field_changed("default_arrow_count", value))
+            }
+            Connections {
+                target: root.model
+                function onForm_changed() { arrowCount.show() }
             }
         }
         Row {
@@ -265,8 +275,8 @@ ShootersPage {
             C.OnOffToggle {
                 objectName: "Text"
                 anchors.verticalCenter: parent.verticalCenter
-                button_pressed: root.form_quick_shoot
-                onToggled: on => root._on_quick_shoot_toggled(on)
+                button_pressed: root.model.form_quick_shoot
+                onToggled: on => root._on_field_changed("quick_shoot", on)
             }
         }
 
