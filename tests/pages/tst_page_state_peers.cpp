@@ -90,6 +90,7 @@ PageCase match_setup_case() {
                     page->_on_add_shooter_button_up();
                     page->_on_shooter_select_add_new_button_up();
                 }
+                page->tree()->advance_frames(2);   // the user taps again a moment later
                 for (QQuickItem* c : page->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems())
                     if (auto* b = qobject_cast<IconButton*>(c)) {
                         page->_on_shooter_button_up(b->objectName());
