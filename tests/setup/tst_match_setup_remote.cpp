@@ -6,6 +6,7 @@
 #include "TwoInstances.h"
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/ui/components/Confirm.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include <QFile>
 #include <QQuickWindow>
@@ -238,8 +239,10 @@ private slots:
         remote->_rpc_open_shooter_select();
         QVERIFY(two.run_until([&] { return remote->model()->picker_shooters()->count() == 2; }));
         remote->_on_shooter_select_button_up(entry_named(remote, "Rogue"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("only the authority calls it"));
-        remote->rpc_id(1, "_rpc_apply_shooter_button_state", {QVariant(QVariantList{QVariantMap{{"id", ID_A}, {"name", "Hacked"}, {"selected", true}}})});
+        // A whole state is the simulator's to give: from a remote it is dropped.
+        const QVariantMap hacked{{"shooters", QVariantList{QVariantMap{{"record", shooter(ID_A, "Hacked")}, {"label", "Hacked"}}}}, {"selected", ID_A}};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("may only be called by the authority"));
+        QVERIFY(!two.sim().tree()->multiplayer()->deliver_rpc(two.remote_id(0), sim->get_path(), "_rpc_apply_shooter_button_state", {hacked}));
         remote->rpc(QStringLiteral("_rpc_select_shooter_option"), {ID_A});   // sent after: arrives after
         QVERIFY(two.run_until([&] { return sim->model()->shooter_count() == 1 && remote->model()->shooter_count() == 1; }));
         QCOMPARE(names_of(sim), QStringList{"Ann"});

@@ -4,27 +4,17 @@
 #include "app/controllers/setup/ShooterRecordKeys.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/NumberField.h"
+#include "app/ui/mirrors/PeerValue.h"
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using Records = SetupShooterRecords;
 using namespace ShooterRecordKeys;
 
-namespace {
-bool is_integer(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return true;
-    default: return false;
-    }
-}
-bool is_number(const QVariant& v) {
-    return is_integer(v) || ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && std::isfinite(v.toDouble()));
-}
-}   // namespace
+using PeerValue::is_integer;
+using PeerValue::is_number;
 
 const QVector<MatchSetupModel::Field>& MatchSetupModel::fields() {
     static const QVector<Field> all = {
@@ -71,6 +61,7 @@ QVariantMap MatchSetupModel::definition(const QString& key) const {
 
 void MatchSetupModel::fit_value(const char* key, int value) {
     const Field* f = field(QLatin1String(key));
+    if (!f) return;
     const int max = qstrcmp(key, MAX_ARROWS) == 0 ? _limit : f->max;
     const int v = int(std::lround(NumberField::fit_to(value, f->min, max, f->step)));
     if (_values.value(QLatin1String(key)).toInt() == v) return;
