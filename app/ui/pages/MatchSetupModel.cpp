@@ -110,7 +110,11 @@ void MatchSetupModel::update_shown() {
 
 // ---- shooters --------------------------------------------------------------
 
-QString MatchSetupModel::take_new_name() { return QStringLiteral("Shooter %1").arg(_shooter_index++); }
+QString MatchSetupModel::take_new_name() {
+    const QString name = next_new_name();
+    ++_shooter_index;
+    return name;
+}
 
 bool MatchSetupModel::list_shooter(const QVariantMap& record) {
     if (!_shooters.append(record, record.value(K_NAME).toString())) return false;

@@ -81,6 +81,7 @@ public:
     // The module's defaults: its name (blank keeps the title), picture and scenes (-1: none).
     void set_module(const QString& title, const QString& picture, int scenes);
     // The name of the next shooter made with Add New; taking it counts it.
+    QString next_new_name() const { return QStringLiteral("Shooter %1").arg(_shooter_index); }
     QString take_new_name();
     // Lists a shooter (false when its id is blank or listed), and forgets one.
     bool list_shooter(const QVariantMap& record);

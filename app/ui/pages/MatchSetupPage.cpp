@@ -286,7 +286,7 @@ void MatchSetupPage::_rpc_select_shooter_option(const QString& shooter_id) {
 }
 
 void MatchSetupPage::_on_shooter_select_add_new_button_up() {
-    rpc(QStringLiteral("_rpc_select_add_new_shooter"), {QStringLiteral("Shooter"), Records::generate_uuid()});
+    rpc(QStringLiteral("_rpc_select_add_new_shooter"), {_model.next_new_name(), Records::generate_uuid()});
 }
 
 // A peer's proposed name is left aside: a remote that joined late would
