@@ -63,7 +63,7 @@ class TestMainRoad : public QObject {
             if (!road.run_until([&] { return road.find("AddNew") != nullptr; }, 2.0)) return false;
             road.run(0.3);
             if (!road.tap(road.find("AddNew"))) return false;
-            if (!road.run_until([&] { return road.live<MatchSetupPage>()->shooter_count() == n; }, 2.0)) return false;
+            if (!road.run_until([&] { return road.live<MatchSetupPage>()->model()->shooter_count() == n; }, 2.0)) return false;
             road.run(0.3);
         }
         return true;
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(pick_module_and_start(remote));
         QVERIFY(sim.run_until([&] { return sim.live<MatchSetupPage>() != nullptr; }));
         QVERIFY(add_two_shooters(remote));
-        QVERIFY(sim.run_until([&] { return sim.live<MatchSetupPage>()->shooter_count() == 2; }));
+        QVERIFY(sim.run_until([&] { return sim.live<MatchSetupPage>()->model()->shooter_count() == 2; }));
         QVERIFY(sim.tap(sim.find("DoneButton")));
         QHash<QString, int> points;
         int shots = 0, remote_shots = 0;

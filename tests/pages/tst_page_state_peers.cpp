@@ -12,6 +12,9 @@
 #include "app/ui/components/DatePicker.h"
 #include "app/ui/components/WifiSetup.h"
 #include "app/ui/pages/SettingsPage.h"
+#include "app/globals/Modules.h"
+#include "app/ui/components/IconButton.h"
+#include "app/ui/pages/MatchSetupPage.h"
 #include "app/ui/pages/ShootersPage.h"
 #include "app/ui/pages/StatsPage.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
@@ -23,11 +26,16 @@ namespace {
 
 // The simulator's page made from `path`, other than `old` (a page of the
 // same path that a change is replacing).
+// A controller's page is the page inside it.
 Node* sim_page(TwoInstances& two, const char* path, const Node* old = nullptr) {
-    for (QQuickItem* c : two.sim().main()->childItems())
-        if (auto* n = qobject_cast<Node*>(c); n && n != old && !n->is_queued_for_deletion() && n->is_node_ready() &&
-                                               n->scene_file_path() == QLatin1String(path))
-            return n;
+    for (QQuickItem* c : two.sim().main()->childItems()) {
+        auto* n = qobject_cast<Node*>(c);
+        if (!n || n->is_queued_for_deletion() || n->scene_file_path() != QLatin1String(path)) continue;
+        if (!n->scene_file_path().startsWith(QLatin1String("app/ui/pages/")))
+            for (QQuickItem* inner : c->childItems())
+                if (auto* p = qobject_cast<Node*>(inner); p && p->scene_file_path().startsWith(QLatin1String("app/ui/pages/"))) n = p;
+        if (n != old && n->is_node_ready() && n->scene_file_path().startsWith(QLatin1String("app/ui/pages/"))) return n;
+    }
     return nullptr;
 }
 
@@ -136,12 +144,47 @@ PageCase shooters_case(bool deleting) {
             }};
 }
 
+// Match setup on the demo's still targets; the change: two new shooters,
+// the first selected and renamed, its target zones set to "Never" and a
+// time limit, all through the layout.
+PageCase match_setup_case() {
+    return {ScenePaths::MATCH_SETUP_CONTROLLER, {},
+            [](TwoInstances& two) {
+                Modules* mods = two.sim().main()->Modules;
+                mods->set_selected_module(QStringLiteral("/root/Main/Home/Cards/demo_still_targets"));
+                mods->set_selected_module_key(QStringLiteral("demo_still_targets"));
+                mods->selected_module_data = mods->modules.value(QStringLiteral("demo_still_targets"));
+                engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::MATCH_SETUP_CONTROLLER), false));
+            },
+            [](Node* n) {
+                auto* page = qobject_cast<MatchSetupPage*>(n);
+                for (int i = 0; i < 2; ++i) {
+                    page->_on_add_shooter_button_up();
+                    page->_on_shooter_select_add_new_button_up();
+                }
+                page->tree()->advance_frames(2);   // the user taps again a moment later
+                for (QQuickItem* c : page->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems())
+                    if (auto* b = qobject_cast<IconButton*>(c)) {
+                        page->_on_shooter_button_up(b->objectName());
+                        break;
+                    }
+                QQuickItem* name = page->get_node_or_null("ShooterSettings/ShooterProfile/Name/Text");
+                name->setProperty("text", "Archer One");
+                QMetaObject::invokeMethod(name, "textEdited");
+                QQuickItem* vitals = page->get_node_or_null("ShooterSettings/ShooterProfile/Vitals/Text");
+                vitals->setProperty("currentIndex", 2);
+                QMetaObject::invokeMethod(vitals, "activated", Q_ARG(int, 2));
+                page->get_node_or_null("MatchSettings/Maxtime/Text")->setProperty("value", 30.0);
+            }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
     if (page == "account") return account_case(change);
     if (page == "statistics") return statistics_case(two);
     if (page.startsWith("shooters")) return shooters_case(page.endsWith("deleting"));
+    if (page == "match setup") return match_setup_case();
     return {};
 }
 
@@ -166,6 +209,8 @@ private slots:
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
             QTest::addRow("shooters, %s", when) << "shooters" << true << when;
         QTest::newRow("shooters, deletion asked, joins") << "shooters, deleting" << true << "joins after the change";
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            QTest::addRow("match setup, %s", when) << "match setup" << true << when;
     }
 
     void alike() {

@@ -45,17 +45,17 @@ inline MatchSetupPage* page_of(Main* m) {
 }
 
 // The names the list's buttons show, in list order.
-inline QStringList names_of(MatchSetupPage* page) { return page->shooters()->labels(); }
-inline QStringList picker_names(MatchSetupPage* page) { return page->picker_shooters()->labels(); }
-inline QVariantMap record_of(MatchSetupPage* page, const QString& id) { return page->shooters()->record(id); }
-inline QVariantMap selected_record(MatchSetupPage* page) { return record_of(page, page->selected_id()); }
+inline QStringList names_of(MatchSetupPage* page) { return page->model()->shooters()->labels(); }
+inline QStringList picker_names(MatchSetupPage* page) { return page->model()->picker_shooters()->labels(); }
+inline QVariantMap record_of(MatchSetupPage* page, const QString& id) { return page->model()->shooters()->record(id); }
+inline QVariantMap selected_record(MatchSetupPage* page) { return record_of(page, page->model()->selected_id()); }
 
 // The id of the first shooter the picker (or the list) shows under `name`.
 inline QString entry_named(MatchSetupPage* page, const QString& name) {
-    return page->picker_shooters()->ids().value(picker_names(page).indexOf(name));
+    return page->model()->picker_shooters()->ids().value(picker_names(page).indexOf(name));
 }
 inline QString listed_named(MatchSetupPage* page, const QString& name) {
-    return page->shooters()->ids().value(names_of(page).indexOf(name));
+    return page->model()->shooters()->ids().value(names_of(page).indexOf(name));
 }
 
 // A listed shooter's button, as the list's view shows it.

@@ -39,7 +39,7 @@ class TestMatchSetup : public QObject {
         t->frames(2);
         page = page_of(main());
         QVERIFY(page);
-        for (ShooterListModel* list : {page->shooters(), page->picker_shooters()})
+        for (ShooterListModel* list : {page->model()->shooters(), page->model()->picker_shooters()})
             new QAbstractItemModelTester(list, QAbstractItemModelTester::FailureReportingMode::QtTest, list);
     }
     void choose(const QString& name) {
@@ -53,7 +53,7 @@ class TestMatchSetup : public QObject {
         page->_on_add_shooter_button_up();
         page->_on_shooter_select_add_new_button_up();
         t->frames(2);
-        return page->selected_id();
+        return page->model()->selected_id();
     }
     QString label_of(const QString& id) const {
         IconButton* b = button_of(page, id);
@@ -88,14 +88,14 @@ private slots:
 
     void opens_empty_with_the_module_defaults() {
         open();
-        QCOMPARE(page->shooter_count(), 0);
+        QCOMPARE(page->model()->shooter_count(), 0);
         QVERIFY(!visible(page, "ShooterSettings/ShooterProfile"));
         QVERIFY(visible(page, "ShooterSettings/NoShootersLabel"));
         QVERIFY(!page->is_picker_open());
-        QCOMPARE(page->module_title(), QString("Meadow Range"));
-        QCOMPARE(page->max_arrows_value(), 3);
-        QCOMPARE(page->max_arrows_limit(), 3);
-        QCOMPARE(page->arrows_per_round_value(), 5);
+        QCOMPARE(page->model()->module_title(), QString("Meadow Range"));
+        QCOMPARE(page->model()->value("max_arrows"), 3);
+        QCOMPARE(page->model()->max_arrows_limit(), 3);
+        QCOMPARE(page->model()->value("arrows_per_round"), 5);
         QVERIFY(page->get<ModulePicture>("Panel/Image")->has_texture());
     }
 
@@ -178,7 +178,7 @@ private slots:
         choose("Ann");
         add_new();
         add_new();
-        page->_rpc_set_shooter_field(page->selected_id(), "save_shooter", false);
+        page->model()->set_shooter_field(page->model()->selected_id(), "save_shooter", false);
         page->_on_done_button_up();
         QCOMPARE(match_names(), (QStringList{"Ann", "Shooter 1", "Shooter 2"}));
         for (const QVariant& v : roster()->match_shooters) {
@@ -202,8 +202,8 @@ private slots:
         open(module_record(), {shooter(ID_A, "Ann")});
         choose("Ann");
         type_name("Annie");
-        page->_rpc_set_shooter_field(ID_A, "vitals", int(Shooters::NEVER));
-        page->_rpc_set_shooter_field(ID_A, "pause_on_best", false);
+        page->model()->set_shooter_field(ID_A, "vitals", int(Shooters::NEVER));
+        page->model()->set_shooter_field(ID_A, "pause_on_best", false);
         page->_on_done_button_up();
         const QVariantMap played = roster()->match_shooters.value(0).toMap();
         QCOMPARE(played.value("name").toString(), QString("Annie"));
@@ -228,14 +228,14 @@ private slots:
         page->_on_add_shooter_button_up();
         QVERIFY(page->is_picker_open());
         page->_on_shooter_select_button_up(entry_named(page, "Cid"));
-        QCOMPARE(page->shooter_count(), 2);
+        QCOMPARE(page->model()->shooter_count(), 2);
         const int before = int(alerts(main()).size());
         page->_on_shooter_select_button_up(entry_named(page, "Bob"));
         QCOMPARE(int(alerts(main()).size()), before + 1);
         QCOMPARE(names_of(page), (QStringList{"Ann", "Cid"}));
         page->_on_shooter_select_add_new_button_up();
         QVERIFY(!page->is_picker_open());
-        QCOMPARE(page->shooter_count(), 2);
+        QCOMPARE(page->model()->shooter_count(), 2);
         QCOMPARE(int(alerts(main()).size()), before + 2);
     }
 
@@ -245,8 +245,8 @@ private slots:
         choose("Bob");
         page->_on_add_shooter_button_up();
         page->_on_shooter_select_button_up(entry_named(page, "Ann"));
-        QCOMPARE(page->shooter_count(), 2);
-        QCOMPARE(label_of(page->selected_id()), QString("Ann"));
+        QCOMPARE(page->model()->shooter_count(), 2);
+        QCOMPARE(label_of(page->model()->selected_id()), QString("Ann"));
         QVERIFY(!visible(page, "ShooterSettings/ShooterProfile"));   // the picker is still open
         QCOMPARE(picker_names(page), (QStringList{"Ann", "Bob"}));
     }
@@ -257,7 +257,7 @@ private slots:
         add_new();
         page->_rpc_confirm_delete_shooter();
         dialog()->_okay();
-        QVERIFY(page->selected_id().isEmpty());
+        QVERIFY(page->model()->selected_id().isEmpty());
         page->_on_add_shooter_button_up();
         PopupPanel* picker = page->shooter_select();
         QCOMPARE(picker->mapRectToItem(page, QRectF(QPointF(), picker->size())), QRectF(QPointF(), page->size()));
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(picker->is_open());
         press(QPointF(10, 10));
         QVERIFY(!picker->is_open());
-        QCOMPARE(page->selected_id(), listed_named(page, "Ann"));
+        QCOMPARE(page->model()->selected_id(), listed_named(page, "Ann"));
         QVERIFY(visible(page, "ShooterSettings/ShooterProfile"));
         QVERIFY(!visible(page, "ShooterSettings/NoShootersLabel"));
     }
@@ -279,7 +279,7 @@ private slots:
         add_new();
         const QString second = add_new();
         QCOMPARE(names_of(page), (QStringList{"Shooter 1", "Shooter 2"}));
-        QCOMPARE(page->selected_id(), second);
+        QCOMPARE(page->model()->selected_id(), second);
         page->_rpc_confirm_delete_shooter();
         dialog()->_okay();
         t->frames(1);
@@ -289,26 +289,26 @@ private slots:
         QStringList shown;
         for (QQuickItem* c : page->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems())
             if (auto* b = qobject_cast<IconButton*>(c)) shown << b->name();
-        QCOMPARE(shown, page->shooters()->ids());
+        QCOMPARE(shown, page->model()->shooters()->ids());
         QVERIFY(!button_of(page, second));
-        QVERIFY(button_of(page, page->selected_id())->disabled());
+        QVERIFY(button_of(page, page->model()->selected_id())->disabled());
         QVERIFY(visible(page, "ShooterSettings/ShooterProfile/SaveShooter"));
     }
 
     void arrows_follow_roster_shooters_until_set_by_hand() {
         open(module_record(), {shooter(ID_A, "Ann", 3), shooter(ID_B, "Bob", 2)});
-        QCOMPARE(page->arrows_per_round_value(), 5);
+        QCOMPARE(page->model()->value("arrows_per_round"), 5);
         choose("Ann");
-        QCOMPARE(page->arrows_per_round_value(), 3);
+        QCOMPARE(page->model()->value("arrows_per_round"), 3);
         QVERIFY(!visible(page, "ShooterSettings/ShooterProfile/SaveShooter"));
         add_new();
-        QCOMPARE(page->arrows_per_round_value(), 3);
-        page->_rpc_set_match_setting("arrows_per_round", 6);
+        QCOMPARE(page->model()->value("arrows_per_round"), 3);
+        page->model()->set_value("arrows_per_round", 6);
         choose("Bob");
-        QCOMPARE(page->arrows_per_round_value(), 6);
+        QCOMPARE(page->model()->value("arrows_per_round"), 6);
         page->_rpc_confirm_delete_shooter();
         dialog()->_okay();
-        QCOMPARE(page->arrows_per_round_value(), 6);
+        QCOMPARE(page->model()->value("arrows_per_round"), 6);
     }
 
     void deleting_asks_once_and_only_ok_removes() {
@@ -326,12 +326,12 @@ private slots:
         QCOMPARE(dialogs, 1);
         first->_on_cancel_button_up();
         t->frames(1);
-        QCOMPARE(page->shooter_count(), 1);
+        QCOMPARE(page->model()->shooter_count(), 1);
         page->_on_delete_button_up();
         dialog()->_on_ok_button_up();
         t->frames(1);
-        QCOMPARE(page->shooter_count(), 0);
-        QVERIFY(page->selected_id().isEmpty());
+        QCOMPARE(page->model()->shooter_count(), 0);
+        QVERIFY(page->model()->selected_id().isEmpty());
         QVERIFY(!visible(page, "ShooterSettings/ShooterProfile"));
         QVERIFY(visible(page, "ShooterSettings/NoShootersLabel"));
         QVERIFY(!QFile::exists(roster_file()));
@@ -362,12 +362,12 @@ private slots:
         QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, {}, {});
         QCoreApplication::sendEvent(first, &press);
         QCoreApplication::sendEvent(first, &release);
-        QVERIFY(page->selected_id() != first_id);
+        QVERIFY(page->model()->selected_id() != first_id);
         page->_on_scroll_container_scroll_ended();
         QVERIFY(!main()->Flags->scrolling);
         QCoreApplication::sendEvent(first, &press);
         QCoreApplication::sendEvent(first, &release);
-        QCOMPARE(page->selected_id(), first_id);
+        QCOMPARE(page->model()->selected_id(), first_id);
     }
 
     void selecting_another_shooter_stores_the_form() {
@@ -381,10 +381,10 @@ private slots:
         QCOMPARE(record_of(page, first).value("name").toString(), QString("Ann"));
         QCOMPARE(label_of(first), QString("Ann"));
         QCOMPARE(record_of(page, first).value("pause_on_best").toBool(), true);
-        QCOMPARE(page->form_name(), QString("Shooter 2"));
+        QCOMPARE(page->model()->form().value("name").toString(), QString("Shooter 2"));
         QVERIFY(!pause->button_pressed());
         page->_on_shooter_button_up(first);
-        QCOMPARE(page->form_name(), QString("Ann"));
+        QCOMPARE(page->model()->form().value("name").toString(), QString("Ann"));
         QVERIFY(pause->button_pressed());
     }
 
@@ -447,7 +447,7 @@ private slots:
         open(module_record(), {shooter(ID_A, "Ann"), shooter(ID_B, "Bob")});
         choose("Ann");
         choose("Bob");
-        QCOMPARE(page->selected_id(), listed_named(page, "Bob"));
+        QCOMPARE(page->model()->selected_id(), listed_named(page, "Bob"));
         for (const QVariant& c : calls) {
             QVariantList args = c.toList();
             const QString method = args.takeFirst().toString();
@@ -457,15 +457,15 @@ private slots:
             QVERIFY2(from_peer(method, args), qPrintable(method));
         }
         QCOMPARE(names_of(page), names);
-        QCOMPARE(label_of(page->selected_id()), selected);
-        QCOMPARE(page->form_name(), selected);
-        QCOMPARE(page->form_vitals(), form_vitals);
+        QCOMPARE(label_of(page->model()->selected_id()), selected);
+        QCOMPARE(page->model()->form().value("name").toString(), selected);
+        QCOMPARE(page->model()->form().value("vitals").toInt(), form_vitals);
         for (const auto& [id, want] : {std::pair{ID_A, ann}, std::pair{ID_B, bob}}) {
             const QVariantMap record = record_of(page, id);
             for (auto it = want.begin(); it != want.end(); ++it) QCOMPARE(record.value(it.key()), it.value());
         }
         // Whatever id a peer sent, every listed shooter has a version 4 UUID of its own, which names its button.
-        const QStringList ids = page->shooters()->ids();
+        const QStringList ids = page->model()->shooters()->ids();
         QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
         for (const QString& id : ids) {
             QVERIFY2(SetupShooterRecords::is_uuid_v4(id), qPrintable(id));
@@ -479,7 +479,7 @@ private slots:
         roster()->shooters = {shooter(ID_A, "Ann"), QVariant(42), shooter(ID_B, "Bob")};
         QVERIFY(page->_load_shooters_from_globals());
         QCOMPARE(names_of(page), (QStringList{"Ann", "Bob"}));
-        QCOMPARE(label_of(page->selected_id()), QString("Ann"));
+        QCOMPARE(label_of(page->model()->selected_id()), QString("Ann"));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "TwoInstances.h"
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/ui/components/Confirm.h"
+#include "engine/multiplayer/MultiplayerAPI.h"
 #include "engine/multiplayer/MultiplayerSpawner.h"
 #include <QFile>
 #include <QQuickWindow>
@@ -59,7 +60,7 @@ class TestMatchSetupRemote : public QObject {
         MatchSetupPage* late = nullptr;
         const bool joined = two.run_until([&] {
             late = copy(two, sim, 1);
-            return late && late->shooter_count() == 2 && (!ready || ready(late));
+            return late && late->model()->shooter_count() == 2 && (!ready || ready(late));
         });
         return joined ? late : nullptr;
     }
@@ -85,10 +86,10 @@ private slots:
         QVERIFY(two.run_until([&] { return sim->is_picker_open(); }));
         QVERIFY(remote->is_picker_open());
         remote->_on_shooter_select_add_new_button_up();
-        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1 && !remote->selected_id().isEmpty(); }));
+        QVERIFY(two.run_until([&] { return remote->model()->shooter_count() == 1 && !remote->model()->selected_id().isEmpty(); }));
         QCOMPARE(names_of(sim), QStringList{"Shooter 1"});
-        QCOMPARE(remote->selected_id(), sim->selected_id());
-        QCOMPARE(button_of(remote, remote->selected_id())->get_path(), button_of(sim, sim->selected_id())->get_path());
+        QCOMPARE(remote->model()->selected_id(), sim->model()->selected_id());
+        QCOMPARE(button_of(remote, remote->model()->selected_id())->get_path(), button_of(sim, sim->model()->selected_id())->get_path());
         QVERIFY(!sim->is_picker_open());
         QVERIFY(visible(sim, "ShooterSettings/ShooterProfile") && visible(remote, "ShooterSettings/ShooterProfile"));
         QVERIFY(visible(remote, "ShooterSettings/ShooterProfile/SaveShooter"));
@@ -98,16 +99,16 @@ private slots:
         QVERIFY(sim_field->hasActiveFocus());
         type(remote, "R");
         type(remote, "Ro");
-        QVERIFY(two.run_until([&] { return button_of(sim, sim->selected_id())->label_text() == "Ro"; }));
-        QCOMPARE(button_of(remote, remote->selected_id())->label_text(), QString("Ro"));
+        QVERIFY(two.run_until([&] { return button_of(sim, sim->model()->selected_id())->label_text() == "Ro"; }));
+        QCOMPARE(button_of(remote, remote->model()->selected_id())->label_text(), QString("Ro"));
         QCOMPARE(sim_field->property("text").toString(), QString("Ro"));
         QCOMPARE(sim_field->property("cursorPosition").toInt(), 2);
 
         // Cleared and left on the remote: "Shooter" everywhere.
         type(remote, "");
         QMetaObject::invokeMethod(name_field(remote), "activeFocusChanged", Q_ARG(bool, false));
-        QVERIFY(two.run_until([&] { return button_of(sim, sim->selected_id())->label_text() == "Shooter"; }));
-        QCOMPARE(button_of(remote, remote->selected_id())->label_text(), QString("Shooter"));
+        QVERIFY(two.run_until([&] { return button_of(sim, sim->model()->selected_id())->label_text() == "Shooter"; }));
+        QCOMPARE(button_of(remote, remote->model()->selected_id())->label_text(), QString("Shooter"));
         QCOMPARE(name_field(remote)->property("text").toString(), QString("Shooter"));
         two.sim().tree()->root()->setParentItem(nullptr);
     }
@@ -118,14 +119,14 @@ private slots:
         MatchSetupPage* sim = open(two);
         MatchSetupPage* remote = copy(two, sim);
         remote->_on_add_shooter_button_up();
-        QVERIFY(two.run_until([&] { return remote->picker_shooters()->count() == 1; }));
+        QVERIFY(two.run_until([&] { return remote->model()->picker_shooters()->count() == 1; }));
         remote->_on_shooter_select_button_up(entry_named(remote, "Ann"));
-        QVERIFY(two.run_until([&] { return !remote->selected_id().isEmpty(); }));
+        QVERIFY(two.run_until([&] { return !remote->model()->selected_id().isEmpty(); }));
         QVERIFY(!visible(remote, "ShooterSettings/ShooterProfile/SaveShooter"));
         QQuickItem* vitals = form_control(remote, "Vitals/Text");
         vitals->setProperty("currentIndex", 2);
         QMetaObject::invokeMethod(vitals, "activated", Q_ARG(int, 2));
-        QVERIFY(two.run_until([&] { return sim->form_vitals() == Shooters::NEVER; }));
+        QVERIFY(two.run_until([&] { return sim->model()->form().value("vitals").toInt() == Shooters::NEVER; }));
         QCOMPARE(selected_record(sim).value("vitals").toInt(), int(Shooters::NEVER));
         QCOMPARE(selected_record(remote).value("vitals").toInt(), int(Shooters::NEVER));
         QCOMPARE(form_control(sim, "Vitals/Text")->property("displayText").toString(), QString("Never"));
@@ -142,14 +143,14 @@ private slots:
         const QByteArray before = file.readAll();
         file.close();
         remote->_on_add_shooter_button_up();
-        QVERIFY(two.run_until([&] { return remote->picker_shooters()->count() == 1; }));
+        QVERIFY(two.run_until([&] { return remote->model()->picker_shooters()->count() == 1; }));
         remote->_on_shooter_select_add_new_button_up();
-        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1 && !remote->selected_id().isEmpty(); }));
+        QVERIFY(two.run_until([&] { return remote->model()->shooter_count() == 1 && !remote->model()->selected_id().isEmpty(); }));
         remote->_on_delete_button_up();
         QVERIFY(two.run_until([&] { return remote->get<Confirm>("ConfirmDeleteShooter"); }));
         QVERIFY(sim->get<Confirm>("ConfirmDeleteShooter"));
         remote->get<Confirm>("ConfirmDeleteShooter")->_on_ok_button_up();
-        QVERIFY(two.run_until([&] { return sim->shooter_count() == 0 && remote->shooter_count() == 0; }));
+        QVERIFY(two.run_until([&] { return sim->model()->shooter_count() == 0 && remote->model()->shooter_count() == 0; }));
         two.run(0.2);   // the despawn reaches the remote
         QVERIFY(remote->shooters_spawner()->spawned_nodes().isEmpty());
         for (QQuickItem* c : remote->get_node_or_null(MatchSetupPage::SHOOTER_LIST_PATH)->childItems()) QVERIFY(!qobject_cast<IconButton*>(c));
@@ -162,19 +163,19 @@ private slots:
         TwoInstances two(2);
         MatchSetupPage* sim = open_with_two_new_shooters(two);
         QVERIFY(sim);
-        const QString first = sim->shooters()->ids().value(0);
+        const QString first = sim->model()->shooters()->ids().value(0);
         sim->_on_shooter_button_up(first);
         type(sim, "Archer One");
-        sim->_rpc_set_match_setting("max_time", 30);
+        sim->model()->set_value("max_time", 30);
         two.run(0.1);
-        MatchSetupPage* late = join_late(two, sim, [&](MatchSetupPage* p) { return p->selected_id() == first; });
+        MatchSetupPage* late = join_late(two, sim, [&](MatchSetupPage* p) { return p->model()->selected_id() == first; });
         QVERIFY(late);
         QCOMPARE(names_of(late), (QStringList{"Archer One", "Shooter 2"}));
         QCOMPARE(name_field(late)->property("text").toString(), QString("Archer One"));
         QVERIFY(button_of(late, first)->disabled());
-        QCOMPARE(late->module_title(), QString("Meadow Range"));
-        QCOMPARE(late->max_arrows_limit(), 3);
-        QCOMPARE(late->max_time_value(), 30);
+        QCOMPARE(late->model()->module_title(), QString("Meadow Range"));
+        QCOMPARE(late->model()->max_arrows_limit(), 3);
+        QCOMPARE(late->model()->value("max_time"), 30);
         QVERIFY(two.run_until([&] { return late->get<ModulePicture>("Panel/Image")->has_texture(); }));
         // The remote that was there all along agrees.
         QCOMPARE(names_of(copy(two, sim, 0)), (QStringList{"Archer One", "Shooter 2"}));
@@ -189,7 +190,7 @@ private slots:
         MatchSetupPage* late = join_late(two, sim);
         QVERIFY(late);
         late->_on_shooter_select_add_new_button_up();
-        QVERIFY(two.run_until([&] { return late->shooter_count() == 3 && copy(two, sim, 0)->shooter_count() == 3; }));
+        QVERIFY(two.run_until([&] { return late->model()->shooter_count() == 3 && copy(two, sim, 0)->model()->shooter_count() == 3; }));
         const QStringList expected{"Shooter 1", "Shooter 2", "Shooter 3"};
         QCOMPARE(names_of(sim), expected);
         QCOMPARE(names_of(late), expected);
@@ -208,9 +209,9 @@ private slots:
         MatchSetupPage* sim = open(two);
         MatchSetupPage* remote = copy(two, sim);
         remote->_rpc_open_shooter_select();
-        QVERIFY(two.run_until([&] { return remote->picker_shooters()->count() == 1; }));
+        QVERIFY(two.run_until([&] { return remote->model()->picker_shooters()->count() == 1; }));
         remote->_on_shooter_select_button_up(entry_named(remote, "Ann"));
-        QVERIFY(two.run_until([&] { return remote->shooter_count() == 1; }));
+        QVERIFY(two.run_until([&] { return remote->model()->shooter_count() == 1; }));
         const char* signal = done ? SIGNAL(request_start()) : SIGNAL(request_back());
         QSignalSpy sim_spy(sim, signal), remote_spy(remote, signal);
         QVariantList sim_match, remote_match;
@@ -236,12 +237,14 @@ private slots:
         // A record the remote's roster has and the simulator's does not.
         two.remote().main()->Shooters->shooters.append(shooter(ID_R, "Rogue"));
         remote->_rpc_open_shooter_select();
-        QVERIFY(two.run_until([&] { return remote->picker_shooters()->count() == 2; }));
+        QVERIFY(two.run_until([&] { return remote->model()->picker_shooters()->count() == 2; }));
         remote->_on_shooter_select_button_up(entry_named(remote, "Rogue"));
+        // A whole state is the simulator's to give: from a remote it is dropped.
+        const QVariantMap hacked{{"shooters", QVariantList{QVariantMap{{"record", shooter(ID_A, "Hacked")}, {"label", "Hacked"}}}}, {"selected", ID_A}};
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("may only be called by the authority"));
-        remote->rpc_id(1, "_rpc_apply_shooter_button_state", {QVariant(QVariantList{QVariantMap{{"id", ID_A}, {"name", "Hacked"}, {"selected", true}}})});
+        QVERIFY(!two.sim().tree()->multiplayer()->deliver_rpc(two.remote_id(0), sim->get_path(), "_rpc_apply_shooter_button_state", {hacked}));
         remote->rpc(QStringLiteral("_rpc_select_shooter_option"), {ID_A});   // sent after: arrives after
-        QVERIFY(two.run_until([&] { return sim->shooter_count() == 1 && remote->shooter_count() == 1; }));
+        QVERIFY(two.run_until([&] { return sim->model()->shooter_count() == 1 && remote->model()->shooter_count() == 1; }));
         QCOMPARE(names_of(sim), QStringList{"Ann"});
         QCOMPARE(names_of(remote), QStringList{"Ann"});
     }

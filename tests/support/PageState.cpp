@@ -59,14 +59,22 @@ QMap<QString, QString> PageState::of(QQuickItem* page, const QStringList& left_o
     return out;
 }
 
-// The live page under Main (a remote that joined late holds the authority's
-// copy, which its own page changes never named current).
+// The live page under Main, or under the controller that Main shows (a
+// remote that joined late holds the authority's copy, which its own page
+// changes never named current).
 QMap<QString, QString> PageState::of(TestInstance& t, const QStringList& left_out) {
     QQuickItem* page = nullptr;
+    const auto live = [](QQuickItem* c, const char* folder) {
+        auto* n = qobject_cast<Node*>(c);
+        return n && !n->is_queued_for_deletion() && n->scene_file_path().startsWith(QLatin1String(folder)) ? n : nullptr;
+    };
     if (t.main())
-        for (QQuickItem* c : t.main()->childItems())
-            if (auto* n = qobject_cast<Node*>(c); n && !n->is_queued_for_deletion() && n->scene_file_path().startsWith(QLatin1String("app/ui/pages/")))
-                page = n;
+        for (QQuickItem* c : t.main()->childItems()) {
+            if (Node* n = live(c, "app/ui/pages/")) page = n;
+            else if (live(c, "app/controllers/"))
+                for (QQuickItem* inner : c->childItems())
+                    if (Node* p = live(inner, "app/ui/pages/")) page = p;
+        }
     return of(page, left_out);
 }
 

@@ -57,7 +57,7 @@ private slots:
         }
         page->_on_shooter_select_add_new_button_up();
         t->frames(2);
-        page->_rpc_set_match_setting("max_time", 30);
+        page->model()->set_value("max_time", 30);
         grab("page_three_shooters");
         for (const char* path : {"Panel/Image", "Panel/Menu/AddShooter", "ShooterSettings/ShooterProfile/Name/Text",
                                  "ShooterSettings/ShooterProfile/SaveShooter/Text", "MatchSettings/Maxtime", "Buttons/DoneButton"})

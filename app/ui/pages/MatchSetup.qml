@@ -27,30 +27,53 @@ MatchSetupPage {
         font.pixelSize: Theme.font_body
     }
 
+    // A match setting's caption and hint, as the model defines the field.
     component MatchInput: Column {
-        property alias title: caption.text
-        property alias hint: note.text
+        id: caption
+        required property string key
+        readonly property var definition: root.model.definition(key)
         spacing: 10
         width: 330
-        Label { id: caption; color: Theme.text_soft; font.pixelSize: 30 }
-        Label { id: note; color: Theme.text_dim; font.pixelSize: 22 }
+        Label { text: caption.definition.label; color: Theme.text_soft; font.pixelSize: Theme.font_caption }
+        Label { text: caption.definition.hint; color: Theme.text_dim; font.pixelSize: Theme.font_small }
+    }
+
+    // A match setting's number input: the model's value within the field's
+    // range; the user's changes go to the page.
+    component MatchNumber: C.NumberInput {
+        id: number
+        required property string key
+        readonly property var definition: root.model.definition(key)
+        property NumberField field: null
+        Component.onCompleted: {
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].objectName === "Text") field = children[i] as NumberField
+            if (field) field.update_on_text_changed = true
+        }
+        Binding { target: number.field; when: number.field !== null; property: "min_value"; value: number.definition.min_value }
+        Binding {
+            target: number.field
+            when: number.field !== null
+            property: "max_value"
+            value: number.key === "max_arrows" ? root.model.max_arrows_limit : number.definition.max_value
+        }
+        Binding { target: number.field; when: number.field !== null; property: "step"; value: number.definition.step }
+        Binding { target: number.field; when: number.field !== null; property: "value"; value: root.model.values[number.key] }
+        Connections {
+            target: number.field
+            function onValue_changed(value: real) { root._on_match_value_edited(number.key, value) }
+        }
+    }
+
+    // The shooter form's record and a field's definition, as the model gives them.
+    readonly property var form: root.model.form
+    function definition(key: string): var {
+        return root.model.definition(key)
     }
 
     // The row of a table of {label, value} that holds `value` (-1 for none).
     function option_row(options, value) {
         return options.findIndex(o => o.value === value)
-    }
-
-    // The number field "Text" of a NumberInput takes its range here.
-    function set_range(input, min, max, step, value) {
-        for (let i = 0; i < input.children.length; ++i) {
-            const f = input.children[i]
-            if (f.objectName !== "Text") continue
-            f.min_value = min
-            f.max_value = max
-            f.step = step
-            f.value = value
-        }
     }
 
     MultiplayerSpawner {
@@ -101,7 +124,7 @@ MatchSetupPage {
             id: title
             objectName: "Label"
             anchors { left: parent.left; right: parent.right; top: picture.bottom; topMargin: 24 }
-            text: root.module_title
+            text: root.model.module_title
             color: Theme.text
             font.pixelSize: Theme.font_module_title
             font.bold: true
@@ -134,7 +157,7 @@ MatchSetupPage {
 
                     // Each button is named by its shooter's id, so its path is the same on every peer.
                     Repeater {
-                        model: root.shooters
+                        model: root.model.shooters
                         onItemAdded: (index, item) => root._on_shooter_button_added(item)
                         C.IconButton {
                             required property string shooter_id
@@ -165,7 +188,7 @@ MatchSetupPage {
                 objectName: "LeftScrollBar"
                 orientation: Qt.Vertical
                 policy: ScrollBar.AlwaysOn
-                opacity: root.scroll_bar_shown ? 1 : 0
+                opacity: root.model.scroll_bar_shown ? 1 : 0
                 size: scrollLink.size
                 position: scrollLink.position
                 onPositionChanged: scrollLink.bar_moved(position)
@@ -215,23 +238,23 @@ MatchSetupPage {
         }
 
         // The inputs are the card's own children: the page finds them as "MatchSettings/<name>".
-        MatchInput { id: arrowsCaption; x: 44; y: 76; title: "Arrows per round"; hint: "Each shooter, each round" }
-        C.NumberInput {
+        MatchInput { id: arrowsCaption; x: 44; y: 76; key: "arrows_per_round" }
+        MatchNumber {
             objectName: "ArrowCount"
+            key: "arrows_per_round"
             anchors { left: arrowsCaption.left; top: arrowsCaption.bottom; topMargin: 14 }
-            Component.onCompleted: root.set_range(this, 1, 20, 1, 5)
         }
-        MatchInput { id: maxCaption; x: 418; y: 76; title: "Arrows in the match"; hint: "0 plays every scene" }
-        C.NumberInput {
+        MatchInput { id: maxCaption; x: 418; y: 76; key: "max_arrows" }
+        MatchNumber {
             objectName: "MaxArrows"
+            key: "max_arrows"
             anchors { left: maxCaption.left; top: maxCaption.bottom; topMargin: 14 }
-            Component.onCompleted: root.set_range(this, 0, 100, 1, 0)
         }
-        MatchInput { id: timeCaption; x: 792; y: 76; title: "Time limit (minutes)"; hint: "0 means no limit" }
-        C.NumberInput {
+        MatchInput { id: timeCaption; x: 792; y: 76; key: "max_time" }
+        MatchNumber {
             objectName: "Maxtime"
+            key: "max_time"
             anchors { left: timeCaption.left; top: timeCaption.bottom; topMargin: 14 }
-            Component.onCompleted: root.set_range(this, 0, 180, 5, 0)
         }
     }
 
@@ -249,7 +272,7 @@ MatchSetupPage {
 
         Label {
             objectName: "NoShootersLabel"
-            visible: root.no_shooters_visible
+            visible: root.model.no_shooters_visible
             anchors.centerIn: parent
             width: 820
             horizontalAlignment: Text.AlignHCenter
@@ -264,11 +287,14 @@ MatchSetupPage {
             objectName: "ShooterProfile"
             anchors.fill: parent
             anchors.margins: 40
-            visible: root.form_visible
+            visible: root.model.form_visible
 
             Connections {
+                target: root.model
+                function onCaret_requested(key: string, column: int) { if (nameField.activeFocus) nameField.cursorPosition = column }
+            }
+            Connections {
                 target: root
-                function onName_caret_requested(column) { nameField.cursorPosition = column }
                 function onName_focus_requested() {
                     nameField.forceActiveFocus()
                     nameField.selectAll()
@@ -285,16 +311,16 @@ MatchSetupPage {
                 objectName: "Name"
                 anchors { left: parent.left; top: formTitle.bottom; topMargin: 20 }
                 spacing: 20
-                FieldLabel { text: "Name" }
+                FieldLabel { text: root.definition("name").label }
                 TextField {
                     id: nameField
                     objectName: "Text"
-                    text: root.form_name
+                    text: root.form.name
                     onTextEdited: root._on_text_text_changed(text, cursorPosition)
                     onActiveFocusChanged: root._on_name_focus_changed(activeFocus)
                     width: 700
                     height: 72
-                    maximumLength: 64
+                    maximumLength: root.definition("name").max_value
                     leftPadding: 24
                     color: Theme.text
                     font.pixelSize: Theme.font_button
@@ -315,13 +341,13 @@ MatchSetupPage {
                 objectName: "Vitals"
                 anchors { left: parent.left; top: nameRow.bottom; topMargin: 12 }
                 spacing: 20
-                FieldLabel { text: "Show target zones" }
+                FieldLabel { text: root.definition("vitals").label }
                 C.OptionBox {
                     objectName: "Text"
-                    model: root.vitals_options
+                    model: root.definition("vitals").options
                     textRole: "label"
                     valueRole: "value"
-                    currentIndex: root.option_row(root.vitals_options, root.form_vitals)
+                    currentIndex: root.option_row(model, root.form.vitals)
                     onActivated: index => root._on_vitals_item_selected(index)
                 }
             }
@@ -330,13 +356,13 @@ MatchSetupPage {
                 objectName: "Zoom"
                 anchors { left: parent.left; top: vitalsRow.bottom; topMargin: 12 }
                 spacing: 20
-                FieldLabel { text: "Zoom" }
+                FieldLabel { text: root.definition("zoom").label }
                 C.OptionBox {
                     objectName: "Text"
-                    model: root.zoom_options
+                    model: root.definition("zoom").options
                     textRole: "label"
                     valueRole: "value"
-                    currentIndex: root.option_row(root.zoom_options, root.form_zoom)
+                    currentIndex: root.option_row(model, root.form.zoom)
                     onActivated: index => root._on_zoom_item_selected(index)
                 }
             }
@@ -345,24 +371,24 @@ MatchSetupPage {
                 objectName: "PauseBestShot"
                 anchors { left: parent.left; top: zoomRow.bottom; topMargin: 12 }
                 spacing: 20
-                FieldLabel { text: "Pause at best shot" }
+                FieldLabel { text: root.definition("pause_on_best").label }
                 C.OnOffToggle {
                     objectName: "Text"
                     anchors.verticalCenter: parent.verticalCenter
-                    button_pressed: root.form_pause_on_best
+                    button_pressed: root.form.pause_on_best
                     onToggled: on => root._on_pause_best_toggled(on)
                 }
             }
             Row {
                 objectName: "SaveShooter"
                 anchors { left: parent.left; top: pauseRow.bottom; topMargin: 12 }
-                visible: root.form_is_new
+                visible: root.form.is_new
                 spacing: 20
-                FieldLabel { text: "Save to roster" }
+                FieldLabel { text: root.definition("save_shooter").label }
                 C.OnOffToggle {
                     objectName: "Text"
                     anchors.verticalCenter: parent.verticalCenter
-                    button_pressed: root.form_save_shooter
+                    button_pressed: root.form.save_shooter
                     onToggled: on => root._on_save_shooter_toggled(on)
                 }
             }
@@ -432,7 +458,7 @@ MatchSetupPage {
                         spacing: 22
 
                         Repeater {
-                            model: root.picker_shooters
+                            model: root.model.picker_shooters
                             onItemAdded: (index, item) => root._on_shooter_button_added(item)
                             C.IconButton {
                                 required property string shooter_id
@@ -495,9 +521,5 @@ MatchSetupPage {
     ConfirmSpawner {
         objectName: "ConfirmSpawner"
         use_name: true
-    }
-
-    MultiplayerSynchronizer {
-        objectName: "MultiplayerSynchronizer"
     }
 }

@@ -1,21 +1,15 @@
 #include "app/ui/pages/SettingsModel.h"
 #include "app/settings/NetworkSettingsCheck.h"
 #include "app/ui/components/NumberField.h"
+#include "app/ui/mirrors/PeerValue.h"
 #include <QDebug>
 #include <cmath>
 
+using PeerValue::is_integer;
+using PeerValue::is_number;
+using PeerValue::is_real;
+
 namespace {
-bool is_integer(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return true;
-    default: return false;
-    }
-}
-bool is_real(const QVariant& v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
-bool is_number(const QVariant& v) { return is_integer(v) || (is_real(v) && std::isfinite(v.toDouble())); }
 void warn_dropped(const QString& why, const QString& key) {
     qWarning().noquote() << QString::fromLatin1(SettingsModel::DROPPED_TEXT).arg(why, key);
 }
