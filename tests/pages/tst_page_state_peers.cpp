@@ -1,4 +1,4 @@
-// What the simulator and a remote show of the settings and account pages
+// What the simulator and a remote show of the settings, account and collections pages
 // after both have settled: with the remote there from the start, joining
 // after the simulator changed the page, reconnecting, and while its copy of
 // the page is still fading in.
@@ -10,6 +10,11 @@
 #include "app/globals/Flags.h"
 #include "app/ui/components/WifiSetup.h"
 #include "app/ui/pages/SettingsPage.h"
+#include "app/Main.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Modules.h"
+#include "app/ui/components/SceneThumbnail.h"
+#include "app/ui/pages/CollectionsPage.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QtTest>
 
@@ -64,6 +69,33 @@ PageCase account_case(bool change) {
             }};
 }
 
+// The collections editor mid-edit: the first scene of two modules ticked, a
+// name, two lines of description and the favourite mark, ending on the Info
+// panel or on the Preview row; or only the mark, with nothing ticked.
+PageCase collections_case(const QString& variant) {
+    return {ScenePaths::COLLECTIONS, {},
+            [](TwoInstances& two) {
+                engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::COLLECTIONS), false));
+            },
+            [variant](Node* n) {
+                auto* page = qobject_cast<CollectionsPage*>(n);
+                const QMap<QString, QVariantMap>& modules = main_of(page)->Modules->modules;
+                if (variant != "collections, nothing ticked")
+                    for (const QString& module : CollectionsPage::row_module_keys(modules).mid(0, 2)) {
+                        const QVariantList scenes = modules.value(module).value("scenes").toList();
+                        const QList<SceneThumbnail*> cards =
+                            scenes.isEmpty() ? QList<SceneThumbnail*>() : page->scene_cards(SceneSelection::scene_key(module, scenes.first().toMap()));
+                        QVERIFY(!cards.isEmpty());
+                        cards.first()->_on_select_button_up();
+                    }
+                page->_on_name_edited("Morning Round", 7);
+                page->_on_description_edited("Deer first,\nthen boar", 14);
+                page->_on_favorite_toggled(true);
+                if (variant == "collections, preview") page->_on_preview_button_up();
+                else page->_on_info_button_up();
+            }};
+}
+
 }   // namespace
 
 class TestPageStatePeers : public QObject {
@@ -81,6 +113,9 @@ private slots:
             QTest::addRow("account, online, %s", when) << "account" << true << when;
         }
         QTest::newRow("account, Wi-Fi form, joins") << "account" << false << "joins after the change";
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
+                QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 
     void alike() {
@@ -90,7 +125,9 @@ private slots:
         FakeNmcli nmcli;
         nmcli.answer_scan("Home:70:WPA2\n", 0);
         TwoInstances two;
-        const PageCase c = page == "settings" ? settings_case() : account_case(change);
+        const PageCase c = page == "settings"              ? settings_case()
+                           : page.startsWith("collections") ? collections_case(page)
+                                                            : account_case(change);
         QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::ACCOUNT; }, 10.0));
         two.run(1.0);
         if (when != "joins after the change") QVERIFY(two.connect_remote());
