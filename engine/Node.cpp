@@ -167,6 +167,7 @@ void Node::peer_table(std::initializer_list<PeerRpc> lines) {
         c.call_local = l.call_local;
         c.checked_locally = true;
         c.to_authority = l.from == PeerRole::ToSimulator;
+        c.reliable = l.reliable;
         if (l.target) {
             c.target = l.target;
             c.command = l.command ? QByteArray(l.command) : QByteArray(l.wire);

@@ -9,6 +9,7 @@
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/SceneThumbnail.h"
 #include "app/ui/components/Scroll_Container.h"
+#include "app/ui/mirrors/ScrollMirror.h"
 #include "app/ui/pages/CollectionsPage.h"
 #include "engine/SceneTree.h"
 

@@ -32,7 +32,7 @@ void tick(CollectionsPage* page, const QString& key, int i = 0) {
 
 // Done until the Info panel shows.
 void to_info(TestInstance& t, CollectionsPage* page) {
-    while (page->panel() != QLatin1String(CollectionsPage::INFO)) page->_on_done_button_up();
+    while (page->model()->panel() != QLatin1String(CollectionsModel::INFO)) page->_on_done_button_up();
     t.run(0.5);
 }
 
@@ -82,8 +82,8 @@ private slots:
             }
             f.t.run(0.05);
         }
-        QCOMPARE(page->selection().order(), order);
-        QCOMPARE(page->preview_label(), QStringLiteral("%1 Selected Scenes").arg(order.size()));
+        QCOMPARE(page->model()->selection().order(), order);
+        QCOMPARE(page->model()->preview_label(), QStringLiteral("%1 Selected Scenes").arg(order.size()));
         QStringList previewed;
         for (SceneThumbnail* c : page->preview_cards()) {
             previewed << c->scene_key;
@@ -94,7 +94,7 @@ private slots:
         for (const QString& key : keys)
             for (SceneThumbnail* c : page->scene_cards(key)) QCOMPARE(c->checked(), order.contains(key));
         // The ticked card is the origin; the cards' names are their keys made plain.
-        if (order.contains(A)) QCOMPARE(page->selection().entry(A)->origin_path, card(page, A)->get_path());
+        if (order.contains(A)) QCOMPARE(page->model()->selection().entry(A)->origin_path, card(page, A)->get_path());
         if (order.contains(A)) QCOMPARE(card(page, A)->name(), QStringLiteral("vid_a_a_1_json"));
     }
 
@@ -106,7 +106,7 @@ private slots:
         card(page, B)->_on_checked_toggled(true);   // the toggle springs back
         QVERIFY(!card(page, B)->checked());
         f.t.main()->Flags->scrolling = false;
-        QVERIFY(page->selection().order().isEmpty());
+        QVERIFY(page->model()->selection().order().isEmpty());
     }
 
     void scene_rows() {
@@ -150,60 +150,60 @@ private slots:
                                                                   scene("lost.json", "Lost", "", "")}}});
         f.mods()->set_favorite(UUID1, true);
         CollectionsPage* page = open(f.t, UUID1);
-        QVERIFY(page->is_edit_mode());
+        QVERIFY(page->model()->is_edit_mode());
         QVERIFY(f.t.main()->Flags->collection_edit_key.isEmpty());
-        QCOMPARE(page->title_text(), QStringLiteral("Edit Collection"));
-        QCOMPARE(page->collection_name(), QStringLiteral("Mine"));
-        QCOMPARE(page->collection_description(), QStringLiteral("Old words"));
-        QVERIFY(page->favorite());
+        QCOMPARE(page->model()->title_text(), QStringLiteral("Edit Collection"));
+        QCOMPARE(page->model()->collection_name(), QStringLiteral("Mine"));
+        QCOMPARE(page->model()->collection_description(), QStringLiteral("Old words"));
+        QVERIFY(page->model()->favorite());
         // vid_a is found first although the collection's key sorts before it.
         // A scene no module holds is found, at the latest, in the edited collection itself.
-        QCOMPARE(page->selection().order(), (QStringList{B, UUID0 + "|gone/x.json", N, UUID1 + "|lost.json"}));
-        QCOMPARE(page->selection().entry(B)->media_type, QStringLiteral("video"));
-        QCOMPARE(page->selection().entry(UUID0 + "|gone/x.json")->media_type, QStringLiteral("collection"));
-        QCOMPARE(page->selection().entry(UUID1 + "|lost.json")->media_type, QStringLiteral("collection"));
-        QCOMPARE(page->selection().entry(B)->origin_path, card(page, B)->get_path());
+        QCOMPARE(page->model()->selection().order(), (QStringList{B, UUID0 + "|gone/x.json", N, UUID1 + "|lost.json"}));
+        QCOMPARE(page->model()->selection().entry(B)->media_type, QStringLiteral("video"));
+        QCOMPARE(page->model()->selection().entry(UUID0 + "|gone/x.json")->media_type, QStringLiteral("collection"));
+        QCOMPARE(page->model()->selection().entry(UUID1 + "|lost.json")->media_type, QStringLiteral("collection"));
+        QCOMPARE(page->model()->selection().entry(B)->origin_path, card(page, B)->get_path());
         QVERIFY(card(page, B)->checked());
         QCOMPARE(page->preview_cards().size(), 4);
         // The stored pictures stay while their scenes are ticked.
-        QCOMPARE(page->chosen_pictures(), (CollectionPictures::Choice{"c2", "t5"}));
+        QCOMPARE(page->model()->chosen_pictures(), (CollectionPictures::Choice{"c2", "t5"}));
     }
 
     void a_deleted_edit_key_gives_a_new_collection() {
         Fixture f;
         CollectionsPage* page = open(f.t, UUID1);
-        QVERIFY(!page->is_edit_mode());
+        QVERIFY(!page->model()->is_edit_mode());
         QVERIFY(f.t.main()->Flags->collection_edit_key.isEmpty());
-        QCOMPARE(page->title_text(), QStringLiteral("New Collection"));
-        QVERIFY(page->selection().order().isEmpty());
-        QVERIFY(page->collection_name().isEmpty());
+        QCOMPARE(page->model()->title_text(), QStringLiteral("New Collection"));
+        QVERIFY(page->model()->selection().order().isEmpty());
+        QVERIFY(page->model()->collection_name().isEmpty());
     }
 
     void done_steps_with_an_empty_selection() {
         Fixture f;
         CollectionsPage* page = open(f.t);
-        QCOMPARE(page->panel(), QStringLiteral("Scenes"));
-        QCOMPARE(page->done_text(), QStringLiteral("Review"));
+        QCOMPARE(page->model()->panel(), QStringLiteral("Scenes"));
+        QCOMPARE(page->model()->done_text(), QStringLiteral("Review"));
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(page->panel(), QStringLiteral("Preview"));
-        QCOMPARE(page->done_text(), QStringLiteral("Info"));
+        QCOMPARE(page->model()->panel(), QStringLiteral("Preview"));
+        QCOMPARE(page->model()->done_text(), QStringLiteral("Info"));
         QVERIFY(page->get_node_or_null("Preview")->isVisible());
         QVERIFY(!page->get_node_or_null("Scenes")->isVisible());
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(page->done_text(), QStringLiteral("Save"));
+        QCOMPARE(page->model()->done_text(), QStringLiteral("Save"));
         QVERIFY(page->get_node_or_null("Info")->isVisible());
         page->_on_done_button_up();
         f.t.run(0.5);
-        QCOMPARE(f.t.alerts(), QStringList{CollectionsPage::SELECT_SCENE_TEXT});
+        QCOMPARE(f.t.alerts(), QStringList{CollectionsModel::SELECT_SCENE_TEXT});
         QCOMPARE(page_of(f.t), page);
-        QCOMPARE(page->panel(), QStringLiteral("Info"));
+        QCOMPARE(page->model()->panel(), QStringLiteral("Info"));
         // The menu goes anywhere; a second swap before the first ends leaves one panel.
         page->_on_scenes_button_up();
         page->_on_preview_button_up();
         f.t.run(0.6);
-        QCOMPARE(page->panel(), QStringLiteral("Preview"));
+        QCOMPARE(page->model()->panel(), QStringLiteral("Preview"));
         QVERIFY(page->get_node_or_null("Preview")->isVisible());
         QVERIFY(!page->get_node_or_null("Scenes")->isVisible() && !page->get_node_or_null("Info")->isVisible());
     }
@@ -213,10 +213,10 @@ private slots:
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("alert");
-        QTest::newRow("nothing ticked") << QString() << QStringList{} << "Name" << CollectionsPage::SELECT_SCENE_TEXT;
-        QTest::newRow("only empty scene data") << "empty" << QStringList{} << "Name" << CollectionsPage::SELECT_SCENE_TEXT;
-        QTest::newRow("no name") << QString() << QStringList{A} << "" << CollectionsPage::ENTER_TITLE_TEXT;
-        QTest::newRow("a name of spaces") << QString() << QStringList{A} << "   \t" << CollectionsPage::ENTER_TITLE_TEXT;
+        QTest::newRow("nothing ticked") << QString() << QStringList{} << "Name" << CollectionsModel::SELECT_SCENE_TEXT;
+        QTest::newRow("only empty scene data") << "empty" << QStringList{} << "Name" << CollectionsModel::SELECT_SCENE_TEXT;
+        QTest::newRow("no name") << QString() << QStringList{A} << "" << CollectionsModel::ENTER_TITLE_TEXT;
+        QTest::newRow("a name of spaces") << QString() << QStringList{A} << "   \t" << CollectionsModel::ENTER_TITLE_TEXT;
     }
     void checks_before_saving() {
         QFETCH(QString, edit_scenes);
@@ -233,7 +233,7 @@ private slots:
         f.t.run(0.5);
         QCOMPARE(f.t.alerts(), QStringList{alert});
         QCOMPARE(page_of(f.t), page);
-        QCOMPARE(page->panel(), QStringLiteral("Info"));
+        QCOMPARE(page->model()->panel(), QStringLiteral("Info"));
         QCOMPARE(collection_keys(f.mods()), edit_scenes.isEmpty() ? QStringList() : QStringList{UUID1});
     }
 
@@ -246,7 +246,7 @@ private slots:
         page->_on_description_edited(" Two\nlines ", 3);
         page->_on_favorite_toggled(true);
         to_info(f.t, page);
-        const CollectionPictures::Choice pictures = page->chosen_pictures();
+        const CollectionPictures::Choice pictures = page->model()->chosen_pictures();
         QVERIFY(QStringList({"c1", "c2"}).contains(pictures.cover));
         QVERIFY(QStringList({"t1", "t2"}).contains(pictures.thumbnail));
         page->_on_done_button_up();
@@ -277,11 +277,11 @@ private slots:
         Fixture f;
         CollectionsPage* page = open(f.t);
         tick(page, T);   // a thumbnail, no cover
-        QCOMPARE(page->chosen_pictures(), CollectionPictures::Choice{});
+        QCOMPARE(page->model()->chosen_pictures(), CollectionPictures::Choice{});
         page->_on_name_edited("Thumbs only", 0);
         to_info(f.t, page);
         page->_on_shuffle_cover_button_up();
-        QCOMPARE(page->chosen_pictures(), CollectionPictures::Choice{});
+        QCOMPARE(page->model()->chosen_pictures(), CollectionPictures::Choice{});
         page->_on_done_button_up();
         f.t.run(0.1);
         const QString key = collection_keys(f.mods()).value(0);
@@ -298,8 +298,8 @@ private slots:
         QVERIFY(f.t.run_until([&] { return home_of_page(f.t); }));
         const QString key = collection_keys(f.mods()).value(0);
         page = open(f.t, key);
-        QVERIFY(page && page->is_edit_mode());
-        QCOMPARE(page->collection_name(), QStringLiteral("First"));
+        QVERIFY(page && page->model()->is_edit_mode());
+        QCOMPARE(page->model()->collection_name(), QStringLiteral("First"));
         tick(page, B);
         page->_on_name_edited("Second", 0);
         page->_on_favorite_toggled(false);
@@ -361,13 +361,13 @@ private slots:
         Fixture f;
         CollectionsPage* page = open(f.t);
         for (const QString& k : {A, B, C}) tick(page, k);
-        const QString start = page->chosen_pictures().cover;
-        const QString thumbnail = page->chosen_pictures().thumbnail;
+        const QString start = page->model()->chosen_pictures().cover;
+        const QString thumbnail = page->model()->chosen_pictures().thumbnail;
         const QStringList covers{"c1", "c2", "c3"};
         for (int i = 1; i <= 3; ++i) {
             page->_on_shuffle_cover_button_up();
-            QCOMPARE(page->chosen_pictures().cover, covers.at((covers.indexOf(start) + i) % 3));
-            QCOMPARE(page->chosen_pictures().thumbnail, thumbnail);
+            QCOMPARE(page->model()->chosen_pictures().cover, covers.at((covers.indexOf(start) + i) % 3));
+            QCOMPARE(page->model()->chosen_pictures().thumbnail, thumbnail);
         }
     }
 
@@ -383,7 +383,7 @@ private slots:
         f.t.run(0.5);
         QCOMPARE(f.t.alerts(), QStringList{CollectionsPage::SAVE_FAILED_TEXT});
         QCOMPARE(page_of(f.t), page);
-        QCOMPARE(page->panel(), QStringLiteral("Info"));
+        QCOMPARE(page->model()->panel(), QStringLiteral("Info"));
         QVERIFY(collection_keys(f.mods()).isEmpty());
         QVERIFY(f.t.main()->Flags->last_saved_collection_key.isEmpty());
         // Once the folder is back, the same page saves.

@@ -40,9 +40,9 @@ struct Peers {
     }
     bool same_order(const QStringList& order) {
         return two.run_until([&] {
-            if (sim_page()->selection().order() != order) return false;
+            if (sim_page()->model()->selection().order() != order) return false;
             for (int i = 0; i < two.remote_count(); ++i)
-                if (remote_page(i)->selection().order() != order) return false;
+                if (remote_page(i)->model()->selection().order() != order) return false;
             return true;
         });
     }
@@ -79,32 +79,32 @@ private slots:
         CollectionsPage* rem = p.remote_page();
         card(rem, A)->_on_select_button_up();
         card(sim, B)->_on_select_button_up();
-        QVERIFY(p.two.run_until([&] { return sim->selection().count() == 2 && rem->selection().count() == 2; }));
+        QVERIFY(p.two.run_until([&] { return sim->model()->selection().count() == 2 && rem->model()->selection().count() == 2; }));
         // Both end in the simulator's order, whichever tap came first.
-        QCOMPARE(rem->selection().order(), sim->selection().order());
+        QCOMPARE(rem->model()->selection().order(), sim->model()->selection().order());
         QVERIFY(card(sim, A)->checked() && card(rem, B)->checked());
         // Unticking in the remote's Preview unticks the Scenes card on both.
-        const QString gone = rem->selection().order().first();
+        const QString gone = rem->model()->selection().order().first();
         preview_card(rem, gone)->_on_select_button_up();
         QVERIFY(p.same_order({gone == A ? B : A}));
         QVERIFY(!card(sim, gone)->checked() && !card(rem, gone)->checked());
-        QCOMPARE(sim->preview_label(), QStringLiteral("1 Selected Scenes"));
+        QCOMPARE(sim->model()->preview_label(), QStringLiteral("1 Selected Scenes"));
         card(sim, C)->_on_select_button_up();
         QVERIFY(p.same_order({gone == A ? B : A, C}));
         // The remote never draws: it shows the simulator's pictures.
-        QVERIFY(p.two.run_until([&] { return rem->chosen_pictures() == sim->chosen_pictures(); }));
-        QVERIFY(!sim->chosen_pictures().cover.isEmpty());
+        QVERIFY(p.two.run_until([&] { return rem->model()->chosen_pictures() == sim->model()->chosen_pictures(); }));
+        QVERIFY(!sim->model()->chosen_pictures().cover.isEmpty());
         // Typed on the remote, letter by letter.
         for (const QString& text : {"R", "Ra", "Ran", "  Range "}) rem->_on_name_edited(text, int(text.size()));
         rem->_on_description_edited("Line one\nline two", 12);
         rem->_on_favorite_toggled(true);
-        QVERIFY(p.two.run_until([&] { return sim->collection_name() == "  Range " && sim->favorite(); }));
-        QCOMPARE(sim->collection_description(), QStringLiteral("Line one\nline two"));
+        QVERIFY(p.two.run_until([&] { return sim->model()->collection_name() == "  Range " && sim->model()->favorite(); }));
+        QCOMPARE(sim->model()->collection_description(), QStringLiteral("Line one\nline two"));
         // The panels follow either peer's menu and Done.
         rem->_on_done_button_up();
-        QVERIFY(p.two.run_until([&] { return sim->panel() == "Preview"; }));
+        QVERIFY(p.two.run_until([&] { return sim->model()->panel() == "Preview"; }));
         sim->_on_info_button_up();
-        QVERIFY(p.two.run_until([&] { return rem->panel() == "Info"; }));
+        QVERIFY(p.two.run_until([&] { return rem->model()->panel() == "Info"; }));
         p.two.run(0.5);
         // Done on both peers at once makes one collection.
         rem->_on_done_button_up();
@@ -135,19 +135,19 @@ private slots:
         CollectionsPage* rem = p.remote_page();
         for (const QString& k : {A, B, C}) card(sim, k)->_on_select_button_up();
         QVERIFY(p.same_order({A, B, C}));
-        QVERIFY(p.two.run_until([&] { return rem->chosen_pictures() == sim->chosen_pictures(); }));
-        const CollectionPictures::Choice kept = sim->chosen_pictures();
+        QVERIFY(p.two.run_until([&] { return rem->model()->chosen_pictures() == sim->model()->chosen_pictures(); }));
+        const CollectionPictures::Choice kept = sim->model()->chosen_pictures();
         rem->rpc_id(1, "_rpc_apply_info_state", {QVariantMap{{"favorite", true}, {"thumb1", "/etc/passwd"}, {"thumb2", "t1"}}});
         rem->rpc_id(1, "_rpc_apply_info_state", {QVariantMap{{"favorite", "yes"}, {"thumb1", "c1"}, {"thumb2", 5}}});
         p.two.run(0.3);
-        QCOMPARE(sim->chosen_pictures(), kept);
-        QVERIFY(!sim->favorite());
+        QCOMPARE(sim->model()->chosen_pictures(), kept);
+        QVERIFY(!sim->model()->favorite());
         // A picture a peer really chose is taken on every peer.
         rem->_on_shuffle_thumbnail_button_up();
-        const QString next = rem->chosen_pictures().thumbnail;
+        const QString next = rem->model()->chosen_pictures().thumbnail;
         QVERIFY(next != kept.thumbnail);
-        QVERIFY(p.two.run_until([&] { return sim->chosen_pictures().thumbnail == next; }));
-        QCOMPARE(rem->chosen_pictures(), sim->chosen_pictures());
+        QVERIFY(p.two.run_until([&] { return sim->model()->chosen_pictures().thumbnail == next; }));
+        QCOMPARE(rem->model()->chosen_pictures(), sim->model()->chosen_pictures());
     }
 
     // A focused field on the receiving peer puts its caret where the typist's
@@ -172,14 +172,14 @@ private slots:
         QVERIFY(p.open_everywhere());
         CollectionsPage* sim = p.sim_page();
         CollectionsPage* rem = p.remote_page();
-        rem->_on_description_focus_changed(true);
-        rem->_on_name_focus_changed(true);
-        QSignalSpy description_caret(rem, &CollectionsPage::description_caret_requested);
-        QSignalSpy name_caret(rem, &CollectionsPage::name_caret_requested);
-        QSignalSpy sim_caret(sim, &CollectionsPage::description_caret_requested);
+        rem->model()->set_focus("description", true);
+        rem->model()->set_focus("name", true);
+        QSignalSpy description_caret(rem->model(), &CollectionsModel::description_caret_requested);
+        QSignalSpy name_caret(rem->model(), &CollectionsModel::name_caret_requested);
+        QSignalSpy sim_caret(sim->model(), &CollectionsModel::description_caret_requested);
         sim->rpc("_rpc_set_collection_description", {text, line, column});
         sim->rpc("_rpc_set_collection_name", {QStringLiteral("abc"), column + 10 * line});
-        QVERIFY(p.two.run_until([&] { return rem->collection_description() == text && rem->collection_name() == "abc"; }));
+        QVERIFY(p.two.run_until([&] { return rem->model()->collection_description() == text && rem->model()->collection_name() == "abc"; }));
         QCOMPARE(description_caret.size(), 1);
         QCOMPARE(description_caret.first().first().toInt(), position);
         QCOMPARE(name_caret.first().first().toInt(), qBound(0, column + 10 * line, 3));
@@ -203,13 +203,12 @@ private slots:
         sim->set_scroll_vertical(250);
         QVERIFY(p.two.run_until([&] { return first->scroll_vertical() == 250 && second->scroll_vertical() == 250; }));
         // Each peer's own position, set as a received one is (so not sent on).
-        p.sim_page()->_rpc_set_scenes_scroll(400);
-        p.remote_page(1)->_rpc_set_scenes_scroll(40);
-        p.two.run(0.3);
-        p.remote_page(0)->rpc_id(p.two.remote_id(1), "_rpc_request_scenes_scroll");   // a remote answers nobody
+        p.sim_page()->scenes_scroll()->set(400);
+        p.remote_page(1)->scenes_scroll()->set(40);
         p.two.run(0.3);
         QCOMPARE(first->scroll_vertical(), 250.0);
-        p.remote_page(0)->rpc_id(1, "_rpc_request_scenes_scroll");
+        // Asked of the other remote, the request still goes to the simulator alone.
+        p.remote_page(0)->rpc_id(p.two.remote_id(1), "_rpc_request_scenes_scroll");
         QVERIFY(p.two.run_until([&] { return first->scroll_vertical() == 400; }));
         p.two.run(0.3);
         QCOMPARE(second->scroll_vertical(), 40.0);
@@ -225,7 +224,7 @@ private slots:
         rem->_on_name_edited("Unwritten", 9);
         QVERIFY(p.same_order({A}));
         rem->_on_info_button_up();
-        QVERIFY(p.two.run_until([&] { return sim->panel() == "Info"; }));
+        QVERIFY(p.two.run_until([&] { return sim->model()->panel() == "Info"; }));
         p.two.run(0.5);
         // A file where the simulator's folder should be.
         const QString dir = p.two.sim().user_dir() + "/modules";
@@ -241,7 +240,7 @@ private slots:
         p.two.run(0.5);
         QCOMPARE(page_of(p.two.sim()), sim);
         QCOMPARE(page_of(p.two.remote()), rem);
-        QCOMPARE(rem->panel(), QStringLiteral("Info"));
+        QCOMPARE(rem->model()->panel(), QStringLiteral("Info"));
         QVERIFY(collection_keys(p.two.sim().main()->Modules).isEmpty());
         QVERIFY(collection_keys(p.two.remote().main()->Modules).isEmpty());
     }
@@ -252,7 +251,7 @@ private slots:
         CollectionsPage* sim = p.sim_page();
         card(sim, A)->_on_select_button_up();
         sim->_on_name_edited("Both", 4);
-        QVERIFY(p.two.run_until([&] { return p.remote_page(1)->collection_name() == "Both" && p.remote_page(0)->selection().count() == 1; }));
+        QVERIFY(p.two.run_until([&] { return p.remote_page(1)->model()->collection_name() == "Both" && p.remote_page(0)->model()->selection().count() == 1; }));
         sim->_on_preview_button_up();
         p.two.run(0.5);
         sim->_on_info_button_up();
@@ -293,23 +292,23 @@ private slots:
         sim->_on_favorite_toggled(true);
         sim->_on_preview_button_up();
         two.run(0.5);
-        const QStringList order = sim->selection().order();
+        const QStringList order = sim->model()->selection().order();
         QCOMPARE(order.size(), edit_key.isEmpty() ? 2 : 3);
         CollectionsPage* rem = join_late(two, catalogue);
         QVERIFY(rem);
         for (CollectionsPage* page : {sim, rem}) {
-            QCOMPARE(page->selection().order(), order);
-            QCOMPARE(page->title_text(), sim->title_text());
+            QCOMPARE(page->model()->selection().order(), order);
+            QCOMPARE(page->model()->title_text(), sim->model()->title_text());
             QVERIFY(card(page, A)->checked() && card(page, C)->checked() && !card(page, B)->checked());
             QCOMPARE(page->preview_cards().size(), order.size());
-            QCOMPARE(page->preview_label(), QStringLiteral("%1 Selected Scenes").arg(order.size()));
-            QCOMPARE(page->collection_name(), QStringLiteral("Late Range"));
-            QCOMPARE(page->collection_description(), QStringLiteral("Two lines\nhere"));
-            QVERIFY(page->favorite());
-            QCOMPARE(page->panel(), QStringLiteral("Preview"));
+            QCOMPARE(page->model()->preview_label(), QStringLiteral("%1 Selected Scenes").arg(order.size()));
+            QCOMPARE(page->model()->collection_name(), QStringLiteral("Late Range"));
+            QCOMPARE(page->model()->collection_description(), QStringLiteral("Two lines\nhere"));
+            QVERIFY(page->model()->favorite());
+            QCOMPARE(page->model()->panel(), QStringLiteral("Preview"));
             QVERIFY(page->get<QQuickItem>("Preview")->isVisible() && !page->get<QQuickItem>("Scenes")->isVisible());
         }
-        QCOMPARE(rem->chosen_pictures(), sim->chosen_pictures());
+        QCOMPARE(rem->model()->chosen_pictures(), sim->model()->chosen_pictures());
         sim->_on_info_button_up();
         two.run(0.5);
         sim->_on_done_button_up();
@@ -317,7 +316,7 @@ private slots:
             return two.sim().main()->get_current_scene_path() == ScenePaths::HOME && two.remote().main()->get_current_scene_path() == ScenePaths::HOME;
         }));
         two.run(0.5);
-        QVERIFY(!two.remote().alerts().contains(CollectionsPage::SELECT_SCENE_TEXT));
+        QVERIFY(!two.remote().alerts().contains(CollectionsModel::SELECT_SCENE_TEXT));
         const QStringList keys = collection_keys(two.sim().main()->Modules);
         QCOMPARE(keys.size(), 1);
         if (!edit_key.isEmpty()) QCOMPARE(keys.first(), edit_key);
@@ -338,9 +337,9 @@ private slots:
         two.run(0.5);
         CollectionsPage* rem = join_late(two, register_test_modules);
         QVERIFY(rem);
-        QVERIFY(sim->favorite());
-        QVERIFY(rem->favorite());
-        QCOMPARE(rem->panel(), QStringLiteral("Info"));
+        QVERIFY(sim->model()->favorite());
+        QVERIFY(rem->model()->favorite());
+        QCOMPARE(rem->model()->panel(), QStringLiteral("Info"));
     }
 
     // The box takes no more than the peers take, so a long paste ends alike everywhere.
@@ -351,12 +350,12 @@ private slots:
         CollectionsPage* rem = p.remote_page();
         QQuickItem* box = sim->get<QQuickItem>("Info/Field");
         QVERIFY(box);
-        box->setProperty("text", QString(CollectionsPage::MAX_TEXT_LENGTH + 1000, QLatin1Char('x')));
-        QVERIFY(p.two.run_until([&] { return rem->collection_description().size() == CollectionsPage::MAX_TEXT_LENGTH; }));
+        box->setProperty("text", QString(CollectionsModel::MAX_TEXT_LENGTH + 1000, QLatin1Char('x')));
+        QVERIFY(p.two.run_until([&] { return rem->model()->collection_description().size() == CollectionsModel::MAX_TEXT_LENGTH; }));
         p.two.run(0.3);
-        QCOMPARE(sim->collection_description(), rem->collection_description());
-        QCOMPARE(box->property("text").toString(), sim->collection_description());
-        QCOMPARE(rem->get<QQuickItem>("Info/Field")->property("text").toString(), sim->collection_description());
+        QCOMPARE(sim->model()->collection_description(), rem->model()->collection_description());
+        QCOMPARE(box->property("text").toString(), sim->model()->collection_description());
+        QCOMPARE(rem->get<QQuickItem>("Info/Field")->property("text").toString(), sim->model()->collection_description());
     }
 };
 

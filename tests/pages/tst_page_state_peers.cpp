@@ -12,8 +12,12 @@
 #include "app/ui/components/DatePicker.h"
 #include "app/ui/components/WifiSetup.h"
 #include "app/ui/pages/SettingsPage.h"
+#include "app/Main.h"
+#include "app/globals/Globals.h"
 #include "app/globals/Modules.h"
 #include "app/ui/components/IconButton.h"
+#include "app/ui/components/SceneThumbnail.h"
+#include "app/ui/pages/CollectionsPage.h"
 #include "app/ui/pages/MatchSetupPage.h"
 #include "app/ui/pages/ShootersPage.h"
 #include "app/ui/pages/StatsPage.h"
@@ -178,6 +182,33 @@ PageCase match_setup_case() {
             }};
 }
 
+// The collections editor mid-edit: the first scene of two modules ticked, a
+// name, two lines of description and the favourite mark, ending on the Info
+// panel or on the Preview row; or only the mark, with nothing ticked.
+PageCase collections_case(const QString& variant) {
+    return {ScenePaths::COLLECTIONS, {},
+            [](TwoInstances& two) {
+                engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::COLLECTIONS), false));
+            },
+            [variant](Node* n) {
+                auto* page = qobject_cast<CollectionsPage*>(n);
+                const QMap<QString, QVariantMap>& modules = main_of(page)->Modules->modules;
+                if (variant != "collections, nothing ticked")
+                    for (const QString& module : CollectionsPage::row_module_keys(modules).mid(0, 2)) {
+                        const QVariantList scenes = modules.value(module).value("scenes").toList();
+                        const QList<SceneThumbnail*> cards =
+                            scenes.isEmpty() ? QList<SceneThumbnail*>() : page->scene_cards(SceneSelection::scene_key(module, scenes.first().toMap()));
+                        QVERIFY(!cards.isEmpty());
+                        cards.first()->_on_select_button_up();
+                    }
+                page->_on_name_edited("Morning Round", 7);
+                page->_on_description_edited("Deer first,\nthen boar", 14);
+                page->_on_favorite_toggled(true);
+                if (variant == "collections, preview") page->_on_preview_button_up();
+                else page->_on_info_button_up();
+            }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
@@ -185,6 +216,7 @@ PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "statistics") return statistics_case(two);
     if (page.startsWith("shooters")) return shooters_case(page.endsWith("deleting"));
     if (page == "match setup") return match_setup_case();
+    if (page.startsWith("collections")) return collections_case(page);
     return {};
 }
 
@@ -211,6 +243,9 @@ private slots:
         QTest::newRow("shooters, deletion asked, joins") << "shooters, deleting" << true << "joins after the change";
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
             QTest::addRow("match setup, %s", when) << "match setup" << true << when;
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
+                QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 
     void alike() {

@@ -70,6 +70,7 @@ private slots:
         QVERIFY(page);
         tick_some(two.sim(), page);
         page->_on_name_edited(QStringLiteral("Morning Round"), 13);
+        page->_on_description_edited(QStringLiteral("Deer and boar first, then the still targets."), 10);
         page->_on_favorite_toggled(true);
         page->_on_preview_button_up();
         two.run(0.6);
@@ -80,6 +81,10 @@ private slots:
         two.run(1.5);
         sim_shots.grab(QStringLiteral("collections_late_tablet_simulator"));
         remote_shots.grab(QStringLiteral("collections_late_tablet_remote"));
+        page->_on_info_button_up();
+        two.run(1.0);
+        sim_shots.grab(QStringLiteral("collections_late_tablet_info_simulator"));
+        remote_shots.grab(QStringLiteral("collections_late_tablet_info_remote"));
     }
 };
 

@@ -7,11 +7,11 @@ PageSnapshot::PageSnapshot(Node* page, const char* apply_wire, std::function<QVa
                            std::function<void(const QVariantMap&)> take)
     : QObject(page), _page(page), _apply_wire(apply_wire), _state(std::move(state)), _take(std::move(take)) {}
 
-void PageSnapshot::ask(const char* request_wire) {
-    if (!_page || !_page->tree()) return;
-    _page->tree()->call_deferred(this, [this, request_wire] {
-        MultiplayerAPI* mp = _page ? _page->multiplayer() : nullptr;
-        if (mp && mp->has_multiplayer_peer() && !mp->is_server()) _page->rpc_id(1, QLatin1String(request_wire));
+void PageSnapshot::ask_simulator(Node* page, const char* request_wire) {
+    if (!page || !page->tree()) return;
+    page->tree()->call_deferred(page, [page = QPointer<Node>(page), request_wire] {
+        MultiplayerAPI* mp = page ? page->multiplayer() : nullptr;
+        if (mp && mp->has_multiplayer_peer() && !mp->is_server()) page->rpc_id(1, QLatin1String(request_wire));
     });
 }
 

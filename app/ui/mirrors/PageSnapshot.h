@@ -19,7 +19,9 @@ public:
                  std::function<void(const QVariantMap&)> take);
 
     // On a connected remote: asks the simulator once the page is ready.
-    void ask(const char* request_wire);
+    void ask(const char* request_wire) { ask_simulator(_page, request_wire); }
+    // The same for any of the page's requests to the simulator.
+    static void ask_simulator(Node* page, const char* request_wire);
 
     Q_INVOKABLE void request();
     Q_INVOKABLE void apply(const QVariantMap& state);

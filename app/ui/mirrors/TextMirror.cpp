@@ -8,3 +8,8 @@ void TextMirror::set_focus(const QString& key, bool focused) {
 void TextMirror::taken(const QString& key, int length, int caret) {
     if (key == _focused) emit caret_requested(key, qBound(0, caret, length));
 }
+
+QString TextMirror::bounded(const QString& text) const {
+    if (text.size() <= _max) return text;
+    return text.left(_max > 0 && text.at(_max - 1).isHighSurrogate() ? _max - 1 : _max);
+}

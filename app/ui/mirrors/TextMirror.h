@@ -14,7 +14,8 @@ public:
 
     int max_length() const { return _max; }
     bool fits(const QString& text) const { return text.size() <= _max; }
-    QString bounded(const QString& text) const { return text.left(_max); }
+    // Cut to the bound, a character pair never split.
+    QString bounded(const QString& text) const;
 
     // Which line has the focus on this peer ("" for none).
     void set_focus(const QString& key, bool focused);

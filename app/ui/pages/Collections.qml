@@ -29,7 +29,7 @@ CollectionsPage {
         objectName: "Title"
         x: Theme.margin
         y: 36
-        text: root.title_text
+        text: root.model.title_text
         color: Theme.text
         font.pixelSize: Theme.font_heading
         font.bold: true
@@ -40,9 +40,9 @@ CollectionsPage {
         x: Theme.margin
         y: 160
         spacing: Theme.spacing
-        C.PageButton { objectName: "Scenes"; text: "Scenes"; disabled: root.panel === "Scenes"; onButton_up: root._on_scenes_button_up() }
-        C.PageButton { objectName: "Preview"; text: "Preview"; disabled: root.panel === "Preview"; onButton_up: root._on_preview_button_up() }
-        C.PageButton { objectName: "Info"; text: "Info"; disabled: root.panel === "Info"; onButton_up: root._on_info_button_up() }
+        C.PageButton { objectName: "Scenes"; text: "Scenes"; disabled: root.model.panel === "Scenes"; onButton_up: root._on_scenes_button_up() }
+        C.PageButton { objectName: "Preview"; text: "Preview"; disabled: root.model.panel === "Preview"; onButton_up: root._on_preview_button_up() }
+        C.PageButton { objectName: "Info"; text: "Info"; disabled: root.model.panel === "Info"; onButton_up: root._on_info_button_up() }
     }
 
     Column {
@@ -50,7 +50,7 @@ CollectionsPage {
         x: Theme.margin
         y: 1080 - Theme.margin - 2 * Theme.button_height - Theme.spacing
         spacing: Theme.spacing
-        C.PageButton { objectName: "Done"; text: root.done_text; primary: true; onButton_up: root._on_done_button_up() }
+        C.PageButton { objectName: "Done"; text: root.model.done_text; primary: true; onButton_up: root._on_done_button_up() }
         C.PageButton { objectName: "Back"; text: "Back"; onButton_up: root._on_back_button_up() }
     }
 
@@ -94,7 +94,7 @@ CollectionsPage {
             width: parent.width
             show_test_modules: true
             show_favorite_toggle: false
-            title: root.preview_label
+            title: root.model.preview_label
         }
 
         Label {
@@ -121,12 +121,12 @@ CollectionsPage {
             objectName: "Name"
             anchors { top: nameLabel.bottom; topMargin: Theme.spacing_small }
             width: Theme.collections_field_width
-            maximumLength: root.name_max_length
+            maximumLength: root.model.name_max_length
             leftPadding: Theme.spacing
             placeholderText: "Collection name"
-            text: root.collection_name
+            text: root.model.collection_name
             onTextEdited: root._on_name_edited(text, cursorPosition)
-            onActiveFocusChanged: root._on_name_focus_changed(activeFocus)
+            onActiveFocusChanged: root.model.set_focus("name", activeFocus)
         }
 
         FieldLabel { id: descriptionLabel; anchors { top: nameField.bottom; topMargin: Theme.spacing_large } text: "Description" }
@@ -142,9 +142,9 @@ CollectionsPage {
             placeholderTextColor: Theme.text_muted
             font.pixelSize: Theme.font_body
             padding: Theme.spacing
-            text: root.collection_description
+            text: root.model.collection_description
             onTextChanged: root._on_description_edited(text, cursorPosition)
-            onActiveFocusChanged: root._on_description_focus_changed(activeFocus)
+            onActiveFocusChanged: root.model.set_focus("description", activeFocus)
             background: Rectangle {
                 radius: Theme.radius_button
                 color: Theme.surface
@@ -157,7 +157,7 @@ CollectionsPage {
         C.OnOffToggle {
             objectName: "AddToFavorites"
             anchors { top: favoriteLabel.bottom; topMargin: Theme.spacing_small }
-            button_pressed: root.favorite
+            button_pressed: root.model.favorite
             onToggled: on => root._on_favorite_toggled(on)
         }
 
@@ -202,7 +202,7 @@ CollectionsPage {
             anchors { top: thumbnailLabel.bottom; topMargin: Theme.spacing_small }
             enabled: false
             sync_global_selection: false
-            title: root.collection_name
+            title: root.model.collection_name
             module_type: "collection"
         }
         C.PageButton {
@@ -216,7 +216,7 @@ CollectionsPage {
     }
 
     Connections {
-        target: root
+        target: root.model
         function onName_caret_requested(position) { nameField.cursorPosition = position }
         function onDescription_caret_requested(position) { descriptionField.cursorPosition = position }
     }
