@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QImageWriter>
-#include <QPainter>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QSaveFile>
@@ -98,13 +97,12 @@ void NetworkHttpServer::take_screenshot() {
     // A window not shown has drawn nothing yet.
     if (!window->isExposed() || window->size().isEmpty()) return;
     connect(&_picture, &WindowPicture::taken, this, &NetworkHttpServer::on_taken, Qt::UniqueConnection);
-    _background = window->color();
     if (_picture.request(window, size_for_remotes(window->size()))) _grab_asked_at = tree()->time();
 }
 
 void NetworkHttpServer::on_taken(const QImage& picture) {
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
-    _writing = std::async(std::launch::async, &NetworkHttpServer::save_for_remotes, picture, _background,
+    _writing = std::async(std::launch::async, &NetworkHttpServer::save_for_remotes, picture,
                           tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(SCREENSHOT_FILE));
 }
 
@@ -118,15 +116,8 @@ void NetworkHttpServer::wait_for_screenshot() {
     if (_writing.valid()) _writing.wait();
 }
 
-void NetworkHttpServer::save_for_remotes(const QImage& picture, const QColor& background, const QString& path) {
-    // Laid on the window's colour, as an item grab holds none.
-    const QImage scaled = scaled_for_remotes(picture);
-    QImage flat(scaled.size(), QImage::Format_RGB32);
-    flat.fill(background);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, scaled);
-    }
+void NetworkHttpServer::save_for_remotes(const QImage& picture, const QString& path) {
+    const QImage flat = scaled_for_remotes(picture).convertToFormat(QImage::Format_RGB32);
     // Written beside and renamed over, so a lobby never fetches half a picture.
     QSaveFile file(path);
     QString error;

@@ -6,7 +6,6 @@
 #include "app/globals/network/FileServer.h"
 #include "app/globals/network/FileServingThread.h"
 #include "app/globals/network/WindowPicture.h"
-#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <future>
@@ -55,13 +54,12 @@ private:
     void stop_screenshot_timer();
     void on_taken(const QImage& picture);
     bool picture_under_way();
-    static void save_for_remotes(const QImage& picture, const QColor& background, const QString& path);
+    static void save_for_remotes(const QImage& picture, const QString& path);
     std::unique_ptr<FileServingThread> _server;
     QPointer<Timer> _screenshot_timer;
     QPointer<Timer> _first_screenshot;
     bool _paused = false;
     WindowPicture _picture;
-    QColor _background;          // the window's, when the picture was asked for
     double _grab_asked_at = 0;   // scene time
     std::future<void> _writing;   // its destructor waits for the worker
 };

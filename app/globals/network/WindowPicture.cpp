@@ -86,18 +86,19 @@ void WindowPicture::cancel() {
 void WindowPicture::read_back_next_frame(QQuickWindow* window, const QSize& size) {
     const int request = *_request;
     _pending = true;
-    // Runs on the render thread: it holds nothing of this but the shared
+    // Runs on the render thread: it touches nothing of this but the shared
     // counter, and brings the picture back through the window's thread.
     _after_rendering = connect(
         window, &QQuickWindow::afterRendering, window,
-        [window, size, request, asked = _request, self = QPointer<WindowPicture>(this)] {
+        [window, full = window->size() * window->effectiveDevicePixelRatio(), size, request, asked = _request,
+         self = QPointer<WindowPicture>(this)] {
             if (*asked != request) return;
             QOpenGLContext* gl = QOpenGLContext::currentContext();
             QImage picture;
             if (gl) {
                 // The frame is only recorded so far: this runs it first.
                 window->beginExternalCommands();
-                picture = read_scaled(gl, window->size() * window->effectiveDevicePixelRatio(), size);
+                picture = read_scaled(gl, full, size);
                 window->endExternalCommands();
             }
             QMetaObject::invokeMethod(window, [window, request, self, picture] {
