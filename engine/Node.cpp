@@ -103,11 +103,19 @@ QQuickItem* Node::get_node_or_null(const QString& path) const {
     return const_cast<QQuickItem*>(cur);
 }
 
+// What the warnings call the layout: its scene path, or for one written
+// inline in another layout (or a test) its name, else its type.
+static QString layout_name(const Node* n) {
+    if (!n->scene_file_path().isEmpty()) return n->scene_file_path();
+    if (!n->name().isEmpty()) return n->name();
+    const QString type = QString::fromLatin1(n->metaObject()->className());
+    return type.left(type.indexOf(QLatin1String("_QML")));
+}
+
 QQuickItem* Node::required_node(const QString& path) const {
     QQuickItem* item = get_node_or_null(path);
     if (!item && _tree && _tree->_note_missing_path(_scene_file_path + QLatin1Char(':') + path))
-        qWarning("Layout %s has no node %s", qPrintable(_scene_file_path.isEmpty() ? name() : _scene_file_path),
-                 qPrintable(path));
+        qWarning("Layout %s has no node %s", qPrintable(layout_name(this)), qPrintable(path));
     return item;
 }
 

@@ -14,8 +14,10 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 using namespace players_test;
@@ -153,6 +155,24 @@ static void video_scene(bool lobby_pictures) {
     bool ended = false;
     QObject scope;   // ends the counting before the counters go
     QObject::connect(sink, &QVideoSink::videoFrameChanged, &scope, [&](const QVideoFrame& f) { shown.insert(f.startTime()); });
+    // The render thread's time per frame, from its synchronising to its swap:
+    // the difference between the frames that carry a picture and the others
+    // is the picture's own cost, which the frame loop waits for at its next
+    // synchronising when the render thread is the slower.
+    std::atomic<bool> grab_asked{false};
+    std::mutex ends_lock;
+    std::vector<double> end_plain, end_grab;
+    QElapsedTimer frame_end;
+    bool grab_frame = false;   // render thread only
+    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &scope, [&] {
+        grab_frame = grab_asked.exchange(false);
+        frame_end.start();
+    }, Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &scope, [&] {
+        if (!frame_end.isValid()) return;
+        const std::lock_guard<std::mutex> hold(ends_lock);
+        (grab_frame ? end_grab : end_plain).push_back(frame_end.nsecsElapsed() / 1e6);
+    }, Qt::DirectConnection);
     double last = t.tree()->time();
     const QString picture = t.user_dir() + QLatin1Char('/') + QLatin1String(NetworkHttpServer::SCREENSHOT_FILE);
     auto written = [&] { return QFileInfo(picture).lastModified(); };
@@ -186,6 +206,7 @@ static void video_scene(bool lobby_pictures) {
             call.start();
             files->take_screenshot();
             call_ms.push_back(call.nsecsElapsed() / 1e6);
+            grab_asked = true;
             files->set_screenshot_paused(true);
             worst_gap_in_grab = 0;
         }
@@ -193,6 +214,7 @@ static void video_scene(bool lobby_pictures) {
     QObject::connect(page, &ScenePlayerPage::end_scene, &scope, [&] { ended = true; });
     wall.restart();
     while (!ended && wall.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(&window, nullptr, &scope, nullptr);   // the render thread stops counting
     const double played = page->scene_end_time();
     const int expected = int(std::lround(played * 25.0));
     const int dropped = std::max(0, expected - int(shown.size()));
@@ -221,6 +243,16 @@ static void video_scene(bool lobby_pictures) {
                     "a whole-window grab on the frame loop (QQuickWindow::grabWindow) %.1f ms median of 5\n",
                     int(grab_costs.size()), worst, median, median_gap, BUDGET, worst / BUDGET, worst <= BUDGET ? "within" : "OVER",
                     call_ms.back(), whole[whole.size() / 2]);
+    }
+    const std::lock_guard<std::mutex> hold(ends_lock);
+    if (lobby_pictures && !end_grab.empty() && !end_plain.empty()) {
+        std::sort(end_grab.begin(), end_grab.end());
+        std::sort(end_plain.begin(), end_plain.end());
+        const double with = end_grab[end_grab.size() / 2], without = end_plain[end_plain.size() / 2];
+        std::printf("lobby picture on the render thread, a frame from synchronising to its swap: %.2f ms median (%.2f-%.2f) in %d frames with a picture, "
+                    "%.2f ms median (%.2f-%.2f) in %d without: the picture's own cost %.2f ms\n",
+                    with, end_grab.front(), end_grab.back(), int(end_grab.size()), without, end_plain.front(), end_plain.back(),
+                    int(end_plain.size()), with - without);
     }
     std::fflush(stdout);
 }

@@ -11,6 +11,9 @@
 #include "engine/multiplayer/WebSocketServerPeer.h"
 #include <QCryptographicHash>
 #include <QImageReader>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -557,6 +560,31 @@ private slots:
         // Laid on the window's own colour.
         const QImage saved(two.sim().user_dir() + "/exports/screenshot.jpg");
         QVERIFY(qAbs(saved.pixelColor(320, 180).blue() - 255) < 16);
+        two.sim().tree()->attach_window(nullptr);
+    }
+
+    // What the window shows, upright: its top half a red item, the rest
+    // bare window in the window's own colour.
+    void shows_the_window_upright_in_its_colour() {
+        TwoInstances two(0);
+        QQuickWindow w;
+        w.setColor(Qt::blue);
+        QQmlEngine engine;
+        QQmlComponent top(&engine);
+        top.setData("import QtQuick\nRectangle { color: \"red\"; width: 1920; height: 540 }", QUrl());
+        std::unique_ptr<QQuickItem> band(qobject_cast<QQuickItem*>(top.create()));
+        QVERIFY2(band, qPrintable(top.errorString()));
+        band->setParentItem(w.contentItem());
+        show(w, QSize(1920, 1080));
+        two.sim().tree()->attach_window(&w);
+        server_of(two.sim())->take_screenshot();
+        QCOMPARE(saved_size(two.sim()), QSize(640, 360));
+        const QImage saved(two.sim().user_dir() + "/exports/screenshot.jpg");
+        auto near = [](const QColor& seen, const QColor& meant) {
+            return qAbs(seen.red() - meant.red()) < 24 && qAbs(seen.green() - meant.green()) < 24 && qAbs(seen.blue() - meant.blue()) < 24;
+        };
+        QVERIFY2(near(saved.pixelColor(320, 60), Qt::red), qPrintable(saved.pixelColor(320, 60).name()));
+        QVERIFY2(near(saved.pixelColor(320, 300), Qt::blue), qPrintable(saved.pixelColor(320, 300).name()));
         two.sim().tree()->attach_window(nullptr);
     }
 

@@ -199,9 +199,10 @@ private slots:
     }
 
     void missing_name_line_leaves_the_tally_unbuilt() {
-        // The layout lacks these nodes: each is reported once.
+        // The layout lacks these nodes: each is reported once, with the
+        // type of the nameless inline layout.
         for (const char* node : {"Hit", "Miss", "ClockTimer", "GrayGradient/WhiteGradient/NameAndScore"})
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Layout .* has no node %1$").arg(QLatin1String(node))));
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Layout BottomBar has no node %1").arg(QLatin1String(node))));
         BottomBar* b = bar_from_qml("BottomBar { id: bar; Item { objectName: 'BlackBar';"
                                     " Text { objectName: 'TargetsRemaining'; text: bar.tally_line } Text { objectName: 'Time'; text: bar.clock_line } } }");
         b->set_total_shots(4);
@@ -337,7 +338,7 @@ private slots:
     void missing_shooter_2_line_keeps_the_rest() {
         // The layout lacks these nodes: each is reported once.
         for (const char* node : {"Hit", "Miss", "Hit2", "Miss2", "ClockTimer", "NameMeasure", "GrayGradient2/WhiteGradient/NameAndScore"})
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Layout .* has no node %1$").arg(QLatin1String(node))));
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Layout BottomBar2 has no node %1").arg(QLatin1String(node))));
         auto* b = bar_from_qml<BottomBar2>("BottomBar2 { id: bar;"
                                            " Item { objectName: 'GrayGradient'; Item { objectName: 'WhiteGradient';"
                                            " Text { objectName: 'NameAndScore'; text: bar.name_line } } }"

@@ -10,6 +10,7 @@
 #include "app/ui/components/QrCodeView.h"
 #include "app/ui/pages/CalibrationPage.h"
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -453,14 +454,25 @@ private slots:
         add_installer(t->user_dir());
         SettingsPage* page = open(*t);
         QVERIFY(page);
-        QPointer<SettingsPage> guard(page);
+        QPointer<SettingsPage> left(page);
         page->_on_remote_button_up();
         page->_on_download_port_value_changed(9092, 4);
+        // Both codes are drawn and their pictures on the way back when the page goes.
+        QThreadPool::globalInstance()->waitForDone();
         delete page;
-        QVERIFY(guard.isNull());
+        QVERIFY(left.isNull());
+        SettingsPage* next = open(*t);
+        QVERIFY(next);
+        QSignalSpy pictures(next, &SettingsPage::qr_image_changed);
         settle_qr(*t);
-        t->frames(5);
-        QVERIFY(t->main());
+        QCOMPARE(pictures.count(), 0);
+        QVERIFY(next->qr_image().isNull());
+        // The new page shows its own code only.
+        next->_on_remote_button_up();
+        settle_qr(*t);
+        QCOMPARE(pictures.count(), 1);
+        QVERIFY(!next->qr_url().contains(":9092/"));
+        QCOMPARE(zbar_decode(next->qr_image()), next->qr_url());
     }
 };
 

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QImageWriter>
-#include <QPainter>
-#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QSaveFile>
@@ -89,8 +87,8 @@ QImage NetworkHttpServer::scaled_for_remotes(const QImage& picture) {
 bool NetworkHttpServer::picture_under_way() {
     // A window hidden or gone before its next frame never delivers: after
     // one interval the request is given up.
-    if (_grab && tree()->time() - _grab_asked_at >= SCREENSHOT_INTERVAL) _grab.reset();
-    return _grab || (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+    if (_picture.is_pending() && tree()->time() - _grab_asked_at >= SCREENSHOT_INTERVAL) _picture.cancel();
+    return _picture.is_pending() || (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
 }
 
 void NetworkHttpServer::take_screenshot() {
@@ -98,41 +96,28 @@ void NetworkHttpServer::take_screenshot() {
     QQuickWindow* window = tree()->window();
     // A window not shown has drawn nothing yet.
     if (!window->isExposed() || window->size().isEmpty()) return;
-    _grab = window->contentItem()->grabToImage(size_for_remotes(window->size()));
-    if (!_grab) return;
-    _grab_asked_at = tree()->time();
-    connect(_grab.get(), &QQuickItemGrabResult::ready, this,
-            [this, grab = _grab, background = window->color()] { on_grabbed(grab, background); });
+    connect(&_picture, &WindowPicture::taken, this, &NetworkHttpServer::on_taken, Qt::UniqueConnection);
+    if (_picture.request(window, size_for_remotes(window->size()))) _grab_asked_at = tree()->time();
 }
 
-void NetworkHttpServer::on_grabbed(const QSharedPointer<QQuickItemGrabResult>& grab, const QColor& background) {
-    if (_grab != grab) return;   // given up meanwhile
-    _grab.reset();
-    const QImage picture = grab->image();
+void NetworkHttpServer::on_taken(const QImage& picture) {
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) return;
-    _writing = std::async(std::launch::async, &NetworkHttpServer::save_for_remotes, picture, background,
+    _writing = std::async(std::launch::async, &NetworkHttpServer::save_for_remotes, picture,
                           tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(SCREENSHOT_FILE));
 }
 
 void NetworkHttpServer::wait_for_screenshot() {
-    if (_grab) {
+    if (_picture.is_pending()) {
         QEventLoop loop;
-        connect(_grab.get(), &QQuickItemGrabResult::ready, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        connect(&_picture, &WindowPicture::taken, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         QTimer::singleShot(std::chrono::seconds(5), &loop, &QEventLoop::quit);
         loop.exec();
     }
     if (_writing.valid()) _writing.wait();
 }
 
-void NetworkHttpServer::save_for_remotes(const QImage& picture, const QColor& background, const QString& path) {
-    // The items' picture holds no window background: laid on its colour.
-    const QImage scaled = scaled_for_remotes(picture);
-    QImage flat(scaled.size(), QImage::Format_RGB32);
-    flat.fill(background);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, scaled);
-    }
+void NetworkHttpServer::save_for_remotes(const QImage& picture, const QString& path) {
+    const QImage flat = scaled_for_remotes(picture).convertToFormat(QImage::Format_RGB32);
     // Written beside and renamed over, so a lobby never fetches half a picture.
     QSaveFile file(path);
     QString error;

@@ -5,14 +5,12 @@
 // show on their simulator cards. In the remote edition it never serves.
 #include "app/globals/network/FileServer.h"
 #include "app/globals/network/FileServingThread.h"
-#include <QColor>
+#include "app/globals/network/WindowPicture.h"
 #include <QImage>
 #include <QPointer>
-#include <QSharedPointer>
 #include <future>
 #include <memory>
 
-class QQuickItemGrabResult;
 class Timer;
 
 class NetworkHttpServer : public FileServer {
@@ -41,10 +39,10 @@ public:
     // cut to a whole number.
     static QSize size_for_remotes(const QSize& window);
     static QImage scaled_for_remotes(const QImage& picture);
-    // Asks the scene graph for the shown window's picture at the remotes'
-    // size, drawn with the next frame; the frame loop never waits for a
-    // render or a read-back. Encoding and the write run on a worker. One
-    // picture at a time: a request while one is under way is skipped.
+    // Asks for the shown window's next frame at the remotes' size
+    // (WindowPicture); the frame loop never waits for a render. Encoding and
+    // the write run on a worker. One picture at a time: a request while one
+    // is under way is skipped.
     void take_screenshot();
     // Blocks (running events) until the picture asked for is on disk.
     void wait_for_screenshot();
@@ -54,14 +52,14 @@ public:
 private:
     void start_screenshots();
     void stop_screenshot_timer();
-    void on_grabbed(const QSharedPointer<QQuickItemGrabResult>& grab, const QColor& background);
+    void on_taken(const QImage& picture);
     bool picture_under_way();
-    static void save_for_remotes(const QImage& picture, const QColor& background, const QString& path);
+    static void save_for_remotes(const QImage& picture, const QString& path);
     std::unique_ptr<FileServingThread> _server;
     QPointer<Timer> _screenshot_timer;
     QPointer<Timer> _first_screenshot;
     bool _paused = false;
-    QSharedPointer<QQuickItemGrabResult> _grab;   // asked for, not yet drawn
-    double _grab_asked_at = 0;                    // scene time
+    WindowPicture _picture;
+    double _grab_asked_at = 0;   // scene time
     std::future<void> _writing;   // its destructor waits for the worker
 };
