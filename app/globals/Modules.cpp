@@ -159,6 +159,7 @@ void Modules::register_module(const QString& key, const QVariantMap& record) {
     QVariantMap& stored = modules[key];
     stored = record;
     stored.insert(FAVORITE, is_favorite(key));
+    emit modules_changed();
 }
 
 QStringList Modules::ordered_keys() const {
@@ -180,12 +181,25 @@ void Modules::set_favorite(const QString& key, bool favorite) {
     auto it = modules.find(key);
     if (it != modules.end()) it->insert(FAVORITE, favorite);
     _save_favorites();
+    emit modules_changed();
 }
 
 void Modules::clear_favorites() {
     favorite_keys.clear();
     refresh_favorite_flags();
     _save_favorites();
+    emit modules_changed();
+}
+
+bool Modules::remove_module(const QString& key) {
+    if (!modules.contains(key)) return false;
+    const QVariantMap removed = modules.take(key);
+    _registration_order.removeAll(key);
+    favorite_keys.removeAll(key);
+    _save_favorites();
+    if (selection_names(key, removed)) clear_selection();
+    emit modules_changed();
+    return true;
 }
 
 void Modules::_save_favorites() {
@@ -199,6 +213,7 @@ void Modules::reload_modules() {
     _load_local_modules();
     _load_user_collections();
     _load_favorites();
+    emit modules_changed();
 }
 
 bool Modules::selection_names(const QString& key, const QVariantMap& record) const {
@@ -224,6 +239,7 @@ bool Modules::delete_collection(const QString& key) {
     Main* m = main_of(this);
     if (m && m->Files) m->Files->remove_user_file(QLatin1String(MODULES_DIR) + QLatin1Char('/') + key + QStringLiteral(".json"));
     if (was_registered && selection_names(key, removed)) clear_selection();
+    emit modules_changed();
     if (globals_of(this)->is_main() && multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_remove_collection"), {key});
     return true;
 }
@@ -243,6 +259,7 @@ void Modules::_rpc_remove_collection(const QString& key) {
     favorite_keys.removeAll(key);
     refresh_favorite_flags();
     if (selection_names(key, removed)) clear_selection();
+    emit modules_changed();
 }
 
 void Modules::set_selected_module_key(const QString& key) {

@@ -1,5 +1,5 @@
-// What the simulator and a remote show of the settings and account pages
-// after both have settled: with the remote there from the start, joining
+// What the simulator and a remote show of the settings, account, home and
+// modules pages after both have settled: with the remote there from the start, joining
 // after the simulator changed the page, reconnecting, and while its copy of
 // the page is still fading in.
 #include "app/ui/pages/AccountPage.h"
@@ -10,6 +10,9 @@
 #include "app/globals/Flags.h"
 #include "app/ui/components/WifiSetup.h"
 #include "app/ui/pages/SettingsPage.h"
+#include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/ui/pages/HomePage.h"
+#include "app/ui/pages/ModulesPage.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QtTest>
 
@@ -64,6 +67,24 @@ PageCase account_case(bool change) {
             }};
 }
 
+// The change: a card is tapped on the simulator, selecting its module.
+PageCase home_case() {
+    return {ScenePaths::HOME, {},
+            [](TwoInstances& two) { engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::HOME), false)); },
+            [](Node* n) {
+                for (auto* card : n->findChildren<HomeModuleThumbnail*>())
+                    if (card->module_key == QLatin1String("demo_still_targets")) return card->_on_button_up();
+                QFAIL("no card of the still targets on the home page");
+            }};
+}
+
+// The change: the simulator shows the Download tab.
+PageCase modules_case() {
+    return {ScenePaths::MODULES, {},
+            [](TwoInstances& two) { engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::MODULES), false)); },
+            [](Node* n) { qobject_cast<ModulesPage*>(n)->_on_download_button_up(); }};
+}
+
 }   // namespace
 
 class TestPageStatePeers : public QObject {
@@ -79,6 +100,8 @@ private slots:
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"}) {
             QTest::addRow("settings, %s", when) << "settings" << true << when;
             QTest::addRow("account, online, %s", when) << "account" << true << when;
+            QTest::addRow("home, %s", when) << "home" << true << when;
+            QTest::addRow("modules, %s", when) << "modules" << true << when;
         }
         QTest::newRow("account, Wi-Fi form, joins") << "account" << false << "joins after the change";
     }
@@ -90,7 +113,10 @@ private slots:
         FakeNmcli nmcli;
         nmcli.answer_scan("Home:70:WPA2\n", 0);
         TwoInstances two;
-        const PageCase c = page == "settings" ? settings_case() : account_case(change);
+        const PageCase c = page == "settings" ? settings_case()
+                           : page == "home"   ? home_case()
+                           : page == "modules" ? modules_case()
+                                               : account_case(change);
         QVERIFY(two.run_until([&] { return two.sim().main()->get_current_scene_path() == ScenePaths::ACCOUNT; }, 10.0));
         two.run(1.0);
         if (when != "joins after the change") QVERIFY(two.connect_remote());

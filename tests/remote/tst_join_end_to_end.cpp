@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(remote.main()->Modules->selected_module_key(), sim_modules->selected_module_key());
         QCOMPARE(remote.main()->Modules->selected_module(), sim_modules->selected_module());
         QVERIFY(card(remote_home, "Photo", "demo_still_targets")->selected());
-        QCOMPARE(remote_home->description(), live_home(sim)->description());
+        QCOMPARE(remote_home->model()->description(), live_home(sim)->model()->description());
     }
 
     // The app version is the build's project version, set once in
