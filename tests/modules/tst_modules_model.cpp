@@ -53,6 +53,23 @@ private slots:
         QCOMPARE(m.take_pending_collection(), QString());
     }
 
+    void a_cards_name_is_one_path_part_and_unique_in_its_row_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("file key") << "deer.pck" << QStringList{} << "deer.pck";
+        QTest::newRow("a folder part") << "../deer/x.pck" << QStringList{} << ".._deer_x.pck";
+        QTest::newRow("nothing") << "" << QStringList{} << "Module";
+        QTest::newRow("a parent") << ".." << QStringList{} << "Module";
+        QTest::newRow("taken twice") << "deer.pck" << QStringList{"deer.pck", "deer.pck_2"} << "deer.pck_3";
+    }
+    void a_cards_name_is_one_path_part_and_unique_in_its_row() {
+        QFETCH(QString, key);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, name);
+        QCOMPARE(ModulesModel::card_name(key, QSet<QString>(taken.cbegin(), taken.cend())), name);
+    }
+
     void controls_from_a_peer_are_bounded_data() {
         QTest::addColumn<QVariantList>("controls");
         QTest::addColumn<bool>("fits");

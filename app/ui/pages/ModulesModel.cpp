@@ -7,6 +7,15 @@ bool ModulesModel::is_tab(const QString& name) {
     return false;
 }
 
+QString ModulesModel::card_name(const QString& key, const QSet<QString>& taken) {
+    QString base = key;
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..")) base = QStringLiteral("Module");
+    QString unique = base;
+    for (int n = 2; taken.contains(unique); ++n) unique = base + QStringLiteral("_%1").arg(n);
+    return unique;
+}
+
 bool ModulesModel::controls_fit(const QVariantList& controls) {
     if (controls.size() != 7) return false;
     for (int i = 0; i < 5; ++i)

@@ -5,6 +5,7 @@
 // what a peer may send. The page puts the tab swaps and the cards on
 // screen; its peer table runs the commands here.
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -39,6 +40,10 @@ public:
     static constexpr int MAX_KEY_LENGTH = 512;
 
     static bool is_tab(const QString& name);
+    // The name of a new Download card, the same on every peer: its module
+    // key or file key as one path part, with a number when a card of the
+    // row (`taken`) has that name.
+    static QString card_name(const QString& key, const QSet<QString>& taken);
     static bool key_fits(const QString& key) { return key.size() <= MAX_KEY_LENGTH; }
     // A card's shown controls as a peer sends them: five flags, the bar's
     // value and maximum (finite).

@@ -357,8 +357,7 @@ void ModulesPage::_clear_download_rows() {
     }
 }
 
-// A new card for the end of a row, named the same on every peer: by the
-// module key or file key, with a number when the row holds that name.
+// A new card for the end of a row, named the same on every peer.
 HomeModuleThumbnail* ModulesPage::_make_download_card(QQuickItem* strip, const QString& name) const {
     QQuickItem* item = tree()->instantiate(QLatin1String(ScenePaths::HOME_MODULE_THUMBNAIL));
     auto* card = qobject_cast<HomeModuleThumbnail*>(item);
@@ -366,14 +365,9 @@ HomeModuleThumbnail* ModulesPage::_make_download_card(QQuickItem* strip, const Q
         delete item;
         return nullptr;
     }
-    QString base = name;
-    base.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..")) base = QStringLiteral("Module");
     QSet<QString> taken;
     for (QQuickItem* c : strip->childItems()) taken.insert(c->objectName());
-    QString unique = base;
-    for (int n = 2; taken.contains(unique); ++n) unique = base + QStringLiteral("_%1").arg(n);
-    card->set_name(unique);
+    card->set_name(ModulesModel::card_name(name, taken));
     card->sync_global_selection = false;
     return card;
 }
@@ -529,7 +523,8 @@ void ModulesPage::_take_whole(const QVariantMap& state) {
     const QVariantMap cards = state.value(QStringLiteral("cards")).toMap();
     for (HomeModuleThumbnail* card : download_cards()) {
         ModuleDownloadFlow* flow = card->download();
-        const QVariantList c = flow ? cards.value(flow->file_key()).toList() : QVariantList();
+        if (!flow) continue;
+        const QVariantList c = cards.value(flow->file_key()).toList();
         if (!ModulesModel::controls_fit(c)) continue;
         flow->_apply_shown_controls(c[0].toBool(), c[1].toBool(), c[2].toBool(), c[3].toBool(), c[4].toBool(), c[5].toDouble(), c[6].toDouble());
     }
