@@ -304,7 +304,7 @@ private slots:
         QVERIFY(photo->selected());
         QCOMPARE(modules()->selected_module(), photo->get_path());
         const QVariantMap record = modules()->modules.value("demo_still_targets");
-        QCOMPARE(home->model()->description(), record.value("description").toString());
+        QCOMPARE(home->preview()->description(), record.value("description").toString());
         QVERIFY(home->get<ModulePicture>("Panel/Image")->has_texture());
         QCOMPARE(modules()->selected_module_data.value("favorite").toBool(), false);
         home->_on_start_button_up();

@@ -118,8 +118,8 @@ HomePage {
 
         Label {
             objectName: "Description"
-            text: root.model.description
-            opacity: root.model.description_opacity
+            text: root.preview.description
+            opacity: root.preview.description_opacity
             x: 100
             y: 510
             width: 560

@@ -30,21 +30,9 @@ bool HomeModel::is_page_alert(const QString& text) {
            text == QLatin1String(GAME_MISSING_START_TEXT);
 }
 
-void HomeModel::set_description_opacity(double value) {
-    if (_description_opacity == value) return;
-    _description_opacity = value;
-    emit description_opacity_changed();
-}
-
 void HomeModel::set_record(const QVariantMap& record) {
     const bool on = quick_shoot_allowed(record);
     if (_quick_shoot_enabled == on) return;
     _quick_shoot_enabled = on;
     emit quick_shoot_enabled_changed();
-}
-
-void HomeModel::set_description(const QString& text) {
-    if (_description == text) return;
-    _description = text;
-    emit description_changed();
 }

@@ -10,6 +10,7 @@
 #include "app/globals/Modules.h"
 #include "app/globals/Shooters.h"
 #include "app/home/DownloadsCheck.h"
+#include "app/home/TabPreview.h"
 #include "app/ui/components/BaseButton.h"
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
@@ -26,7 +27,7 @@ VELMO_SCENE("app/ui/pages/Home", HomePage);
 VELMO_LAYOUT_PATHS(ScenePaths::HOME, {"Panel/Image", "Panel/QuickShoot", "Panel/Modules/Scroll", "Panel/Modules/Scroll/Rows/Collections",
                                       "QuickShootSelect", "ConfirmSpawner"});
 
-HomePage::HomePage(QQuickItem* parent) : Node(parent) {
+HomePage::HomePage(QQuickItem* parent) : Node(parent), _preview(new TabPreview(this)) {
     add_to_group(QLatin1String(GROUP));
     using R = PeerRole;
     peer_table({
@@ -63,7 +64,7 @@ void HomePage::_ready() {
             return;
         }
     }
-    if (auto* image = required<ModulePicture>(QStringLiteral("Panel/Image"))) _default_picture = image->texture();
+    _take_preview_image();
     if (m && m->Flags) m->Flags->booted = true;
     if (Scroll_Container* list = row_list()) {
         connect(list, &Scroll_Container::scrolled, this, &HomePage::_on_row_list_scrolled, Qt::UniqueConnection);
@@ -79,25 +80,24 @@ void HomePage::_ready() {
 
 // ---- preview ----
 
+QImage HomePage::default_picture() const { return _preview->default_picture(); }
+
+// The rows' cards restore the selection as they get ready, before the page
+// does: whichever comes first takes the image's picture as the default.
+void HomePage::_take_preview_image() {
+    if (!_preview->image()) _preview->set_image(required<ModulePicture>(QStringLiteral("Panel/Image")));
+}
+
 void HomePage::apply_texture(const QString& image_path) {
-    auto* image = required<ModulePicture>(QStringLiteral("Panel/Image"));
-    if (!image) return;
+    _take_preview_image();
     QImage picture;
     Main* m = main_of(this);
     if (!image_path.isEmpty() && m && m->Files) picture = m->Files->load_image_as_texture(image_path);
-    if (picture.isNull()) picture = _default_picture;
-    const bool same = image->texture().cacheKey() == picture.cacheKey();
-    QPointer<ModulePicture> target(image);
-    _picture_fade.run(tree(), image, "opacity", fade_time(), same, [target, picture] {
-        if (target) target->set_texture(picture);
-    });
+    _preview->apply_texture(tree(), picture, fade_time());
 }
 
 void HomePage::apply_description(const QString& text) {
-    QPointer<HomeModel> model(&_model);
-    _text_fade.run(tree(), &_model, "description_opacity", fade_time(), _model.description() == text, [model, text] {
-        if (model) model->set_description(text);
-    });
+    _preview->apply_description(tree(), text, fade_time());
     _update_quick_shoot_button();
 }
 

@@ -11,30 +11,33 @@
 // beside its code: the preview picture "Panel/Image", "Panel/QuickShoot",
 // the row list "Panel/Modules/Scroll" (content "Rows", holding the row
 // "Collections"), "QuickShootSelect" and "ConfirmSpawner".
-#include "app/home/PreviewFade.h"
 #include "app/ui/pages/HomeModel.h"
 #include "engine/Node.h"
 #include <QImage>
 #include <QtQml/qqmlregistration.h>
 
 class BaseButton;
+class TabPreview;
 class Scroll_Container;
 
 class HomePage : public Node {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(HomeModel* model READ model CONSTANT)
+    // The preview's text and its cross-fades, as each tab of the Modules page has one.
+    Q_PROPERTY(TabPreview* preview READ preview CONSTANT)
 public:
     explicit HomePage(QQuickItem* parent = nullptr);
     static constexpr const char* GROUP = "Home";
     static constexpr int MIRROR_QUIET_MSEC = 120;
 
     HomeModel* model() { return &_model; }
+    TabPreview* preview() const { return _preview; }
 
     Scroll_Container* row_list() const;
     BaseButton* quick_shoot_button() const;
     double fade_time() const;
-    QImage default_picture() const { return _default_picture; }
+    QImage default_picture() const;
     // Whether a page of this build exists, so its button is shown.
     Q_INVOKABLE static bool has_page(const QString& path);
 
@@ -79,13 +82,12 @@ private:
     engine::Task<> _restore_saved_collection();
     void _change_scene(const QString& path);
     void _take_step(const HomeModel::Step& step);
+    void _take_preview_image();
     bool has_selection() const;
     QVariantMap selected_record() const;
 
     HomeModel _model;
-    QImage _default_picture;
-    PreviewFade _picture_fade;
-    PreviewFade _text_fade;
+    TabPreview* _preview;
     bool _applying_scroll = false;
     qint64 _scroll_quiet_until = 0;
     double _last_scroll = 0.0;
