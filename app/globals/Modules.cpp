@@ -191,11 +191,15 @@ void Modules::clear_favorites() {
     emit modules_changed();
 }
 
-bool Modules::remove_module(const QString& key) {
-    if (!modules.contains(key)) return false;
-    const QVariantMap removed = modules.take(key);
+QVariantMap Modules::forget(const QString& key) {
     _registration_order.removeAll(key);
     favorite_keys.removeAll(key);
+    return modules.take(key);
+}
+
+bool Modules::remove_module(const QString& key) {
+    if (!modules.contains(key)) return false;
+    const QVariantMap removed = forget(key);
     _save_favorites();
     if (selection_names(key, removed)) clear_selection();
     emit modules_changed();
@@ -229,9 +233,7 @@ void Modules::clear_selection() {
 bool Modules::delete_collection(const QString& key) {
     if (!is_collection_key(key)) return false;
     const bool was_registered = modules.contains(key);
-    const QVariantMap removed = modules.take(key);
-    _registration_order.removeAll(key);
-    favorite_keys.removeAll(key);
+    const QVariantMap removed = forget(key);
     _save_favorites();
     // The key's form keeps the name a plain file of the user folder
     // "modules"; on the simulator its removal refreshes the list remotes
@@ -254,9 +256,7 @@ void Modules::_rpc_sync_collection(const QString& key, const QVariantMap& record
 
 void Modules::_rpc_remove_collection(const QString& key) {
     if (!from_authority() || !is_collection_key(key)) return;
-    const QVariantMap removed = modules.take(key);
-    _registration_order.removeAll(key);
-    favorite_keys.removeAll(key);
+    const QVariantMap removed = forget(key);
     refresh_favorite_flags();
     if (selection_names(key, removed)) clear_selection();
     emit modules_changed();
