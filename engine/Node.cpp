@@ -173,9 +173,9 @@ void Node::peer_table(std::initializer_list<PeerRpc> lines) {
         RpcConfig c;
         c.mode = l.from == PeerRole::Simulator ? RpcMode::Authority : RpcMode::AnyPeer;
         c.call_local = l.call_local;
+        c.reliable = l.reliable;
         c.checked_locally = true;
         c.to_authority = l.from == PeerRole::ToSimulator;
-        c.reliable = l.reliable;
         if (l.target) {
             c.target = l.target;
             c.command = l.command ? QByteArray(l.command) : QByteArray(l.wire);

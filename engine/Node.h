@@ -71,7 +71,7 @@ public:
 
     // RPCs (see MultiplayerAPI): declare each handler once, in the constructor.
     void rpc_config(const QString& method, RpcMode mode, bool call_local, bool reliable = true);
-    // A page's whole peer table, one line per RPC, reliable. The engine
+    // A page's whole peer table, one line per RPC. The engine
     // checks each line's sender role, so no handler asks who sent it.
     void peer_table(std::initializer_list<PeerRpc> lines);
     const RpcConfig* get_rpc_config(const QString& method) const;

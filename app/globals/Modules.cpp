@@ -159,6 +159,7 @@ void Modules::register_module(const QString& key, const QVariantMap& record) {
     QVariantMap& stored = modules[key];
     stored = record;
     stored.insert(FAVORITE, is_favorite(key));
+    emit modules_changed();
 }
 
 QStringList Modules::ordered_keys() const {
@@ -180,12 +181,29 @@ void Modules::set_favorite(const QString& key, bool favorite) {
     auto it = modules.find(key);
     if (it != modules.end()) it->insert(FAVORITE, favorite);
     _save_favorites();
+    emit modules_changed();
 }
 
 void Modules::clear_favorites() {
     favorite_keys.clear();
     refresh_favorite_flags();
     _save_favorites();
+    emit modules_changed();
+}
+
+QVariantMap Modules::forget(const QString& key) {
+    _registration_order.removeAll(key);
+    favorite_keys.removeAll(key);
+    return modules.take(key);
+}
+
+bool Modules::remove_module(const QString& key) {
+    if (!modules.contains(key)) return false;
+    const QVariantMap removed = forget(key);
+    _save_favorites();
+    if (selection_names(key, removed)) clear_selection();
+    emit modules_changed();
+    return true;
 }
 
 void Modules::_save_favorites() {
@@ -199,6 +217,7 @@ void Modules::reload_modules() {
     _load_local_modules();
     _load_user_collections();
     _load_favorites();
+    emit modules_changed();
 }
 
 bool Modules::selection_names(const QString& key, const QVariantMap& record) const {
@@ -214,9 +233,7 @@ void Modules::clear_selection() {
 bool Modules::delete_collection(const QString& key) {
     if (!is_collection_key(key)) return false;
     const bool was_registered = modules.contains(key);
-    const QVariantMap removed = modules.take(key);
-    _registration_order.removeAll(key);
-    favorite_keys.removeAll(key);
+    const QVariantMap removed = forget(key);
     _save_favorites();
     // The key's form keeps the name a plain file of the user folder
     // "modules"; on the simulator its removal refreshes the list remotes
@@ -224,6 +241,7 @@ bool Modules::delete_collection(const QString& key) {
     Main* m = main_of(this);
     if (m && m->Files) m->Files->remove_user_file(QLatin1String(MODULES_DIR) + QLatin1Char('/') + key + QStringLiteral(".json"));
     if (was_registered && selection_names(key, removed)) clear_selection();
+    emit modules_changed();
     if (globals_of(this)->is_main() && multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_remove_collection"), {key});
     return true;
 }
@@ -238,11 +256,10 @@ void Modules::_rpc_sync_collection(const QString& key, const QVariantMap& record
 
 void Modules::_rpc_remove_collection(const QString& key) {
     if (!from_authority() || !is_collection_key(key)) return;
-    const QVariantMap removed = modules.take(key);
-    _registration_order.removeAll(key);
-    favorite_keys.removeAll(key);
+    const QVariantMap removed = forget(key);
     refresh_favorite_flags();
     if (selection_names(key, removed)) clear_selection();
+    emit modules_changed();
 }
 
 void Modules::set_selected_module_key(const QString& key) {

@@ -5,9 +5,11 @@
 //
 // When it enters the tree it mounts the complete module packs of the user
 // folder "modules", then registers the definitions, the collections and the
-// favourites. Records are QVariantMaps held in `modules`; callers may edit
-// them there in place. `selected_module_data` is the selected record as
-// plain data (empty: nothing selected).
+// favourites. Records are QVariantMaps held in `modules`, the favourite keys
+// in `favorite_keys`: callers read them there and change them through the
+// methods below, which keep records, favourites and "favorites.json" in step
+// and emit `modules_changed`. `selected_module_data` is the selected record
+// as plain data (empty: nothing selected).
 #include "app/globals/CollectionKeys.h"
 #include "engine/Node.h"
 #include <QMap>
@@ -53,7 +55,10 @@ public:
     bool is_favorite(const QString& key) const;
     void set_favorite(const QString& key, bool favorite);
     void clear_favorites();
-    void _save_favorites();
+    // Forgets a module whose packs were removed: its record, its favourite
+    // (saved) and the selection when it named the module. False for a key
+    // not registered.
+    bool remove_module(const QString& key);
     // Deletes a user collection; false for a key that is_collection_key refuses.
     bool delete_collection(const QString& key);
     void reload_modules();
@@ -76,8 +81,13 @@ public:
 signals:
     void selected_module_changed();
     void selected_module_key_changed();
+    // A record or a favourite was added, changed or removed.
+    void modules_changed();
 
 private:
+    void _save_favorites();
+    // Drops the record, its place in the order and its favourite; returns the record.
+    QVariantMap forget(const QString& key);
     bool from_authority() const;
     void refresh_favorite_flags();
     bool selection_names(const QString& key, const QVariantMap& record) const;

@@ -1,7 +1,7 @@
 #pragma once
-// The preview of one tab of the Modules page: the picture and text of the
-// module tapped in that tab, each cross-faded like the home page's preview.
-// The picture the tab's image holds when the page opens is its default.
+// A module preview: the picture and text of the module selected on the home
+// page, or tapped in one tab of the Modules page, each cross-faded. The
+// picture its image holds when the page opens is its default.
 #include "app/home/PreviewFade.h"
 #include <QImage>
 #include <QObject>

@@ -32,7 +32,8 @@ enum class PeerRole {
 // One line of a page's peer table: the wire name, who may send it, whether it
 // also runs on the caller, and the invokable it runs: `command` of `target`
 // (the page's model or a mirror), or with no target the node's own method
-// of the wire name. Unreliable only where the latest message alone counts.
+// of the wire name. Unreliable lines (a scroll offset, a progress report)
+// may be dropped but never overtake one another.
 struct PeerRpc {
     const char* wire;
     PeerRole from;

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < RUNS; ++run)
         for (int size = 0; size < 2; ++size) {
             for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-                if (size == 0) t.main()->Modules->modules.remove(it.key());
+                if (size == 0) t.main()->Modules->remove_module(it.key());
                 else t.main()->Modules->register_module(it.key(), QVariantMap(*it));
             Figure& f = size == 0 ? small : large;
             f.cards = expected_cards(t);

@@ -489,8 +489,9 @@ private slots:
     }
 
     // Without a catalogue the card stands for a registry record: the removal
-    // deletes its packs, drops the record and its favourite, and frees every
-    // card of the module.
+    // deletes its packs, drops the record, its favourite and the selection
+    // that named it, tells who shows the records, and frees every card of
+    // the module.
     void removal_without_catalogue() {
         TestInstance t;
         show_holder(t);
@@ -498,6 +499,7 @@ private slots:
         QVariantMap record{{"name", "Boar"}, {"type", "video"}};
         m->Modules->register_module("boar", record);
         m->Modules->set_favorite("boar", true);
+        m->Modules->set_selected_module_key("boar");
         for (const char* f : {"boar.pck", "boar_video_720p.pck", "boar_video_1080p.pck", "boar.version"}) write_file(modules_dir(t) + f, "x");
         write_file(modules_dir(t) + "boar2.pck", "keep");
         HomeModuleThumbnail* card = make_card(t, record, "Card", nullptr, "boar");
@@ -505,6 +507,7 @@ private slots:
         QPointer<HomeModuleThumbnail> card_guard(card), twin_guard(twin);
         QCOMPARE(card->download()->file_key(), QString("boar.pck"));
         QVERIFY(card->show_remove() && !card->download()->download_shown());
+        QSignalSpy changed(m->Modules, &Modules::modules_changed);
         card->download()->_on_remove_button_up();   // no page spawner: asked on this peer alone
         auto dialogs = t.tree()->root()->findChildren<Confirm*>();
         QCOMPARE(int(dialogs.size()), 1);
@@ -516,6 +519,8 @@ private slots:
         QVERIFY(!m->Modules->modules.contains("boar"));
         QVERIFY(!m->Modules->favorite_keys.contains("boar"));
         QVERIFY(!read_file(t.user_dir() + "/favorites.json").contains("boar"));
+        QVERIFY(m->Modules->selected_module_key().isEmpty() && m->Modules->selected_module_data.isEmpty());
+        QCOMPARE(changed.count(), 1);
         QVERIFY(m->Flags->module_download_or_remove_pending_restart);
     }
 

@@ -7,6 +7,7 @@
 #include "app/ui/components/Scroll_Container.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ScenePaths.h"
+#include "app/home/TabPreview.h"
 #include "app/ui/pages/HomePage.h"
 #include "engine/SceneTree.h"
 

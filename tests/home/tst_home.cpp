@@ -304,7 +304,7 @@ private slots:
         QVERIFY(photo->selected());
         QCOMPARE(modules()->selected_module(), photo->get_path());
         const QVariantMap record = modules()->modules.value("demo_still_targets");
-        QCOMPARE(home->description(), record.value("description").toString());
+        QCOMPARE(home->preview()->description(), record.value("description").toString());
         QVERIFY(home->get<ModulePicture>("Panel/Image")->has_texture());
         QCOMPARE(modules()->selected_module_data.value("favorite").toBool(), false);
         home->_on_start_button_up();
@@ -431,7 +431,7 @@ private slots:
         reopen();
         QVERIFY(open_prompts().isEmpty());
         // Accepting goes to the Download tab of the modules page.
-        home->_on_confirm_action(HomePage::DOWNLOADS_ACTION);
+        home->_on_confirm_action(HomeModel::DOWNLOADS_ACTION);
         QCOMPARE(main()->Flags->modules_tab, QString("Download"));
     }
 
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(games->card_count(), 2);
         // Refilled with fewer records, the dropped card leaves the tree at once.
         QPointer<HomeModuleThumbnail> old = shown[1];
-        modules()->modules.remove("zeta");
+        modules()->remove_module("zeta");
         engine::detach(games->refresh_modules());
         QVERIFY(!old || !old->is_inside_tree());
         app->run(0.1);

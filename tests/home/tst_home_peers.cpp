@@ -240,15 +240,15 @@ private slots:
             QCOMPARE(modules(two->remote(i))->selected_module_key(), QString("demo_still_targets"));
             QCOMPARE(modules(two->remote(i))->selected_module(), sim_card->get_path());
             QVERIFY(card(home, "Photo", "demo_still_targets")->selected());
-            QCOMPARE(home->description(), sim_home->description());
-            QVERIFY(!home->description().isEmpty());
+            QCOMPARE(home->preview()->description(), sim_home->preview()->description());
+            QVERIFY(!home->preview()->description().isEmpty());
             // The preview shows the module's cover, not the page's empty picture.
             auto* picture = home->get<ModulePicture>("Panel/Image");
             auto* sim_picture = sim_home->get<ModulePicture>("Panel/Image");
             QVERIFY(picture->has_texture());
             QCOMPARE(picture->texture().size(), sim_picture->texture().size());
             QCOMPARE(picture->opacity(), 1.0);
-            QCOMPARE(home->description_opacity(), 1.0);
+            QCOMPARE(home->preview()->description_opacity(), 1.0);
         }
     }
 

@@ -345,7 +345,7 @@ private slots:
         auto t = start(false, root.path());
         Modules* mods = modules_of(*t);
         mods->set_selected_module_key(PHOTO_DEMO);
-        mods->favorite_keys.append(COLL_B);
+        mods->set_favorite(COLL_B, true);
         QVERIFY(mods->delete_collection(COLL_B));
         QCOMPARE(mods->selected_module_key(), PHOTO_DEMO);
         QVERIFY(!read_file(edition_dir(root.path(), false) + "/favorites.json").contains(COLL_B.toUtf8()));

@@ -51,7 +51,7 @@ class TestModulesPage : public QObject {
 
     QStringList visible_tabs() const {
         QStringList out;
-        for (const char* name : ModulesPage::TABS)
+        for (const char* name : ModulesModel::TABS)
             if (page->tab(name)->isVisible()) out << name;
         return out;
     }
@@ -176,19 +176,19 @@ private slots:
         });
         ModuleDownloadFlow* a = page->find_card_by_file_key("a.pck")->download();
         ModuleDownloadFlow* b = page->find_card_by_file_key("b.pck")->download();
-        QCOMPARE(page->download_all_text(), QString(ModulesPage::DOWNLOAD_ALL_TEXT));
+        QCOMPARE(page->model()->download_all_text(), QString(ModulesModel::DOWNLOAD_ALL_TEXT));
         page->_on_download_all_button_up();
         // The requests reach the server with no scene time passing, however loaded the machine.
         QVERIFY(app->run_until_still([&] { return http.count("/a.pck") == 1 && http.count("/b.pck") == 1; }));
         app->run(0.3);
         QVERIFY(a->stop_shown() && b->stop_shown());
         QCOMPARE(http.count("/c.pck"), 0);
-        QCOMPARE(page->download_all_text(), QString(ModulesPage::STOP_ALL_TEXT));
+        QCOMPARE(page->model()->download_all_text(), QString(ModulesModel::STOP_ALL_TEXT));
         page->_on_download_all_button_up();
         app->run(0.2);
         QVERIFY(a->download_shown() && b->download_shown());
         QVERIFY(!a->stop_shown() && !b->stop_shown());
-        QCOMPARE(page->download_all_text(), QString(ModulesPage::DOWNLOAD_ALL_TEXT));
+        QCOMPARE(page->model()->download_all_text(), QString(ModulesModel::DOWNLOAD_ALL_TEXT));
         QVERIFY(QDir(app->user_dir() + "/modules").entryList({"a*", "b*"}, QDir::Files).isEmpty());
         QVERIFY(page->find_card_by_file_key("c.pck")->show_remove());
         QCOMPARE(http.count("/a.pck"), 1);
@@ -209,10 +209,10 @@ private slots:
         QFETCH(QString, shown);
         open([&](Main* m) { m->Flags->modules_tab = asked; });
         app->run(0.6);
-        QCOMPARE(page->shown_tab(), shown);
+        QCOMPARE(page->model()->shown_tab(), shown);
         QCOMPARE(visible_tabs(), QStringList{shown});
         QVERIFY(main()->Flags->modules_tab.isEmpty());
-        for (const char* name : ModulesPage::TABS)
+        for (const char* name : ModulesModel::TABS)
             QCOMPARE(page->get<BaseButton>(QStringLiteral("Menu/") + name)->disabled(), shown == name);
     }
 
@@ -220,12 +220,12 @@ private slots:
     void tab_swaps_run_one_after_another() {
         open();
         page->_on_download_button_up();
-        QCOMPARE(page->shown_tab(), QString("Download"));   // the buttons change at once
+        QCOMPARE(page->model()->shown_tab(), QString("Download"));   // the buttons change at once
         app->run(0.1);
         page->_on_collections_button_up();
         app->run(1.0);
         QCOMPARE(visible_tabs(), QStringList{"Collections"});
-        QCOMPARE(page->shown_tab(), QString("Collections"));
+        QCOMPARE(page->model()->shown_tab(), QString("Collections"));
     }
 
     // A tap selects within its tab and previews there; the home page's
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(page->download_preview()->description().isEmpty());
         QVERIFY(main()->Modules->selected_module_key().isEmpty());
         // The Download tab's twin of the module is another selection.
-        page->_go_to_download();
+        page->model()->show_download();
         app->run(0.6);
         HomeModuleThumbnail* twin = nullptr;
         for (HomeModuleThumbnail* d : row(page, "Download", "Photo")->cards()) twin = d;
@@ -266,13 +266,13 @@ private slots:
         app->run(0.6);
         if (!pending) {
             QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::HOME));
-            QVERIFY(questions(*app, ModulesPage::RESTART_TEXT).isEmpty());
+            QVERIFY(questions(*app, ModulesModel::RESTART_TEXT).isEmpty());
             QCOMPARE(app->restarts(), 0);
             return;
         }
         QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::MODULES));
-        QCOMPARE(questions(*app, ModulesPage::RESTART_TEXT).size(), 1);
-        questions(*app, ModulesPage::RESTART_TEXT).first()->_on_cancel_button_up();
+        QCOMPARE(questions(*app, ModulesModel::RESTART_TEXT).size(), 1);
+        questions(*app, ModulesModel::RESTART_TEXT).first()->_on_cancel_button_up();
         app->run(0.3);
         QCOMPARE(main()->get_current_scene_path(), QString(ScenePaths::MODULES));
         QCOMPARE(app->restarts(), 0);
@@ -280,8 +280,8 @@ private slots:
         page->_on_done_button_up();
         page->_on_done_button_up();
         app->run(0.3);
-        QCOMPARE(questions(*app, ModulesPage::RESTART_TEXT).size(), 1);
-        questions(*app, ModulesPage::RESTART_TEXT).first()->_on_ok_button_up();
+        QCOMPARE(questions(*app, ModulesModel::RESTART_TEXT).size(), 1);
+        questions(*app, ModulesModel::RESTART_TEXT).first()->_on_ok_button_up();
         app->run(0.3);
         QCOMPARE(app->restarts(), 1);
     }
@@ -295,8 +295,8 @@ private slots:
         for (ToggleButton* t : toggles) QVERIFY(t->button_pressed());   // every module is a favourite at first start
         page->_on_clear_all_button_up();
         app->run(0.2);
-        QCOMPARE(questions(*app, ModulesPage::CLEAR_FAVORITES_TEXT).size(), 1);
-        questions(*app, ModulesPage::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
+        QCOMPARE(questions(*app, ModulesModel::CLEAR_FAVORITES_TEXT).size(), 1);
+        questions(*app, ModulesModel::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
         app->run(0.2);
         for (ToggleButton* t : toggles) QVERIFY(!t->button_pressed());
         QVERIFY(main()->Modules->favorite_keys.isEmpty());
@@ -315,7 +315,7 @@ private slots:
     void edit_and_new_collection_open_the_editor() {
         QFETCH(bool, edit);
         open([&](Main* m) { m->Modules->register_module(COLLECTION, {{"name", "Mine"}, {"type", "collection"}}); });
-        page->_go_to_collections();
+        page->model()->show_collections();
         app->run(0.6);
         // Looked at before the editor, once open, takes the key.
         const bool editor = app->tree()->can_instantiate(ScenePaths::COLLECTIONS);

@@ -81,7 +81,7 @@ class TestModulesPagePeers : public QObject {
                 for (TestInstance* t : both()) install(*t, QStringLiteral("deer.pck"), installed);
             if (more) more();
         });
-        for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
+        for (ModulesPage* p : {sim_page, remote_page}) p->model()->show_download();
         two->run(0.6);
     }
     // Both peers hold `installed` as "deer.pck", the simulator with the
@@ -119,9 +119,9 @@ private slots:
         QCOMPARE(two->remote().restarts(), 0);
         // Done on the remote asks on both; OK there restarts both.
         remote_page->_on_done_button_up();
-        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::RESTART_TEXT).size() == 1
-                                            && questions(two->remote(), ModulesPage::RESTART_TEXT).size() == 1; }));
-        questions(two->remote(), ModulesPage::RESTART_TEXT).first()->_on_ok_button_up();
+        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesModel::RESTART_TEXT).size() == 1
+                                            && questions(two->remote(), ModulesModel::RESTART_TEXT).size() == 1; }));
+        questions(two->remote(), ModulesModel::RESTART_TEXT).first()->_on_ok_button_up();
         // The remote first: the simulator goes once its message is out.
         QVERIFY(two->run_until([&] { return two->remote().restarts() == 1; }));
         QCOMPARE(two->sim().restarts(), 0);
@@ -135,7 +135,7 @@ private slots:
     // no number, moves nothing.
     void list_offsets_are_mirrored_by_index() {
         open();
-        for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
+        for (ModulesPage* p : {sim_page, remote_page}) p->model()->show_download();
         two->run(0.6);
         Scroll_Container* sim_list = sim_page->tab_list(2);
         Scroll_Container* remote_list = remote_page->tab_list(2);
@@ -156,9 +156,9 @@ private slots:
     void clear_all_from_the_remote_clears_on_both() {
         open();
         remote_page->_on_clear_all_button_up();
-        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::CLEAR_FAVORITES_TEXT).size() == 1
-                                            && questions(two->remote(), ModulesPage::CLEAR_FAVORITES_TEXT).size() == 1; }));
-        questions(two->remote(), ModulesPage::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
+        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1
+                                            && questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1; }));
+        questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
         QVERIFY(two->run_until([&] { return two->sim().main()->Modules->favorite_keys.isEmpty()
                                             && two->remote().main()->Modules->favorite_keys.isEmpty(); }));
         two->run(0.2);
@@ -182,8 +182,8 @@ private slots:
         });
         for (ModulesPage* p : {sim_page, remote_page}) QVERIFY(!card(p, "Favorite", "Games", "g15"));
         remote_page->_on_clear_all_button_up();
-        QVERIFY(two->run_until([&] { return questions(two->remote(), ModulesPage::CLEAR_FAVORITES_TEXT).size() == 1; }));
-        questions(two->remote(), ModulesPage::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
+        QVERIFY(two->run_until([&] { return questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1; }));
+        questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
         QVERIFY(two->run_until([&] { return two->sim().main()->Modules->favorite_keys.isEmpty()
                                             && two->remote().main()->Modules->favorite_keys.isEmpty(); }));
         two->run(0.2);
@@ -208,7 +208,7 @@ private slots:
             write_collection(dir, COLLECTION, "Evening Round");
             write_collection(dir, OTHER, "Morning Round");
         });
-        for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_collections();
+        for (ModulesPage* p : {sim_page, remote_page}) p->model()->show_collections();
         two->run(0.6);
         for (ModulesPage* p : {sim_page, remote_page}) {
             QVERIFY(card(p, "Collections", "Collections", COLLECTION) && card(p, "Collections", "Collections", OTHER));
@@ -219,13 +219,13 @@ private slots:
         two->run(0.2);
         // A second tap while the question is open changes nothing it will do.
         card(tapper, "Collections", "Collections", OTHER)->_on_remove_button_up();
-        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).size() == 1
-                                            && questions(two->remote(), ModulesPage::DELETE_COLLECTION_TEXT).size() == 1; }));
+        QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesModel::DELETE_COLLECTION_TEXT).size() == 1
+                                            && questions(two->remote(), ModulesModel::DELETE_COLLECTION_TEXT).size() == 1; }));
         two->run(0.2);
         // One question each side, however many peers heard the tap.
-        QCOMPARE(questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).size(), 1);
-        QCOMPARE(questions(two->remote(), ModulesPage::DELETE_COLLECTION_TEXT).size(), 1);
-        questions(two->remote(), ModulesPage::DELETE_COLLECTION_TEXT).first()->_on_ok_button_up();
+        QCOMPARE(questions(two->sim(), ModulesModel::DELETE_COLLECTION_TEXT).size(), 1);
+        QCOMPARE(questions(two->remote(), ModulesModel::DELETE_COLLECTION_TEXT).size(), 1);
+        questions(two->remote(), ModulesModel::DELETE_COLLECTION_TEXT).first()->_on_ok_button_up();
         QVERIFY(two->run_until([&] { return !two->sim().main()->Modules->modules.contains(COLLECTION)
                                             && !two->remote().main()->Modules->modules.contains(COLLECTION); }));
         two->run(0.3);
@@ -238,9 +238,9 @@ private slots:
             QVERIFY(card(p, "Collections", "Collections", OTHER));
             QVERIFY(!card(p, "Collections", "Collections", COLLECTION));
             QVERIFY(!card(p, "Favorite", "UserCollections", COLLECTION));
-            QVERIFY(p->pending_arguments().isEmpty());
+            QVERIFY(p->model()->pending_collection().isEmpty());
         }
-        QVERIFY(questions(two->sim(), ModulesPage::DELETE_COLLECTION_TEXT).isEmpty());
+        QVERIFY(questions(two->sim(), ModulesModel::DELETE_COLLECTION_TEXT).isEmpty());
     }
 
     // What a card shows: Download, Stop, the progress bar, Remove, the update badge.
@@ -354,7 +354,7 @@ private slots:
         });
         two->run(0.6);
         for (ModulesPage* p : {sim_page, remote_page}) {
-            QCOMPARE(p->shown_tab(), QString("Download"));
+            QCOMPARE(p->model()->shown_tab(), QString("Download"));
             QVERIFY(p->tab("Download")->isVisible() && !p->tab("Favorite")->isVisible());
         }
         for (TestInstance* t : both()) QVERIFY(t->main()->Flags->modules_tab.isEmpty());
@@ -378,7 +378,7 @@ private slots:
         HomeModuleThumbnail* sim_card = row(sim_page, "Download", "Video")->cards().first();
         HomeModuleThumbnail* remote_card = row(remote_page, "Download", "Video")->cards().first();
         QCOMPARE(sim_card->get_path(), remote_card->get_path());
-        for (ModulesPage* p : {sim_page, remote_page}) p->_go_to_download();
+        for (ModulesPage* p : {sim_page, remote_page}) p->model()->show_download();
         two->run(0.6);
         remote_card->_on_button_up();
         QVERIFY(two->run_until([&] { return sim_card->selected() && remote_card->selected(); }));
@@ -408,16 +408,16 @@ private slots:
         QVERIFY(deer(sim_page)->stop_shown());
         QCOMPARE(deer(remote_page)->maximum(), double(pack.size()));
         QVERIFY(deer(remote_page)->progress_shown());
-        QVERIFY(two->run_until([&] { return sim_page->download_all_text() == ModulesPage::STOP_ALL_TEXT
-                                            && remote_page->download_all_text() == ModulesPage::STOP_ALL_TEXT; }));
+        QVERIFY(two->run_until([&] { return sim_page->model()->download_all_text() == ModulesModel::STOP_ALL_TEXT
+                                            && remote_page->model()->download_all_text() == ModulesModel::STOP_ALL_TEXT; }));
         // The remote holds no pack of its own.
         QVERIFY(QDir(two->remote().user_dir() + "/modules").entryList({"deer*"}, QDir::Files).isEmpty());
         if (stop_all) remote_page->_on_download_all_button_up();
         else deer(remote_page)->_on_stop_button_up();
         QVERIFY(two->run_until([&] { return deer(remote_page)->download_shown() && !deer(remote_page)->stop_shown()
                                             && deer(sim_page)->download_shown(); }));
-        QVERIFY(two->run_until([&] { return remote_page->download_all_text() == ModulesPage::DOWNLOAD_ALL_TEXT; }));
-        QCOMPARE(sim_page->download_all_text(), QString(ModulesPage::DOWNLOAD_ALL_TEXT));
+        QVERIFY(two->run_until([&] { return remote_page->model()->download_all_text() == ModulesModel::DOWNLOAD_ALL_TEXT; }));
+        QCOMPARE(sim_page->model()->download_all_text(), QString(ModulesModel::DOWNLOAD_ALL_TEXT));
         QVERIFY(QDir(two->sim().user_dir() + "/modules").entryList({"deer*"}, QDir::Files).isEmpty());
         QVERIFY(!two->remote().main()->Flags->module_download_or_remove_pending_restart);
     }
@@ -514,7 +514,6 @@ private slots:
         // A second remote would reach the first through the simulator; here
         // the remote sends to the simulator, which must not take it.
         remote_page->rpc(QStringLiteral("_rpc_sync_download_state"), {QStringLiteral("deer.pck"), QStringLiteral("downloading"), 0.0, 10.0});
-        sim_page->_rpc_sync_download_state("deer.pck", "complete", 0, 1);   // a local call on the simulator
         sim_page->sync_download_state_to_remote("nobody.pck", "downloading", 0, 1);
         two->run(0.3);
         QVERIFY(deer(sim_page)->download_shown() && !deer(sim_page)->stop_shown());

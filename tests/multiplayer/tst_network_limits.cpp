@@ -253,8 +253,8 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("_rpc_show_alert with a text Home does not send \\(5 characters\\)"));
         remote_home->rpc_id(1, "_rpc_show_alert", {QString(qsizetype{4} * 1024 * 1024, QLatin1Char('x'))});
         remote_home->rpc_id(1, "_rpc_show_alert", {QStringLiteral("Hello")});
-        remote_home->rpc_id(1, "_rpc_show_alert", {QString::fromLatin1(HomePage::SELECT_MODULE_TEXT)});
-        QVERIFY(two.run_until([&] { return alert_texts(sim).contains(HomePage::SELECT_MODULE_TEXT); }));
+        remote_home->rpc_id(1, "_rpc_show_alert", {QStringLiteral("Select a module to continue")});
+        QVERIFY(two.run_until([&] { return alert_texts(sim).contains("Select a module to continue"); }));
         QCOMPARE(alerts_standing(sim), before + 1);
         // However many alerts come, only a few stand; the newest are kept.
         for (int i = 0; i < 50; ++i) sim->show_alert(QStringLiteral("Alert %1").arg(i));

@@ -15,10 +15,13 @@
 #include "app/Main.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Modules.h"
+#include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/IconButton.h"
 #include "app/ui/components/SceneThumbnail.h"
 #include "app/ui/pages/CollectionsPage.h"
+#include "app/ui/pages/HomePage.h"
 #include "app/ui/pages/MatchSetupPage.h"
+#include "app/ui/pages/ModulesPage.h"
 #include "app/ui/pages/ShootersPage.h"
 #include "app/ui/pages/StatsPage.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
@@ -209,6 +212,24 @@ PageCase collections_case(const QString& variant) {
             }};
 }
 
+// The change: a card is tapped on the simulator, selecting its module.
+PageCase home_case() {
+    return {ScenePaths::HOME, {},
+            [](TwoInstances& two) { engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::HOME), false)); },
+            [](Node* n) {
+                for (auto* card : n->findChildren<HomeModuleThumbnail*>())
+                    if (card->module_key == QLatin1String("demo_still_targets")) return card->_on_button_up();
+                QFAIL("no card of the still targets on the home page");
+            }};
+}
+
+// The change: the simulator shows the Download tab.
+PageCase modules_case() {
+    return {ScenePaths::MODULES, {},
+            [](TwoInstances& two) { engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::MODULES), false)); },
+            [](Node* n) { qobject_cast<ModulesPage*>(n)->_on_download_button_up(); }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
@@ -217,6 +238,8 @@ PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page.startsWith("shooters")) return shooters_case(page.endsWith("deleting"));
     if (page == "match setup") return match_setup_case();
     if (page.startsWith("collections")) return collections_case(page);
+    if (page == "home") return home_case();
+    if (page == "modules") return modules_case();
     return {};
 }
 
@@ -236,6 +259,8 @@ private slots:
             QTest::addRow("settings, %s", when) << "settings" << true << when;
             QTest::addRow("account, online, %s", when) << "account" << true << when;
             QTest::addRow("statistics, %s", when) << "statistics" << true << when;
+            QTest::addRow("home, %s", when) << "home" << true << when;
+            QTest::addRow("modules, %s", when) << "modules" << true << when;
         }
         QTest::newRow("account, Wi-Fi form, joins") << "account" << false << "joins after the change";
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})

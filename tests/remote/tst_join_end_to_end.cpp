@@ -11,6 +11,7 @@
 #include "app/globals/Files.h"
 #include "app/globals/Modules.h"
 #include "app/globals/Network.h"
+#include "app/home/TabPreview.h"
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/Scroll_Container.h"   // HomeModuleRow.h inlines a conversion of it
@@ -212,7 +213,7 @@ private slots:
         QCOMPARE(remote.main()->Modules->selected_module_key(), sim_modules->selected_module_key());
         QCOMPARE(remote.main()->Modules->selected_module(), sim_modules->selected_module());
         QVERIFY(card(remote_home, "Photo", "demo_still_targets")->selected());
-        QCOMPARE(remote_home->description(), live_home(sim)->description());
+        QCOMPARE(remote_home->preview()->description(), live_home(sim)->preview()->description());
     }
 
     // The app version is the build's project version, set once in

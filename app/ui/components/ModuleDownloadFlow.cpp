@@ -373,7 +373,7 @@ bool ModuleDownloadFlow::_removal_refused() const {
 void ModuleDownloadFlow::_confirm_remove_module() {
     if (!_is_main() || !_card->is_inside_tree() || _removal_refused()) return;
     Main* m = main_of(_card);
-    QQuickItem* page = m ? m->_current_scene.data() : nullptr;
+    QQuickItem* page = m ? m->get_current_scene_root() : nullptr;
     Node* page_node = page ? owning_node(page) : nullptr;
     auto* spawner = page_node ? page_node->get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner")) : nullptr;
     if (spawner) {
@@ -443,9 +443,7 @@ void ModuleDownloadFlow::_execute_remove_module_pcks() {
     if (!_catalogue_available()) {
         const QString key = _card->module_key;
         if (!key.isEmpty() && m && m->Modules) {
-            m->Modules->modules.remove(key);
-            m->Modules->favorite_keys.removeAll(key);
-            m->Modules->_save_favorites();
+            m->Modules->remove_module(key);
             for (Node* n : _card->tree()->get_nodes_in_group(QLatin1String(HomeModuleThumbnail::GROUP))) {
                 auto* other = qobject_cast<HomeModuleThumbnail*>(n);
                 if (other && other != _card && other->module_key == key) other->queue_free();

@@ -118,8 +118,8 @@ HomePage {
 
         Label {
             objectName: "Description"
-            text: root.description
-            opacity: root.description_opacity
+            text: root.preview.description
+            opacity: root.preview.description_opacity
             x: 100
             y: 510
             width: 560
@@ -137,7 +137,7 @@ HomePage {
             y: 900
             width: 290
             text: "Quick Shoot"
-            disabled: !root.quick_shoot_enabled
+            disabled: !root.model.quick_shoot_enabled
             onButton_up: root._on_quick_shoot_button_up()
         }
 

@@ -10,13 +10,13 @@
 #include "app/globals/Modules.h"
 #include "app/globals/Shooters.h"
 #include "app/home/DownloadsCheck.h"
+#include "app/home/TabPreview.h"
 #include "app/ui/components/BaseButton.h"
-#include "app/ui/components/Confirm.h"
-#include "app/ui/components/ConfirmSpawner.h"
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/QuickShootSelect.h"
 #include "app/ui/components/Scroll_Container.h"
+#include "app/ui/mirrors/ConfirmAsk.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
@@ -27,12 +27,20 @@ VELMO_SCENE("app/ui/pages/Home", HomePage);
 VELMO_LAYOUT_PATHS(ScenePaths::HOME, {"Panel/Image", "Panel/QuickShoot", "Panel/Modules/Scroll", "Panel/Modules/Scroll/Rows/Collections",
                                       "QuickShootSelect", "ConfirmSpawner"});
 
-HomePage::HomePage(QQuickItem* parent) : Node(parent) {
+HomePage::HomePage(QQuickItem* parent) : Node(parent), _preview(new TabPreview(this)) {
     add_to_group(QLatin1String(GROUP));
-    for (const char* m : {"_go_to_modules", "_go_to_shooters", "_go_to_stats", "_go_to_settings", "_go_to_account",
-                          "_rpc_show_alert", "_rpc_start_button_up", "_rpc_quick_shoot_button_up"})
-        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
-    rpc_config(QStringLiteral("_rpc_set_modules_scroll"), RpcMode::AnyPeer, false, false);
+    using R = PeerRole;
+    peer_table({
+        {"_go_to_modules", R::AnyPeer, true},
+        {"_go_to_shooters", R::AnyPeer, true},
+        {"_go_to_stats", R::AnyPeer, true},
+        {"_go_to_settings", R::AnyPeer, true},
+        {"_go_to_account", R::AnyPeer, true},
+        {"_rpc_show_alert", R::AnyPeer, true},
+        {"_rpc_start_button_up", R::AnyPeer, true},
+        {"_rpc_quick_shoot_button_up", R::AnyPeer, true},
+        {.wire = "_rpc_set_modules_scroll", .from = R::AnyPeer, .call_local = false, .reliable = false},
+    });
 }
 
 Scroll_Container* HomePage::row_list() const { return required<Scroll_Container>(QStringLiteral("Panel/Modules/Scroll")); }
@@ -56,7 +64,7 @@ void HomePage::_ready() {
             return;
         }
     }
-    if (auto* image = required<ModulePicture>(QStringLiteral("Panel/Image"))) _default_picture = image->texture();
+    _take_preview_image();
     if (m && m->Flags) m->Flags->booted = true;
     if (Scroll_Container* list = row_list()) {
         connect(list, &Scroll_Container::scrolled, this, &HomePage::_on_row_list_scrolled, Qt::UniqueConnection);
@@ -72,37 +80,24 @@ void HomePage::_ready() {
 
 // ---- preview ----
 
+QImage HomePage::default_picture() const { return _preview->default_picture(); }
+
+// The rows' cards restore the selection as they get ready, before the page
+// does: whichever comes first takes the image's picture as the default.
+void HomePage::_take_preview_image() {
+    if (!_preview->image()) _preview->set_image(required<ModulePicture>(QStringLiteral("Panel/Image")));
+}
+
 void HomePage::apply_texture(const QString& image_path) {
-    auto* image = required<ModulePicture>(QStringLiteral("Panel/Image"));
-    if (!image) return;
+    _take_preview_image();
     QImage picture;
     Main* m = main_of(this);
     if (!image_path.isEmpty() && m && m->Files) picture = m->Files->load_image_as_texture(image_path);
-    if (picture.isNull()) picture = _default_picture;
-    const bool same = image->texture().cacheKey() == picture.cacheKey();
-    QPointer<ModulePicture> target(image);
-    _picture_fade.run(tree(), image, "opacity", fade_time(), same, [target, picture] {
-        if (target) target->set_texture(picture);
-    });
-}
-
-void HomePage::set_description(const QString& text) {
-    if (_description == text) return;
-    _description = text;
-    emit description_changed();
-}
-
-void HomePage::set_description_opacity(double value) {
-    if (_description_opacity == value) return;
-    _description_opacity = value;
-    emit description_opacity_changed();
+    _preview->apply_texture(tree(), picture, fade_time());
 }
 
 void HomePage::apply_description(const QString& text) {
-    QPointer<HomePage> self(this);
-    _text_fade.run(tree(), this, "description_opacity", fade_time(), _description == text, [self, text] {
-        if (self) self->set_description(text);
-    });
+    _preview->apply_description(tree(), text, fade_time());
     _update_quick_shoot_button();
 }
 
@@ -120,22 +115,17 @@ bool HomePage::has_selection() const {
     return m && m->Modules && !m->Modules->selected_module_key().isEmpty();
 }
 
-void HomePage::_update_quick_shoot_button() {
-    const bool on = selected_record().value(QStringLiteral("quick_start")).toBool();
-    if (_quick_shoot_enabled == on) return;
-    _quick_shoot_enabled = on;
-    emit quick_shoot_enabled_changed();
-}
+void HomePage::_update_quick_shoot_button() { _model.set_record(selected_record()); }
 
 // ---- buttons ----
 
 void HomePage::_on_start_button_up() {
-    if (!has_selection()) rpc(QStringLiteral("_rpc_show_alert"), {QLatin1String(SELECT_MODULE_TEXT)});
+    if (!has_selection()) rpc(QStringLiteral("_rpc_show_alert"), {QLatin1String(HomeModel::SELECT_MODULE_TEXT)});
     else rpc(QStringLiteral("_rpc_start_button_up"));
 }
 
 void HomePage::_on_quick_shoot_button_up() {
-    if (!has_selection()) rpc(QStringLiteral("_rpc_show_alert"), {QLatin1String(SELECT_MODULE_TEXT)});
+    if (!has_selection()) rpc(QStringLiteral("_rpc_show_alert"), {QLatin1String(HomeModel::SELECT_MODULE_TEXT)});
     else rpc(QStringLiteral("_rpc_quick_shoot_button_up"));
 }
 
@@ -163,32 +153,21 @@ void HomePage::_go_to_stats() { _change_scene(QLatin1String(ScenePaths::STATISTI
 void HomePage::_go_to_settings() { _change_scene(QLatin1String(ScenePaths::SETTINGS)); }
 void HomePage::_go_to_account() { _change_scene(QLatin1String(ScenePaths::ACCOUNT)); }
 
+// Only what this page itself shows on its peers, bounded alike on both sides.
 void HomePage::_rpc_show_alert(const QString& message) {
-    // From a peer, only what this page itself shows on its peers.
-    const int sender = multiplayer()->get_remote_sender_id();
-    if (sender != 0 && message != QLatin1String(SELECT_MODULE_TEXT) && message != QLatin1String(GAME_MISSING_SCENES_TEXT) && message != QLatin1String(GAME_MISSING_START_TEXT)) {
-        RefusalLog::warn(QStringLiteral("RPC from peer %1 dropped: _rpc_show_alert with a text Home does not send (%2 characters)")
-                             .arg(sender)
-                             .arg(message.size()));
+    if (!HomeModel::is_page_alert(message)) {
+        RefusalLog::warn(QStringLiteral("RPC dropped: _rpc_show_alert with a text Home does not send (%1 characters)").arg(message.size()));
         return;
     }
     if (Main* m = main_of(this)) m->show_alert(message);
 }
 
-void HomePage::_rpc_start_button_up() {
-    const QVariantMap record = selected_record();
-    if (record.value(QStringLiteral("type")).toString() != QLatin1String("game")) {
-        _change_scene(QLatin1String(ScenePaths::MATCH_SETUP_CONTROLLER));
-        return;
-    }
-    const QString setup = record.value(QStringLiteral("setup_scene")).toString().trimmed();
-    const QString start = record.value(QStringLiteral("start_scene")).toString().trimmed();
-    if (setup.isEmpty() && start.isEmpty()) {
-        _rpc_show_alert(QLatin1String(GAME_MISSING_SCENES_TEXT));
-        return;
-    }
-    _change_scene(setup.isEmpty() ? start : setup);
+void HomePage::_take_step(const HomeModel::Step& step) {
+    if (!step.alert.isEmpty()) _rpc_show_alert(step.alert);
+    else _change_scene(step.scene);
 }
+
+void HomePage::_rpc_start_button_up() { _take_step(HomeModel::start_step(selected_record())); }
 
 void HomePage::_rpc_quick_shoot_button_up() {
     if (auto* popup = required<QuickShootSelect>(QStringLiteral("QuickShootSelect"))) popup->open();
@@ -198,13 +177,7 @@ void HomePage::_on_quick_shoot_start_requested(const QVariantList& shooters) {
     const QVariantMap record = selected_record();
     Main* m = main_of(this);
     if (m && m->Shooters) m->Shooters->quick_shoot_setup_with_list(shooters);
-    if (record.value(QStringLiteral("type")).toString() != QLatin1String("game")) {
-        _change_scene(QLatin1String(ScenePaths::MATCH_RUNNER));
-        return;
-    }
-    const QString start = record.value(QStringLiteral("start_scene")).toString().trimmed();
-    if (start.isEmpty()) _rpc_show_alert(QLatin1String(GAME_MISSING_START_TEXT));
-    else _change_scene(start);
+    _take_step(HomeModel::quick_shoot_step(record));
 }
 
 // ---- downloads-available check ----
@@ -230,18 +203,12 @@ void HomePage::_on_got_modules_for_download_check() {
 void HomePage::_show_downloads_prompt() {
     Main* m = main_of(this);
     if (m && m->Flags) m->Flags->downloads_prompt_shown = true;
-    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
-        spawner->ask(QLatin1String(DOWNLOADS_TEXT), QLatin1String(DOWNLOADS_ACTION));
-        return;
-    }
-    if (Confirm* dialog = Confirm::create(tree(), QLatin1String(DOWNLOADS_TEXT))) {
-        connect(dialog, &Confirm::confirmed, this, [this] { _on_confirm_action(QLatin1String(DOWNLOADS_ACTION)); });
-        add_child(dialog);
-    }
+    ConfirmAsk::ask(this, {{QStringLiteral("text"), QLatin1String(HomeModel::DOWNLOADS_TEXT)},
+                           {QStringLiteral("action"), QLatin1String(HomeModel::DOWNLOADS_ACTION)}});
 }
 
 void HomePage::_on_confirm_action(const QString& action) {
-    if (action != QLatin1String(DOWNLOADS_ACTION)) return;
+    if (action != QLatin1String(HomeModel::DOWNLOADS_ACTION)) return;
     Main* m = main_of(this);
     if (m && m->Flags) m->Flags->modules_tab = QStringLiteral("Download");
     _change_scene(QLatin1String(ScenePaths::MODULES));

@@ -6,46 +6,38 @@
 // mirrored. On the simulator its first opening in a run compares the cloud
 // catalogue with the installed packs and offers the Download tab.
 //
-// The layout binds the preview text, its fade and the Quick Shoot button's
-// state to the page's properties; the page reaches the nodes it declares
+// The page's state and rules are its model (HomeModel), which the layout
+// binds to; the page runs the fades, the pages and the peer table, and reaches the nodes it declares
 // beside its code: the preview picture "Panel/Image", "Panel/QuickShoot",
 // the row list "Panel/Modules/Scroll" (content "Rows", holding the row
 // "Collections"), "QuickShootSelect" and "ConfirmSpawner".
-#include "app/home/PreviewFade.h"
+#include "app/ui/pages/HomeModel.h"
 #include "engine/Node.h"
 #include <QImage>
 #include <QtQml/qqmlregistration.h>
 
 class BaseButton;
+class TabPreview;
 class Scroll_Container;
 
 class HomePage : public Node {
     Q_OBJECT
     QML_ELEMENT
-    // The preview text "Panel/Description" shows, and its opacity while it cross-fades.
-    Q_PROPERTY(QString description READ description NOTIFY description_changed)
-    Q_PROPERTY(double description_opacity READ description_opacity WRITE set_description_opacity NOTIFY description_opacity_changed)
-    // Quick Shoot is offered only for a module that allows it.
-    Q_PROPERTY(bool quick_shoot_enabled READ quick_shoot_enabled NOTIFY quick_shoot_enabled_changed)
+    Q_PROPERTY(HomeModel* model READ model CONSTANT)
+    // The preview's text and its cross-fades, as each tab of the Modules page has one.
+    Q_PROPERTY(TabPreview* preview READ preview CONSTANT)
 public:
     explicit HomePage(QQuickItem* parent = nullptr);
     static constexpr const char* GROUP = "Home";
-    static constexpr const char* SELECT_MODULE_TEXT = "Select a module to continue";
-    static constexpr const char* GAME_MISSING_SCENES_TEXT = "Game module missing setup or start scene";
-    static constexpr const char* GAME_MISSING_START_TEXT = "Game module missing start scene";
-    static constexpr const char* DOWNLOADS_TEXT = "Modules or updates are available for download. Do you want to do this now?";
-    static constexpr const char* DOWNLOADS_ACTION = "go_to_downloads";
     static constexpr int MIRROR_QUIET_MSEC = 120;
 
-    QString description() const { return _description; }
-    double description_opacity() const { return _description_opacity; }
-    void set_description_opacity(double value);
-    bool quick_shoot_enabled() const { return _quick_shoot_enabled; }
+    HomeModel* model() { return &_model; }
+    TabPreview* preview() const { return _preview; }
 
     Scroll_Container* row_list() const;
     BaseButton* quick_shoot_button() const;
     double fade_time() const;
-    QImage default_picture() const { return _default_picture; }
+    QImage default_picture() const;
     // Whether a page of this build exists, so its button is shown.
     Q_INVOKABLE static bool has_page(const QString& path);
 
@@ -65,8 +57,7 @@ public:
     Q_INVOKABLE void _on_scroll_container_scroll_started();
     Q_INVOKABLE void _on_scroll_container_scroll_ended();
 
-    // RPCs: any peer, also run on the caller, reliable; the scroll offset
-    // runs only on the others, unreliable.
+    // RPCs (see the peer table).
     Q_INVOKABLE void _go_to_modules();
     Q_INVOKABLE void _go_to_shooters();
     Q_INVOKABLE void _go_to_stats();
@@ -83,11 +74,6 @@ public:
 
     void _ready() override;
 
-signals:
-    void description_changed();
-    void description_opacity_changed();
-    void quick_shoot_enabled_changed();
-
 private:
     void _start_downloads_check();
     void _on_got_modules_for_download_check();
@@ -95,16 +81,13 @@ private:
     void _on_row_list_scrolled();
     engine::Task<> _restore_saved_collection();
     void _change_scene(const QString& path);
+    void _take_step(const HomeModel::Step& step);
+    void _take_preview_image();
     bool has_selection() const;
-    void set_description(const QString& text);
     QVariantMap selected_record() const;
 
-    QString _description;
-    double _description_opacity = 1.0;
-    bool _quick_shoot_enabled = false;
-    QImage _default_picture;
-    PreviewFade _picture_fade;
-    PreviewFade _text_fade;
+    HomeModel _model;
+    TabPreview* _preview;
     bool _applying_scroll = false;
     qint64 _scroll_quiet_until = 0;
     double _last_scroll = 0.0;

@@ -141,15 +141,15 @@ ModulesPage {
         spacing: Theme.spacing
         C.PageButton {
             objectName: "Favorite"; text: "Favorite"; height: Theme.button_height * 0.75; width: 240
-            disabled: root.shown_tab === "Favorite"; onButton_up: root._on_favorite_button_up()
+            disabled: root.model.shown_tab === "Favorite"; onButton_up: root._on_favorite_button_up()
         }
         C.PageButton {
             objectName: "Collections"; text: "Collections"; height: Theme.button_height * 0.75; width: 240
-            disabled: root.shown_tab === "Collections"; onButton_up: root._on_collections_button_up()
+            disabled: root.model.shown_tab === "Collections"; onButton_up: root._on_collections_button_up()
         }
         C.PageButton {
             objectName: "Download"; text: "Download"; height: Theme.button_height * 0.75; width: 240
-            disabled: root.shown_tab === "Download"; onButton_up: root._on_download_button_up()
+            disabled: root.model.shown_tab === "Download"; onButton_up: root._on_download_button_up()
         }
     }
 
@@ -205,7 +205,7 @@ ModulesPage {
         preview: root.download_preview
         empty_text: "Tap a module"
         action_name: "Download"
-        action_text: root.download_all_text
+        action_text: root.model.download_all_text
         action_primary: true
         onAction_up: root._on_download_all_button_up()
         // Filled by the page, from the catalogue or the installed modules.

@@ -11,13 +11,14 @@
 #include "app/globals/modules/ModuleBaseName.h"
 #include "app/home/DownloadRows.h"
 #include "app/home/TabPreview.h"
-#include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
 #include "app/ui/components/HomeModuleRow.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/ModuleDownloadFlow.h"
 #include "app/ui/components/ModulePicture.h"
 #include "app/ui/components/Scroll_Container.h"
+#include "app/ui/mirrors/ConfirmAsk.h"
+#include "app/ui/mirrors/PageSnapshot.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
@@ -34,23 +35,38 @@ VELMO_LAYOUT_PATHS(ScenePaths::MODULES,
                     "Download/Modules/Scroll/Rows/Photo", "Download/Modules/Scroll/Rows/Games", "Download/Download",
                     "ConfirmSpawner"});
 
-ModulesPage::ModulesPage(QQuickItem* parent) : Node(parent) {
+ModulesPage::ModulesPage(QQuickItem* parent)
+    : Node(parent),
+      _snapshot(new PageSnapshot(this, "_rpc_apply_modules_state", [this] { return _whole_state(); },
+                                 [this](const QVariantMap& s) { _take_whole(s); })) {
     add_to_group(QLatin1String(GROUP));
     for (TabPreview*& p : _previews) p = new TabPreview(this);
-    for (const char* m : {"_go_to_home", "_go_to_favorite", "_go_to_collections", "_go_to_download", "_go_to_new_collection",
-                          "_confirm_clear_all_favorites", "_rpc_download_all", "_rpc_download_action_for_module", "_rpc_restart_all"})
-        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
-    rpc_config(QStringLiteral("_rpc_sync_download_state"), RpcMode::Authority, false, false);
-    rpc_config(QStringLiteral("_rpc_request_download_state"), RpcMode::AnyPeer, false);
-    rpc_config(QStringLiteral("_rpc_apply_download_state"), RpcMode::Authority, false);
-    rpc_config(QStringLiteral("_rpc_set_modules_scroll"), RpcMode::AnyPeer, false, false);
+    // Packs are the simulator's: what downloads, removes or leaves runs there alone.
+    using R = PeerRole;
+    peer_table({
+        {"_go_to_home", R::ToSimulator, false},
+        {"_go_to_favorite", R::AnyPeer, true, &_model, "show_favorite"},
+        {"_go_to_collections", R::AnyPeer, true, &_model, "show_collections"},
+        {"_go_to_download", R::AnyPeer, true, &_model, "show_download"},
+        {"_go_to_new_collection", R::AnyPeer, true},
+        {"_confirm_clear_all_favorites", R::AnyPeer, true},
+        {"_rpc_download_all", R::ToSimulator, false},
+        {"_rpc_download_action_for_module", R::ToSimulator, false},
+        {.wire = "_rpc_sync_download_state", .from = R::Simulator, .call_local = false, .reliable = false},
+        {"_rpc_restart_all", R::Simulator, true},
+        {.wire = "_rpc_set_modules_scroll", .from = R::AnyPeer, .call_local = false, .reliable = false},
+        {"_rpc_request_modules_state", R::ToSimulator, false, _snapshot, "request"},
+        {"_rpc_apply_modules_state", R::Simulator, false, _snapshot, "apply"},
+    });
+    connect(&_model, &ModulesModel::tab_requested, this, &ModulesPage::_swap_to_tab);
+    connect(&_model, &ModulesModel::tab_taken, this, &ModulesPage::_take_tab);
 }
 
 QQuickItem* ModulesPage::tab(const QString& name) const { return required_node(name); }
 
 Scroll_Container* ModulesPage::tab_list(int index) const {
-    if (index < 0 || index >= int(TABS.size())) return nullptr;
-    return required<Scroll_Container>(QLatin1String(TABS[size_t(index)]) + QStringLiteral("/Modules/Scroll"));
+    if (index < 0 || index >= int(ModulesModel::TABS.size())) return nullptr;
+    return required<Scroll_Container>(QLatin1String(ModulesModel::TABS[size_t(index)]) + QStringLiteral("/Modules/Scroll"));
 }
 
 HomeModuleRow* ModulesPage::download_row(const QString& name) const {
@@ -84,8 +100,8 @@ QString ModulesPage::shop_url() const {
 
 void ModulesPage::_ready() {
     Main* m = main_of(this);
-    for (size_t i = 0; i < TABS.size(); ++i)
-        _previews[i]->set_image(required<ModulePicture>(QLatin1String(TABS[i]) + QStringLiteral("/Image")));
+    for (size_t i = 0; i < ModulesModel::TABS.size(); ++i)
+        _previews[i]->set_image(required<ModulePicture>(QLatin1String(ModulesModel::TABS[i]) + QStringLiteral("/Image")));
     if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         spawner->page = this;
         // A removal question carries its own card, so two open questions
@@ -112,10 +128,10 @@ void ModulesPage::_ready() {
     if (m && m->Flags) {
         const QString asked = m->Flags->modules_tab;
         m->Flags->modules_tab.clear();
-        if (asked == QLatin1String(COLLECTIONS)) _on_collections_button_up();
-        else if (asked == QLatin1String(DOWNLOAD)) _on_download_button_up();
+        if (asked == QLatin1String(ModulesModel::COLLECTIONS)) _on_collections_button_up();
+        else if (asked == QLatin1String(ModulesModel::DOWNLOAD)) _on_download_button_up();
     }
-    for (int i = 0; i < int(TABS.size()); ++i)
+    for (int i = 0; i < int(ModulesModel::TABS.size()); ++i)
         if (Scroll_Container* list = tab_list(i)) {
             _last_scroll[size_t(i)] = list->scroll_vertical();
             connect(list, &Scroll_Container::scrolled, this, [this, i] { _on_list_scrolled(i); });
@@ -134,7 +150,7 @@ void ModulesPage::_ready() {
 
 TabPreview* ModulesPage::shown_preview() const {
     for (size_t i : {size_t(0), size_t(1), size_t(2)}) {
-        QQuickItem* t = tab(QLatin1String(TABS[i]));
+        QQuickItem* t = tab(QLatin1String(ModulesModel::TABS[i]));
         if (t && t->isVisible()) return _previews[i];
     }
     return nullptr;
@@ -177,7 +193,7 @@ void ModulesPage::_change_scene(const QString& path) {
 // ---- tabs ----
 
 QQuickItem* ModulesPage::_visible_tab() const {
-    for (const char* name : {FAVORITE, DOWNLOAD, COLLECTIONS})
+    for (const char* name : {ModulesModel::FAVORITE, ModulesModel::DOWNLOAD, ModulesModel::COLLECTIONS})
         if (QQuickItem* t = tab(QLatin1String(name)); t && t->isVisible()) return t;
     return nullptr;
 }
@@ -197,20 +213,22 @@ engine::Task<> ModulesPage::_run_tab_swaps() {
     if (self) self->_swapping = false;
 }
 
-void ModulesPage::_show_tab(const QString& name) {
+void ModulesPage::_swap_to_tab(const QString& name) {
     if (!tab(name)) return;
     // The cards come back into view: a remote takes their states afresh.
-    if (name == QLatin1String(DOWNLOAD) && !on_simulator()) _request_download_states();
+    if (name == QLatin1String(ModulesModel::DOWNLOAD)) _snapshot->ask("_rpc_request_modules_state");
     _queued_tab = name;
     if (!_swapping) engine::detach(_run_tab_swaps());
-    if (_shown_tab == name) return;
-    _shown_tab = name;
-    emit shown_tab_changed();
 }
 
-void ModulesPage::_go_to_favorite() { _show_tab(QLatin1String(FAVORITE)); }
-void ModulesPage::_go_to_collections() { _show_tab(QLatin1String(COLLECTIONS)); }
-void ModulesPage::_go_to_download() { _show_tab(QLatin1String(DOWNLOAD)); }
+// A tab taken whole shows alone at once, ending the swaps still running here.
+void ModulesPage::_take_tab(const QString& name) {
+    _queued_tab.clear();
+    QList<QQuickItem*> tabs;
+    for (const char* t : ModulesModel::TABS) tabs << tab(QLatin1String(t));
+    if (Main* m = main_of(this)) m->settle_forms(tabs, tab(name));
+}
+
 void ModulesPage::_go_to_new_collection() { _open_collections_editor(QString()); }
 
 // Asked by the layout's bindings while the page is made, before it is in a tree.
@@ -231,26 +249,21 @@ void ModulesPage::_open_collections_editor(const QString& key) {
 // Each of the page's questions is named by its action, so a second tap
 // while it is open asks nothing more.
 void ModulesPage::_ask(const QString& text, const QString& action) {
-    if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
-        spawner->ask(QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("action"), action}, {QStringLiteral("name"), action}});
-        return;
-    }
-    if (Confirm* dialog = Confirm::create(tree(), text)) {
-        connect(dialog, &Confirm::confirmed, this, [this, action] { _on_confirm_action(action); });
-        add_child(dialog);
-    }
+    ConfirmAsk::ask(this, {{QStringLiteral("text"), text}, {QStringLiteral("action"), action}, {QStringLiteral("name"), action}});
 }
 
-void ModulesPage::_confirm_clear_all_favorites() { _ask(QLatin1String(CLEAR_FAVORITES_TEXT), QLatin1String(ACTION_CLEAR_FAVORITES)); }
+void ModulesPage::_confirm_clear_all_favorites() {
+    _ask(QLatin1String(ModulesModel::CLEAR_FAVORITES_TEXT), QLatin1String(ModulesModel::ACTION_CLEAR_FAVORITES));
+}
 
 void ModulesPage::_on_collection_remove_requested(const QString& module_key, const QVariantMap& module_data) {
     if (module_data.value(QStringLiteral("type")).toString() != QLatin1String("collection")) return;
     // While one deletion is asked, another tap must not change which collection it deletes.
     if (auto* spawner = required<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"));
-        spawner && spawner->find_dialog(QLatin1String(ACTION_DELETE_COLLECTION)))
+        spawner && spawner->find_dialog(QLatin1String(ModulesModel::ACTION_DELETE_COLLECTION)))
         return;
-    _pending.insert(QStringLiteral("module_key"), module_key);
-    _ask(QLatin1String(DELETE_COLLECTION_TEXT), QLatin1String(ACTION_DELETE_COLLECTION));
+    _model.set_pending_collection(module_key);
+    _ask(QLatin1String(ModulesModel::DELETE_COLLECTION_TEXT), QLatin1String(ModulesModel::ACTION_DELETE_COLLECTION));
 }
 
 void ModulesPage::_on_collection_edit_requested(const QString& module_key, const QVariantMap& module_data) {
@@ -261,20 +274,19 @@ void ModulesPage::_on_collection_edit_requested(const QString& module_key, const
 void ModulesPage::_on_confirm_action(const QString& action) {
     Main* m = main_of(this);
     if (!m) return;
-    if (action == QLatin1String(ACTION_CLEAR_FAVORITES)) {
+    if (action == QLatin1String(ModulesModel::ACTION_CLEAR_FAVORITES)) {
         if (m->Modules) m->Modules->clear_favorites();
         // The registry's records no longer say "favorite"; every row holds
         // copies, for its cards made and to come.
         for (Node* n : tree()->get_nodes_in_group(QLatin1String(HomeModuleRow::GROUP)))
             if (auto* row = qobject_cast<HomeModuleRow*>(n); row && is_ancestor_of(row)) row->clear_favorites();
-    } else if (action == QLatin1String(ACTION_DELETE_COLLECTION)) {
-        const QString key = _pending.value(QStringLiteral("module_key")).toString();
-        _pending.clear();
+    } else if (action == QLatin1String(ModulesModel::ACTION_DELETE_COLLECTION)) {
+        const QString key = _model.take_pending_collection();
         if (key.isEmpty() || !m->Modules) return;
         m->Modules->delete_collection(key);
         for (Node* n : tree()->get_nodes_in_group(QLatin1String(HomeModuleRow::GROUP)))
             if (auto* row = qobject_cast<HomeModuleRow*>(n)) engine::detach(row->refresh_modules());
-    } else if (action == QLatin1String(ACTION_RESTART)) {
+    } else if (action == QLatin1String(ModulesModel::ACTION_RESTART)) {
         if (!on_simulator()) return;
         if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_restart_all"));
         else _rpc_restart_all();
@@ -285,21 +297,16 @@ void ModulesPage::_on_confirm_action(const QString& action) {
 // ---- leaving and restarting ----
 
 void ModulesPage::_go_to_home() {
-    if (!on_simulator()) return;
     Main* m = main_of(this);
     if (!m) return;
     if (m->Flags && m->Flags->module_download_or_remove_pending_restart) {
-        _ask(QLatin1String(RESTART_TEXT), QLatin1String(ACTION_RESTART));
+        _ask(QLatin1String(ModulesModel::RESTART_TEXT), QLatin1String(ModulesModel::ACTION_RESTART));
         return;
     }
     _change_scene(QLatin1String(ScenePaths::HOME));
 }
 
 void ModulesPage::_rpc_restart_all() {
-    // Only the simulator's own confirmed restart: locally, or from peer 1.
-    const int sender = multiplayer()->get_remote_sender_id();
-    if (sender != 0 && sender != 1) return;
-    if (sender == 0 && !on_simulator()) return;
     if (_restarting) return;
     _restarting = true;
     QPointer<Main> m = main_of(this);
@@ -350,8 +357,7 @@ void ModulesPage::_clear_download_rows() {
     }
 }
 
-// A new card for the end of a row, named the same on every peer: by the
-// module key or file key, with a number when the row holds that name.
+// A new card for the end of a row, named the same on every peer.
 HomeModuleThumbnail* ModulesPage::_make_download_card(QQuickItem* strip, const QString& name) const {
     QQuickItem* item = tree()->instantiate(QLatin1String(ScenePaths::HOME_MODULE_THUMBNAIL));
     auto* card = qobject_cast<HomeModuleThumbnail*>(item);
@@ -359,14 +365,9 @@ HomeModuleThumbnail* ModulesPage::_make_download_card(QQuickItem* strip, const Q
         delete item;
         return nullptr;
     }
-    QString base = name;
-    base.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..")) base = QStringLiteral("Module");
     QSet<QString> taken;
     for (QQuickItem* c : strip->childItems()) taken.insert(c->objectName());
-    QString unique = base;
-    for (int n = 2; taken.contains(unique); ++n) unique = base + QStringLiteral("_%1").arg(n);
-    card->set_name(unique);
+    card->set_name(ModulesModel::card_name(name, taken));
     card->sync_global_selection = false;
     return card;
 }
@@ -451,15 +452,12 @@ void ModulesPage::_update_download_running() {
             running = true;
             break;
         }
-    if (_download_running == running) return;
-    _download_running = running;
-    emit download_running_changed();
+    _model.set_download_running(running);
 }
 
 void ModulesPage::_rpc_download_all() {
-    if (!on_simulator()) return;
     const QList<HomeModuleThumbnail*> cards = download_cards();
-    if (_download_running) {
+    if (_model.download_running()) {
         for (HomeModuleThumbnail* card : cards)
             if (ModuleDownloadFlow* flow = card->download(); flow && flow->stop_shown()) _stop_card(flow);
         return;
@@ -483,7 +481,7 @@ void ModulesPage::rpc_download_action_for_module(const QString& action, const QS
 }
 
 void ModulesPage::_rpc_download_action_for_module(const QString& action, const QString& file_key) {
-    if (!on_simulator() || file_key.size() > MAX_KEY_LENGTH) return;
+    if (!ModulesModel::key_fits(file_key)) return;
     HomeModuleThumbnail* card = find_card_by_file_key(file_key);
     ModuleDownloadFlow* flow = card ? card->download() : nullptr;
     if (!flow) return;
@@ -502,46 +500,39 @@ void ModulesPage::sync_download_state_to_remote(const QString& file_key, const Q
 }
 
 void ModulesPage::_rpc_sync_download_state(const QString& file_key, const QString& state, double progress, double maximum) {
-    if (multiplayer()->get_remote_sender_id() != 1 || on_simulator()) return;
-    if (file_key.size() > MAX_KEY_LENGTH || !std::isfinite(progress) || !std::isfinite(maximum)) return;
+    if (!ModulesModel::key_fits(file_key) || !std::isfinite(progress) || !std::isfinite(maximum)) return;
     HomeModuleThumbnail* card = find_card_by_file_key(file_key);
-    ModuleDownloadFlow* flow = card ? card->download() : nullptr;
-    if (!flow) return;
-    flow->_apply_download_state(state, progress, maximum);
+    if (ModuleDownloadFlow* flow = card ? card->download() : nullptr) flow->_apply_download_state(state, progress, maximum);
 }
 
-// ---- whole card states for the remotes ----
+// ---- the whole page for late peers ----
+
+QVariantMap ModulesPage::_whole_state() const {
+    QVariantMap cards;
+    for (HomeModuleThumbnail* card : download_cards())
+        if (ModuleDownloadFlow* flow = card->download(); flow && !flow->file_key().isEmpty()) cards.insert(flow->file_key(), flow->shown_controls());
+    QVariantMap state = _model.state();
+    state.insert(QStringLiteral("cards"), cards);
+    return state;
+}
+
+// The packs are the simulator's: its cards' controls replace whatever this
+// remote made of its own folder (it has no version records).
+void ModulesPage::_take_whole(const QVariantMap& state) {
+    _model.take_whole(state);
+    const QVariantMap cards = state.value(QStringLiteral("cards")).toMap();
+    for (HomeModuleThumbnail* card : download_cards()) {
+        ModuleDownloadFlow* flow = card->download();
+        if (!flow) continue;
+        const QVariantList c = cards.value(flow->file_key()).toList();
+        if (!ModulesModel::controls_fit(c)) continue;
+        flow->_apply_shown_controls(c[0].toBool(), c[1].toBool(), c[2].toBool(), c[3].toBool(), c[4].toBool(), c[5].toDouble(), c[6].toDouble());
+    }
+}
 
 void ModulesPage::_share_download_states() {
-    if (!multiplayer()->has_multiplayer_peer()) return;
-    if (!on_simulator()) return _request_download_states();
-    if (multiplayer()->get_peers().isEmpty()) return;
-    for (HomeModuleThumbnail* card : download_cards())
-        if (ModuleDownloadFlow* flow = card->download(); flow && !flow->file_key().isEmpty())
-            rpc(QStringLiteral("_rpc_apply_download_state"), QVariantList{flow->file_key()} + flow->shown_controls());
-}
-
-void ModulesPage::_request_download_states() {
     MultiplayerAPI* mp = multiplayer();
-    if (on_simulator() || !mp->has_multiplayer_peer() || mp->get_unique_id() <= 1) return;
-    for (HomeModuleThumbnail* card : download_cards())
-        if (ModuleDownloadFlow* flow = card->download(); flow && !flow->file_key().isEmpty())
-            rpc_id(1, QStringLiteral("_rpc_request_download_state"), {flow->file_key()});
-}
-
-void ModulesPage::_rpc_request_download_state(const QString& file_key) {
-    const int sender = multiplayer()->get_remote_sender_id();
-    if (!on_simulator() || sender <= 1 || file_key.size() > MAX_KEY_LENGTH) return;
-    HomeModuleThumbnail* card = find_card_by_file_key(file_key);
-    if (ModuleDownloadFlow* flow = card ? card->download() : nullptr)
-        rpc_id(sender, QStringLiteral("_rpc_apply_download_state"), QVariantList{file_key} + flow->shown_controls());
-}
-
-void ModulesPage::_rpc_apply_download_state(const QString& file_key, bool download, bool stop, bool progress_bar, bool remove, bool update,
-                                            double progress, double maximum) {
-    if (multiplayer()->get_remote_sender_id() != 1 || on_simulator()) return;
-    if (file_key.size() > MAX_KEY_LENGTH || !std::isfinite(progress) || !std::isfinite(maximum)) return;
-    HomeModuleThumbnail* card = find_card_by_file_key(file_key);
-    if (ModuleDownloadFlow* flow = card ? card->download() : nullptr)
-        flow->_apply_shown_controls(download, stop, progress_bar, remove, update, progress, maximum);
+    if (!mp->has_multiplayer_peer()) return;
+    if (!on_simulator()) return _snapshot->ask("_rpc_request_modules_state");
+    if (!mp->get_peers().isEmpty()) rpc(QStringLiteral("_rpc_apply_modules_state"), {_whole_state()});
 }

@@ -10,10 +10,12 @@
 // change of that card's state comes back to the remote's card. After a
 // download or removal, Done asks for a restart of every peer.
 //
-// The layout binds the tab buttons, the previews and "Download All" to the
-// page's properties. The page reaches the tabs "Favorite", "Collections" and
+// The page's state and rules are its model (ModulesModel); the layout binds
+// the tab buttons and "Download All" to it and the previews to the page.
+// The page reaches the tabs "Favorite", "Collections" and
 // "Download", each tab's "Image" and row list "Modules/Scroll", the rows of
 // the Download tab, the collections row and "ConfirmSpawner".
+#include "app/ui/pages/ModulesModel.h"
 #include "engine/Node.h"
 #include <QPointer>
 #include <QVariantMap>
@@ -23,16 +25,14 @@
 class HomeModuleRow;
 class HomeModuleThumbnail;
 class ModuleDownloadFlow;
+class PageSnapshot;
 class Scroll_Container;
 class TabPreview;
 
 class ModulesPage : public Node {
     Q_OBJECT
     QML_ELEMENT
-    // The tab whose button is disabled: the one shown or being brought in.
-    Q_PROPERTY(QString shown_tab READ shown_tab NOTIFY shown_tab_changed)
-    // "Download All", or "Stop All" while some card of the Download tab downloads.
-    Q_PROPERTY(QString download_all_text READ download_all_text NOTIFY download_running_changed)
+    Q_PROPERTY(ModulesModel* model READ model CONSTANT)
     // Whether this build has the collections editor that New Collection and Edit open.
     Q_PROPERTY(bool has_collections_editor READ has_collections_editor CONSTANT)
     Q_PROPERTY(TabPreview* favorite_preview READ favorite_preview CONSTANT)
@@ -41,32 +41,14 @@ class ModulesPage : public Node {
 public:
     explicit ModulesPage(QQuickItem* parent = nullptr);
     static constexpr const char* GROUP = "ModulesPage";
-    static constexpr const char* FAVORITE = "Favorite";
-    static constexpr const char* COLLECTIONS = "Collections";
-    static constexpr const char* DOWNLOAD = "Download";
-    // The three tab lists, by the index that names them between peers.
-    static constexpr std::array<const char*, 3> TABS{FAVORITE, COLLECTIONS, DOWNLOAD};
-
-    static constexpr const char* CLEAR_FAVORITES_TEXT = "Are you sure you want to clear all favorites?";
-    static constexpr const char* DELETE_COLLECTION_TEXT = "Are you sure you want to delete this collection?";
-    static constexpr const char* RESTART_TEXT = "A restart is required to complete these changes.";
-    static constexpr const char* DOWNLOAD_ALL_TEXT = "Download All";
-    static constexpr const char* STOP_ALL_TEXT = "Stop All";
-    static constexpr const char* ACTION_CLEAR_FAVORITES = "clear_favorites";
-    static constexpr const char* ACTION_DELETE_COLLECTION = "delete_collection";
-    static constexpr const char* ACTION_RESTART = "restart";
     // The setting naming the maker's web shop, and the address without it.
     static constexpr const char* SHOP_URL_KEY = "shopUrl";
     static constexpr const char* DEFAULT_SHOP_URL = "https://www.velmoarchery.com/shop";
     static constexpr int MIRROR_QUIET_MSEC = 120;
     // Seconds the simulator waits before its own restart once it has told the remotes.
     static constexpr double RESTART_SEND_DELAY = 0.5;
-    // Longest file key or action taken from a peer.
-    static constexpr int MAX_KEY_LENGTH = 512;
 
-    QString shown_tab() const { return _shown_tab; }
-    QString download_all_text() const { return QLatin1String(_download_running ? STOP_ALL_TEXT : DOWNLOAD_ALL_TEXT); }
-    bool download_running() const { return _download_running; }
+    ModulesModel* model() { return &_model; }
     static bool has_collections_editor();
     TabPreview* favorite_preview() const { return _previews[0]; }
     TabPreview* collections_preview() const { return _previews[1]; }
@@ -79,7 +61,6 @@ public:
     // The cards of the rows Video, Photo and Games, in that order, each in row order.
     QList<HomeModuleThumbnail*> download_cards() const;
     HomeModuleThumbnail* find_card_by_file_key(const QString& file_key) const;
-    QVariantMap pending_arguments() const { return _pending; }
     QString shop_url() const;
 
     // A card of this page was tapped: its preview goes to the tab shown.
@@ -101,27 +82,15 @@ public:
     Q_INVOKABLE void _on_new_collection_button_up();
     Q_INVOKABLE void _on_shop_button_up();
 
-    // RPCs: any peer, also run on the caller, reliable, unless said otherwise.
+    // RPCs without a model command (see the peer table).
     Q_INVOKABLE void _go_to_home();
-    Q_INVOKABLE void _go_to_favorite();
-    Q_INVOKABLE void _go_to_collections();
-    Q_INVOKABLE void _go_to_download();
     Q_INVOKABLE void _go_to_new_collection();
     Q_INVOKABLE void _confirm_clear_all_favorites();
     Q_INVOKABLE void _rpc_download_all();
     Q_INVOKABLE void _rpc_download_action_for_module(const QString& action, const QString& file_key);
-    // From the simulator only, to the others; unreliable.
     Q_INVOKABLE void _rpc_sync_download_state(const QString& file_key, const QString& state, double progress, double maximum);
-    // A remote asks the simulator for a card's whole state when the card is
-    // made (also on the page a reconnected remote receives) or shown again;
-    // the simulator answers, and tells the remotes of its own cards once it
-    // has made them.
-    Q_INVOKABLE void _rpc_request_download_state(const QString& file_key);
-    Q_INVOKABLE void _rpc_apply_download_state(const QString& file_key, bool download, bool stop, bool progress_bar, bool remove, bool update,
-                                               double progress, double maximum);
-    // Only from the simulator's own confirmed restart.
     Q_INVOKABLE void _rpc_restart_all();
-    // Runs only on the others; unreliable. `list` indexes TABS.
+    // `list` indexes ModulesModel::TABS.
     Q_INVOKABLE void _rpc_set_modules_scroll(int list, double value);
 
     Q_INVOKABLE void _on_got_modules();
@@ -133,16 +102,13 @@ public:
     void _ready() override;
     void _process(double delta) override;
 
-signals:
-    void shown_tab_changed();
-    void download_running_changed();
-
 private:
     bool on_simulator() const;
     double fade_time() const;
     TabPreview* shown_preview() const;
     void _ask(const QString& text, const QString& action);
-    void _show_tab(const QString& name);
+    void _swap_to_tab(const QString& name);
+    void _take_tab(const QString& name);
     engine::Task<> _run_tab_swaps();
     QQuickItem* _visible_tab() const;
     void _change_scene(const QString& path);
@@ -156,16 +122,18 @@ private:
     void _on_list_scrolled(int index);
     void _set_scrolling(bool on);
     static void _stop_card(ModuleDownloadFlow* flow);
-    // After the Download tab's cards were made: a remote asks for each
-    // card's state, the simulator sends them.
+    // The whole page for a late peer: the model's part and every card's
+    // shown controls by file key; taking one replaces this peer's.
+    QVariantMap _whole_state() const;
+    void _take_whole(const QVariantMap& state);
+    // After the Download tab's cards were made: a remote asks for the whole
+    // state, the simulator sends it to every remote.
     void _share_download_states();
-    void _request_download_states();
 
-    QString _shown_tab = QLatin1String(FAVORITE);
+    ModulesModel _model;
+    PageSnapshot* _snapshot;
     QString _queued_tab;
     bool _swapping = false;
-    bool _download_running = false;
-    QVariantMap _pending;
     std::array<TabPreview*, 3> _previews{};
     bool _applying_scroll = false;
     qint64 _scroll_quiet_until = 0;
