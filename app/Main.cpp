@@ -2,6 +2,7 @@
 #include "app/InputHold.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Account.h"
+#include "app/globals/Alerts.h"
 #include "app/ui/pages/AccountPage.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Constants.h"
@@ -15,6 +16,7 @@
 #include "app/globals/Settings.h"
 #include "app/globals/Shooters.h"
 #include "app/players/QtVideoSource.h"
+#include "app/statistics/StatsRecords.h"
 #include "app/ui/components/Alert.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
@@ -32,19 +34,25 @@ Main::Main(QQuickItem* parent) : Node(parent) {
 
 Main::~Main() {
     delete _input_hold.data();
-    if (globals_of(this) && globals_of(this)->Main == this) globals_of(this)->Main = nullptr;
+    if (Globals* g = globals_of(this); g && g->services_owner() == this) g->register_services(nullptr, nullptr);
 }
+
+static ::Main* main_in(const Globals* g) { return g ? qobject_cast<::Main*>(g->services_owner()) : nullptr; }
+::Main* main_of(const SceneTree* tree) { return main_in(globals_of(tree)); }
+::Main* main_of(const QQuickItem* item) { return main_in(globals_of(item)); }
 
 MultiplayerSpawner* Main::page_spawner() const { return get<MultiplayerSpawner>(QStringLiteral("MultiplayerSpawner")); }
 QQuickItem* Main::alert_list() const { return get_node_or_null(QStringLiteral("AlertList")); }
 QQuickItem* Main::fade_rect() const { return get_node_or_null(QStringLiteral("FadeLayer/FadeRect")); }
 
 double Main::scene_change_time() const {
-    return Constants ? Constants->SCENE_CHANGE_TIME : _DEFAULT_SCENE_CHANGE_TIME;
+    return Constants ? Constants->SCENE_CHANGE_TIME : DEFAULT_SCENE_CHANGE_TIME;
 }
 
 void Main::_enter_tree() {
-    globals_of(this)->Main = this;
+    Globals* g = globals_of(this);
+    g->register_services(this, this);
+    connect(g->alerts(), &Alerts::alert_requested, this, &Main::show_alert, Qt::UniqueConnection);
     const QDir data(tree()->user_data_dir());
     for (const char* sub : {"modules", "stats", "shader_cache"}) data.mkpath(QLatin1String(sub));
     connect(this, &Node::child_entered_tree, this, &Main::_on_child_entered, Qt::UniqueConnection);
@@ -63,17 +71,19 @@ void Main::_ready() {
         if (auto* n = qobject_cast<::Network*>(tree()->instantiate(QStringLiteral("app/globals/Network")))) {
             Network = n;
             add_child(n);
-            connect(n, &::Network::remote_disconnected, this, &Main::_on_remote_disconnected, Qt::UniqueConnection);
+            _connect_network();
         }
     } else {
         open_globals();
         _setup_spawner();
         services_ready = true;
         seed_random();
+        // Parsed on a worker now, so the statistics page's first opening finds the months read.
+        if (Files) StatsRecords::read_later(Files);
     }
     if (QQuickItem* al = alert_list()) move_child(al, -1);
     if (remote) {
-        QQuickItem* lobby = tree()->instantiate(QLatin1String(_REMOTE_LOBBY_SCENE_PATH));
+        QQuickItem* lobby = tree()->instantiate(QLatin1String(REMOTE_LOBBY_SCENE_PATH));
         if (lobby) {
             add_child(lobby);
             _current_scene = lobby;
@@ -117,7 +127,10 @@ static void make_service(Main* main, const char* path, QPointer<T>& member) {
 void Main::open_globals(bool include_network, bool include_runtime) {
     make_service(this, "app/globals/Constants", Constants);
     make_service(this, "app/globals/Helpers", Helpers);
-    if (include_network) make_service(this, "app/globals/Network", Network);
+    if (include_network) {
+        make_service(this, "app/globals/Network", Network);
+        _connect_network();
+    }
     make_service(this, "app/globals/Account", Account);
     make_service(this, "app/globals/Database", Database);
     make_service(this, "app/globals/Files", Files);
@@ -414,13 +427,26 @@ void Main::_go_on_from_account() {
 // A lobby that has freed itself after connecting no longer counts as shown.
 bool Main::_lobby_is_current() const {
     auto* n = qobject_cast<Node*>(_current_scene.data());
-    return n && !n->is_queued_for_deletion() && n->scene_file_path() == QLatin1String(_REMOTE_LOBBY_SCENE_PATH);
+    return n && !n->is_queued_for_deletion() && n->scene_file_path() == QLatin1String(REMOTE_LOBBY_SCENE_PATH);
+}
+
+void Main::_connect_network() {
+    if (!Network) return;
+    connect(Network, &::Network::remote_disconnected, this, &Main::_on_remote_disconnected, Qt::UniqueConnection);
+    connect(Network, &::Network::lobby_needed, this, &Main::_on_lobby_needed, Qt::UniqueConnection);
+    connect(Network, &::Network::server_port_moved, this, &Main::_send_remotes_to_lobby, Qt::UniqueConnection);
+}
+
+void Main::_on_lobby_needed() { _rpc_go_to_remote_lobby(); }
+
+void Main::_send_remotes_to_lobby(int server_port, int http_port) {
+    for (int peer : multiplayer()->get_peers()) rpc_id(peer, QStringLiteral("_rpc_go_to_remote_lobby"), {server_port, http_port});
 }
 
 void Main::_on_remote_disconnected() {
     if (globals_of(this)->is_main() || _lobby_is_current()) return;
     multiplayer()->set_multiplayer_peer(nullptr);
-    engine::detach(change_scene(QLatin1String(_REMOTE_LOBBY_SCENE_PATH), false));
+    engine::detach(change_scene(QLatin1String(REMOTE_LOBBY_SCENE_PATH), false));
 }
 
 void Main::_rpc_go_to_remote_lobby(int server_port, int http_port) {
@@ -435,7 +461,7 @@ void Main::_rpc_go_to_remote_lobby(int server_port, int http_port) {
         if (!s.isEmpty()) Network->apply_settings(s);
     }
     multiplayer()->set_multiplayer_peer(nullptr);
-    engine::detach(change_scene(QLatin1String(_REMOTE_LOBBY_SCENE_PATH), false));
+    engine::detach(change_scene(QLatin1String(REMOTE_LOBBY_SCENE_PATH), false));
 }
 
 void Main::_on_input(const InputEvent& ev) {

@@ -1,25 +1,17 @@
 #pragma once
 // The root node: starts both editions, owns the service nodes, shows one page
 // at a time behind a fading cover, and keeps alerts above every page.
+#include "app/globals/Services.h"
 #include "engine/Node.h"
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class Constants;
-class Helpers;
-class Network;
-class Account;
-class Database;
-class Files;
-class Settings;
-class Flags;
-class Modules;
-class Shooters;
-class Calibration;
 class MultiplayerSpawner;
 class InputHold;
 
-class Main : public Node {
+// The services are its members (main_of(node)->Files): the root makes them,
+// holds them and registers them for their siblings.
+class Main : public Node, public Services {
     Q_OBJECT
     QML_ELEMENT
     // True while a page change's cover is up: taps reach no control meanwhile.
@@ -27,18 +19,8 @@ class Main : public Node {
 public:
     explicit Main(QQuickItem* parent = nullptr);
     ~Main() override;
-
-    QPointer<::Constants> Constants;
-    QPointer<::Helpers> Helpers;
-    QPointer<::Network> Network;
-    QPointer<::Account> Account;
-    QPointer<::Database> Database;
-    QPointer<::Files> Files;
-    QPointer<::Settings> Settings;
-    QPointer<::Flags> Flags;
-    QPointer<::Modules> Modules;
-    QPointer<::Shooters> Shooters;
-    QPointer<::Calibration> Calibration;
+    // The flags service, not QQuickItem's Flags type.
+    using Services::Flags;
 
     QPointer<QQuickItem> _current_scene;
     QPointer<QQuickItem> Home;
@@ -49,9 +31,9 @@ public:
     // Counts page changes: a remote's wait for a page gives way to a newer change.
     int _scene_change_serial = 0;
     int _form_settle_serial = 0;
-    static constexpr const char* _REMOTE_LOBBY_SCENE_PATH = "app/ui/pages/RemoteLobby";
+    static constexpr const char* REMOTE_LOBBY_SCENE_PATH = "app/ui/pages/RemoteLobby";
     static constexpr const char* HOME_SCENE_PATH = "app/ui/pages/Home";
-    static constexpr double _DEFAULT_SCENE_CHANGE_TIME = 0.2;
+    static constexpr double DEFAULT_SCENE_CHANGE_TIME = 0.2;
     static constexpr int REMOTE_PAGE_WAIT_MSEC = 5000;
     static constexpr const char* PAGE_MISSING_TEXT = "This page could not be opened.";
 
@@ -106,6 +88,11 @@ private:
     void _setup_spawner();
     QQuickItem* _spawn_spawnable_scene(const QString& path);
     void _on_remote_disconnected();
+    void _connect_network();
+    void _on_lobby_needed();
+    // The simulator's communication port moved: each remote goes back to its
+    // lobby, told the new ports.
+    void _send_remotes_to_lobby(int server_port, int http_port);
     bool _lobby_is_current() const;
     void _on_child_entered(QQuickItem* child);
     void _on_input(const InputEvent& ev);
@@ -114,3 +101,8 @@ private:
     void _free_services(bool keep_network);
     void seed_random();
 };
+
+// The root node as seen from a node or a tree of this instance (null outside
+// a tree).
+::Main* main_of(const SceneTree* tree);
+::Main* main_of(const QQuickItem* item);

@@ -4,12 +4,15 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen
 
+status=0
+echo "== layers"
+bash "$here/tools/check_layers.sh" || status=1
+
 auth_port=19099
 auth_pid=$(bash "$here/tools/test_peers/start_auth_emulator.sh" "$auth_port")
 export VELMO_AUTH_EMULATOR="127.0.0.1:$auth_port"
 trap 'bash "$here/tools/test_peers/stop_auth_emulator.sh" "$auth_pid" || true' EXIT
 
-status=0
 (cd "$here/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600) || status=1
 
 if [ -d "$here/build-asan" ]; then

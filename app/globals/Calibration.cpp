@@ -1,6 +1,6 @@
 #include "app/globals/Calibration.h"
-#include "app/Main.h"
 #include "app/globals/Globals.h"
+#include "app/globals/Services.h"
 #include "app/globals/Settings.h"
 #include "engine/SceneRegistry.h"
 #include "engine/multiplayer/MultiplayerSynchronizer.h"
@@ -55,9 +55,9 @@ void Calibration::_set_calibration(const calibration::Matrix& x, const calibrati
 }
 
 void Calibration::_load_from_settings() {
-    Main* m = main_of(this);
-    if (!m || !m->Settings) return;
-    const QVariantMap s = m->Settings->get_values();
+    Services* services = services_of(this);
+    if (!services || !services->Settings) return;
+    const QVariantMap s = services->Settings->get_values();
     if (!s.value(QLatin1String(REMEMBER_KEY)).toBool()) return;
     // A remote's settings are the simulator's copy; it maps nothing.
     if (globals_of(this)->is_remote()) return;
@@ -68,12 +68,13 @@ void Calibration::_load_from_settings() {
 }
 
 void Calibration::_persist_if_enabled() {
-    Main* m = main_of(this);
-    if (!m || !m->Settings || globals_of(this)->is_remote()) return;
+    Services* s = services_of(this);
+    if (!s || !s->Settings || globals_of(this)->is_remote()) return;
+    Settings* settings = s->Settings;
     QVariantMap set;
     QStringList erase;
     if (!data.to_settings(&set, &erase)) return;
-    for (auto it = set.cbegin(); it != set.cend(); ++it) m->Settings->set_value(it.key(), it.value(), false);
-    for (const QString& key : erase) m->Settings->erase_value(key, false);
-    if (!m->Settings->save()) qCritical("%s", PERSIST_FAILED_TEXT);
+    for (auto it = set.cbegin(); it != set.cend(); ++it) settings->set_value(it.key(), it.value(), false);
+    for (const QString& key : erase) settings->erase_value(key, false);
+    if (!settings->save()) qCritical("%s", PERSIST_FAILED_TEXT);
 }

@@ -1,7 +1,6 @@
 #include "app/globals/Database.h"
-#include "app/globals/Globals.h"
-#include "app/Main.h"
 #include "app/globals/Account.h"
+#include "app/globals/Services.h"
 #include "app/globals/cloud/FirebaseAuth.h"
 #include "app/globals/cloud/FirestoreListing.h"
 #include "app/globals/cloud/RestClient.h"
@@ -16,15 +15,15 @@ Database::Database(QQuickItem* parent) : Node(parent) {}
 void Database::_ready() {
     // The cloud client is the account's: without an account there is no
     // token to list with, on the remote edition no client at all.
-    Main* m = main_of(this);
-    if (_rest || !m || !m->Account || !m->Account->client()) return;
-    _config = m->Account->client()->config();
+    Services* s = services_of(this);
+    if (_rest || !s || !s->Account || !s->Account->client()) return;
+    _config = s->Account->client()->config();
     _rest = new RestClient(this);
 }
 
 void Database::get_modules() {
-    Main* m = main_of(this);
-    const QVariant user = (m && m->Account) ? m->Account->User : QVariant();
+    Services* s = services_of(this);
+    const QVariant user = (s && s->Account) ? s->Account->User : QVariant();
     const QString id_token = user.toMap().value(QStringLiteral("idtoken")).toString();
     if (!_rest || user.typeId() != QMetaType::QVariantMap || id_token.isEmpty()) {
         emit got_modules();
@@ -67,6 +66,11 @@ engine::Task<> Database::_fetch(QString id_token) {
     }
     Modules = documents;
     last_error.clear();
+    emit got_modules();
+}
+
+void Database::take_modules(const QVariantList& documents) {
+    Modules = documents;
     emit got_modules();
 }
 

@@ -29,6 +29,8 @@ public:
     bool has_client() const { return _config.has_value(); }
     // Emits got_modules when the fetch ends, at once when it is skipped.
     Q_INVOKABLE void get_modules();
+    // A remote takes the simulator's catalogue whole, as a fetch ends.
+    void take_modules(const QVariantList& documents);
 
     void _ready() override;
 

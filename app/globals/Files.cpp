@@ -1,12 +1,12 @@
 #include "app/globals/Files.h"
-#include "app/Main.h"
 #include "app/globals/Account.h"
+#include "app/globals/Alerts.h"
 #include "app/globals/Globals.h"
 #include "app/globals/JsonText.h"
+#include "app/globals/Services.h"
 #include "app/globals/SetAside.h"
-#include "app/statistics/StatsMonthFile.h"
-#include "app/statistics/StatsRecords.h"
-#include "app/statistics/StatsWriter.h"
+#include "app/globals/stats/StatsMonthFile.h"
+#include "app/globals/stats/StatsWriter.h"
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
@@ -33,12 +33,9 @@ Files::~Files() { _stats_writer->wait(); }
 
 // Once per service, before anything here writes. "exports" is left alone: the
 // network service rebuilds it on its own threads, which may be writing now.
-// On the simulator the statistics months are then parsed on a worker, for
-// the statistics page.
 void Files::_enter_tree() {
     if (std::exchange(_swept, true)) return;
     remove_cut_off_writes();
-    if (globals_of(this) && globals_of(this)->is_main()) StatsRecords::read_later(this);
 }
 
 // The name QSaveFile gives its file where the file system has no unnamed
@@ -229,7 +226,7 @@ void Files::append_stats(const QString& path, const QVariantMap& record, std::fu
     _stats_writer->append(abs, bytes, now_stamp(), [this, path, abs, done = std::move(done)](const StatsMonthFile::Outcome& outcome) {
         if (!outcome.set_aside.isEmpty()) {
             qWarning("Unreadable statistics month %s set aside as %s", qUtf8Printable(path), qUtf8Printable(outcome.set_aside));
-            if (Main* m = main_of(this)) m->show_alert(QLatin1String(STATS_SET_ASIDE_TEXT));
+            if (Globals* g = globals_of(this)) g->alerts()->show_alert(QLatin1String(STATS_SET_ASIDE_TEXT));
         }
         if (outcome.recovered) qWarning("Statistics month %s closed after a save that was cut off", qUtf8Printable(path));
         if (!outcome.ok) qCritical("Could not write JSON file: %s (%s)", qUtf8Printable(path), qUtf8Printable(outcome.error));
@@ -280,6 +277,6 @@ QImage Files::load_image_as_texture(const QString& path) const {
 
 void Files::read_auth_user() {
     if (!globals_of(this) || globals_of(this)->is_remote()) return;
-    Main* m = main_of(this);
-    if (m && m->Account) m->Account->restore_saved_sign_in();
+    Services* s = services_of(this);
+    if (s && s->Account) s->Account->restore_saved_sign_in();
 }

@@ -1,6 +1,6 @@
 #include "app/globals/Globals.h"
+#include "app/globals/Alerts.h"
 #include "engine/SceneTree.h"
-#include "app/Main.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
@@ -8,12 +8,20 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-Globals::Globals(SceneTree* tree, const AppOptions& options) : QObject(tree), _tree(tree), _options(options) {
+Globals::Globals(SceneTree* tree, const AppOptions& options)
+    : QObject(tree), _tree(tree), _options(options), _alerts(new Alerts(this)) {
     if (_options.arguments.isEmpty()) _options.arguments = QCoreApplication::arguments();
     connect(tree, &SceneTree::node_added, this, &Globals::_on_node_added);
 }
 
 Globals::~Globals() { release_instance_lock(); }
+
+void Globals::register_services(Node* owner, Services* services) {
+    _services_owner = owner;
+    _services = owner ? services : nullptr;
+}
+
+Node* Globals::services_owner() const { return _services_owner; }
 
 bool Globals::is_remote() const {
     if (_options.arguments.contains(QStringLiteral("--remote"))) return true;
@@ -88,14 +96,4 @@ Globals* globals_of(const SceneTree* tree) { return tree ? qobject_cast<Globals*
 Globals* globals_of(const QQuickItem* item) {
     const Node* n = owning_node(item);
     return n ? globals_of(n->tree()) : nullptr;
-}
-
-::Main* main_of(const SceneTree* tree) {
-    Globals* g = globals_of(tree);
-    return g ? g->Main.data() : nullptr;
-}
-
-::Main* main_of(const QQuickItem* item) {
-    Globals* g = globals_of(item);
-    return g ? g->Main.data() : nullptr;
 }

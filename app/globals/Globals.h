@@ -1,16 +1,17 @@
 #pragma once
 // The one project-wide global of an instance: its start options, the
-// edition, the root node and the single-instance lock. It is its SceneTree's
-// context (see AppInstance) and lives as long as the tree, also while a remote
-// rebuilds its root node.
+// edition, the services its root node holds, the alerts and the
+// single-instance lock. It is its SceneTree's context (see AppInstance) and
+// lives as long as the tree, also while a remote rebuilds its root node.
 #include "app/AppOptions.h"
 #include <QObject>
 #include <QPointer>
 
+class Alerts;
 class SceneTree;
-class Main;
 class Node;
 class QQuickItem;
+struct Services;
 
 class Globals : public QObject {
     Q_OBJECT
@@ -24,7 +25,13 @@ public:
 
     const AppOptions& options() const { return _options; }
 
-    QPointer<::Main> Main;
+    // The root node registers the services it holds as it enters the tree
+    // and unregisters them as it goes (null, null).
+    void register_services(Node* owner, Services* services);
+    Services* services() const { return _services_owner.isNull() ? nullptr : _services; }
+    Node* services_owner() const;
+    // Services show the user what went wrong through these; the root shows it.
+    Alerts* alerts() const { return _alerts; }
 
     bool is_remote() const;
     bool is_main() const { return !is_remote(); }
@@ -50,12 +57,13 @@ private:
     void _on_node_added(Node* node);
     SceneTree* _tree;
     AppOptions _options;
+    Alerts* _alerts;
+    QPointer<Node> _services_owner;
+    Services* _services = nullptr;
     int _lock_fd = -1;
 };
 
-// The program's services as seen from a node or a tree of this instance
-// (null outside a tree).
+// The instance's globals as seen from a node or a tree of it (null outside a
+// tree).
 Globals* globals_of(const SceneTree* tree);
 Globals* globals_of(const QQuickItem* item);
-::Main* main_of(const SceneTree* tree);
-::Main* main_of(const QQuickItem* item);

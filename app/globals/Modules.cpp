@@ -1,10 +1,11 @@
 #include "app/globals/Modules.h"
-#include "app/Main.h"
+#include "app/globals/Alerts.h"
 #include "app/globals/CollectionKeys.h"
 #include "app/globals/Files.h"
 #include "app/globals/UserLists.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Network.h"
+#include "app/globals/Services.h"
 #include "app/globals/modules/ModulePackPlan.h"
 #include "engine/Resources.h"
 #include "engine/SceneRegistry.h"
@@ -38,24 +39,24 @@ MultiplayerSynchronizer* Modules::synchronizer() const {
 bool Modules::is_collection_key(const QString& key) { return CollectionKeys::is_collection_key(key); }
 
 void Modules::_ready() {
-    Main* m = main_of(this);
-    if (!m || !m->Files) return;
-    m->Files->make_directory(QLatin1String(MODULES_DIR));
+    Services* s = services_of(this);
+    if (!s || !s->Files) return;
+    s->Files->make_directory(QLatin1String(MODULES_DIR));
     _mount_installed_packs();
     _load_local_modules();
     _load_user_collections();
     _load_favorites();
 }
 
-static QStringList manifest_keys(Main* m) {
-    if (!m->Network || !globals_of(m)->is_remote()) return {};
-    return m->Network->module_files.keys();
+static QStringList manifest_keys(const Node* node, const Services* s) {
+    if (!s->Network || !globals_of(node)->is_remote()) return {};
+    return s->Network->module_files.keys();
 }
 
 void Modules::_mount_installed_packs() {
-    Main* m = main_of(this);
-    if (!m || !m->Files) return;
-    Files* files = m->Files;
+    Services* s = services_of(this);
+    if (!s || !s->Files) return;
+    Files* files = s->Files;
     Resources* res = tree()->resources();
     const QString dir = files->user_path(QLatin1String(MODULES_DIR)) + QLatin1Char('/');
     const QStringList names = files->list_files_by_ext(QLatin1String(MODULES_DIR), {QStringLiteral("pck")});
@@ -73,25 +74,25 @@ void Modules::_mount_installed_packs() {
     // One mounted before (the remote re-creates its services) stays where it
     // is. A pack the platform cannot mount is passed over, and named.
     QStringList failed;
-    for (const QString& name : ModulePackPlan::mountable(names, needed, manifest_keys(m), is_video)) {
+    for (const QString& name : ModulePackPlan::mountable(names, needed, manifest_keys(this, s), is_video)) {
         if (res->is_mounted(dir + name) || res->mount(dir + name)) continue;
         qWarning("Module pack could not be mounted: %s", qUtf8Printable(dir + name));
         failed.append(name);
     }
-    if (!failed.isEmpty()) m->show_alert(QString::fromLatin1(PACK_NOT_MOUNTED_TEXT).arg(failed.join(QStringLiteral(", "))));
+    if (!failed.isEmpty()) globals_of(this)->alerts()->show_alert(QString::fromLatin1(PACK_NOT_MOUNTED_TEXT).arg(failed.join(QStringLiteral(", "))));
 }
 
 void Modules::_load_local_modules() {
-    Main* m = main_of(this);
-    if (!m || !m->Files) return;
-    const QStringList names = m->Files->list_files_by_ext(QLatin1String("res://modules"), {QStringLiteral("json")});
+    Services* s = services_of(this);
+    if (!s || !s->Files) return;
+    const QStringList names = s->Files->list_files_by_ext(QLatin1String("res://modules"), {QStringLiteral("json")});
     qInfo("Module definitions: %s", qUtf8Printable(names.join(QStringLiteral(", "))));
-    const QStringList allowed = manifest_keys(m);
+    const QStringList allowed = manifest_keys(this, s);
     for (const QString& name : names) {
         const QString key = name.left(name.size() - 5);
         // The manifest lists installed packs; shipped modules have none.
         if (!allowed.isEmpty() && !allowed.contains(key) && !is_shipped(key)) continue;
-        register_module(key, m->Files->read_json(RES_MODULES + name));
+        register_module(key, s->Files->read_json(RES_MODULES + name));
     }
 }
 
@@ -103,11 +104,11 @@ bool Modules::is_shipped(const QString& key) const {
 
 // The collection file names that the simulator's user-file manifest lists;
 // empty when it lists none, which means no limit.
-static QStringList listed_collections(Main* m) {
+static QStringList listed_collections(const Node* node, const Services* s) {
     QStringList out;
-    if (!m->Network || !globals_of(m)->is_remote()) return out;
+    if (!s->Network || !globals_of(node)->is_remote()) return out;
     const QString prefix = QStringLiteral("modules/") + QLatin1String(Modules::COLLECTION_PREFIX);
-    for (const QVariant& entry : std::as_const(m->Network->user_files)) {
+    for (const QVariant& entry : std::as_const(s->Network->user_files)) {
         QString path = entry.typeId() == QMetaType::QVariantMap ? entry.toMap().value(QStringLiteral("path")).toString()
                                                                 : entry.toString();
         while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
@@ -117,18 +118,18 @@ static QStringList listed_collections(Main* m) {
 }
 
 void Modules::_load_user_collections() {
-    Main* m = main_of(this);
-    if (!m || !m->Files) return;
-    const QStringList listed = listed_collections(m);
+    Services* s = services_of(this);
+    if (!s || !s->Files) return;
+    const QStringList listed = listed_collections(this, s);
     const QString dir = QLatin1String(MODULES_DIR) + QLatin1Char('/');
-    for (const QString& path : m->Files->list_user_files_by_prefix(QLatin1String(COLLECTION_PREFIX), QStringLiteral(".json"), dir)) {
+    for (const QString& path : s->Files->list_user_files_by_prefix(QLatin1String(COLLECTION_PREFIX), QStringLiteral(".json"), dir)) {
         const QString name = path.mid(dir.size());
         if (!listed.isEmpty() && !listed.contains(name)) continue;
         if (!is_collection_key(name.chopped(5))) {
             qWarning("Collection file skipped, its name is no collection key: %s", qUtf8Printable(name));
             continue;
         }
-        QVariantMap record = m->Files->read_json(path);
+        QVariantMap record = s->Files->read_json(path);
         if (record.isEmpty()) continue;
         if (!record.contains(TYPE)) record.insert(TYPE, QStringLiteral("collection"));
         register_module(name.left(name.size() - 5), record);
@@ -136,11 +137,11 @@ void Modules::_load_user_collections() {
 }
 
 void Modules::_load_favorites() {
-    Main* m = main_of(this);
-    if (!m || !m->Files) return;
+    Services* s = services_of(this);
+    if (!s || !s->Files) return;
     favorite_keys.clear();
-    if (QFileInfo(m->Files->user_path(QLatin1String(FAVORITES_PATH))).isFile()) {
-        favorite_keys = UserLists::favorite_keys(m->Files->read_json_array(QLatin1String(FAVORITES_PATH)));
+    if (QFileInfo(s->Files->user_path(QLatin1String(FAVORITES_PATH))).isFile()) {
+        favorite_keys = UserLists::favorite_keys(s->Files->read_json_array(QLatin1String(FAVORITES_PATH)));
     } else {
         // First start: every module is a favourite.
         favorite_keys = modules.keys();
@@ -207,8 +208,8 @@ bool Modules::remove_module(const QString& key) {
 }
 
 void Modules::_save_favorites() {
-    Main* m = main_of(this);
-    if (m && m->Files) m->Files->write_json(QLatin1String(FAVORITES_PATH), favorite_keys);
+    Services* s = services_of(this);
+    if (s && s->Files) s->Files->write_json(QLatin1String(FAVORITES_PATH), favorite_keys);
 }
 
 void Modules::reload_modules() {
@@ -238,8 +239,8 @@ bool Modules::delete_collection(const QString& key) {
     // The key's form keeps the name a plain file of the user folder
     // "modules"; on the simulator its removal refreshes the list remotes
     // download through the files service's signal.
-    Main* m = main_of(this);
-    if (m && m->Files) m->Files->remove_user_file(QLatin1String(MODULES_DIR) + QLatin1Char('/') + key + QStringLiteral(".json"));
+    Services* s = services_of(this);
+    if (s && s->Files) s->Files->remove_user_file(QLatin1String(MODULES_DIR) + QLatin1Char('/') + key + QStringLiteral(".json"));
     if (was_registered && selection_names(key, removed)) clear_selection();
     emit modules_changed();
     if (globals_of(this)->is_main() && multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_remove_collection"), {key});

@@ -1,11 +1,12 @@
 #include "app/globals/Network.h"
 #include "engine/FileHash.h"
-#include "app/Main.h"
+#include "app/globals/Alerts.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Database.h"
 #include "app/globals/Files.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Modules.h"
+#include "app/globals/Services.h"
 #include "app/globals/network/FileServer.h"
 #include "app/globals/network/LocalAddresses.h"
 #include "app/globals/network/ManifestJson.h"
@@ -69,7 +70,7 @@ void Network::_enter_tree() {
     // Files is created after this service; its writes reach the manifest
     // through its signal, so it never calls back into the network.
     connect(tree(), &SceneTree::node_added, this, &Network::_watch_files, Qt::UniqueConnection);
-    if (Main* m = main_of(this); m && m->Files) _watch_files(m->Files);
+    if (Services* s = services_of(this); s && s->Files) _watch_files(s->Files);
 
     if (is_remote()) start_discovery();
     else start_host_services();
@@ -208,7 +209,7 @@ void Network::_start_server() {
         qCritical("Failed to start WebSocket server: %s", qUtf8Printable(server->error_string()));
         delete server;
         mp->set_multiplayer_peer(new OfflineMultiplayerPeer);
-        if (Main* m = main_of(this)) m->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(config.server_port));
+        globals_of(this)->alerts()->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(config.server_port));
         return;
     }
     mp->set_multiplayer_peer(server);
@@ -240,9 +241,9 @@ void Network::_on_peer_connected(int peer) {
 }
 
 void Network::_set_replication_visibility(int peer, bool visible) {
-    Main* m = main_of(this);
-    if (!m) return;
-    for (Node* service : {static_cast<Node*>(m->Modules.data()), static_cast<Node*>(m->Calibration.data())}) {
+    Services* s = services_of(this);
+    if (!s) return;
+    for (Node* service : {static_cast<Node*>(s->Modules.data()), static_cast<Node*>(s->Calibration.data())}) {
         if (!service) continue;
         for (QQuickItem* c : service->childItems()) {
             auto* sync = qobject_cast<MultiplayerSynchronizer*>(c);
@@ -266,9 +267,9 @@ void Network::remote_packs_loaded() {
 void Network::set_remote_version(const QString& version) { remote_version = version; }
 
 QVariantList Network::_catalogue_list() const {
-    Main* m = main_of(this);
-    if (!m || !m->Database) return {};
-    const QVariant list = m->Database->Modules;
+    Services* s = services_of(this);
+    if (!s || !s->Database) return {};
+    const QVariant list = s->Database->Modules;
     if (list.typeId() != QMetaType::QVariantList) return {};
     QVariantList out;
     for (const QVariant& e : list.toList())
@@ -277,15 +278,16 @@ QVariantList Network::_catalogue_list() const {
 }
 
 QList<std::pair<QString, QString>> Network::_user_file_paths() const {
-    Main* m = main_of(this);
-    if (!m || !m->Files) return {};
+    Services* s = services_of(this);
+    if (!s || !s->Files) return {};
+    Files* files = s->Files;
     QStringList paths;
     for (const char* name : {"favorites.json", "shooters.json", "settings.json"})
-        if (QFileInfo(m->Files->user_path(QLatin1String(name))).isFile()) paths.append(QLatin1String(name));
-    paths += m->Files->list_user_files_by_prefix(QStringLiteral("stats_"), QStringLiteral(".json"), QStringLiteral("stats/"));
-    paths += m->Files->list_user_files_by_prefix(QStringLiteral("Collection_"), QStringLiteral(".json"), QStringLiteral("modules/"));
+        if (QFileInfo(files->user_path(QLatin1String(name))).isFile()) paths.append(QLatin1String(name));
+    paths += files->list_user_files_by_prefix(QStringLiteral("stats_"), QStringLiteral(".json"), QStringLiteral("stats/"));
+    paths += files->list_user_files_by_prefix(QStringLiteral("Collection_"), QStringLiteral(".json"), QStringLiteral("modules/"));
     QList<std::pair<QString, QString>> out;
-    for (const QString& p : std::as_const(paths)) out.append({p, m->Files->user_path(p)});
+    for (const QString& p : std::as_const(paths)) out.append({p, files->user_path(p)});
     return out;
 }
 
@@ -313,14 +315,14 @@ void Network::_write_user_files_list(const QString& exports, const QVariantList&
 }
 
 void Network::update_user_files_manifest() {
-    Main* m = main_of(this);
-    if (is_remote() || !m || !m->Files) return;
+    Services* s = services_of(this);
+    if (is_remote() || !s || !s->Files) return;
     _write_user_files_list(tree()->user_data_dir() + QStringLiteral("/exports"), build_user_files_manifest());
 }
 
 void Network::refresh_user_files_manifest_later() {
-    Main* m = main_of(this);
-    if (is_remote() || !m || !m->Files) return;
+    Services* s = services_of(this);
+    if (is_remote() || !s || !s->Files) return;
     const QString exports = tree()->user_data_dir() + QStringLiteral("/exports");
     // One thread runs the refreshes in order, each with the files listed now;
     // what a later one finds unchanged is not hashed again.
@@ -343,10 +345,7 @@ void Network::apply_settings(const QVariantMap& new_settings) {
         return;
     }
     if (config.server_port != old_server_port) {
-        MultiplayerAPI* mp = multiplayer();
-        if (Main* m = main_of(this); m && mp->has_multiplayer_peer())
-            for (int peer : mp->get_peers())
-                m->rpc_id(peer, QStringLiteral("_rpc_go_to_remote_lobby"), {config.server_port, config.http_port});
+        if (multiplayer()->has_multiplayer_peer()) emit server_port_moved(config.server_port, config.http_port);
         tree()->call_deferred(this, [this] { _start_server(); });
     }
     if (config.http_port != old_http_port && http_server) http_server->start(config.http_port);
@@ -432,14 +431,10 @@ void Network::connect_to_server(const QString& address, int port) {
         qCritical("Failed to connect to server: %s", qUtf8Printable(client->error_string()));
         delete client;
         // The lobby has closed itself by now: show it again.
-        if (Main* m = main_of(this)) m->_rpc_go_to_remote_lobby();
+        emit lobby_needed();
         return;
     }
     mp->set_multiplayer_peer(client);
-}
-
-void Network::_go_to_lobby() {
-    if (Main* m = main_of(this)) m->_rpc_go_to_remote_lobby();
 }
 
 void Network::_on_peer_disconnected(int peer) {
@@ -454,7 +449,7 @@ void Network::_on_peer_disconnected(int peer) {
     if (peer != 1) return;
     emit remote_disconnected();
     remote_is_connected_to_host = false;
-    _go_to_lobby();
+    emit lobby_needed();
 }
 
 void Network::_on_connected_to_server() {
@@ -468,7 +463,7 @@ void Network::_on_connection_failed() {
     if (!is_inside_tree()) return;
     if (is_remote()) remote_is_connected_to_host = false;
     emit remote_disconnected();
-    if (is_remote()) _go_to_lobby();
+    if (is_remote()) emit lobby_needed();
 }
 
 void Network::set_remote_data(const QVariant& main, const QVariant& modules, const QVariant& users, const QVariant& catalogue) {
@@ -478,10 +473,8 @@ void Network::set_remote_data(const QVariant& main, const QVariant& modules, con
     if (main.typeId() == QMetaType::QVariantMap) main_version = main.toMap();
     if (modules.typeId() == QMetaType::QVariantMap) module_files = modules.toMap();
     if (users.typeId() == QMetaType::QVariantList) user_files = users.toList();
-    Main* m = main_of(this);
-    if (is_remote() && catalogue.typeId() == QMetaType::QVariantList && !catalogue.toList().isEmpty() && m && m->Database) {
-        m->Database->Modules = catalogue;
-        emit m->Database->got_modules();
-    }
+    Services* s = services_of(this);
+    if (is_remote() && catalogue.typeId() == QMetaType::QVariantList && !catalogue.toList().isEmpty() && s && s->Database)
+        s->Database->take_modules(catalogue.toList());
     emit remote_manifest_received(main_version, module_files, user_files);
 }

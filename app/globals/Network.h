@@ -4,7 +4,8 @@
 // announcement and the file server child. On a remote: the listener for
 // announcements and the client connection, which sends the remote back to
 // its lobby when it fails or drops. In both: the port settings, pack
-// mounting, the internet check and the machine's LAN addresses.
+// mounting, the internet check and the machine's LAN addresses. It sends no
+// page anywhere itself: the root follows its lobby signals.
 #include "app/globals/network/ModuleScan.h"
 #include "app/globals/network/NetworkConfig.h"
 #include "engine/FileHash.h"
@@ -106,6 +107,11 @@ signals:
     void remote_manifest_received(const QVariantMap& main_version, const QVariantMap& module_files, const QVariantList& user_files);
     void remote_disconnected();
     void remote_packs_ready_received(int peer);
+    // Remote: the connection failed or dropped; the remote goes back to its lobby.
+    void lobby_needed();
+    // Simulator, with remotes connected: the communication port changed, so
+    // each remote goes back to its lobby and is told the new ports.
+    void server_port_moved(int server_port, int http_port);
 
 private:
     void _start_server();
@@ -118,7 +124,6 @@ private:
     void _on_peer_disconnected(int peer);
     void _on_connected_to_server();
     void _on_connection_failed();
-    void _go_to_lobby();
     void _set_replication_visibility(int peer, bool visible);
     void _copy_settings_to_discovery();
     QVariantList _catalogue_list() const;

@@ -1,7 +1,8 @@
 #include "app/globals/Settings.h"
-#include "app/globals/Globals.h"
-#include "app/Main.h"
+#include "app/globals/Alerts.h"
 #include "app/globals/Files.h"
+#include "app/globals/Globals.h"
+#include "app/globals/Services.h"
 #include "app/globals/JsonText.h"
 #include "engine/SceneRegistry.h"
 #include <QFileInfo>
@@ -17,27 +18,27 @@ void Settings::_enter_tree() {
 
 void Settings::load_settings() {
     values.clear();
-    Main* m = main_of(this);
-    if (!m || !m->Files) return;
-    if (!QFileInfo(m->Files->user_path(QLatin1String(SETTINGS_PATH))).isFile()) return;
-    const QByteArray text = m->Files->read_json_text(QLatin1String(SETTINGS_PATH));
+    Services* s = services_of(this);
+    if (!s || !s->Files) return;
+    if (!QFileInfo(s->Files->user_path(QLatin1String(SETTINGS_PATH))).isFile()) return;
+    const QByteArray text = s->Files->read_json_text(QLatin1String(SETTINGS_PATH));
     const auto read = JsonText::object(text, QLatin1String(SETTINGS_PATH));
     if (read) {
         values = *read;
         return;
     }
     // The remote's copy is the simulator's; the simulator tells its own user.
-    if (!globals_of(this)->is_remote()) m->show_alert(QLatin1String(READ_FAILED_TEXT));
+    if (!globals_of(this)->is_remote()) globals_of(this)->alerts()->show_alert(QLatin1String(READ_FAILED_TEXT));
 }
 
 bool Settings::save() {
-    Main* m = main_of(this);
-    if (!m || !m->Files) {
+    Services* s = services_of(this);
+    if (!s || !s->Files) {
         qCritical("Settings.save(): Files global unavailable; settings not written.");
         return false;
     }
-    if (m->Files->write_json(QLatin1String(SETTINGS_PATH), values)) return true;
-    m->show_alert(QLatin1String(SAVE_FAILED_TEXT));
+    if (s->Files->write_json(QLatin1String(SETTINGS_PATH), values)) return true;
+    globals_of(this)->alerts()->show_alert(QLatin1String(SAVE_FAILED_TEXT));
     return false;
 }
 

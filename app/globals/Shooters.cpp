@@ -1,7 +1,6 @@
 #include "app/globals/Shooters.h"
-#include "app/globals/Globals.h"
-#include "app/Main.h"
 #include "app/globals/Files.h"
+#include "app/globals/Services.h"
 #include "app/globals/ShooterIds.h"
 #include "app/globals/UserLists.h"
 #include "engine/SceneRegistry.h"
@@ -29,17 +28,17 @@ void Shooters::_enter_tree() {
 }
 
 void Shooters::load_shooters() {
-    Main* m = main_of(this);
-    if (!m || !m->Files) return;
-    if (!QFileInfo(m->Files->user_path(QLatin1String(SHOOTERS_PATH))).isFile()) return;
-    shooters = ShooterIds::unique_ids(UserLists::roster(m->Files->read_json_array(QLatin1String(SHOOTERS_PATH))));
+    Services* s = services_of(this);
+    if (!s || !s->Files) return;
+    if (!QFileInfo(s->Files->user_path(QLatin1String(SHOOTERS_PATH))).isFile()) return;
+    shooters = ShooterIds::unique_ids(UserLists::roster(s->Files->read_json_array(QLatin1String(SHOOTERS_PATH))));
 }
 
 bool Shooters::set_shooters(const QVariantList& new_shooters) {
     shooters = UserLists::roster(new_shooters);
-    Main* m = main_of(this);
-    if (!m || !m->Files) return false;
-    return m->Files->write_json(QLatin1String(SHOOTERS_PATH), shooters);
+    Services* s = services_of(this);
+    if (!s || !s->Files) return false;
+    return s->Files->write_json(QLatin1String(SHOOTERS_PATH), shooters);
 }
 
 // The smallest "default_arrow_count" over the list's records (5 when missing),

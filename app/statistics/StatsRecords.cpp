@@ -1,5 +1,5 @@
 #include "app/statistics/StatsRecords.h"
-#include "app/statistics/StatsMonthFile.h"
+#include "app/globals/stats/StatsMonthFile.h"
 #include "app/globals/Files.h"
 #include <QDateTime>
 #include <QFile>

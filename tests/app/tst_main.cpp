@@ -401,9 +401,9 @@ private slots:
         QVERIFY(two.run_until([&] { return task.is_done() && follow.is_done() && live_pages(remote).contains("tests/PageA"); }));
         QCOMPARE(remote->get_current_scene_path(), QString("tests/PageA"));
         two.sim_network()->apply_settings({{"serverPort", TwoInstances::free_tcp_port()}});
-        QVERIFY(two.run_until([&] { return remote->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH); }));
+        QVERIFY(two.run_until([&] { return remote->get_current_scene_path() == QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH); }));
         two.run(0.5);
-        QCOMPARE(live_pages(remote), QStringList{QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH)});
+        QCOMPARE(live_pages(remote), QStringList{QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH)});
     }
 
     void go_to_remote_lobby_rules() {
@@ -411,10 +411,10 @@ private slots:
         sim.run(0.5);
         sim.main()->_rpc_go_to_remote_lobby(0, 0);
         sim.frames(2);
-        QVERIFY(sim.main()->get_current_scene_path() != QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH));
+        QVERIFY(sim.main()->get_current_scene_path() != QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH));
 
         TestInstance r(true);
-        QCOMPARE(r.main()->get_current_scene_path(), QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH));
+        QCOMPARE(r.main()->get_current_scene_path(), QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH));
         QPointer<QQuickItem> lobby = r.main()->_current_scene.data();
         r.main()->_rpc_go_to_remote_lobby(0, 0);   // shows the lobby already: nothing
         r.frames(2);
@@ -454,7 +454,7 @@ private slots:
         r.frames(2);
         QVERIFY(!old);
         QVERIFY(r.main());
-        QCOMPARE(r.main()->get_current_scene_path(), QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH));
+        QCOMPARE(r.main()->get_current_scene_path(), QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH));
         QCOMPARE(r.main()->get_path(), QStringLiteral("/root/Main"));
     }
 

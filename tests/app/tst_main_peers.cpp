@@ -60,7 +60,7 @@ private slots:
         QVERIFY(two.past_start_road());
         engine::detach(two.sim().main()->change_scene(ScenePaths::HOME, false));
         auto on_home = [&](int i) { return !two.remote(i).tree()->get_nodes_in_group("Home").isEmpty(); };
-        auto in_lobby = [&](int i) { return two.remote(i).main()->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH); };
+        auto in_lobby = [&](int i) { return two.remote(i).main()->get_current_scene_path() == QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH); };
         QVERIFY(two.run_until([&] { return on_home(0) && on_home(1); }));
         // Relayed by the simulator, it reaches the first remote from the second.
         two.remote(1).main()->rpc_id(two.remote_id(0), "_rpc_go_to_remote_lobby", {0, 0});

@@ -14,7 +14,7 @@
 #include "app/controllers/match/ShotRecord.h"
 #include "app/globals/Files.h"
 #include "app/globals/Network.h"
-#include "app/statistics/StatsMonthFile.h"
+#include "app/globals/stats/StatsMonthFile.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>

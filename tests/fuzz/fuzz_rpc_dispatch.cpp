@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     remote->instance->run_until([&] { return reload.is_done(); }, 10.0);
     keep_linked();
     // As the lobby does once connected: it leaves, and the mirrored pages show.
-    if (auto* lobby = qobject_cast<Node*>(rm->_current_scene.data()); lobby && lobby->scene_file_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH))
+    if (auto* lobby = qobject_cast<Node*>(rm->_current_scene.data()); lobby && lobby->scene_file_path() == QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH))
         lobby->queue_free();
     frame(60);
     return 0;

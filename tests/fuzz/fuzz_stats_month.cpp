@@ -4,7 +4,7 @@
 // JSON array holding every record the reader saw and then the new ones, or
 // the month was set aside whole and started anew; and each append gives the
 // MD5 of the file's whole content.
-#include "app/statistics/StatsMonthFile.h"
+#include "app/globals/stats/StatsMonthFile.h"
 #include "FuzzScratch.h"
 #include <QCryptographicHash>
 #include <QJsonDocument>

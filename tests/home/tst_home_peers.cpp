@@ -209,7 +209,7 @@ private slots:
             two->sim_network()->apply_settings({{"serverPort", port}});
         }
         auto in_lobby = [&](int i) {
-            return two->remote(i).main()->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH);
+            return two->remote(i).main()->get_current_scene_path() == QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH);
         };
         QVERIFY(two->run_until([&] { return in_lobby(0) && in_lobby(1); }));
         for (int i : {0, 1}) {

@@ -433,7 +433,7 @@ private slots:
         QVERIFY(two->run_until([&] { return deer(sim_page)->progress() >= 64 * qsizetype{1024}; }));
         Main* m = two->remote().main();
         m->_rpc_go_to_remote_lobby(0, 0);
-        QVERIFY(two->run_until([&] { return m->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH) && !page_of(two->remote()); }));
+        QVERIFY(two->run_until([&] { return m->get_current_scene_path() == QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH) && !page_of(two->remote()); }));
         QVERIFY(two->rejoin());
         QVERIFY(two->run_until([&] { return (remote_page = page_of(two->remote())) && deer(remote_page); }));
         two->run(0.5);

@@ -32,7 +32,7 @@ public:
     Q_INVOKABLE void tap() { ++runs; }
 };
 
-static bool on_lobby(TestInstance& t) { return t.main()->get_current_scene_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH); }
+static bool on_lobby(TestInstance& t) { return t.main()->get_current_scene_path() == QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH); }
 
 // A one-request HTTP server on loopback that answers with a fixed status.
 class ProbeServer : public QTcpServer {

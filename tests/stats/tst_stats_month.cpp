@@ -6,7 +6,7 @@
 #include "app/globals/Files.h"
 #include "app/globals/Network.h"
 #include "engine/FileHash.h"
-#include "app/statistics/StatsMonthFile.h"
+#include "app/globals/stats/StatsMonthFile.h"
 #include "app/statistics/StatsRecords.h"
 #include <QDir>
 #include <QFile>

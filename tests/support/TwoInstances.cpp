@@ -89,7 +89,7 @@ bool TwoInstances::connect_remote(int i, double seconds, int port) {
     if (!m->services_ready && !reload_services(i, seconds)) return false;
     m->Network->connect_to_server(QStringLiteral("127.0.0.1"), port > 0 ? port : _server_port);
     if (auto* lobby = qobject_cast<Node*>(m->_current_scene.data());
-        lobby && lobby->scene_file_path() == QLatin1String(Main::_REMOTE_LOBBY_SCENE_PATH))
+        lobby && lobby->scene_file_path() == QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH))
         lobby->queue_free();
     Network* sim_net = sim_network();
     return run_until([&] {

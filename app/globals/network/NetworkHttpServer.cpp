@@ -1,5 +1,5 @@
 #include "app/globals/network/NetworkHttpServer.h"
-#include "app/Main.h"
+#include "app/globals/Alerts.h"
 #include "app/globals/Globals.h"
 #include "app/globals/network/FileServingThread.h"
 #include "engine/SceneRegistry.h"
@@ -21,7 +21,7 @@ void NetworkHttpServer::start(int port) {
     QDir(root).mkpath(QStringLiteral("exports"));
     _server = std::make_unique<FileServingThread>(root, limits);
     if (port <= 0 || port > 65535 || !_server->listen(quint16(port))) {
-        if (Main* m = main_of(this)) m->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(port));
+        globals_of(this)->alerts()->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(port));
         return;
     }
     start_screenshots();

@@ -50,7 +50,7 @@ bool HomePage::has_page(const QString& path) { return SceneRegistry::has(path); 
 
 double HomePage::fade_time() const {
     Main* m = main_of(this);
-    const double change = m && m->Constants ? m->Constants->SCENE_CHANGE_TIME : Main::_DEFAULT_SCENE_CHANGE_TIME;
+    const double change = m && m->Constants ? m->Constants->SCENE_CHANGE_TIME : Main::DEFAULT_SCENE_CHANGE_TIME;
     return qMax(0.0, 2.0 * change);
 }
 

@@ -88,7 +88,7 @@ bool ModulesPage::on_simulator() const { return globals_of(this)->is_main(); }
 
 double ModulesPage::fade_time() const {
     Main* m = main_of(this);
-    const double change = m && m->Constants ? m->Constants->SCENE_CHANGE_TIME : Main::_DEFAULT_SCENE_CHANGE_TIME;
+    const double change = m && m->Constants ? m->Constants->SCENE_CHANGE_TIME : Main::DEFAULT_SCENE_CHANGE_TIME;
     return qMax(0.0, 2.0 * change);
 }
 

@@ -1,4 +1,4 @@
-#include "app/statistics/StatsMonthFile.h"
+#include "app/globals/stats/StatsMonthFile.h"
 #include "app/globals/SetAside.h"
 #include <QFile>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "app/statistics/StatsWriter.h"
+#include "app/globals/stats/StatsWriter.h"
 #include <QPointer>
 
 StatsWriter::StatsWriter(QObject* parent) : QObject(parent) {

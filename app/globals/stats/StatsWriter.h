@@ -3,7 +3,7 @@
 // one at a time and in the order given, so a save never holds up a frame.
 // Each outcome comes back on the thread that asked, and not at all once the
 // writer is gone; the destructor waits for the appends under way.
-#include "app/statistics/StatsMonthFile.h"
+#include "app/globals/stats/StatsMonthFile.h"
 #include <QObject>
 #include <QThreadPool>
 #include <functional>

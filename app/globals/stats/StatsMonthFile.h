@@ -5,7 +5,7 @@
 // earlier records intact followed by an unclosed tail, which every reader
 // drops (see parse). A month that is closed but does not parse is corrupt:
 // the next append sets it aside beside itself and starts the month anew.
-#include "app/statistics/MonthMd5.h"
+#include "app/globals/stats/MonthMd5.h"
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>

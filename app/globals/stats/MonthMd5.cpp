@@ -1,4 +1,4 @@
-#include "app/statistics/MonthMd5.h"
+#include "app/globals/stats/MonthMd5.h"
 #include <openssl/evp.h>
 
 void MonthMd5::Free::operator()(evp_md_ctx_st* ctx) const { EVP_MD_CTX_free(ctx); }
