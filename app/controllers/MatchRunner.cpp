@@ -75,7 +75,7 @@ void MatchRunner::_begin_match() {
     }
     shooters.removeIf([](const QVariant& s) { return !ScoreValue::is_record(s); });
     _clear_scores();
-    const QVariantMap selected = m && m->Modules ? m->Modules->selected_module_data : QVariantMap();
+    const QVariantMap selected = m && m->Modules ? m->Modules->selected_module_data() : QVariantMap();
     module_data = selected.isEmpty() ? _module_record(key) : selected;
     if (module_data.isEmpty()) return _go_home();
     if (shooters.isEmpty()) return _go_home(NO_SHOOTERS_TEXT);
@@ -98,7 +98,7 @@ QString MatchRunner::_module_key() const {
 QVariantMap MatchRunner::_module_record(const QString& key) const {
     Main* m = main_of(this);
     if (!m || !m->Modules || key.isEmpty()) return {};
-    return m->Modules->modules.value(key);
+    return m->Modules->modules().value(key);
 }
 
 QString MatchRunner::_new_match_id() const {
@@ -446,13 +446,13 @@ void MatchRunner::_adopt_match_data(const QVariantList& payload) {
     QString key = payload[0].toString();
     if (key.isEmpty()) key = _module_key();
     Main* m = main_of(this);
-    if (key.isEmpty() || !m || !m->Modules || !m->Modules->modules.contains(key)) {
+    if (key.isEmpty() || !m || !m->Modules || !m->Modules->modules().contains(key)) {
         if (_match_data_attempts >= _MATCH_DATA_MAX_ATTEMPTS) return;
         ++_match_data_attempts;
         tree()->call_deferred(this, [this, payload] { _adopt_match_data(payload); });
         return;
     }
-    module_data = m->Modules->modules.value(key);
+    module_data = m->Modules->modules().value(key);
     shooters.clear();
     for (const QVariant& v : payload[1].toList()) {
         if (!ScoreValue::is_record(v)) continue;

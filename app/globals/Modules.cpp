@@ -139,25 +139,25 @@ void Modules::_load_user_collections() {
 void Modules::_load_favorites() {
     Services* s = services_of(this);
     if (!s || !s->Files) return;
-    favorite_keys.clear();
+    _favorite_keys.clear();
     if (QFileInfo(s->Files->user_path(QLatin1String(FAVORITES_PATH))).isFile()) {
-        favorite_keys = UserLists::favorite_keys(s->Files->read_json_array(QLatin1String(FAVORITES_PATH)));
+        _favorite_keys = UserLists::favorite_keys(s->Files->read_json_array(QLatin1String(FAVORITES_PATH)));
     } else {
         // First start: every module is a favourite.
-        favorite_keys = modules.keys();
+        _favorite_keys = _modules.keys();
         _save_favorites();
     }
     refresh_favorite_flags();
 }
 
 void Modules::refresh_favorite_flags() {
-    for (auto it = modules.begin(); it != modules.end(); ++it) it->insert(FAVORITE, favorite_keys.contains(it.key()));
+    for (auto it = _modules.begin(); it != _modules.end(); ++it) it->insert(FAVORITE, _favorite_keys.contains(it.key()));
 }
 
 void Modules::register_module(const QString& key, const QVariantMap& record) {
     if (key.isEmpty()) return;
-    if (!modules.contains(key)) _registration_order.append(key);
-    QVariantMap& stored = modules[key];
+    if (!_modules.contains(key)) _registration_order.append(key);
+    QVariantMap& stored = _modules[key];
     stored = record;
     stored.insert(FAVORITE, is_favorite(key));
     emit modules_changed();
@@ -166,27 +166,27 @@ void Modules::register_module(const QString& key, const QVariantMap& record) {
 QStringList Modules::ordered_keys() const {
     QStringList out;
     for (const QString& key : _registration_order)
-        if (modules.contains(key)) out.append(key);
+        if (_modules.contains(key)) out.append(key);
     // Records put into the map directly come last, in key order.
-    for (auto it = modules.cbegin(); it != modules.cend(); ++it)
+    for (auto it = _modules.cbegin(); it != _modules.cend(); ++it)
         if (!_registration_order.contains(it.key())) out.append(it.key());
     return out;
 }
 
-bool Modules::is_favorite(const QString& key) const { return favorite_keys.contains(key); }
+bool Modules::is_favorite(const QString& key) const { return _favorite_keys.contains(key); }
 
 void Modules::set_favorite(const QString& key, bool favorite) {
     if (key.isEmpty()) return;
-    if (favorite && !favorite_keys.contains(key)) favorite_keys.append(key);
-    if (!favorite) favorite_keys.removeAll(key);
-    auto it = modules.find(key);
-    if (it != modules.end()) it->insert(FAVORITE, favorite);
+    if (favorite && !_favorite_keys.contains(key)) _favorite_keys.append(key);
+    if (!favorite) _favorite_keys.removeAll(key);
+    auto it = _modules.find(key);
+    if (it != _modules.end()) it->insert(FAVORITE, favorite);
     _save_favorites();
     emit modules_changed();
 }
 
 void Modules::clear_favorites() {
-    favorite_keys.clear();
+    _favorite_keys.clear();
     refresh_favorite_flags();
     _save_favorites();
     emit modules_changed();
@@ -194,12 +194,12 @@ void Modules::clear_favorites() {
 
 QVariantMap Modules::forget(const QString& key) {
     _registration_order.removeAll(key);
-    favorite_keys.removeAll(key);
-    return modules.take(key);
+    _favorite_keys.removeAll(key);
+    return _modules.take(key);
 }
 
 bool Modules::remove_module(const QString& key) {
-    if (!modules.contains(key)) return false;
+    if (!_modules.contains(key)) return false;
     const QVariantMap removed = forget(key);
     _save_favorites();
     if (selection_names(key, removed)) clear_selection();
@@ -209,11 +209,11 @@ bool Modules::remove_module(const QString& key) {
 
 void Modules::_save_favorites() {
     Services* s = services_of(this);
-    if (s && s->Files) s->Files->write_json(QLatin1String(FAVORITES_PATH), favorite_keys);
+    if (s && s->Files) s->Files->write_json(QLatin1String(FAVORITES_PATH), _favorite_keys);
 }
 
 void Modules::reload_modules() {
-    modules.clear();
+    _modules.clear();
     _registration_order.clear();
     _load_local_modules();
     _load_user_collections();
@@ -222,18 +222,18 @@ void Modules::reload_modules() {
 }
 
 bool Modules::selection_names(const QString& key, const QVariantMap& record) const {
-    return _selected_module_key == key || (!selected_module_data.isEmpty() && selected_module_data == record);
+    return _selected_module_key == key || (!_selected_module_data.isEmpty() && _selected_module_data == record);
 }
 
 void Modules::clear_selection() {
-    selected_module_data.clear();
+    _selected_module_data.clear();
     set_selected_module(QString());
     set_selected_module_key(QString());
 }
 
 bool Modules::delete_collection(const QString& key) {
     if (!is_collection_key(key)) return false;
-    const bool was_registered = modules.contains(key);
+    const bool was_registered = _modules.contains(key);
     const QVariantMap removed = forget(key);
     _save_favorites();
     // The key's form keeps the name a plain file of the user folder
@@ -266,8 +266,8 @@ void Modules::_rpc_remove_collection(const QString& key) {
 void Modules::set_selected_module_key(const QString& key) {
     if (key == _selected_module_key) return;
     _selected_module_key = key;
-    auto it = modules.constFind(key);
-    if (it != modules.cend()) selected_module_data = *it;
+    auto it = _modules.constFind(key);
+    if (it != _modules.cend()) _selected_module_data = *it;
     emit selected_module_key_changed();
 }
 

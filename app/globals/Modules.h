@@ -5,10 +5,10 @@
 //
 // When it enters the tree it mounts the complete module packs of the user
 // folder "modules", then registers the definitions, the collections and the
-// favourites. Records are QVariantMaps held in `modules`, the favourite keys
-// in `favorite_keys`: callers read them there and change them through the
+// favourites. Records are QVariantMaps, read through `modules()`, the
+// favourite keys through `favorite_keys()`; they change only through the
 // methods below, which keep records, favourites and "favorites.json" in step
-// and emit `modules_changed`. `selected_module_data` is the selected record
+// and emit `modules_changed`. `selected_module_data()` is the selected record
 // as plain data (empty: nothing selected).
 #include "app/globals/CollectionKeys.h"
 #include "engine/Node.h"
@@ -34,12 +34,14 @@ public:
     // One alert per mounting, naming every pack that failed.
     static constexpr const char* PACK_NOT_MOUNTED_TEXT = "Module pack could not be opened: %1";
 
-    QMap<QString, QVariantMap> modules;
-    // The keys of `modules` in the order they were first registered: the
+    const QMap<QString, QVariantMap>& modules() const { return _modules; }
+    // The keys of `modules()` in the order they were first registered: the
     // definitions, then the collections, then later registrations.
     QStringList ordered_keys() const;
-    QStringList favorite_keys;
-    QVariantMap selected_module_data;
+    const QStringList& favorite_keys() const { return _favorite_keys; }
+    const QVariantMap& selected_module_data() const { return _selected_module_data; }
+    // The record a match will play, as the card that selected it holds it.
+    void set_selected_module_data(const QVariantMap& record) { _selected_module_data = record; }
 
     QString selected_module() const { return _selected_module; }
     QString selected_module_key() const { return _selected_module_key; }
@@ -92,6 +94,9 @@ private:
     void refresh_favorite_flags();
     bool selection_names(const QString& key, const QVariantMap& record) const;
     void clear_selection();
+    QMap<QString, QVariantMap> _modules;
+    QStringList _favorite_keys;
+    QVariantMap _selected_module_data;
     QString _selected_module;
     QString _selected_module_key;
     QStringList _registration_order;

@@ -75,7 +75,7 @@ static double median(QList<double> v) {
 // Registers the benchmark's modules from..to-1, each with its own copy of the picture.
 static void register_modules(TestInstance& t, int from, int to) {
     Main* main = t.main();
-    const QVariantMap demo = main->Modules->modules.value("demo_still_targets");
+    const QVariantMap demo = main->Modules->modules().value("demo_still_targets");
     const QByteArray jpeg = t.tree()->resources()->read(demo.value("thumbnail").toString());
     QDir().mkpath(t.user_dir() + "/bench_pictures");
     for (int i = from; i < to; ++i) {
@@ -129,8 +129,8 @@ static bool open_once(TestInstance& t, AppWindow& window, int expected, double& 
 
 // Cards the page makes: one per module in its type row, and another per favourite.
 static int expected_cards(TestInstance& t) {
-    int expected = int(t.main()->Modules->modules.size());
-    for (const QVariantMap& record : std::as_const(t.main()->Modules->modules)) expected += record.value("favorite").toBool() ? 1 : 0;
+    int expected = int(t.main()->Modules->modules().size());
+    for (const QVariantMap& record : std::as_const(t.main()->Modules->modules())) expected += record.value("favorite").toBool() ? 1 : 0;
     return expected;
 }
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     // The two sizes take turns, so both see the same machine.
     register_modules(t, 0, 400);
     QMap<QString, QVariantMap> extra;
-    for (int i = 200; i < 400; ++i) extra.insert(QStringLiteral("bench_%1").arg(i), t.main()->Modules->modules.value(QStringLiteral("bench_%1").arg(i)));
+    for (int i = 200; i < 400; ++i) extra.insert(QStringLiteral("bench_%1").arg(i), t.main()->Modules->modules().value(QStringLiteral("bench_%1").arg(i)));
     Figure small, large;
     QList<double> first[2], pictures[2];
     for (int run = 0; run < RUNS; ++run)

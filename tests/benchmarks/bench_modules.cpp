@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         main->add_child(mods);
         ms.append(clock.nsecsElapsed() / 1e6);
         main->Modules = mods;
-        registered = int(mods->modules.size());
+        registered = int(mods->modules().size());
     }
     std::sort(ms.begin(), ms.end());
     std::printf("module registry start, %d packs, %d modules registered: median %.1f ms, best %.1f ms (budget %.0f ms)\n",

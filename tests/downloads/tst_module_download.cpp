@@ -516,10 +516,10 @@ private slots:
         QVERIFY(run_until(t, [&] { return !card_guard && !twin_guard; }, 1.0));
         for (const char* f : {"boar.pck", "boar_video_720p.pck", "boar_video_1080p.pck", "boar.version"}) QVERIFY(!QFile::exists(modules_dir(t) + f));
         QVERIFY(QFile::exists(modules_dir(t) + "boar2.pck"));
-        QVERIFY(!m->Modules->modules.contains("boar"));
-        QVERIFY(!m->Modules->favorite_keys.contains("boar"));
+        QVERIFY(!m->Modules->modules().contains("boar"));
+        QVERIFY(!m->Modules->favorite_keys().contains("boar"));
         QVERIFY(!read_file(t.user_dir() + "/favorites.json").contains("boar"));
-        QVERIFY(m->Modules->selected_module_key().isEmpty() && m->Modules->selected_module_data.isEmpty());
+        QVERIFY(m->Modules->selected_module_key().isEmpty() && m->Modules->selected_module_data().isEmpty());
         QCOMPARE(changed.count(), 1);
         QVERIFY(m->Flags->module_download_or_remove_pending_restart);
     }

@@ -203,8 +203,8 @@ private slots:
             QVERIFY(p.two.remote().main()->Flags->module_download_or_remove_pending_restart);
         } else {
             QVERIFY(p.two.run_until([&] { return !sim_card; }));
-            QVERIFY(!p.two.sim().main()->Modules->modules.contains(key));
-            QVERIFY(p.two.remote().main()->Modules->modules.contains(key));
+            QVERIFY(!p.two.sim().main()->Modules->modules().contains(key));
+            QVERIFY(p.two.remote().main()->Modules->modules().contains(key));
         }
         p.two.run(0.5);
         QCOMPARE(removals, 1);

@@ -195,12 +195,12 @@ private slots:
     void modules_of_the_program_count_as_installed() {
         TestInstance t;
         Modules* registry = t.main()->Modules;
-        QVERIFY(registry->modules.contains("demo_moving_targets"));
+        QVERIFY(registry->modules().contains("demo_moving_targets"));
         QVERIFY(registry->is_shipped("demo_moving_targets"));
         registry->register_module("deer", {{"name", "Deer"}, {"type", "photo"}});
         QVERIFY(!registry->is_shipped("deer"));
-        HomeModuleThumbnail* demo = make_card(t, registry->modules.value("demo_moving_targets"), "Demo", nullptr, "demo_moving_targets");
-        HomeModuleThumbnail* deer = make_card(t, registry->modules.value("deer"), "Deer", nullptr, "deer");
+        HomeModuleThumbnail* demo = make_card(t, registry->modules().value("demo_moving_targets"), "Demo", nullptr, "demo_moving_targets");
+        HomeModuleThumbnail* deer = make_card(t, registry->modules().value("deer"), "Deer", nullptr, "deer");
         QVERIFY(demo->download()->_pck_module_installed());
         QVERIFY(!demo->download()->download_shown());
         QVERIFY(!demo->show_remove());

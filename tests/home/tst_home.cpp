@@ -37,7 +37,7 @@ class TestHome : public QObject {
     void select(const QString& key, const QVariantMap& record) {
         modules()->register_module(key, record);
         modules()->set_selected_module_key(key);
-        modules()->selected_module_data = modules()->modules.value(key);
+        modules()->set_selected_module_data(modules()->modules().value(key));
     }
 
     QPoint window_point(const QPointF& design) const {
@@ -192,7 +192,7 @@ private slots:
 
     void picture_falls_back_to_the_default() {
         auto* image = home->get<ModulePicture>("Panel/Image");
-        const QString cover = modules()->modules.value("demo_still_targets").value("cover").toString();
+        const QString cover = modules()->modules().value("demo_still_targets").value("cover").toString();
         QVERIFY(!cover.isEmpty());
         home->apply_texture(cover);
         app->run(0.5);
@@ -226,10 +226,10 @@ private slots:
         QCOMPARE(modules()->selected_module_key(), QString("demo_still_targets"));
         QCOMPARE(modules()->selected_module(), c->get_path());
         QCOMPARE(main()->Flags->last_selected_module_path, c->get_path());
-        QCOMPARE(modules()->selected_module_data.value("name").toString(), QString("Still Targets (Demo)"));
+        QCOMPARE(modules()->selected_module_data().value("name").toString(), QString("Still Targets (Demo)"));
         QVERIFY(c->get_node_or_null("Thumbnail/Selected")->isVisible());
         QCOMPARE(home->get_node_or_null("Panel/Description")->property("text").toString(),
-                 modules()->selected_module_data.value("description").toString());
+                 modules()->selected_module_data().value("description").toString());
         QVERIFY(!home->quick_shoot_button()->disabled());
         // Another card takes the selection over.
         HomeModuleThumbnail* v = card(home, "Video", "demo_moving_targets");
@@ -303,10 +303,10 @@ private slots:
         HomeModuleThumbnail* photo = card(home, "Photo", "demo_still_targets");
         QVERIFY(photo->selected());
         QCOMPARE(modules()->selected_module(), photo->get_path());
-        const QVariantMap record = modules()->modules.value("demo_still_targets");
+        const QVariantMap record = modules()->modules().value("demo_still_targets");
         QCOMPARE(home->preview()->description(), record.value("description").toString());
         QVERIFY(home->get<ModulePicture>("Panel/Image")->has_texture());
-        QCOMPARE(modules()->selected_module_data.value("favorite").toBool(), false);
+        QCOMPARE(modules()->selected_module_data().value("favorite").toBool(), false);
         home->_on_start_button_up();
         QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == ScenePaths::MATCH_SETUP_CONTROLLER; }));
     }

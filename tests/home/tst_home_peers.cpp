@@ -77,7 +77,7 @@ private slots:
             QCOMPARE(modules(*t)->selected_module_key(), QString("demo_still_targets"));
             QCOMPARE(modules(*t)->selected_module(), card(sim_home, "Photo", "demo_still_targets")->get_path());
             QCOMPARE(t->main()->Flags->last_selected_module_path, modules(*t)->selected_module());
-            QCOMPARE(modules(*t)->selected_module_data.value("name").toString(), QString("Still Targets (Demo)"));
+            QCOMPARE(modules(*t)->selected_module_data().value("name").toString(), QString("Still Targets (Demo)"));
         }
         // A tap on the selected card changes nothing anywhere.
         card(tapper, "Photo", "demo_still_targets")->_on_button_up();

@@ -42,7 +42,7 @@ class TestMatchRunner : public QObject {
     void select_module(const QString& key, const QVariantMap& record) {
         main()->Modules->register_module(key, record);
         main()->Modules->set_selected_module_key(key);
-        main()->Modules->selected_module_data = main()->Modules->modules.value(key);
+        main()->Modules->set_selected_module_data(main()->Modules->modules().value(key));
     }
 
     void hand_over(const QVariantList& shooters, int arrows_per_round, int max_arrows = 0, int shooting_time = 0) {

@@ -71,7 +71,7 @@ inline SceneThumbnail* preview_card(CollectionsPage* page, const QString& key) {
 
 inline QStringList collection_keys(Modules* mods) {
     QStringList out;
-    for (const QString& k : mods->modules.keys())
+    for (const QString& k : mods->modules().keys())
         if (k.startsWith("Collection_")) out << k;
     return out;
 }

@@ -263,7 +263,7 @@ private slots:
                                       "{\"cover\":\"c1\",\"thumbnail\":\"t1\",\"file\":\"a/1.json\",\"name\":\"One\"}],\"quick_start\":true,"
                                       "\"shooters\":{\"min\":1,\"max\":10},\"spec\":\"2.0.0\"}";
         QCOMPARE(read_file(f.t.user_dir() + "/modules/" + key + ".json"), expected);
-        const QVariantMap record = f.mods()->modules.value(key);
+        const QVariantMap record = f.mods()->modules().value(key);
         QCOMPARE(record.value("shooters").toMap().value("max").typeId(), QMetaType::Int);
         QVERIFY(record.value("favorite").toBool());
         QVERIFY(f.mods()->is_favorite(key));
@@ -436,10 +436,10 @@ private slots:
         TestInstance t(false, true, root.path());
         Modules* mods = t.main()->Modules;
         QVERIFY(mods);
-        QCOMPARE(mods->modules.contains(key), loaded);
+        QCOMPARE(mods->modules().contains(key), loaded);
         QCOMPARE(mods->delete_collection(key), loaded);
         QCOMPARE(QFile::exists(t.user_dir() + "/modules/" + key + ".json"), !loaded);
-        QVERIFY(!mods->modules.contains(key));
+        QVERIFY(!mods->modules().contains(key));
     }
 
 private:

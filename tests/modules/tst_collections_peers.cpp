@@ -115,7 +115,7 @@ private slots:
         const QStringList keys = collection_keys(p.two.sim().main()->Modules);
         QCOMPARE(keys.size(), 1);
         QCOMPARE(collection_keys(p.two.remote().main()->Modules), keys);
-        const QVariantMap record = p.two.remote().main()->Modules->modules.value(keys.first());
+        const QVariantMap record = p.two.remote().main()->Modules->modules().value(keys.first());
         QCOMPARE(record.value("name").toString(), QStringLiteral("Range"));
         QVERIFY(record.value("favorite").toBool());
         QVERIFY(p.two.remote().main()->Modules->is_favorite(keys.first()));
@@ -322,7 +322,7 @@ private slots:
         if (!edit_key.isEmpty()) QCOMPARE(keys.first(), edit_key);
         QCOMPARE(collection_keys(two.remote().main()->Modules), keys);
         QVERIFY(two.remote().main()->Modules->is_favorite(keys.first()));
-        QCOMPARE(two.remote().main()->Modules->modules.value(keys.first()).value("scenes").toList().size(), order.size());
+        QCOMPARE(two.remote().main()->Modules->modules().value(keys.first()).value("scenes").toList().size(), order.size());
     }
 
     // Nothing ticked: no pictures to choose, so a remote's start has nothing

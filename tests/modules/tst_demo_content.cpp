@@ -90,7 +90,7 @@ class TestDemoContent : public QObject {
     SceneData scene(const QString& file) const { return SceneData::from_json(res()->read(file), file); }
     void scene_rows(const QString& key) {
         QTest::addColumn<QString>("file");
-        for (const QVariant& e : mods()->modules.value(key).value("scenes").toList()) {
+        for (const QVariant& e : mods()->modules().value(key).value("scenes").toList()) {
             const QString file = e.toMap().value("file").toString();
             QTest::newRow(qPrintable(file.section('/', -1))) << file;
         }
@@ -100,7 +100,7 @@ private slots:
     void initTestCase() {
         _t = std::make_unique<TestInstance>();
         QVERIFY(mods());
-        QVERIFY2(mods()->modules.contains(VIDEO_KEY) && mods()->modules.contains(PHOTO_KEY),
+        QVERIFY2(mods()->modules().contains(VIDEO_KEY) && mods()->modules().contains(PHOTO_KEY),
                  "demo modules missing from the program's pack");
     }
     void cleanupTestCase() { _t.reset(); }
@@ -114,7 +114,7 @@ private slots:
     void modules_registered() {
         QFETCH(QString, key);
         QFETCH(QString, type);
-        const QVariantMap rec = mods()->modules.value(key);
+        const QVariantMap rec = mods()->modules().value(key);
         QCOMPARE(rec.value("type").toString(), type);
         QVERIFY(!rec.value("name").toString().isEmpty());
         QVERIFY(!rec.value("description").toString().isEmpty());
@@ -160,7 +160,7 @@ private slots:
     void zones_follow_the_video_target_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("remote");
-        for (const QVariant& e : mods()->modules.value(VIDEO_KEY).value("scenes").toList()) {
+        for (const QVariant& e : mods()->modules().value(VIDEO_KEY).value("scenes").toList()) {
             const QString file = e.toMap().value("file").toString();
             for (bool remote : {false, true})
                 QTest::newRow(qPrintable(file.section('/', -1) + (remote ? " 720p" : " 1080p"))) << file << remote;

@@ -152,7 +152,7 @@ private slots:
         // The temporary look at a base pack's own definition leaves nothing behind.
         QCOMPARE(res->mounted_packs().size(), 1 + mounted.size());
         // Definitions register whether or not their pack is mounted.
-        QCOMPARE(modules_of(*t)->modules.contains("m"), mounted.contains("m.pck") && !definition_type.isEmpty());
+        QCOMPARE(modules_of(*t)->modules().contains("m"), mounted.contains("m.pck") && !definition_type.isEmpty());
     }
 
     void later_mounts_shadow_and_list() {
@@ -167,12 +167,12 @@ private slots:
         auto t = start(false, root.path());
         Modules* mods = modules_of(*t);
         QCOMPARE(t->tree()->resources()->read("modules/shared.txt"), QByteArray("b"));
-        QCOMPARE(mods->modules.value(PHOTO_DEMO).value("name").toString(), QString("From b"));
+        QCOMPARE(mods->modules().value(PHOTO_DEMO).value("name").toString(), QString("From b"));
         const QStringList listed = t->main()->Files->list_files_by_ext("res://modules", {"json"});
         for (const QString& name : {QString("extra.json"), PHOTO_DEMO + ".json", VIDEO_DEMO + ".json"})
             QVERIFY2(listed.count(name) == 1, qPrintable(name));
-        QCOMPARE(mods->modules.value("extra").value("name").toString(), QString("Extra"));
-        QCOMPARE(mods->modules.value(VIDEO_DEMO).value("type").toString(), QString("video"));
+        QCOMPARE(mods->modules().value("extra").value("name").toString(), QString("Extra"));
+        QCOMPARE(mods->modules().value(VIDEO_DEMO).value("type").toString(), QString("video"));
     }
 
     void shipped_modules_stay_on_a_remote_whatever_the_manifest() {
@@ -180,8 +180,8 @@ private slots:
         auto t = start(true, root.path(), {"some_installed_pack"});
         Modules* mods = modules_of(*t);
         QVERIFY(mods);
-        QVERIFY(mods->modules.contains("demo_moving_targets"));
-        QVERIFY(mods->modules.contains("demo_still_targets"));
+        QVERIFY(mods->modules().contains("demo_moving_targets"));
+        QVERIFY(mods->modules().contains("demo_still_targets"));
     }
 
     void favorites_at_start_data() {
@@ -205,10 +205,10 @@ private slots:
         if (!content.isNull()) write_file(dir + "/favorites.json", content);
         auto t = start(false, root.path());
         Modules* mods = modules_of(*t);
-        QVERIFY(mods->modules.contains(COLL_A));
-        if (expected == QStringList{"*"}) expected = mods->modules.keys();
-        QCOMPARE(mods->favorite_keys, expected);
-        for (auto it = mods->modules.cbegin(); it != mods->modules.cend(); ++it)
+        QVERIFY(mods->modules().contains(COLL_A));
+        if (expected == QStringList{"*"}) expected = mods->modules().keys();
+        QCOMPARE(mods->favorite_keys(), expected);
+        for (auto it = mods->modules().cbegin(); it != mods->modules().cend(); ++it)
             QCOMPARE(it->value("favorite").toBool(), expected.contains(it.key()));
         if (file_kept) QCOMPARE(read_file(dir + "/favorites.json"), content);
         else QCOMPARE(read_file(dir + "/favorites.json"), json(expected));
@@ -225,18 +225,18 @@ private slots:
         mods->set_favorite(PHOTO_DEMO, true);
         mods->set_favorite(PHOTO_DEMO, true);
         mods->set_favorite("", true);
-        QCOMPARE(mods->favorite_keys, QStringList{PHOTO_DEMO});
-        QVERIFY(mods->modules[PHOTO_DEMO].value("favorite").toBool());
+        QCOMPARE(mods->favorite_keys(), QStringList{PHOTO_DEMO});
+        QVERIFY(mods->modules()[PHOTO_DEMO].value("favorite").toBool());
         QVERIFY(mods->is_favorite(PHOTO_DEMO));
         mods->set_favorite(VIDEO_DEMO, true);
         mods->clear_favorites();
-        QVERIFY(mods->favorite_keys.isEmpty());
-        QVERIFY(!mods->modules[PHOTO_DEMO].value("favorite").toBool());
+        QVERIFY(mods->favorite_keys().isEmpty());
+        QVERIFY(!mods->modules()[PHOTO_DEMO].value("favorite").toBool());
         QCOMPARE(read_file(edition_dir(root.path(), false) + "/favorites.json"), QByteArray("[]"));
         mods->register_module("late", {{"name", "Late"}});
         mods->set_favorite("late", true);
         mods->register_module("late", {{"name", "Late again"}});
-        QVERIFY(mods->modules["late"].value("favorite").toBool());
+        QVERIFY(mods->modules()["late"].value("favorite").toBool());
     }
 
     // A file that does not parse never stops the others loading.
@@ -252,7 +252,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Module pack could not be mounted: .*/zero\\.pck"));
         auto t = start(false, root.path());
         QVERIFY(t->tree()->resources()->is_mounted(dir + "good.pck"));
-        QVERIFY(modules_of(*t)->modules.contains("good"));
+        QVERIFY(modules_of(*t)->modules().contains("good"));
         QStringList alerts;
         for (QQuickItem* line : t->main()->alert_list()->childItems()) alerts.append(line->property("alert_text").toString());
         QCOMPARE(alerts, QStringList{QString::fromLatin1(Modules::PACK_NOT_MOUNTED_TEXT).arg("torn.pck, zero.pck")});
@@ -267,13 +267,13 @@ private slots:
         write_file(dir + "/favorites.json", "{{{");
         auto t = start(false, root.path());
         Modules* mods = modules_of(*t);
-        QCOMPARE(mods->modules.value("broken"), QVariantMap({{"favorite", false}}));
-        QCOMPARE(mods->modules.value("torn"), QVariantMap({{"favorite", false}}));
-        QCOMPARE(mods->modules.value("fine").value("name").toString(), QString("Fine"));
-        QVERIFY(!mods->modules.contains(COLL_A));
-        QCOMPARE(mods->modules.value(COLL_B).value("type").toString(), QString("collection"));
-        QVERIFY(mods->modules.contains(PHOTO_DEMO));
-        QVERIFY(mods->favorite_keys.isEmpty());
+        QCOMPARE(mods->modules().value("broken"), QVariantMap({{"favorite", false}}));
+        QCOMPARE(mods->modules().value("torn"), QVariantMap({{"favorite", false}}));
+        QCOMPARE(mods->modules().value("fine").value("name").toString(), QString("Fine"));
+        QVERIFY(!mods->modules().contains(COLL_A));
+        QCOMPARE(mods->modules().value(COLL_B).value("type").toString(), QString("collection"));
+        QVERIFY(mods->modules().contains(PHOTO_DEMO));
+        QVERIFY(mods->favorite_keys().isEmpty());
     }
 
     void collections_on_a_remote() {
@@ -287,9 +287,9 @@ private slots:
         auto t = start(true, root.path(), {}, user_files);
         Modules* mods = modules_of(*t);
         QVERIFY(mods);
-        QCOMPARE(mods->modules.value(COLL_A).value("type").toString(), QString("photo"));
-        QVERIFY(!mods->modules.contains(COLL_B));
-        QVERIFY(mods->modules.contains(PHOTO_DEMO));
+        QCOMPARE(mods->modules().value(COLL_A).value("type").toString(), QString("photo"));
+        QVERIFY(!mods->modules().contains(COLL_B));
+        QVERIFY(mods->modules().contains(PHOTO_DEMO));
     }
 
     void delete_collection_refuses_data() {
@@ -310,10 +310,10 @@ private slots:
         write_file(dir + "/" + key + ".json", "{}");
         auto t = start(false, root.path());
         Modules* mods = modules_of(*t);
-        const auto before = mods->modules;
+        const auto before = mods->modules();
         const QByteArray favorites = read_file(dir + "/favorites.json");
         QVERIFY(!mods->delete_collection(key));
-        QCOMPARE(mods->modules, before);
+        QCOMPARE(mods->modules(), before);
         QCOMPARE(read_file(dir + "/favorites.json"), favorites);
         QVERIFY(QFile::exists(dir + "/modules/" + COLL_A + ".json"));
         QVERIFY(QFile::exists(dir + "/" + key + ".json"));
@@ -328,15 +328,15 @@ private slots:
         Modules* mods = modules_of(*t);
         mods->set_selected_module("/root/Main/Home/Cards/" + COLL_A);
         mods->set_selected_module_key(COLL_A);
-        QCOMPARE(mods->selected_module_data.value("name").toString(), QString("Mine"));
+        QCOMPARE(mods->selected_module_data().value("name").toString(), QString("Mine"));
         QVERIFY(mods->delete_collection(COLL_A));
-        QVERIFY(!mods->modules.contains(COLL_A));
+        QVERIFY(!mods->modules().contains(COLL_A));
         QVERIFY(!QFile::exists(dir + "/modules/" + COLL_A + ".json"));
         QVERIFY(QFile::exists(dir + "/" + COLL_A + ".json"));
         QVERIFY(mods->selected_module().isEmpty());
         QVERIFY(mods->selected_module_key().isEmpty());
-        QVERIFY(mods->selected_module_data.isEmpty());
-        QVERIFY(!mods->favorite_keys.contains(COLL_A));
+        QVERIFY(mods->selected_module_data().isEmpty());
+        QVERIFY(!mods->favorite_keys().contains(COLL_A));
         QVERIFY(!read_file(dir + "/favorites.json").contains(COLL_A.toUtf8()));
     }
 
@@ -361,10 +361,10 @@ private slots:
         mods->set_selected_module(card->get_path());
         QVERIFY(card->applied.isEmpty());
         mods->set_selected_module_key(PHOTO_DEMO);
-        QCOMPARE(mods->selected_module_data, mods->modules.value(PHOTO_DEMO));
+        QCOMPARE(mods->selected_module_data(), mods->modules().value(PHOTO_DEMO));
         mods->set_selected_module_key("not_registered");
         QCOMPARE(mods->selected_module_key(), QString("not_registered"));
-        QCOMPARE(mods->selected_module_data, mods->modules.value(PHOTO_DEMO));
+        QCOMPARE(mods->selected_module_data(), mods->modules().value(PHOTO_DEMO));
     }
 
     void selection_reaches_the_remote() {
@@ -380,7 +380,7 @@ private slots:
         sim->set_selected_module_key(VIDEO_DEMO);
         sim->set_selected_module(path);
         QVERIFY(p.run_until([&] { return remote->selected_module_key() == VIDEO_DEMO && remote->selected_module() == path; }));
-        QCOMPARE(remote->selected_module_data, remote->modules.value(VIDEO_DEMO));
+        QCOMPARE(remote->selected_module_data(), remote->modules().value(VIDEO_DEMO));
         QCOMPARE(card->applied, QStringList{path});
         // An empty path never reaches the cards.
         sim->set_selected_module(QString());
@@ -398,19 +398,19 @@ private slots:
         remote->_rpc_sync_collection(COLL_A, record, true);
         remote->rpc_id(1, "_rpc_sync_collection", {COLL_A, record, true});
         p.run(0.5);
-        QVERIFY(!remote->modules.contains(COLL_A));
-        QVERIFY(!sim->modules.contains(COLL_A));
+        QVERIFY(!remote->modules().contains(COLL_A));
+        QVERIFY(!sim->modules().contains(COLL_A));
         // From peer 1 it registers on the remote only.
         sim->rpc_id(p.remote_id, "_rpc_sync_collection", {COLL_A, record, true});
-        QVERIFY(p.run_until([&] { return remote->modules.contains(COLL_A); }));
-        QVERIFY(!sim->modules.contains(COLL_A));
-        QVERIFY(remote->modules[COLL_A].value("favorite").toBool());
+        QVERIFY(p.run_until([&] { return remote->modules().contains(COLL_A); }));
+        QVERIFY(!sim->modules().contains(COLL_A));
+        QVERIFY(remote->modules()[COLL_A].value("favorite").toBool());
         QVERIFY(read_file(p.remote->user_dir() + "/favorites.json").contains(COLL_A.toUtf8()));
         QVERIFY(!QFile::exists(p.remote->user_dir() + "/modules/" + COLL_A + ".json"));
         // A key that is no collection is refused even from peer 1.
         sim->rpc_id(p.remote_id, "_rpc_sync_collection", {PHOTO_DEMO, record, false});
         p.run(0.5);
-        QCOMPARE(remote->modules.value(PHOTO_DEMO).value("type").toString(), QString("photo"));
+        QCOMPARE(remote->modules().value(PHOTO_DEMO).value("type").toString(), QString("photo"));
     }
 
     void remove_collection_only_from_the_simulator() {
@@ -427,14 +427,14 @@ private slots:
         remote->rpc_id(1, "_rpc_remove_collection", {COLL_A});
         remote->_rpc_remove_collection(COLL_A);
         p.run(0.5);
-        QVERIFY(sim->modules.contains(COLL_A));
-        QVERIFY(remote->modules.contains(COLL_A));
+        QVERIFY(sim->modules().contains(COLL_A));
+        QVERIFY(remote->modules().contains(COLL_A));
         const QByteArray favorites = read_file(p.remote->user_dir() + "/favorites.json");
         sim->rpc_id(p.remote_id, "_rpc_remove_collection", {COLL_A});
-        QVERIFY(p.run_until([&] { return !remote->modules.contains(COLL_A); }));
-        QVERIFY(!remote->favorite_keys.contains(COLL_A));
+        QVERIFY(p.run_until([&] { return !remote->modules().contains(COLL_A); }));
+        QVERIFY(!remote->favorite_keys().contains(COLL_A));
         QVERIFY(remote->selected_module_key().isEmpty());
-        QVERIFY(remote->selected_module_data.isEmpty());
+        QVERIFY(remote->selected_module_data().isEmpty());
         QCOMPARE(read_file(p.remote->user_dir() + "/favorites.json"), favorites);
     }
 
@@ -446,7 +446,7 @@ private slots:
         write_file(p.sim->user_dir() + "/modules/" + COLL_A + ".json", "{}");
         for (Modules* m : {sim, remote}) m->register_module(COLL_A, {{"name", "Shared"}});
         QVERIFY(sim->delete_collection(COLL_A));
-        QVERIFY(p.run_until([&] { return !remote->modules.contains(COLL_A); }));
+        QVERIFY(p.run_until([&] { return !remote->modules().contains(COLL_A); }));
     }
 };
 

@@ -232,7 +232,7 @@ private slots:
     // selection stays as it was.
     void a_tap_previews_in_its_own_tab() {
         open();
-        const QString desc = main()->Modules->modules.value("demo_still_targets").value("description").toString();
+        const QString desc = main()->Modules->modules().value("demo_still_targets").value("description").toString();
         QVERIFY(!desc.isEmpty());
         HomeModuleThumbnail* c = card(page, "Favorite", "Photo", "demo_still_targets");
         QVERIFY(c);
@@ -299,7 +299,7 @@ private slots:
         questions(*app, ModulesModel::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
         app->run(0.2);
         for (ToggleButton* t : toggles) QVERIFY(!t->button_pressed());
-        QVERIFY(main()->Modules->favorite_keys.isEmpty());
+        QVERIFY(main()->Modules->favorite_keys().isEmpty());
         QVERIFY(main()->Files->read_json_array("favorites.json").isEmpty());
         // The rows are not refilled: the same cards show the cleared state.
         QCOMPARE(row(page, "Favorite", "Video")->cards().size(), 1);

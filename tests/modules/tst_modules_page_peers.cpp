@@ -159,8 +159,8 @@ private slots:
         QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1
                                             && questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1; }));
         questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
-        QVERIFY(two->run_until([&] { return two->sim().main()->Modules->favorite_keys.isEmpty()
-                                            && two->remote().main()->Modules->favorite_keys.isEmpty(); }));
+        QVERIFY(two->run_until([&] { return two->sim().main()->Modules->favorite_keys().isEmpty()
+                                            && two->remote().main()->Modules->favorite_keys().isEmpty(); }));
         two->run(0.2);
         for (ModulesPage* p : {sim_page, remote_page})
             for (const char* r : {"Video", "Photo"})
@@ -184,8 +184,8 @@ private slots:
         remote_page->_on_clear_all_button_up();
         QVERIFY(two->run_until([&] { return questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1; }));
         questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).first()->_on_ok_button_up();
-        QVERIFY(two->run_until([&] { return two->sim().main()->Modules->favorite_keys.isEmpty()
-                                            && two->remote().main()->Modules->favorite_keys.isEmpty(); }));
+        QVERIFY(two->run_until([&] { return two->sim().main()->Modules->favorite_keys().isEmpty()
+                                            && two->remote().main()->Modules->favorite_keys().isEmpty(); }));
         two->run(0.2);
         for (ModulesPage* p : {sim_page, remote_page}) {
             HomeModuleThumbnail* later = row(p, "Favorite", "Games")->card_for_key("g15");
@@ -226,14 +226,14 @@ private slots:
         QCOMPARE(questions(two->sim(), ModulesModel::DELETE_COLLECTION_TEXT).size(), 1);
         QCOMPARE(questions(two->remote(), ModulesModel::DELETE_COLLECTION_TEXT).size(), 1);
         questions(two->remote(), ModulesModel::DELETE_COLLECTION_TEXT).first()->_on_ok_button_up();
-        QVERIFY(two->run_until([&] { return !two->sim().main()->Modules->modules.contains(COLLECTION)
-                                            && !two->remote().main()->Modules->modules.contains(COLLECTION); }));
+        QVERIFY(two->run_until([&] { return !two->sim().main()->Modules->modules().contains(COLLECTION)
+                                            && !two->remote().main()->Modules->modules().contains(COLLECTION); }));
         two->run(0.3);
         for (TestInstance* t : both()) {
             QVERIFY(!QFile::exists(t->user_dir() + "/modules/" + COLLECTION + ".json"));
             QVERIFY(!t->main()->Files->read_json_array("favorites.json").contains(COLLECTION));
         }
-        for (TestInstance* t : both()) QVERIFY(t->main()->Modules->modules.contains(OTHER));
+        for (TestInstance* t : both()) QVERIFY(t->main()->Modules->modules().contains(OTHER));
         for (ModulesPage* p : {sim_page, remote_page}) {
             QVERIFY(card(p, "Collections", "Collections", OTHER));
             QVERIFY(!card(p, "Collections", "Collections", COLLECTION));

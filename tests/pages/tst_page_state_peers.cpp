@@ -160,7 +160,7 @@ PageCase match_setup_case() {
                 Modules* mods = two.sim().main()->Modules;
                 mods->set_selected_module(QStringLiteral("/root/Main/Home/Cards/demo_still_targets"));
                 mods->set_selected_module_key(QStringLiteral("demo_still_targets"));
-                mods->selected_module_data = mods->modules.value(QStringLiteral("demo_still_targets"));
+                mods->set_selected_module_data(mods->modules().value(QStringLiteral("demo_still_targets")));
                 engine::detach(two.sim().main()->change_scene(QLatin1String(ScenePaths::MATCH_SETUP_CONTROLLER), false));
             },
             [](Node* n) {
@@ -195,7 +195,7 @@ PageCase collections_case(const QString& variant) {
             },
             [variant](Node* n) {
                 auto* page = qobject_cast<CollectionsPage*>(n);
-                const QMap<QString, QVariantMap>& modules = main_of(page)->Modules->modules;
+                const QMap<QString, QVariantMap>& modules = main_of(page)->Modules->modules();
                 if (variant != "collections, nothing ticked")
                     for (const QString& module : CollectionsPage::row_module_keys(modules).mid(0, 2)) {
                         const QVariantList scenes = modules.value(module).value("scenes").toList();

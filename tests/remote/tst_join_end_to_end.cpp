@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(home_cards(remote_home), home_cards(sim_home));
         Modules* sim_modules = sim.main()->Modules;
         Modules* remote_modules = remote.main()->Modules;
-        QCOMPARE(remote_modules->modules.value(MODULE_KEY).value("name").toString(), QString("End To End Range"));
+        QCOMPARE(remote_modules->modules().value(MODULE_KEY).value("name").toString(), QString("End To End Range"));
 
         // A selection on either side is made on both.
         for (bool from_remote : {true, false}) {

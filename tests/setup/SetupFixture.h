@@ -36,7 +36,7 @@ inline void select_module(Main* m, const QVariantMap& record, const QString& key
     m->Modules->register_module(key, record);
     m->Modules->set_selected_module("/root/Main/Home/Cards/" + key);
     m->Modules->set_selected_module_key(key);
-    m->Modules->selected_module_data = m->Modules->modules.value(key);
+    m->Modules->set_selected_module_data(m->Modules->modules().value(key));
 }
 
 inline MatchSetupPage* page_of(Main* m) {

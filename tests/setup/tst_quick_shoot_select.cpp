@@ -27,7 +27,7 @@ static QStringList names(const QVariantList& records) {
 
 static QuickShootSelect* add_picker(TestInstance& t, const QVariantList& shooters, const QVariantMap& module) {
     t.main()->Shooters->shooters = shooters;
-    t.main()->Modules->selected_module_data = module;
+    t.main()->Modules->set_selected_module_data(module);
     auto* host = new StubPage;
     host->set_name("PickerHost");
     host->setSize({1920, 1080});

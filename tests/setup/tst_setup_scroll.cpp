@@ -27,7 +27,7 @@ private slots:
         t->tree()->root()->setSize({1920, 1080});
         t->tree()->root()->setParentItem(window->contentItem());
         t->run(4.0);
-        select_module(main(), main()->Modules->modules.value("demo_still_targets"), "demo_still_targets");
+        select_module(main(), main()->Modules->modules().value("demo_still_targets"), "demo_still_targets");
     }
     void cleanup() {
         t->tree()->root()->setParentItem(nullptr);

@@ -27,7 +27,7 @@ class CollectionsShots : public QObject {
     static void tick_some(TestInstance& t, CollectionsPage* page) {
         int n = 0;
         for (const QString& module : {"demo_moving_targets", "demo_still_targets"}) {
-            const QVariantList scenes = t.main()->Modules->modules.value(module).value("scenes").toList();
+            const QVariantList scenes = t.main()->Modules->modules().value(module).value("scenes").toList();
             for (int i = 0; i < scenes.size(); i += 2) {
                 const QList<SceneThumbnail*> cards = page->scene_cards(module + "|" + scenes[i].toMap().value("file").toString());
                 if (!cards.isEmpty()) cards.first()->_on_select_button_up();

@@ -25,7 +25,7 @@ private slots:
         ScreenshotWindow::save(shown.window.grabWindow(), QStringLiteral("home_selected"));
         // A long row, scrolled: its cards are made as they come into view.
         Modules* modules = shown.instance.main()->Modules;
-        const QVariantMap demo = modules->modules.value(QStringLiteral("demo_still_targets"));
+        const QVariantMap demo = modules->modules().value(QStringLiteral("demo_still_targets"));
         for (int i = 0; i < 40; ++i) {
             QVariantMap record = demo;
             record.insert(QStringLiteral("name"), QStringLiteral("Range %1").arg(i, 2, 10, QLatin1Char('0')));

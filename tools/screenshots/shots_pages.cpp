@@ -27,7 +27,7 @@ private slots:
         m->Shooters->shooters = {shooter("b7c1e2a0-1111-4aaa-8bbb-000000000001", "Robin Hood", 5),
                                  shooter("b7c1e2a0-1111-4aaa-8bbb-000000000002", "Maid Marian", 4),
                                  shooter("b7c1e2a0-1111-4aaa-8bbb-000000000003", "Little John", 6)};
-        select_module(m, m->Modules->modules.value("demo_still_targets"), "demo_still_targets");
+        select_module(m, m->Modules->modules().value("demo_still_targets"), "demo_still_targets");
         auto task = m->change_scene(scene, false);
         QVERIFY2(t.run_until([&] { return task.is_done(); }), qPrintable(scene));
         t.run(0.5);

@@ -36,7 +36,7 @@ private slots:
                                       shooter("b7c1e2a0-1111-4aaa-8bbb-000000000003", "Little John", 6),
                                       shooter("b7c1e2a0-1111-4aaa-8bbb-000000000004", "Friar Tuck", 5, false),
                                       shooter("b7c1e2a0-1111-4aaa-8bbb-000000000005", "Will Scarlet", 5)};
-        select_module(main(), main()->Modules->modules.value("demo_still_targets"), "demo_still_targets");
+        select_module(main(), main()->Modules->modules().value("demo_still_targets"), "demo_still_targets");
     }
     void cleanup() {
         shots.reset();

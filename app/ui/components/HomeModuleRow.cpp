@@ -138,7 +138,7 @@ QMap<QString, QVariantMap> HomeModuleRow::filter_favorites(const QMap<QString, Q
 QMap<QString, QVariantMap> HomeModuleRow::_choose_modules() const {
     Main* m = main_of(this);
     if (!m || !m->Modules) return {};
-    return filter_modules(m->Modules->modules);
+    return filter_modules(m->Modules->modules());
 }
 
 QStringList HomeModuleRow::sorted_keys(const QMap<QString, QVariantMap>& modules) {

@@ -191,7 +191,7 @@ void HomeModuleThumbnail::_apply_module_selection(const QString& path) {
         if (m->Flags) m->Flags->last_selected_module_path = path;
         if (m->Modules) {
             if (!target->module_key.isEmpty()) m->Modules->set_selected_module_key(target->module_key);
-            m->Modules->selected_module_data = record;
+            m->Modules->set_selected_module_data(record);
         }
     }
     _update_preview(record);

@@ -40,7 +40,7 @@ void QuickShootSelect::open() {
 
 void QuickShootSelect::_get_module_limits() {
     Main* m = main_of(this);
-    const QVariantMap record = m && m->Modules ? m->Modules->selected_module_data : QVariantMap();
+    const QVariantMap record = m && m->Modules ? m->Modules->selected_module_data() : QVariantMap();
     _min_shooters = ModuleShooterLimits::min_of(record);
     _max_shooters = ModuleShooterLimits::max_of(record);
 }

@@ -110,7 +110,7 @@ void CollectionsPage::_ready() {
 
 static SceneSelection::Registry registry_in_order(const Modules* mods) {
     SceneSelection::Registry out;
-    for (const QString& key : mods->ordered_keys()) out.append({key, mods->modules.value(key)});
+    for (const QString& key : mods->ordered_keys()) out.append({key, mods->modules().value(key)});
     return out;
 }
 
@@ -121,7 +121,7 @@ void CollectionsPage::_read_edit_context() {
 
 bool CollectionsPage::_enter_edit_mode(const QString& key) {
     Main* m = main_of(this);
-    const QVariantMap record = m && m->Modules ? m->Modules->modules.value(key) : QVariantMap();
+    const QVariantMap record = m && m->Modules ? m->Modules->modules().value(key) : QVariantMap();
     if (record.isEmpty()) return false;
     _model.enter_edit_mode(key, record, registry_in_order(m->Modules), m->Modules->is_favorite(key));
     return true;
@@ -193,7 +193,7 @@ void CollectionsPage::_build_scene_rows() {
     Main* m = main_of(this);
     QQuickItem* rows = required_node(QStringLiteral("Scenes/Scroll/Rows"));
     if (!m || !m->Modules || !rows) return;
-    const QMap<QString, QVariantMap>& modules = m->Modules->modules;
+    const QMap<QString, QVariantMap>& modules = m->Modules->modules();
     for (const QString& module_key : row_module_keys(modules)) {
         auto* row = qobject_cast<HomeModuleRow*>(tree()->instantiate(QLatin1String(ScenePaths::HOME_MODULE_ROW)));
         if (!row) continue;
@@ -443,7 +443,7 @@ void CollectionsPage::_save_collection() {
 
 void CollectionsPage::_rpc_collection_saved(const QString& key) {
     Main* m = main_of(this);
-    if (!_is_simulator() && m && m->Flags && m->Modules && m->Modules->modules.contains(key)) m->Flags->last_saved_collection_key = key;
+    if (!_is_simulator() && m && m->Flags && m->Modules && m->Modules->modules().contains(key)) m->Flags->last_saved_collection_key = key;
     _change_to_home();
 }
 

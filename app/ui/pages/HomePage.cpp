@@ -107,7 +107,7 @@ void HomePage::apply_description(const QString& text) {
 QVariantMap HomePage::selected_record() const {
     Main* m = main_of(this);
     if (!m || !m->Modules) return {};
-    return m->Modules->modules.value(m->Modules->selected_module_key(), m->Modules->selected_module_data);
+    return m->Modules->modules().value(m->Modules->selected_module_key(), m->Modules->selected_module_data());
 }
 
 bool HomePage::has_selection() const {

@@ -117,10 +117,10 @@ QVariantMap MatchSetupPage::_find_module_record() const {
     Main* m = main_of(this);
     Modules* mods = m ? m->Modules.data() : nullptr;
     if (!mods) return {};
-    if (!mods->selected_module_data.isEmpty()) return mods->selected_module_data;
+    if (!mods->selected_module_data().isEmpty()) return mods->selected_module_data();
     QString key = mods->selected_module_key();
     if (key.isEmpty()) key = mods->selected_module().section(QLatin1Char('/'), -1);
-    return mods->modules.value(key);
+    return mods->modules().value(key);
 }
 
 void MatchSetupPage::_apply_module_defaults() {
@@ -365,7 +365,7 @@ void MatchSetupPage::_rpc_done() {
         return;
     }
     Main* m = main_of(this);
-    const int minimum = m && m->Modules ? ModuleShooterLimits::min_of(m->Modules->selected_module_data) : ModuleShooterLimits::DEFAULT_MIN;
+    const int minimum = m && m->Modules ? ModuleShooterLimits::min_of(m->Modules->selected_module_data()) : ModuleShooterLimits::DEFAULT_MIN;
     if (_model.shooter_count() < minimum) {
         _alert(QString::fromLatin1(TOO_FEW_TEXT).arg(minimum));
         return;

@@ -375,7 +375,7 @@ HomeModuleThumbnail* ModulesPage::_make_download_card(QQuickItem* strip, const Q
 void ModulesPage::_fill_from_local_records() {
     Main* m = main_of(this);
     if (!m || !m->Modules) return;
-    const QMap<QString, QVariantMap>& modules = m->Modules->modules;
+    const QMap<QString, QVariantMap>& modules = m->Modules->modules();
     for (const QString& key : DownloadRows::local_keys(modules)) {
         const QVariantMap record = modules.value(key);
         const QString type = record.value(QStringLiteral("type")).toString();
