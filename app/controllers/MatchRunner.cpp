@@ -447,7 +447,7 @@ void MatchRunner::_adopt_match_data(const QVariantList& payload) {
     if (key.isEmpty()) key = _module_key();
     Main* m = main_of(this);
     if (key.isEmpty() || !m || !m->Modules || !m->Modules->modules().contains(key)) {
-        if (_match_data_attempts >= _MATCH_DATA_MAX_ATTEMPTS) return;
+        if (_match_data_attempts >= MATCH_DATA_MAX_ATTEMPTS) return;
         ++_match_data_attempts;
         tree()->call_deferred(this, [this, payload] { _adopt_match_data(payload); });
         return;

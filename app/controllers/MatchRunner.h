@@ -32,7 +32,7 @@ public:
     static constexpr const char* NO_SHOOTERS_TEXT = "Add a shooter to start a match";
     static constexpr const char* NO_SCENES_TEXT = "This module has no scenes to play";
     static constexpr const char* STATS_NOT_SAVED_TEXT = "Match statistics could not be saved";
-    static constexpr int _MATCH_DATA_MAX_ATTEMPTS = 120;
+    static constexpr int MATCH_DATA_MAX_ATTEMPTS = 120;
 
     // The pages that play a scene; tests put stand-ins here.
     QString video_player_scene = QLatin1String(ScenePaths::VIDEO_PLAYER);

@@ -181,10 +181,10 @@ void ScenePlayerPage::_rpc_apply_bar_clock(double time) {
 
 double ScenePlayerPage::_read_post_shot_time() const {
     Main* m = main_of(this);
-    if (!m || !m->Settings) return _DEFAULT_POST_SHOT_TIME;
+    if (!m || !m->Settings) return DEFAULT_POST_SHOT_TIME;
     bool ok = false;
-    const double t = m->Settings->get_value(QStringLiteral("postShotTime"), _DEFAULT_POST_SHOT_TIME).toDouble(&ok);
-    if (!ok || !std::isfinite(t)) return _DEFAULT_POST_SHOT_TIME;
+    const double t = m->Settings->get_value(QStringLiteral("postShotTime"), DEFAULT_POST_SHOT_TIME).toDouble(&ok);
+    if (!ok || !std::isfinite(t)) return DEFAULT_POST_SHOT_TIME;
     return std::max(t, MIN_POST_SHOT_TIME);
 }
 

@@ -48,7 +48,7 @@ class ScenePlayerPage : public Node {
     // The buttons show their after-shot group.
     Q_PROPERTY(bool after_shot READ after_shot NOTIFY after_shot_changed)
 public:
-    static constexpr double _DEFAULT_POST_SHOT_TIME = 10.0;
+    static constexpr double DEFAULT_POST_SHOT_TIME = 10.0;
     static constexpr double MIN_POST_SHOT_TIME = 0.1;
     static constexpr double SHOT_PAUSE_DESAT = 0.2;
     static constexpr double FLASH_SECONDS = 0.7;
@@ -237,7 +237,7 @@ protected:
     double _shot_time = -1.0;
     std::optional<QPointF> _last_shot_pos;
     int _shot_token = 0;
-    double _post_shot_time = _DEFAULT_POST_SHOT_TIME;
+    double _post_shot_time = DEFAULT_POST_SHOT_TIME;
     TouchLatch _latch;
     ShotStopwatch _stopwatch;
     QPointer<Tween> _flash_tween;

@@ -133,10 +133,10 @@ private slots:
         two->run(4.0);
         QVERIFY(two->connect_remote());
         start_match({shooter("Ann")}, 1, 2);
-        QVERIFY(two->run_until([&] { return remote_runner() && remote_runner()->_match_data_attempts == MatchRunner::_MATCH_DATA_MAX_ATTEMPTS; }));
+        QVERIFY(two->run_until([&] { return remote_runner() && remote_runner()->_match_data_attempts == MatchRunner::MATCH_DATA_MAX_ATTEMPTS; }));
         two->run(1.0);
         QVERIFY(!remote_runner()->_match_initialized);
-        QCOMPARE(remote_runner()->_match_data_attempts, MatchRunner::_MATCH_DATA_MAX_ATTEMPTS);
+        QCOMPARE(remote_runner()->_match_data_attempts, MatchRunner::MATCH_DATA_MAX_ATTEMPTS);
         // The pages still arrive: by now the player of the first turn.
         QVERIFY(two->run_until([&] { return live_child<FakePlayer>(remote_runner()) != nullptr; }));
     }

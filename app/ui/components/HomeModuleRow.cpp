@@ -386,7 +386,7 @@ void HomeModuleRow::_on_scroll_ended() {
     QPointer<HorizontalScrollContainer> sc = scroller();
     QPointer<::Flags> flags = m->Flags;
     // Tied to the flags, not the row: a row freed meanwhile must not leave the flag set.
-    connect(tree()->create_timer(_SCROLL_END_DELAY), &SceneTreeTimer::timeout, flags, [sc, flags] {
+    connect(tree()->create_timer(SCROLL_END_DELAY), &SceneTreeTimer::timeout, flags, [sc, flags] {
         if (flags && (!sc || !sc->is_inside_tree() || (!sc->is_dragging() && !sc->is_scrolling()))) flags->scrolling = false;
     });
 }

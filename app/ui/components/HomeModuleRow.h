@@ -43,7 +43,7 @@ class HomeModuleRow : public Node {
 public:
     explicit HomeModuleRow(QQuickItem* parent = nullptr);
     static constexpr const char* GROUP = "HomeModuleRow";
-    static constexpr double _SCROLL_END_DELAY = 0.15;
+    static constexpr double SCROLL_END_DELAY = 0.15;
     static constexpr double NEXT_END_MARGIN = 25.0;
     static constexpr double NEXT_ANIMATION = 0.25;
     static constexpr int NEXT_THRESHOLD = 5;

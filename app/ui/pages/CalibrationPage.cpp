@@ -136,7 +136,7 @@ void CalibrationPage::_begin_sampling(const QPointF& position, int touch_index) 
     sampling = Sampling{};
     sampling.active = true;
     sampling.touch_index = touch_index;
-    sampling.warmup_left = _SAMPLE_WARMUP_SECONDS;
+    sampling.warmup_left = SAMPLE_WARMUP_SECONDS;
     sampling.pointer = position;
     set_process(true);
     if (!current_mark) return;
@@ -160,8 +160,8 @@ void CalibrationPage::_process(double delta) {
         sampling.clock = -sampling.warmup_left;
     }
     sampling.clock += delta;
-    while (sampling.clock >= _SAMPLE_INTERVAL) {
-        sampling.clock -= _SAMPLE_INTERVAL;
+    while (sampling.clock >= SAMPLE_INTERVAL) {
+        sampling.clock -= SAMPLE_INTERVAL;
         if (!sampling.frozen) sampling.samples.append(sampling.pointer);
     }
 }

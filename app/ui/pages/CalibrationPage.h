@@ -23,8 +23,8 @@ class CalibrationPage : public Node {
 public:
     explicit CalibrationPage(QQuickItem* parent = nullptr);
 
-    static constexpr double _SAMPLE_WARMUP_SECONDS = 1.0;
-    static constexpr double _SAMPLE_INTERVAL = 0.05;
+    static constexpr double SAMPLE_WARMUP_SECONDS = 1.0;
+    static constexpr double SAMPLE_INTERVAL = 0.05;
     static constexpr double TARGET_INSET = 150.0;
     static constexpr double NEXT_TARGET_PAUSE = 2.0;
     static constexpr double MARK_SCALE = 0.65;

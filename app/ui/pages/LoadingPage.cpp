@@ -50,10 +50,10 @@ bool LoadingPage::is_paused() const { return _timer->is_paused(); }
 
 double LoadingPage::_get_shot_loading_time() const {
     Main* m = main_of(this);
-    if (!m || !m->Settings) return _DEFAULT_SHOT_LOADING_TIME;
+    if (!m || !m->Settings) return DEFAULT_SHOT_LOADING_TIME;
     bool ok = false;
-    const double t = m->Settings->get_value(QStringLiteral("shotLoadingTime"), _DEFAULT_SHOT_LOADING_TIME).toDouble(&ok);
-    return std::max(ok ? t : _DEFAULT_SHOT_LOADING_TIME, MIN_SHOT_LOADING_TIME);
+    const double t = m->Settings->get_value(QStringLiteral("shotLoadingTime"), DEFAULT_SHOT_LOADING_TIME).toDouble(&ok);
+    return std::max(ok ? t : DEFAULT_SHOT_LOADING_TIME, MIN_SHOT_LOADING_TIME);
 }
 
 void LoadingPage::_ready() {

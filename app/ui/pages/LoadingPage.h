@@ -25,7 +25,7 @@ class LoadingPage : public Node {
     Q_PROPERTY(QString credit_text READ credit_text NOTIFY shown_credit_changed)
 public:
     explicit LoadingPage(QQuickItem* parent = nullptr);
-    static constexpr double _DEFAULT_SHOT_LOADING_TIME = 5.0;
+    static constexpr double DEFAULT_SHOT_LOADING_TIME = 5.0;
     static constexpr double MIN_SHOT_LOADING_TIME = 0.1;
 
     QString shooter_name() const { return _shooter_name; }
