@@ -43,11 +43,13 @@ public:
     // Does what the remote lobby does once its downloads are in: reloads the
     // remote's services (unless reload_services already did), connects its
     // Network to the simulator on 127.0.0.1 and frees the lobby page. Then waits until the simulator has had the
-    // remote's remote_packs_loaded. False when that did not happen in time.
-    bool connect_remote(int i = 0, double seconds = 5.0, int port = 0);
+    // remote's remote_packs_loaded. False when that did not happen in time
+    // (the default leaves room for a loaded machine under the sanitizers:
+    // nothing on the way counts scene time against the join).
+    bool connect_remote(int i = 0, double seconds = 15.0, int port = 0);
     // The lobby's join after the remote was sent back to it: its services
     // made anew, then connect_remote, on `port` when the server moved.
-    bool rejoin(int i = 0, int port = 0, double seconds = 5.0);
+    bool rejoin(int i = 0, int port = 0, double seconds = 15.0);
 
     // The remote's reload_globals_keep_network, run as the lobby runs it.
     bool reload_services(int i = 0, double seconds = 5.0);
