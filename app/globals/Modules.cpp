@@ -50,7 +50,7 @@ void Modules::_ready() {
 
 static QStringList manifest_keys(const Node* node, const Services* s) {
     if (!s->Network || !globals_of(node)->is_remote()) return {};
-    return s->Network->module_files.keys();
+    return s->Network->module_files().keys();
 }
 
 void Modules::_mount_installed_packs() {
@@ -108,7 +108,7 @@ static QStringList listed_collections(const Node* node, const Services* s) {
     QStringList out;
     if (!s->Network || !globals_of(node)->is_remote()) return out;
     const QString prefix = QStringLiteral("modules/") + QLatin1String(Modules::COLLECTION_PREFIX);
-    for (const QVariant& entry : std::as_const(s->Network->user_files)) {
+    for (const QVariant& entry : std::as_const(s->Network->user_files())) {
         QString path = entry.typeId() == QMetaType::QVariantMap ? entry.toMap().value(QStringLiteral("path")).toString()
                                                                 : entry.toString();
         while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);

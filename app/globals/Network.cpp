@@ -42,19 +42,19 @@ Network::~Network() { wait_for_preparations(); }
 bool Network::is_remote() const { return globals_of(this) && globals_of(this)->is_remote(); }
 
 void Network::_enter_tree() {
-    config.settings_path = tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(NetworkConfig::FILE_NAME);
-    config.load_settings();
+    _config.settings_path = tree()->user_data_dir() + QLatin1Char('/') + QLatin1String(NetworkConfig::FILE_NAME);
+    _config.load_settings();
 
     auto* d = new NetworkDiscovery(globals_of(this)->options().discovery_target);
     d->set_name(QStringLiteral("NetworkDiscovery"));
     connect(d, &NetworkDiscovery::server_found, this, &Network::discovery_server_found);
-    discovery = d;
+    _discovery = d;
     add_child(d);
 
     if (tree()->can_instantiate(QLatin1String(FileServer::SCENE_PATH))) {
         QQuickItem* item = tree()->instantiate(QLatin1String(FileServer::SCENE_PATH));
         if (auto* fs = qobject_cast<FileServer*>(item)) {
-            http_server = fs;
+            _http_server = fs;
             add_child(fs);
         } else {
             delete item;
@@ -89,14 +89,14 @@ void Network::_remember_user_file_hash(const QString& abs_path, qint64 size, con
 
 void Network::_exit_tree() {
     wait_for_preparations();
-    if (discovery) discovery->stop();
-    if (http_server) http_server->stop();
+    if (_discovery) _discovery->stop();
+    if (_http_server) _http_server->stop();
 }
 
 // ---- Simulator ----
 
 void Network::start_host_services() {
-    config.thumbnail_path = QLatin1String(SCREENSHOT_PATH);
+    _config.thumbnail_path = QLatin1String(SCREENSHOT_PATH);
     _start_server();
     _start_preparations();
 }
@@ -147,7 +147,7 @@ void Network::_start_preparations() {
     wait_for_preparations();
     const QString user = tree()->user_data_dir();
     const QString pack = installed_pack_path();
-    const QString version = config.app_version;
+    const QString version = _config.app_version;
     _main_thread.reset(QThread::create([this, pack, user, version] {
         const QVariantMap record = _prepare_main(pack, user + QStringLiteral("/exports"), version);
         QMetaObject::invokeMethod(
@@ -165,22 +165,22 @@ void Network::_start_preparations() {
 
 void Network::_apply_main_result(const QVariantMap& record) {
     if (!is_inside_tree() || record.isEmpty()) return;
-    main_version = record;
-    ManifestJson::write(tree()->user_data_dir() + QStringLiteral("/exports/") + QLatin1String(PackExport::MAIN_VERSION_NAME), main_version);
+    _main_version = record;
+    ManifestJson::write(tree()->user_data_dir() + QStringLiteral("/exports/") + QLatin1String(PackExport::MAIN_VERSION_NAME), _main_version);
     update_user_files_manifest();
-    if (http_server) http_server->start(config.http_port);
-    main_prepared = true;
+    if (_http_server) _http_server->start(_config.http_port);
+    _main_prepared = true;
     _run_announcement_gate();
 }
 
 void Network::_apply_modules_result(const ModuleScanResult& result) {
     if (!is_inside_tree()) return;
-    module_files = result.manifest;
-    ManifestJson::write(tree()->user_data_dir() + QStringLiteral("/exports/moduleVersions.json"), module_files);
+    _module_files = result.manifest;
+    ManifestJson::write(tree()->user_data_dir() + QStringLiteral("/exports/moduleVersions.json"), _module_files);
     update_user_files_manifest();
     _mount_installed_packs(result.packs);
-    if (http_server) http_server->start(config.http_port);
-    modules_prepared = true;
+    if (_http_server) _http_server->start(_config.http_port);
+    _modules_prepared = true;
     _run_announcement_gate();
 }
 
@@ -201,43 +201,43 @@ void Network::_start_server() {
         _on_peer_disconnected(0);
         // The old server's remotes went with it, unannounced: nobody is
         // connected any more, whether or not the new server comes up.
-        remote_packs_ready.clear();
-        if (http_server) http_server->set_screenshot_paused(false);
+        _remote_packs_ready.clear();
+        if (_http_server) _http_server->set_screenshot_paused(false);
     }
     auto* server = new WebSocketServerPeer;
-    if (!server->listen(quint16(config.server_port))) {
+    if (!server->listen(quint16(_config.server_port))) {
         qCritical("Failed to start WebSocket server: %s", qUtf8Printable(server->error_string()));
         delete server;
         mp->set_multiplayer_peer(new OfflineMultiplayerPeer);
-        globals_of(this)->alerts()->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(config.server_port));
+        globals_of(this)->alerts()->show_alert(QString::fromLatin1(PORT_IN_USE_TEXT).arg(_config.server_port));
         return;
     }
     mp->set_multiplayer_peer(server);
 }
 
 void Network::_copy_settings_to_discovery() {
-    if (!discovery) return;
-    discovery->discovery_port = config.discovery_port;
-    discovery->server_name = config.server_name;
-    discovery->server_port = config.server_port;
-    discovery->http_port = config.http_port;
-    discovery->app_version = config.app_version;
-    discovery->thumbnail_path = config.thumbnail_path;
+    if (!_discovery) return;
+    _discovery->discovery_port = _config.discovery_port;
+    _discovery->server_name = _config.server_name;
+    _discovery->server_port = _config.server_port;
+    _discovery->http_port = _config.http_port;
+    _discovery->app_version = _config.app_version;
+    _discovery->thumbnail_path = _config.thumbnail_path;
 }
 
 void Network::_run_announcement_gate() {
-    if (!main_prepared || !modules_prepared || !config.discovery_enabled || announcement_started || !discovery) return;
-    announcement_started = true;
+    if (!_main_prepared || !_modules_prepared || !_config.discovery_enabled || _announcement_started || !_discovery) return;
+    _announcement_started = true;
     _copy_settings_to_discovery();
-    discovery->start_broadcasting();
+    _discovery->start_broadcasting();
 }
 
 void Network::_on_peer_connected(int peer) {
     if (!is_inside_tree() || is_remote()) return;
-    if (http_server) http_server->set_screenshot_paused(true);
+    if (_http_server) _http_server->set_screenshot_paused(true);
     _set_replication_visibility(peer, false);
-    remote_packs_ready.insert(peer, false);
-    rpc_id(peer, QStringLiteral("set_remote_data"), {main_version, module_files, build_user_files_manifest(), _catalogue_list()});
+    _remote_packs_ready.insert(peer, false);
+    rpc_id(peer, QStringLiteral("set_remote_data"), {_main_version, _module_files, build_user_files_manifest(), _catalogue_list()});
 }
 
 void Network::_set_replication_visibility(int peer, bool visible) {
@@ -259,12 +259,12 @@ void Network::remote_packs_loaded() {
     if (is_remote()) return;
     const int sender = multiplayer()->get_remote_sender_id();
     if (sender == 0) return;
-    remote_packs_ready.insert(sender, true);
+    _remote_packs_ready.insert(sender, true);
     _set_replication_visibility(sender, true);
     emit remote_packs_ready_received(sender);
 }
 
-void Network::set_remote_version(const QString& version) { remote_version = version; }
+void Network::set_remote_version(const QString& version) { _remote_version = version; }
 
 QVariantList Network::_catalogue_list() const {
     Services* s = services_of(this);
@@ -336,33 +336,33 @@ void Network::finish_user_files_manifest() { _manifest_pool.waitForDone(); }
 // ---- Both editions ----
 
 void Network::apply_settings(const QVariantMap& new_settings) {
-    const int old_server_port = config.server_port;
-    const int old_http_port = config.http_port;
-    config.apply_dict(new_settings);
-    config.save_settings();
+    const int old_server_port = _config.server_port;
+    const int old_http_port = _config.http_port;
+    _config.apply_dict(new_settings);
+    _config.save_settings();
     if (is_remote()) {
         start_discovery();
         return;
     }
-    if (config.server_port != old_server_port) {
-        if (multiplayer()->has_multiplayer_peer()) emit server_port_moved(config.server_port, config.http_port);
+    if (_config.server_port != old_server_port) {
+        if (multiplayer()->has_multiplayer_peer()) emit server_port_moved(_config.server_port, _config.http_port);
         tree()->call_deferred(this, [this] { _start_server(); });
     }
-    if (config.http_port != old_http_port && http_server) http_server->start(config.http_port);
+    if (_config.http_port != old_http_port && _http_server) _http_server->start(_config.http_port);
     _copy_settings_to_discovery();
-    if (!discovery) return;
-    if (config.discovery_enabled) discovery->start_broadcasting();
-    else discovery->stop();
+    if (!_discovery) return;
+    if (_config.discovery_enabled) _discovery->start_broadcasting();
+    else _discovery->stop();
 }
 
 void Network::start_discovery() {
-    if (!discovery) return;
+    if (!_discovery) return;
     _copy_settings_to_discovery();
-    if (config.discovery_enabled) discovery->start_listening();
-    else discovery->stop();
+    if (_config.discovery_enabled) _discovery->start_listening();
+    else _discovery->stop();
 }
 
-QString Network::get_files_url() const { return QStringLiteral("http://%1:%2/files").arg(server_ip).arg(config.http_port); }
+QString Network::get_files_url() const { return QStringLiteral("http://%1:%2/files").arg(_server_ip).arg(_config.http_port); }
 
 QStringList Network::get_local_ips() const { return LocalAddresses::usable(LocalAddresses::all()); }
 QString Network::get_local_ip() const { return LocalAddresses::best(get_local_ips()); }
@@ -422,10 +422,10 @@ engine::Task<bool> Network::check_internet() {
 // ---- Remote ----
 
 void Network::connect_to_server(const QString& address, int port) {
-    server_ip = address;
+    _server_ip = address;
     MultiplayerAPI* mp = multiplayer();
     mp->set_multiplayer_peer(nullptr);
-    remote_is_connected_to_host = false;
+    _remote_is_connected_to_host = false;
     auto* client = new WebSocketClientPeer;
     if (!client->connect_to(QUrl(QStringLiteral("ws://%1:%2").arg(address).arg(port)))) {
         qCritical("Failed to connect to server: %s", qUtf8Printable(client->error_string()));
@@ -439,29 +439,29 @@ void Network::connect_to_server(const QString& address, int port) {
 
 void Network::_on_peer_disconnected(int peer) {
     if (!is_inside_tree()) return;
-    remote_packs_ready.remove(peer);
+    _remote_packs_ready.remove(peer);
     MultiplayerAPI* mp = multiplayer();
     if (!is_remote()) {
         emit remote_disconnected();
-        if (http_server && mp->has_multiplayer_peer() && mp->get_peers().isEmpty()) http_server->set_screenshot_paused(false);
+        if (_http_server && mp->has_multiplayer_peer() && mp->get_peers().isEmpty()) _http_server->set_screenshot_paused(false);
         return;
     }
     if (peer != 1) return;
     emit remote_disconnected();
-    remote_is_connected_to_host = false;
+    _remote_is_connected_to_host = false;
     emit lobby_needed();
 }
 
 void Network::_on_connected_to_server() {
     if (!is_inside_tree() || !is_remote()) return;
-    remote_is_connected_to_host = true;
-    rpc(QStringLiteral("set_remote_version"), {config.app_version});
+    _remote_is_connected_to_host = true;
+    rpc(QStringLiteral("set_remote_version"), {_config.app_version});
     rpc_id(1, QStringLiteral("remote_packs_loaded"));
 }
 
 void Network::_on_connection_failed() {
     if (!is_inside_tree()) return;
-    if (is_remote()) remote_is_connected_to_host = false;
+    if (is_remote()) _remote_is_connected_to_host = false;
     emit remote_disconnected();
     if (is_remote()) emit lobby_needed();
 }
@@ -470,11 +470,20 @@ void Network::set_remote_data(const QVariant& main, const QVariant& modules, con
     // Handshake data counts only from the simulator.
     const int sender = multiplayer()->get_remote_sender_id();
     if (sender != 0 && sender != 1) return;
-    if (main.typeId() == QMetaType::QVariantMap) main_version = main.toMap();
-    if (modules.typeId() == QMetaType::QVariantMap) module_files = modules.toMap();
-    if (users.typeId() == QMetaType::QVariantList) user_files = users.toList();
+    if (main.typeId() == QMetaType::QVariantMap) _main_version = main.toMap();
+    if (modules.typeId() == QMetaType::QVariantMap) _module_files = modules.toMap();
+    if (users.typeId() == QMetaType::QVariantList) _user_files = users.toList();
     Services* s = services_of(this);
     if (is_remote() && catalogue.typeId() == QMetaType::QVariantList && !catalogue.toList().isEmpty() && s && s->Database)
         s->Database->take_modules(catalogue.toList());
-    emit remote_manifest_received(main_version, module_files, user_files);
+    emit remote_manifest_received(_main_version, _module_files, _user_files);
+}
+
+NetworkDiscovery* Network::discovery() const { return _discovery; }
+
+FileServer* Network::http_server() const { return _http_server; }
+
+void Network::take_remote_files(const QVariantMap& modules, const QVariantList& users) {
+    _module_files = modules;
+    _user_files = users;
 }

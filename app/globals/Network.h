@@ -35,24 +35,31 @@ public:
     static constexpr int PROBE_TIMEOUT_MSEC = 10000;
     static constexpr const char* PORT_IN_USE_TEXT = "Communication port %1 is in use. Change it in Settings > Remote.";
 
-    NetworkConfig config;
-    QPointer<NetworkDiscovery> discovery;
-    QPointer<FileServer> http_server;
-    QVariantMap main_version;
-    QVariantMap module_files;
-    QVariantList user_files;
-    QString remote_version = QStringLiteral("0.0.0");
+    const NetworkConfig& config() const { return _config; }
+    NetworkDiscovery* discovery() const;
+    FileServer* http_server() const;
+    // Simulator: what remotes download ("mainVersion.json", "moduleVersions.json").
+    // Remote: what the simulator sent.
+    const QVariantMap& main_version() const { return _main_version; }
+    const QVariantMap& module_files() const { return _module_files; }
+    const QVariantList& user_files() const { return _user_files; }
+    const QString& remote_version() const { return _remote_version; }
     // Simulator: whether each connected remote has reported its packs loaded.
-    QMap<int, bool> remote_packs_ready;
-    QString server_ip;
-    bool remote_is_connected_to_host = false;
+    const QMap<int, bool>& remote_packs_ready() const { return _remote_packs_ready; }
+    const QString& server_ip() const { return _server_ip; }
+    // Remote: the simulator's address, before the connection is made (the downloads use it).
+    void set_server_ip(const QString& address) { _server_ip = address; }
+    bool remote_is_connected_to_host() const { return _remote_is_connected_to_host; }
     // Simulator: set by the two preparations of what remotes download; the
     // announcement starts once both are in (_run_announcement_gate).
-    bool main_prepared = false;
-    bool modules_prepared = false;
-    bool announcement_started = false;
+    bool main_prepared() const { return _main_prepared; }
+    bool modules_prepared() const { return _modules_prepared; }
+    bool announcement_started() const { return _announcement_started; }
+    // Remote: the lobby's downloads are in; the manifests they followed are
+    // what the remote now holds.
+    void take_remote_files(const QVariantMap& modules, const QVariantList& users);
 
-    QVariantMap get_settings() const { return config.to_dict(); }
+    QVariantMap get_settings() const { return _config.to_dict(); }
     void apply_settings(const QVariantMap& new_settings);
     void start_host_services();
     void start_discovery();
@@ -83,21 +90,11 @@ public:
     Q_INVOKABLE void set_remote_version(const QString& version);
     Q_INVOKABLE void remote_packs_loaded();
 
-    // Run after each preparation result.
-    void _run_announcement_gate();
 
-    // The preparations of what remotes download, each on a worker thread of
-    // its own; their results come back to the main thread between frames.
-    static QVariantMap _prepare_main(const QString& installed_pack, const QString& exports_dir, const QString& app_version);
-    static ModuleScanResult _scan_modules(const QString& modules_dir, const QSet<QString>& video_keys);
-    void _apply_main_result(const QVariantMap& record);
-    void _apply_modules_result(const ModuleScanResult& result);
     // The program's own installed pack, "" when there is none.
     QString installed_pack_path() const;
     // Waits for any preparation thread still running.
     void wait_for_preparations();
-    // Waits, then starts both preparations again.
-    void _start_preparations();
 
     void _enter_tree() override;
     void _exit_tree() override;
@@ -114,6 +111,24 @@ signals:
     void server_port_moved(int server_port, int http_port);
 
 private:
+    // Tests that set up a state of these directly.
+    friend class TestNetworkService;
+    friend class TestPreparations;
+    friend class TestJoinEndToEnd;
+    friend class TestRemoteLobby;
+    NetworkConfig _config;
+    QPointer<NetworkDiscovery> _discovery;
+    QPointer<FileServer> _http_server;
+    QVariantMap _main_version;
+    QVariantMap _module_files;
+    QVariantList _user_files;
+    QString _remote_version = QStringLiteral("0.0.0");
+    QMap<int, bool> _remote_packs_ready;
+    QString _server_ip;
+    bool _remote_is_connected_to_host = false;
+    bool _main_prepared = false;
+    bool _modules_prepared = false;
+    bool _announcement_started = false;
     void _start_server();
     void _watch_files(Node* node);
     void _remember_user_file_hash(const QString& abs_path, qint64 size, const QDateTime& modified, const QString& md5);
@@ -128,6 +143,17 @@ private:
     void _copy_settings_to_discovery();
     QVariantList _catalogue_list() const;
     QString _probe_url() const;
+    // Run after each preparation result.
+    void _run_announcement_gate();
+
+    // The preparations of what remotes download, each on a worker thread of
+    // its own; their results come back to the main thread between frames.
+    static QVariantMap _prepare_main(const QString& installed_pack, const QString& exports_dir, const QString& app_version);
+    static ModuleScanResult _scan_modules(const QString& modules_dir, const QSet<QString>& video_keys);
+    void _apply_main_result(const QVariantMap& record);
+    void _apply_modules_result(const ModuleScanResult& result);
+    // Waits, then starts both preparations again.
+    void _start_preparations();
     QNetworkAccessManager* _http = nullptr;
     std::unique_ptr<QThread> _main_thread;
     std::unique_ptr<QThread> _modules_thread;

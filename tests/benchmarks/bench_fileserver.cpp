@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TestInstance sim;
     Network* net = sim.main()->Network;
-    if (!sim.run_until([&] { return net->main_prepared && net->modules_prepared; }, 60.0)) {
+    if (!sim.run_until([&] { return net->main_prepared() && net->modules_prepared(); }, 60.0)) {
         std::printf("the simulator did not prepare its files\n");
         return 1;
     }
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
         QFile f(pack);
         if (!f.open(QIODevice::WriteOnly) || !f.resize(PACK_SIZE)) return 1;
     }
-    const int sim_port = net->config.http_port;
+    const int sim_port = net->config().http_port;
 
     QTemporaryDir nginx_dir;
     const int nginx_port = free_port();

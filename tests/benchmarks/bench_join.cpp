@@ -66,7 +66,7 @@ static Join join(TwoInstances& two, int i) {
     page->_on_connect_pressed();
     const bool ok = two.run_until([&] {
         const int id = two.remote_id(i);
-        return id > 1 && sim_net->remote_packs_ready.value(id, false);
+        return id > 1 && sim_net->remote_packs_ready().value(id, false);
     },
                                   600.0);
     if (ok) out.seconds = clock.nsecsElapsed() / 1e9;
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TwoInstances two(1, install_pack);
     Network* sim_net = two.sim_network();
-    if (!two.run_until([&] { return sim_net->announcement_started; }, 600.0) || !sim_net->module_files.contains(QStringLiteral("bench"))) {
+    if (!two.run_until([&] { return sim_net->announcement_started(); }, 600.0) || !sim_net->module_files().contains(QStringLiteral("bench"))) {
         std::printf("the simulator did not prepare its files\n");
         return 1;
     }

@@ -87,9 +87,9 @@ static void touch_to_mark() {
     window.resize(1920, 1080);
     if (!window.start(false)) return;
     t.tree()->stop_frame_loop();
-    t.run_until([&] { return t.main()->Network && t.main()->Network->http_server; }, 6.0);
+    t.run_until([&] { return t.main()->Network && t.main()->Network->http_server(); }, 6.0);
     // The lobby picture is measured on its own below.
-    if (auto* files = qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server.data())) files->set_screenshot_paused(true);
+    if (auto* files = qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server())) files->set_screenshot_paused(true);
     QElapsedTimer clock;
     qint64 total = 0, worst = 0, worst_first = 0;
     const int scenes = 10, taps = 100;
@@ -141,7 +141,7 @@ static void video_scene(bool lobby_pictures) {
     QElapsedTimer wall;
     wall.start();
     while (t.tree()->time() < 4.0 && wall.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    auto* files = t.main()->Network ? qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server.data()) : nullptr;
+    auto* files = t.main()->Network ? qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server()) : nullptr;
     if (!files) return;
     files->wait_for_screenshot();
     files->set_screenshot_paused(true);   // the program's own 5 s pictures stay out of the figures

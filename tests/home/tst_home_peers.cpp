@@ -213,13 +213,13 @@ private slots:
         };
         QVERIFY(two->run_until([&] { return in_lobby(0) && in_lobby(1); }));
         for (int i : {0, 1}) {
-            QCOMPARE(two->remote_network(i)->config.server_port, port);
+            QCOMPARE(two->remote_network(i)->config().server_port, port);
             QVERIFY(two->rejoin(i, port));
         }
         if (rejoin_on_settings) {
             QVERIFY(two->run_until([&] {
                 for (int i : {0, 1})
-                    if (!two->sim_network()->remote_packs_ready.value(two->remote_id(i), false)) return false;
+                    if (!two->sim_network()->remote_packs_ready().value(two->remote_id(i), false)) return false;
                 return true;
             }));
             two->run(0.5);
@@ -229,7 +229,7 @@ private slots:
         }
         QVERIFY(two->run_until([&] {
             for (int i : {0, 1})
-                if (!live_home(two->remote(i)) || !two->sim_network()->remote_packs_ready.value(two->remote_id(i), false)) return false;
+                if (!live_home(two->remote(i)) || !two->sim_network()->remote_packs_ready().value(two->remote_id(i), false)) return false;
             return (sim_home = live_home(two->sim())) != nullptr;
         }, 10.0));
         two->run(0.5);

@@ -51,8 +51,7 @@ static std::unique_ptr<TestInstance> start(bool remote, const QString& root, con
         }
         QVariantMap files;
         for (const QString& key : manifest) files.insert(key, QVariantMap{{"md5", "0"}});
-        m->Network->module_files = files;
-        m->Network->user_files = user_files;
+        m->Network->take_remote_files(files, user_files);
         m->open_globals(false, true);
     }
     return t;

@@ -62,13 +62,13 @@ static Reply request(const QByteArray& method, const QByteArray& target, int por
     return r;
 }
 
-static NetworkHttpServer* server_of(TestInstance& t) { return qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server.data()); }
+static NetworkHttpServer* server_of(TestInstance& t) { return qobject_cast<NetworkHttpServer*>(t.main()->Network->http_server()); }
 
 // Each preparation result restarts the server; tests that time the
 // screenshots begin once both are in.
 static bool prepared(TwoInstances& two) {
     Network* n = two.sim_network();
-    return two.run_until([&] { return n->main_prepared && n->modules_prepared; }, 30.0);
+    return two.run_until([&] { return n->main_prepared() && n->modules_prepared(); }, 30.0);
 }
 
 class TestFileServer : public QObject {
@@ -83,7 +83,7 @@ private slots:
     void initTestCase() {
         two = std::make_unique<TwoInstances>(0);
         Network* net = two->sim_network();
-        QVERIFY(sim().run_until([&] { return net->main_prepared && net->modules_prepared; }, 30.0));
+        QVERIFY(sim().run_until([&] { return net->main_prepared() && net->modules_prepared(); }, 30.0));
         QVERIFY(server_of(sim())->is_listening());
         dir = sim().user_dir();
         write_file(dir + "/favorites.json", "[\"demo\"]");
@@ -671,10 +671,10 @@ private slots:
         QVERIFY(two.connect_remote());
         NetworkHttpServer* server = server_of(two.sim());
         QVERIFY(server->is_screenshot_paused());
-        QVERIFY(!two.sim_network()->remote_packs_ready.isEmpty());
+        QVERIFY(!two.sim_network()->remote_packs_ready().isEmpty());
         two.sim_network()->apply_settings({{"serverPort", TwoInstances::free_tcp_port()}});
         QVERIFY(two.run_until([&] { return !server->is_screenshot_paused(); }));
-        QVERIFY(two.sim_network()->remote_packs_ready.isEmpty());
+        QVERIFY(two.sim_network()->remote_packs_ready().isEmpty());
     }
 };
 

@@ -62,22 +62,22 @@ private slots:
         write_file(dir + "/shooters.json", "[]");
         write_file(dir + "/stats/stats_2024-05.json", "[{}]");
         write_file(dir + "/modules/Collection_1.json", "{}");
-        sim->main_version = {{"hash", "abc"}, {"version", "1.0.0"}, {"size", 3}, {"file", "user://exports/x.pck"}};
-        sim->module_files = {{"demo", QVariantMap{{"hash", "d"}, {"version", "0.0.0"}, {"size", 10}, {"format", ".pck"}}}};
+        sim->_main_version = {{"hash", "abc"}, {"version", "1.0.0"}, {"size", 3}, {"file", "user://exports/x.pck"}};
+        sim->_module_files = {{"demo", QVariantMap{{"hash", "d"}, {"version", "0.0.0"}, {"size", 10}, {"format", ".pck"}}}};
         QSignalSpy manifest(rem, &Network::remote_manifest_received);
         QSignalSpy ready(sim, &Network::remote_packs_ready_received);
         QVERIFY(two.connect_remote());
         const int id = two.remote_id();
         QCOMPARE(manifest.count(), 1);
-        QCOMPARE(rem->main_version, sim->main_version);
-        QCOMPARE(rem->module_files, sim->module_files);
-        QCOMPARE(rem->user_files, sim->build_user_files_manifest());
-        const QStringList paths = [&] { QStringList p; for (const QVariant& e : rem->user_files) p.append(e.toMap().value("path").toString()); return p; }();
+        QCOMPARE(rem->main_version(), sim->main_version());
+        QCOMPARE(rem->module_files(), sim->module_files());
+        QCOMPARE(rem->user_files(), sim->build_user_files_manifest());
+        const QStringList paths = [&] { QStringList p; for (const QVariant& e : rem->user_files()) p.append(e.toMap().value("path").toString()); return p; }();
         QCOMPARE(paths, QStringList({"shooters.json", "settings.json", "stats/stats_2024-05.json", "modules/Collection_1.json"}));
-        QCOMPARE(rem->user_files.first().toMap().value("hash").toString(), md5("[]"));
-        QVERIFY(rem->remote_is_connected_to_host);
-        QCOMPARE(sim->remote_version, rem->config.app_version);
-        QCOMPARE(sim->remote_packs_ready, (QMap<int, bool>{{id, true}}));
+        QCOMPARE(rem->user_files().first().toMap().value("hash").toString(), md5("[]"));
+        QVERIFY(rem->remote_is_connected_to_host());
+        QCOMPARE(sim->remote_version(), rem->config().app_version);
+        QCOMPARE(sim->remote_packs_ready(), (QMap<int, bool>{{id, true}}));
         QCOMPARE(ready.count(), 1);
         QCOMPARE(ready.first().first().toInt(), id);
     }
@@ -111,16 +111,16 @@ private slots:
         TwoInstances two;
         QVERIFY(two.connect_remote());
         Network* rem = two.remote_network();
-        const QVariantMap kept = rem->main_version;
+        const QVariantMap kept = rem->main_version();
         MultiplayerAPI* mp = two.remote().tree()->multiplayer();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("may only be called by the authority"));
         QVERIFY(!mp->deliver_rpc(777, "/root/Main/Network", "set_remote_data", {QVariantMap{{"hash", "evil"}}, QVariantMap{}}));
-        QCOMPARE(rem->main_version, kept);
+        QCOMPARE(rem->main_version(), kept);
         // A first value that is not a dictionary leaves main_version; the signal still comes.
         QSignalSpy manifest(rem, &Network::remote_manifest_received);
         QVERIFY(mp->deliver_rpc(1, "/root/Main/Network", "set_remote_data", {QStringLiteral("x"), QVariantMap{{"m", 1}}}));
-        QCOMPARE(rem->main_version, kept);
-        QCOMPARE(rem->module_files, (QVariantMap{{"m", 1}}));
+        QCOMPARE(rem->main_version(), kept);
+        QCOMPARE(rem->module_files(), (QVariantMap{{"m", 1}}));
         QCOMPARE(manifest.count(), 1);
     }
 
@@ -129,19 +129,19 @@ private slots:
         Network* sim = two.sim_network();
         QVERIFY(two.connect_remote());
         const int id = two.remote_id();
-        sim->remote_packs_ready[id] = false;
+        sim->_remote_packs_ready[id] = false;
         // Called on the simulator itself: nothing.
         sim->remote_packs_loaded();
-        QCOMPARE(sim->remote_packs_ready.value(id), false);
+        QCOMPARE(sim->remote_packs_ready().value(id), false);
         // A peer cannot name another peer: the call takes no arguments.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not take 1 argument"));
         QVERIFY(!two.sim().tree()->multiplayer()->deliver_rpc(id, "/root/Main/Network", "remote_packs_loaded", {42}));
-        QVERIFY(!sim->remote_packs_ready.contains(42));
+        QVERIFY(!sim->remote_packs_ready().contains(42));
         two.remote_network()->rpc_id(1, "remote_packs_loaded");
-        QVERIFY(two.run_until([&] { return sim->remote_packs_ready.value(id); }));
+        QVERIFY(two.run_until([&] { return sim->remote_packs_ready().value(id); }));
         // On a remote it does nothing.
         two.remote_network()->remote_packs_loaded();
-        QVERIFY(two.remote_network()->remote_packs_ready.isEmpty());
+        QVERIFY(two.remote_network()->remote_packs_ready().isEmpty());
     }
 
     void replication_is_shown_once_the_packs_are_loaded() {
@@ -194,7 +194,7 @@ private slots:
         two.sim().tree()->multiplayer()->set_multiplayer_peer(nullptr);
         QVERIFY(two.run_until([&] { return on_lobby(two.remote()); }));
         QCOMPARE(lost.count(), 1);
-        QVERIFY(!two.remote_network()->remote_is_connected_to_host);
+        QVERIFY(!two.remote_network()->remote_is_connected_to_host());
         QVERIFY(!two.remote().tree()->multiplayer()->has_multiplayer_peer());
     }
 
@@ -219,7 +219,7 @@ private slots:
         two.remote_network()->connect_to_server(address, port);
         QVERIFY(two.run_until([&] { return on_lobby(two.remote()); }));
         QCOMPARE(lost.count(), error.isEmpty() ? 1 : 0);
-        QCOMPARE(two.remote_network()->server_ip, address);
+        QCOMPARE(two.remote_network()->server_ip(), address);
     }
 
     void one_remote_leaving_keeps_the_other() {
@@ -227,18 +227,18 @@ private slots:
         QVERIFY(two.connect_remote(0));
         QVERIFY(two.connect_remote(1));
         Network* sim = two.sim_network();
-        QCOMPARE(sim->remote_packs_ready.size(), 2);
+        QCOMPARE(sim->remote_packs_ready().size(), 2);
         const int leaving = two.remote_id(0);
         QSignalSpy sim_lost(sim, &Network::remote_disconnected);
         QSignalSpy other_lost(two.remote_network(1), &Network::remote_disconnected);
         two.remote().tree()->multiplayer()->set_multiplayer_peer(nullptr);
-        QVERIFY(two.run_until([&] { return !sim->remote_packs_ready.contains(leaving); }));
+        QVERIFY(two.run_until([&] { return !sim->remote_packs_ready().contains(leaving); }));
         two.run(0.2);
         QCOMPARE(sim_lost.count(), 1);
         QCOMPARE(other_lost.count(), 0);
-        QVERIFY(two.remote_network(1)->remote_is_connected_to_host);
+        QVERIFY(two.remote_network(1)->remote_is_connected_to_host());
         QVERIFY(!on_lobby(two.remote(1)));
-        QCOMPARE(sim->remote_packs_ready.keys(), QList<int>{two.remote_id(1)});
+        QCOMPARE(sim->remote_packs_ready().keys(), QList<int>{two.remote_id(1)});
     }
 
     void a_server_port_change_sends_every_remote_to_its_lobby() {
@@ -250,13 +250,13 @@ private slots:
         two.sim_network()->apply_settings({{"serverPort", port}, {"httpPort", http}});
         QVERIFY(two.run_until([&] { return on_lobby(two.remote(0)) && on_lobby(two.remote(1)); }));
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(two.remote_network(i)->config.server_port, port);
-            QCOMPARE(two.remote_network(i)->config.http_port, http);
+            QCOMPARE(two.remote_network(i)->config().server_port, port);
+            QCOMPARE(two.remote_network(i)->config().http_port, http);
         }
         auto* server = qobject_cast<WebSocketServerPeer*>(two.sim().tree()->multiplayer()->multiplayer_peer());
         QVERIFY(server);
         QCOMPARE(int(server->port()), port);
-        QVERIFY(two.sim_network()->remote_packs_ready.isEmpty());
+        QVERIFY(two.sim_network()->remote_packs_ready().isEmpty());
         // Saved: the simulator starts on the new port next time.
         QFile f(two.sim().user_dir() + "/portSettings.json");
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -266,31 +266,31 @@ private slots:
     void apply_settings_restarts_the_announcement() {
         TwoInstances two(0);
         Network* sim = two.sim_network();
-        QVERIFY(!sim->discovery->is_broadcasting());   // nothing prepared yet
+        QVERIFY(!sim->discovery()->is_broadcasting());   // nothing prepared yet
         const QString file = two.sim().user_dir() + "/portSettings.json";
         QFile::remove(file);
         sim->apply_settings({});
         QVERIFY(QFile::exists(file));
-        QVERIFY(sim->discovery->is_broadcasting());
-        QCOMPARE(sim->discovery->server_port, sim->config.server_port);
-        QCOMPARE(sim->discovery->thumbnail_path, QLatin1String(Network::SCREENSHOT_PATH));
+        QVERIFY(sim->discovery()->is_broadcasting());
+        QCOMPARE(sim->discovery()->server_port, sim->config().server_port);
+        QCOMPARE(sim->discovery()->thumbnail_path, QLatin1String(Network::SCREENSHOT_PATH));
         sim->apply_settings({{"discoveryEnabled", false}});
-        QVERIFY(!sim->discovery->is_broadcasting());
+        QVERIFY(!sim->discovery()->is_broadcasting());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Ignoring serverPort outside 1..65535"));
         sim->apply_settings({{"serverPort", 70000}});
-        QCOMPARE(sim->config.server_port, two.server_port());
+        QCOMPARE(sim->config().server_port, two.server_port());
     }
 
     void announcement_waits_for_both_preparations() {
         TwoInstances two;
         Network* sim = two.sim_network();
         QSignalSpy found(two.remote_network(), &Network::discovery_server_found);
-        sim->main_prepared = true;
+        sim->_main_prepared = true;
         sim->_run_announcement_gate();
-        QVERIFY(!sim->discovery->is_broadcasting());
-        sim->modules_prepared = true;
+        QVERIFY(!sim->discovery()->is_broadcasting());
+        sim->_modules_prepared = true;
         sim->_run_announcement_gate();
-        QVERIFY(sim->discovery->is_broadcasting());
+        QVERIFY(sim->discovery()->is_broadcasting());
         QVERIFY(two.run_until([&] { return found.count() >= 1; }));
         const QVariantMap info = found.first().first().toMap();
         QCOMPARE(info.value("serverPort").toInt(), two.server_port());
@@ -364,7 +364,7 @@ private slots:
         QFile f(two.remote().user_dir() + "/exports/mainVersion.json");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("{\"hash\":\"h\"}"));
-        rem->server_ip = "10.1.2.3";
+        rem->_server_ip = "10.1.2.3";
         QCOMPARE(rem->get_files_url(), QStringLiteral("http://10.1.2.3:%1/files").arg(two.http_port()));
     }
 

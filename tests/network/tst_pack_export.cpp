@@ -238,7 +238,7 @@ class TestPreparations : public QObject {
     Q_OBJECT
     static bool prepared(TwoInstances& two) {
         Network* n = two.sim_network();
-        return two.run_until([&] { return n->main_prepared && n->modules_prepared; }, 30.0);
+        return two.run_until([&] { return n->main_prepared() && n->modules_prepared(); }, 30.0);
     }
 
 private slots:
@@ -251,26 +251,26 @@ private slots:
         QCOMPARE(read_file(dir + "/exports/VelmoArcherySimulator.pck"), pack);
         const QByteArray main_text = read_file(dir + "/exports/mainVersion.json");
         QCOMPARE(main_text, QStringLiteral("{\"hash\":\"%1\",\"version\":\"%2\",\"size\":%3,\"file\":\"user://exports/VelmoArcherySimulator.pck\"}")
-                                .arg(md5(pack), n->config.app_version)
+                                .arg(md5(pack), n->config().app_version)
                                 .arg(pack.size())
                                 .toUtf8());
-        QCOMPARE(n->main_version.value("hash").toString(), md5(pack));
+        QCOMPARE(n->main_version().value("hash").toString(), md5(pack));
         QCOMPARE(read_file(dir + "/exports/moduleVersions.json"), QByteArray("{}"));
         QVERIFY(QFile::exists(dir + "/exports/userFiles.json"));
-        QVERIFY(qobject_cast<NetworkHttpServer*>(n->http_server.data())->is_listening());
-        QVERIFY(n->discovery->is_broadcasting());
-        QVERIFY(n->announcement_started);
+        QVERIFY(qobject_cast<NetworkHttpServer*>(n->http_server())->is_listening());
+        QVERIFY(n->discovery()->is_broadcasting());
+        QVERIFY(n->announcement_started());
     }
 
     void an_empty_main_result_changes_nothing() {
         TwoInstances two(0);
         QVERIFY(prepared(two));
         Network* n = two.sim_network();
-        n->main_prepared = false;
-        const QVariantMap before = n->main_version;
+        n->_main_prepared = false;
+        const QVariantMap before = n->main_version();
         n->_apply_main_result({});
-        QVERIFY(!n->main_prepared);
-        QCOMPARE(n->main_version, before);
+        QVERIFY(!n->main_prepared());
+        QCOMPARE(n->main_version(), before);
     }
 
     void the_module_manifest_is_written_in_order_and_its_packs_mounted() {

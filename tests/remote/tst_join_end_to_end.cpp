@@ -141,8 +141,8 @@ private slots:
             w->show();
         }
         Network* sim_net = two.sim_network();
-        QVERIFY(two.run_until([&] { return sim_net->announcement_started; }, 30.0));
-        QVERIFY(sim_net->module_files.contains(MODULE_KEY));
+        QVERIFY(two.run_until([&] { return sim_net->announcement_started(); }, 30.0));
+        QVERIFY(sim_net->module_files().contains(MODULE_KEY));
         QVERIFY(two.run_until([&] { return sim.main()->get_current_scene_path().contains("Calibration"); }));
         engine::detach(sim.main()->change_scene(ScenePaths::HOME, false));
 
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(res->read("modules/" + MODULE_KEY + "/target.txt"), QByteArray("target"));
 
         // Connected, the remote shows the simulator's home page with the same modules.
-        QVERIFY(two.run_until([&] { return remote.main()->services_ready && sim_net->remote_packs_ready.value(two.remote_id(), false); }, 10.0));
+        QVERIFY(two.run_until([&] { return remote.main()->services_ready && sim_net->remote_packs_ready().value(two.remote_id(), false); }, 10.0));
         HomePage *sim_home = nullptr, *remote_home = nullptr;
         QVERIFY(two.run_until([&] { return (sim_home = live_home(sim)) && (remote_home = live_home(remote)); }, 10.0));
         two.run(0.3);
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(second, users);
         QCOMPARE(QJsonDocument::fromJson(read_all(remote.user_dir() + "/" + STATS)).toVariant().toList(), month);
         // The simulator's page comes anew, with the same modules.
-        QVERIFY(two.run_until([&] { return (remote_home = live_home(remote)) && sim_net->remote_packs_ready.value(two.remote_id(), false); }, 10.0));
+        QVERIFY(two.run_until([&] { return (remote_home = live_home(remote)) && sim_net->remote_packs_ready().value(two.remote_id(), false); }, 10.0));
         two.run(0.3);
         QCOMPARE(home_cards(remote_home), home_cards(sim_home));
         // The simulator's selection stands on the rejoined remote too.
@@ -229,15 +229,15 @@ private slots:
         TwoInstances two(1, install_on_simulator);
         TestInstance& remote = two.remote();
         Network* sim_net = two.sim_network();
-        QVERIFY(two.run_until([&] { return sim_net->announcement_started; }, 30.0));
+        QVERIFY(two.run_until([&] { return sim_net->announcement_started(); }, 30.0));
         const auto exported = [&] {
             return QJsonDocument::fromJson(read_all(two.sim().user_dir() + "/exports/mainVersion.json")).object().value("version").toString();
         };
         QCOMPARE(exported(), project_version);
-        QCOMPARE(two.remote_network()->config.app_version, project_version);
+        QCOMPARE(two.remote_network()->config().app_version, project_version);
 
         // The simulator is another build: it exports its own version.
-        sim_net->config.app_version = QStringLiteral("9.9.9");
+        sim_net->_config.app_version = QStringLiteral("9.9.9");
         sim_net->start_host_services();
         QVERIFY(two.run_until([&] { return exported() == QLatin1String("9.9.9"); }, 30.0));
         RemoteLobbyPage* lobby = nullptr;

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::SELECT_TEXT));
         QVERIFY(!page->next_visible());
         QCOMPARE(page->simulators()->rowCount(), 0);
-        QCOMPARE(page->http_port(), t.main()->Network->config.http_port);
+        QCOMPARE(page->http_port(), t.main()->Network->config().http_port);
         t.run(12.0);
         QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::SELECT_TEXT));
     }
@@ -80,7 +80,7 @@ private slots:
         QUdpSocket sender;
         const QByteArray a = ServerAnnouncement{"Range A", 45556, 8080, "1.0.0", "files/exports/screenshot.jpg"}.encode();
         for (int i = 0; i < 3; ++i) {
-            sender.writeDatagram(a, QHostAddress::LocalHost, quint16(n->config.discovery_port));
+            sender.writeDatagram(a, QHostAddress::LocalHost, quint16(n->config().discovery_port));
             QVERIFY(t.run_until([&] { TestInstance::pump_events(); return page->simulators()->rowCount() == 1; }, 2.0));
             t.run(0.2);
         }
@@ -198,7 +198,7 @@ private slots:
         RemoteLobbyPage* page = lobby(t);
         Network* n = t.main()->Network;
         ScriptedHttpServer server;
-        const QVariantMap main{{"hash", md5(core)}, {"version", n->config.app_version}, {"size", core.size()}, {"file", "x"}};
+        const QVariantMap main{{"hash", md5(core)}, {"version", n->config().app_version}, {"size", core.size()}, {"file", "x"}};
         const QVariantMap modules{
             {"deer", QVariantMap{{"hash", md5(deer)}, {"size", deer.size()}, {"format", ".pck"}, {"video_packs", QVariantMap{{"720p", QVariantMap{{"hash", md5(deer720)}, {"size", deer720.size()}}}, {"1080p", QVariantMap{{"hash", md5("x")}, {"size", 1}}}}}}},
             {"still", QVariantMap{{"hash", md5(still)}, {"size", still.size()}}}};
@@ -247,8 +247,8 @@ private slots:
         QCOMPARE(mounted.mid(0, 4), (QStringList{"VelmoArcherySimulator.pck", "deer.pck", "deer_video_720p.pck", "still.pck"}));
         QVERIFY(t.main()->services_ready);
         QVERIFY(t.main()->Flags);
-        QCOMPARE(n->server_ip, QStringLiteral("127.0.0.1"));
-        QCOMPARE(n->module_files, modules);
+        QCOMPARE(n->server_ip(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(n->module_files(), modules);
         // Nobody listens on the WebSocket port: the remote is back on a fresh lobby.
         QVERIFY(t.run_until([&] { TestInstance::pump_events(); return lobby(t) != nullptr && lobby(t) != guard.data(); }, 10.0));
         QCOMPARE(lobby(t)->server_ip(), QStringLiteral("127.0.0.1"));
@@ -274,7 +274,7 @@ private slots:
         }
         QCOMPARE(t.tree()->resources()->read("modules/core/data.txt"), QByteArray("old"));
         ScriptedHttpServer server;
-        server.set_manifests({{"hash", md5(new_core)}, {"version", n->config.app_version}, {"size", new_core.size()}}, {}, {});
+        server.set_manifests({{"hash", md5(new_core)}, {"version", n->config().app_version}, {"size", new_core.size()}}, {}, {});
         ScriptedHttpServer::Answer held;
         held.body = new_core;
         held.held = true;
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(put("modules/gone.pck.part"));
         QVERIFY(put("VelmoArcherySimulator.pck.part"));
         ScriptedHttpServer server;
-        server.set_manifests({{"hash", md5("core")}, {"version", t.main()->Network->config.app_version}, {"size", 4}}, {}, {});
+        server.set_manifests({{"hash", md5("core")}, {"version", t.main()->Network->config().app_version}, {"size", 4}}, {}, {});
         ScriptedHttpServer::Answer held;
         held.held = true;
         held.body = "core";
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(card->failed());
         QVERIFY(!card->has_picture());
         // Connected to a simulator: no more screenshots.
-        n->remote_is_connected_to_host = true;
+        n->_remote_is_connected_to_host = true;
         run(11.0);
         QCOMPARE(server.requests().size(), 3);
     }

@@ -88,7 +88,7 @@ private slots:
     void a_failed_download_is_told_outside_the_panel() {
         ScriptedHttpServer server;
         const auto md5 = [](const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); };
-        server.set_manifests({{"version", shown->instance.main()->Network->config.app_version}},
+        server.set_manifests({{"version", shown->instance.main()->Network->config().app_version}},
                              {{"lost", QVariantMap{{"hash", md5("lost")}, {"size", 4}}}, {"slow", QVariantMap{{"hash", md5("slow")}, {"size", 4}}}}, {});
         ScriptedHttpServer::Answer slow;
         slow.held = true;

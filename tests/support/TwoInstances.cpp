@@ -94,7 +94,7 @@ bool TwoInstances::connect_remote(int i, double seconds, int port) {
     Network* sim_net = sim_network();
     return run_until([&] {
         const int id = remote_id(i);
-        return id > 1 && sim_net && sim_net->remote_packs_ready.value(id, false);
+        return id > 1 && sim_net && sim_net->remote_packs_ready().value(id, false);
     },
                      seconds);
 }

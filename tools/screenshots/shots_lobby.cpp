@@ -89,7 +89,7 @@ private slots:
         // One module pack fails while another still downloads, then the other ends too.
         const auto md5 = [](const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex()); };
         ScriptedHttpServer failing;
-        failing.set_manifests({{"version", remote.main()->Network->config.app_version}},
+        failing.set_manifests({{"version", remote.main()->Network->config().app_version}},
                               {{"lost", QVariantMap{{"hash", md5("lost")}, {"size", 4}}}, {"slow", QVariantMap{{"hash", md5("slow")}, {"size", 4}}}}, {});
         ScriptedHttpServer::Answer slow;
         slow.held = true;

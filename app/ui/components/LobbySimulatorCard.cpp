@@ -55,7 +55,7 @@ bool LobbySimulatorCard::fetch_thumbnail() {
     if (!_due || _reply) return false;
     _due = false;
     Main* m = main_of(_page.data());
-    if (m && m->Network && m->Network->remote_is_connected_to_host) return false;
+    if (m && m->Network && m->Network->remote_is_connected_to_host()) return false;
     if (_thumbnail_url.isEmpty() || !_http) return false;
     const QUrl url(_thumbnail_url);
     if (!url.isValid()) {

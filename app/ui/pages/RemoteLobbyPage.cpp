@@ -190,7 +190,7 @@ void RemoteLobbyPage::_on_connect_pressed() {
     n->apply_settings({{QStringLiteral("serverIP"), address},
                        {QStringLiteral("serverPort"), _server_port},
                        {QStringLiteral("httpPort"), _http_port}});
-    n->server_ip = address;
+    n->set_server_ip(address);
     _pending_address = address;
     _pending_server_port = _server_port;
     _connect_after_apply = true;
@@ -272,7 +272,7 @@ void RemoteLobbyPage::_on_remote_manifest_received(const QVariantMap& main_versi
         return;
     }
     Network* n = network();
-    const QString own = n ? n->config.app_version : NetworkConfig::program_version();
+    const QString own = n ? n->config().app_version : NetworkConfig::program_version();
     const QString version = main_version.value(QStringLiteral("version")).toString();
     if (!version.isEmpty() && version != own) {
         if (Main* m = main_of(this)) m->show_alert(QLatin1String(UPDATE_ALERT));
@@ -397,8 +397,7 @@ engine::Task<> RemoteLobbyPage::_apply_downloads() {
         const QString path = destination_inside(dir, rel);
         if (!path.isEmpty() && QFileInfo(path).isFile() && !res->is_mounted(path)) packs.append(path);
     }
-    n->module_files = _current_modules;
-    n->user_files = _current_users;
+    n->take_remote_files(_current_modules, _current_users);
     n->load_resource_packs(packs);
     co_await m->reload_globals_keep_network();
     _manifest_applied = true;

@@ -87,7 +87,7 @@ void SettingsPage::_apply_system_info() {
     Main* m = main_of(this);
     if (!m || !m->Network) return;
     _local_ip = m->Network->get_local_ip();
-    _version_text = m->Network->config.app_version.isEmpty() ? QStringLiteral("0.0.0") : m->Network->config.app_version;
+    _version_text = m->Network->config().app_version.isEmpty() ? QStringLiteral("0.0.0") : m->Network->config().app_version;
     emit system_info_changed();
 }
 
