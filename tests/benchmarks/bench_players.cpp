@@ -132,7 +132,9 @@ static void touch_to_mark() {
 // lobby pictures on, one is asked for every 0.5 s (ten times the program's
 // rate) and each grab's cost to the frame loop is measured: the longest gap
 // between frame-loop ticks from the request until the picture is on disk,
-// beyond the median gap of the ticks of the whole scene.
+// beyond the median gap of the ticks of the whole scene. Between two grabs,
+// as many ticks with no picture are watched the same way: the frame loop's
+// own jitter, the reference the grab's share is judged against.
 static void video_scene(bool lobby_pictures) {
     TestInstance t(false, false);
     AppWindow window(t.tree());
@@ -177,8 +179,10 @@ static void video_scene(bool lobby_pictures) {
     const QString picture = t.user_dir() + QLatin1Char('/') + QLatin1String(NetworkHttpServer::SCREENSHOT_FILE);
     auto written = [&] { return QFileInfo(picture).lastModified(); };
     QElapsedTimer gaps;
-    std::vector<double> tick_gaps, grab_costs, call_ms;
+    std::vector<double> tick_gaps, grab_costs, dry_costs, call_ms;
     double worst_gap_in_grab = -1, next_grab = t.tree()->time() + 0.5;
+    double worst_gap_in_dry = -1;
+    int grab_ticks = 0, last_grab_ticks = 0, dry_ticks = 0;
     QDateTime written_before;
     QObject::connect(t.tree(), &SceneTree::process_frame, &scope, [&] {
         ++ticks;
@@ -193,12 +197,23 @@ static void video_scene(bool lobby_pictures) {
         if (!lobby_pictures) return;
         if (worst_gap_in_grab >= 0) {
             worst_gap_in_grab = std::max(worst_gap_in_grab, gap);
+            ++grab_ticks;
             if (written() != written_before) {
                 grab_costs.push_back(worst_gap_in_grab);
                 worst_gap_in_grab = -1;
+                last_grab_ticks = grab_ticks;
             }
+        } else if (worst_gap_in_dry >= 0) {
+            worst_gap_in_dry = std::max(worst_gap_in_dry, gap);
+            if (++dry_ticks >= last_grab_ticks) {
+                dry_costs.push_back(worst_gap_in_dry);
+                worst_gap_in_dry = -1;
+            }
+        } else if (last_grab_ticks > 0 && int(dry_costs.size()) < int(grab_costs.size()) && t.tree()->time() >= next_grab - 0.25) {
+            worst_gap_in_dry = 0;
+            dry_ticks = 0;
         }
-        if (worst_gap_in_grab < 0 && t.tree()->time() >= next_grab) {
+        if (worst_gap_in_grab < 0 && worst_gap_in_dry < 0 && t.tree()->time() >= next_grab) {
             next_grab = t.tree()->time() + 0.5;
             written_before = written();
             files->set_screenshot_paused(false);
@@ -209,6 +224,7 @@ static void video_scene(bool lobby_pictures) {
             grab_asked = true;
             files->set_screenshot_paused(true);
             worst_gap_in_grab = 0;
+            grab_ticks = 0;
         }
     });
     QObject::connect(page, &ScenePlayerPage::end_scene, &scope, [&] { ended = true; });
@@ -237,12 +253,19 @@ static void video_scene(bool lobby_pictures) {
         std::sort(grab_costs.begin(), grab_costs.end());
         std::sort(call_ms.begin(), call_ms.end());
         const double worst = std::max(0.0, grab_costs.back() - median_gap), median = std::max(0.0, grab_costs[grab_costs.size() / 2] - median_gap);
+        std::sort(dry_costs.begin(), dry_costs.end());
+        const double dry_worst = dry_costs.empty() ? 0.0 : std::max(0.0, dry_costs.back() - median_gap);
+        const double dry_median = dry_costs.empty() ? 0.0 : std::max(0.0, dry_costs[dry_costs.size() / 2] - median_gap);
+        const double share_worst = std::max(0.0, worst - dry_worst), share_median = std::max(0.0, median - dry_median);
         constexpr double BUDGET = 4.0;
-        std::printf("lobby picture, the frame loop's share per grab over %d grabs: worst %.2f ms, median %.2f ms beyond the median "
-                    "tick gap of %.2f ms (budget %.1f ms, %.2fx) - %s; the request itself %.3f ms at worst; "
+        std::printf("lobby picture, the frame loop's longest gap per grab over %d grabs: worst %.2f ms, median %.2f ms beyond the median "
+                    "tick gap of %.2f ms; over as many ticks with no picture (%d windows, the loop's own jitter): worst %.2f ms, median %.2f ms; "
+                    "the picture's share: worst %.2f ms, median %.2f ms (budget %.1f ms, %.2fx) - %s; the request itself %.3f ms at worst; "
                     "a whole-window grab on the frame loop (QQuickWindow::grabWindow) %.1f ms median of 5\n",
-                    int(grab_costs.size()), worst, median, median_gap, BUDGET, worst / BUDGET, worst <= BUDGET ? "within" : "OVER",
-                    call_ms.back(), whole[whole.size() / 2]);
+                    int(grab_costs.size()), worst, median, median_gap, int(dry_costs.size()), dry_worst, dry_median, share_worst,
+                    share_median, BUDGET, std::max(share_worst, share_median) / BUDGET,
+                    std::max(share_worst, share_median) <= BUDGET ? "within" : "OVER", call_ms.back(),
+                    whole[whole.size() / 2]);
     }
     const std::lock_guard<std::mutex> hold(ends_lock);
     if (lobby_pictures && !end_grab.empty() && !end_plain.empty()) {
