@@ -28,8 +28,13 @@
 #include <QQuickWindow>
 
 Main::Main(QQuickItem* parent) : Node(parent) {
-    rpc_config(QStringLiteral("_rpc_go_to_remote_lobby"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_clear_alert"), RpcMode::AnyPeer, true);
+    // Only the simulator sends a remote to its lobby; a remote's own way there
+    // (a lost connection, Home without one) calls the handler directly.
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_go_to_remote_lobby", R::Simulator, true},
+        {"_rpc_clear_alert", R::AnyPeer, true},
+    });
 }
 
 Main::~Main() {
@@ -450,9 +455,6 @@ void Main::_on_remote_disconnected() {
 }
 
 void Main::_rpc_go_to_remote_lobby(int server_port, int http_port) {
-    // Only the simulator, or this program itself, sends a remote to its lobby.
-    const int sender = multiplayer()->get_remote_sender_id();
-    if (sender != 0 && sender != 1) return;
     if (globals_of(this)->is_main() || _lobby_is_current()) return;
     if (Network) {
         QVariantMap s;

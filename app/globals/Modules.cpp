@@ -22,8 +22,12 @@ static const QLatin1String TYPE("type");
 static const QLatin1String FAVORITE("favorite");
 
 Modules::Modules(QQuickItem* parent) : Node(parent) {
-    rpc_config(QStringLiteral("_rpc_sync_collection"), RpcMode::Authority, false);
-    rpc_config(QStringLiteral("_rpc_remove_collection"), RpcMode::Authority, false);
+    // The simulator tells its remotes of a collection saved or deleted there.
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_sync_collection", R::Simulator, false},
+        {"_rpc_remove_collection", R::Simulator, false},
+    });
     auto* sync = new MultiplayerSynchronizer();
     sync->setObjectName(QLatin1String(SYNCHRONIZER_NAME));
     sync->properties = {QStringLiteral("selected_module"), QStringLiteral("selected_module_key")};
@@ -247,16 +251,14 @@ bool Modules::delete_collection(const QString& key) {
     return true;
 }
 
-bool Modules::from_authority() const { return multiplayer()->get_remote_sender_id() == 1; }
-
 void Modules::_rpc_sync_collection(const QString& key, const QVariantMap& record, bool favorite) {
-    if (!from_authority() || !is_collection_key(key)) return;
+    if (!is_collection_key(key)) return;
     register_module(key, record);
     set_favorite(key, favorite);
 }
 
 void Modules::_rpc_remove_collection(const QString& key) {
-    if (!from_authority() || !is_collection_key(key)) return;
+    if (!is_collection_key(key)) return;
     const QVariantMap removed = forget(key);
     refresh_favorite_flags();
     if (selection_names(key, removed)) clear_selection();

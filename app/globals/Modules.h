@@ -90,7 +90,6 @@ private:
     void _save_favorites();
     // Drops the record, its place in the order and its favourite; returns the record.
     QVariantMap forget(const QString& key);
-    bool from_authority() const;
     void refresh_favorite_flags();
     bool selection_names(const QString& key, const QVariantMap& record) const;
     void clear_selection();

@@ -32,9 +32,14 @@ VELMO_SCENE("app/globals/Network", Network);
 
 Network::Network(QQuickItem* parent) : Node(parent) {
     _manifest_pool.setMaxThreadCount(1);
-    rpc_config(QStringLiteral("set_remote_data"), RpcMode::Authority, false);
-    rpc_config(QStringLiteral("set_remote_version"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("remote_packs_loaded"), RpcMode::AnyPeer, true);
+    // The handshake: the simulator's data to a remote, the remote's version
+    // to every peer, its report of loaded packs to the simulator alone.
+    using R = PeerRole;
+    peer_table({
+        {"set_remote_data", R::Simulator, false},
+        {"set_remote_version", R::AnyPeer, true},
+        {"remote_packs_loaded", R::ToSimulator, false},
+    });
 }
 
 Network::~Network() { wait_for_preparations(); }
@@ -256,7 +261,7 @@ void Network::_set_replication_visibility(int peer, bool visible) {
 }
 
 void Network::remote_packs_loaded() {
-    if (is_remote()) return;
+    // A call made on this machine names no remote.
     const int sender = multiplayer()->get_remote_sender_id();
     if (sender == 0) return;
     _remote_packs_ready.insert(sender, true);
@@ -467,9 +472,6 @@ void Network::_on_connection_failed() {
 }
 
 void Network::set_remote_data(const QVariant& main, const QVariant& modules, const QVariant& users, const QVariant& catalogue) {
-    // Handshake data counts only from the simulator.
-    const int sender = multiplayer()->get_remote_sender_id();
-    if (sender != 0 && sender != 1) return;
     if (main.typeId() == QMetaType::QVariantMap) _main_version = main.toMap();
     if (modules.typeId() == QMetaType::QVariantMap) _module_files = modules.toMap();
     if (users.typeId() == QMetaType::QVariantList) _user_files = users.toList();

@@ -80,8 +80,6 @@ public:
     void finish_user_files_manifest();
     // The shared user files with path, MD5 and size, as remotes download them.
     QVariantList build_user_files_manifest() const;
-    // Month statistics files grow large; unchanged ones are not hashed again.
-    std::shared_ptr<FileHashCache> _user_file_hashes = std::make_shared<FileHashCache>();
     bool is_remote() const;
 
     // RPCs.
@@ -116,6 +114,7 @@ private:
     friend class TestPreparations;
     friend class TestJoinEndToEnd;
     friend class TestRemoteLobby;
+    friend struct BenchMatch;   // measures the list with a cold hash cache
     NetworkConfig _config;
     QPointer<NetworkDiscovery> _discovery;
     QPointer<FileServer> _http_server;
@@ -160,5 +159,7 @@ private:
     // (relative, absolute) paths of the shared user files.
     QList<std::pair<QString, QString>> _user_file_paths() const;
     static QVariantList _manifest_of(const QList<std::pair<QString, QString>>& paths, FileHashCache& hashes);
+    // Month statistics files grow large; unchanged ones are not hashed again.
+    std::shared_ptr<FileHashCache> _user_file_hashes = std::make_shared<FileHashCache>();
     QThreadPool _manifest_pool;   // one thread: refreshes run in order
 };

@@ -56,9 +56,9 @@ static Join join(TwoInstances& two, int i) {
     Join out;
     RemoteLobbyPage* page = nullptr;
     if (!two.run_until([&] { return (page = lobby_of(two.remote(i))) && page->is_node_ready(); })) return out;
-    page->set_server_ip(QStringLiteral("127.0.0.1"));
-    page->set_server_port(two.server_port());
-    page->set_http_port(two.http_port());
+    page->model()->set_server_ip(QStringLiteral("127.0.0.1"));
+    page->model()->set_server_port(two.server_port());
+    page->model()->set_http_port(two.http_port());
     Network* sim_net = two.sim_network();
     QElapsedTimer clock;
     clock.start();

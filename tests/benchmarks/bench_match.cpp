@@ -50,6 +50,11 @@ static QVariantMap sample_match(int n, qint64 started_at) {
     return m.to_map();
 }
 
+// Reaches into the network service to start each measurement from a cold cache.
+struct BenchMatch {
+    static void forget_file_hashes(Network* network) { network->_user_file_hashes = std::make_shared<FileHashCache>(); }
+};
+
 static double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -153,7 +158,7 @@ int main(int argc, char** argv) {
     if (network) {
         std::vector<double> cold;
         for (int i = 0; i < 5; ++i) {
-            network->_user_file_hashes = std::make_shared<FileHashCache>();
+            BenchMatch::forget_file_hashes(network);
             QElapsedTimer t;
             t.start();
             network->build_user_files_manifest();

@@ -393,8 +393,10 @@ private slots:
         Modules* sim = modules_of(*p.sim);
         Modules* remote = modules_of(*p.remote);
         const QVariantMap record{{"name", "Shared"}, {"type", "collection"}};
-        // A local call and a call from the remote count for nothing.
-        remote->_rpc_sync_collection(COLL_A, record, true);
+        // A remote's own call goes nowhere, not even to itself.
+        QTest::ignoreMessage(QtWarningMsg, "RPC _rpc_sync_collection not sent: only the authority calls it");
+        remote->rpc("_rpc_sync_collection", {COLL_A, record, true});
+        QTest::ignoreMessage(QtWarningMsg, "RPC _rpc_sync_collection not sent: only the authority calls it");
         remote->rpc_id(1, "_rpc_sync_collection", {COLL_A, record, true});
         p.run(0.5);
         QVERIFY(!remote->modules().contains(COLL_A));
@@ -423,8 +425,10 @@ private slots:
             m->set_favorite(COLL_A, true);
         }
         remote->set_selected_module_key(COLL_A);
+        QTest::ignoreMessage(QtWarningMsg, "RPC _rpc_remove_collection not sent: only the authority calls it");
         remote->rpc_id(1, "_rpc_remove_collection", {COLL_A});
-        remote->_rpc_remove_collection(COLL_A);
+        QTest::ignoreMessage(QtWarningMsg, "RPC _rpc_remove_collection not sent: only the authority calls it");
+        remote->rpc("_rpc_remove_collection", {COLL_A});
         p.run(0.5);
         QVERIFY(sim->modules().contains(COLL_A));
         QVERIFY(remote->modules().contains(COLL_A));

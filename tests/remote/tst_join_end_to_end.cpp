@@ -106,13 +106,13 @@ class TestJoinEndToEnd : public QObject {
         RemoteLobbyPage* lobby = nullptr;
         if (!two.run_until([&] { return (lobby = live_lobby(r)) != nullptr; })) return fail("no lobby");
         // Announcements come every 3 s.
-        if (!two.run_until([&] { return lobby->simulators()->rowCount() == 1; }, 8.0)) return fail("no card");
-        LobbySimulatorCard* sim_card = lobby->simulators()->cards().first();
+        if (!two.run_until([&] { return lobby->model()->simulators()->rowCount() == 1; }, 8.0)) return fail("no card");
+        LobbySimulatorCard* sim_card = lobby->model()->simulators()->cards().first();
         if (sim_card->get_server_key() != QStringLiteral("127.0.0.1:%1:%2").arg(two.server_port()).arg(two.http_port()))
             return fail("the card names another simulator");
         sim_card->_on_select_pressed();
-        if (lobby->server_ip() != QLatin1String("127.0.0.1") || lobby->server_port() != two.server_port()
-            || lobby->http_port() != two.http_port())
+        if (lobby->model()->server_ip() != QLatin1String("127.0.0.1") || lobby->model()->server_port() != two.server_port()
+            || lobby->model()->http_port() != two.http_port())
             return fail("the tap did not fill the fields");
         const QDir user_dir(r.user_dir());
         QObject::connect(lobby->downloads(), &QAbstractItemModel::rowsInserted, lobby, [&, lobby](const QModelIndex&, int first, int last) {
@@ -123,7 +123,7 @@ class TestJoinEndToEnd : public QObject {
         QPointer<RemoteLobbyPage> guard(lobby);
         lobby->_on_connect_pressed();
         *ok = two.run_until([&] { return !guard; }, 30.0);
-        if (!*ok) qWarning("join: the lobby stays, reading \"%s\"", qUtf8Printable(guard->description()));
+        if (!*ok) qWarning("join: the lobby stays, reading \"%s\"", qUtf8Printable(guard->model()->description()));
         planned.sort();
         return planned;
     }
@@ -242,19 +242,19 @@ private slots:
         QVERIFY(two.run_until([&] { return exported() == QLatin1String("9.9.9"); }, 30.0));
         RemoteLobbyPage* lobby = nullptr;
         QVERIFY(two.run_until([&] { return (lobby = live_lobby(remote)) != nullptr; }));
-        lobby->set_server_ip(QStringLiteral("127.0.0.1"));
-        lobby->set_server_port(two.server_port());
-        lobby->set_http_port(two.http_port());
+        lobby->model()->set_server_ip(QStringLiteral("127.0.0.1"));
+        lobby->model()->set_server_port(two.server_port());
+        lobby->model()->set_http_port(two.http_port());
         lobby->_on_connect_pressed();
-        QVERIFY(two.run_until([&] { return lobby->description() == QLatin1String(RemoteLobbyPage::UPDATE_TEXT); }, 10.0));
+        QVERIFY(two.run_until([&] { return lobby->model()->description() == QLatin1String(RemoteLobbyModel::UPDATE_TEXT); }, 10.0));
         two.run(1.0);
         QCOMPARE(live_lobby(remote), lobby);
-        QCOMPARE(lobby->description(), QString::fromLatin1(RemoteLobbyPage::UPDATE_TEXT));
+        QCOMPARE(lobby->model()->description(), QString::fromLatin1(RemoteLobbyModel::UPDATE_TEXT));
         QCOMPARE(lobby->downloads()->rowCount(), 0);
         QVERIFY(!QFile::exists(remote.user_dir() + "/" + RemoteDownloadPlan::MAIN_PACK_FILE));
         QStringList alerts;
         for (QQuickItem* line : remote.main()->alert_list()->childItems()) alerts.append(line->property("alert_text").toString());
-        QVERIFY(alerts.contains(RemoteLobbyPage::UPDATE_ALERT));
+        QVERIFY(alerts.contains(RemoteLobbyModel::UPDATE_ALERT));
     }
 };
 

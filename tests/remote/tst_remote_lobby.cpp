@@ -63,12 +63,12 @@ private slots:
         t.frames(2);
         RemoteLobbyPage* page = lobby(t);
         QVERIFY(page);
-        QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::SELECT_TEXT));
-        QVERIFY(!page->next_visible());
-        QCOMPARE(page->simulators()->rowCount(), 0);
-        QCOMPARE(page->http_port(), t.main()->Network->config().http_port);
+        QCOMPARE(page->model()->description(), QString::fromLatin1(RemoteLobbyModel::SELECT_TEXT));
+        QVERIFY(!page->model()->next_visible());
+        QCOMPARE(page->model()->simulators()->rowCount(), 0);
+        QCOMPARE(page->model()->http_port(), t.main()->Network->config().http_port);
         t.run(12.0);
-        QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::SELECT_TEXT));
+        QCOMPARE(page->model()->description(), QString::fromLatin1(RemoteLobbyModel::SELECT_TEXT));
     }
 
     void announcements_give_one_card_per_simulator_and_next_past_five() {
@@ -81,34 +81,34 @@ private slots:
         const QByteArray a = ServerAnnouncement{"Range A", 45556, 8080, "1.0.0", "files/exports/screenshot.jpg"}.encode();
         for (int i = 0; i < 3; ++i) {
             sender.writeDatagram(a, QHostAddress::LocalHost, quint16(n->config().discovery_port));
-            QVERIFY(t.run_until([&] { TestInstance::pump_events(); return page->simulators()->rowCount() == 1; }, 2.0));
+            QVERIFY(t.run_until([&] { TestInstance::pump_events(); return page->model()->simulators()->rowCount() == 1; }, 2.0));
             t.run(0.2);
         }
-        QCOMPARE(page->simulators()->rowCount(), 1);
-        QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::FOUND_TEXT));
-        LobbySimulatorCard* card = page->simulators()->cards().first();
+        QCOMPARE(page->model()->simulators()->rowCount(), 1);
+        QCOMPARE(page->model()->description(), QString::fromLatin1(RemoteLobbyModel::FOUND_TEXT));
+        LobbySimulatorCard* card = page->model()->simulators()->cards().first();
         QCOMPARE(card->get_server_key(), QStringLiteral("127.0.0.1:45556:8080"));
         QCOMPARE(card->entry().value("thumbnail_url").toString(), QStringLiteral("http://127.0.0.1:8080/files/exports/screenshot.jpg"));
         // The same address with other ports is another simulator.
         for (int port = 1; port <= 5; ++port) {
             emit n->discovery_server_found({{"name", "B"}, {"serverPort", 45556}, {"httpPort", 9000 + port}, {"version", "1.0.0"}, {"ip", "127.0.0.1"}});
-            QCOMPARE(page->next_visible(), port == 5);
+            QCOMPARE(page->model()->next_visible(), port == 5);
         }
-        QCOMPARE(page->simulators()->rowCount(), 6);
+        QCOMPARE(page->model()->simulators()->rowCount(), 6);
         // A tap fills the fields and shows the details; no Flags yet, so it always counts.
-        page->simulators()->cards().at(2)->_on_select_pressed();
-        QCOMPARE(page->server_ip(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(page->http_port(), 9002);
-        QCOMPARE(page->description(), QStringLiteral("B\n\nIP: 127.0.0.1\nServer port: 45556\nHTTP port: 9002"));
-        QVERIFY(page->simulators()->cards().at(2)->selected());
-        QVERIFY(page->simulators()->cards().at(2)->show_title());
-        QVERIFY(!page->simulators()->cards().at(1)->selected());
-        QVERIFY(page->simulators()->cards().at(1)->show_title());   // offers no screenshot: its name shows
+        page->model()->simulators()->cards().at(2)->_on_select_pressed();
+        QCOMPARE(page->model()->server_ip(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(page->model()->http_port(), 9002);
+        QCOMPARE(page->model()->description(), QStringLiteral("B\n\nIP: 127.0.0.1\nServer port: 45556\nHTTP port: 9002"));
+        QVERIFY(page->model()->simulators()->cards().at(2)->selected());
+        QVERIFY(page->model()->simulators()->cards().at(2)->show_title());
+        QVERIFY(!page->model()->simulators()->cards().at(1)->selected());
+        QVERIFY(page->model()->simulators()->cards().at(1)->show_title());   // offers no screenshot: its name shows
         page->_on_refresh_pressed();
-        QCOMPARE(page->simulators()->rowCount(), 0);
-        QVERIFY(!page->next_visible());
-        QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::SEARCHING_TEXT));
-        QCOMPARE(page->server_ip(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(page->model()->simulators()->rowCount(), 0);
+        QVERIFY(!page->model()->next_visible());
+        QCOMPARE(page->model()->description(), QString::fromLatin1(RemoteLobbyModel::SEARCHING_TEXT));
+        QCOMPARE(page->model()->server_ip(), QStringLiteral("127.0.0.1"));
     }
 
     void a_failed_fetch_shows_its_text_and_touches_no_file_data() {
@@ -131,7 +131,7 @@ private slots:
         QTest::newRow("users an object") << 200 << main << 200 << QByteArray("{}") << 200 << QByteArray("{}") << false << "Invalid user file info.";
         QTest::newRow("empty version record") << 200 << QByteArray("{}") << 200 << QByteArray("{}") << 200 << QByteArray("[]") << false << "No response from simulator.";
         QTest::newRow("another version") << 200 << QByteArray("{\"version\":\"99.0.0\"}") << 200 << QByteArray("{}") << 200 << QByteArray("[]") << false
-                                         << RemoteLobbyPage::UPDATE_TEXT;
+                                         << RemoteLobbyModel::UPDATE_TEXT;
     }
 
     void a_failed_fetch_shows_its_text_and_touches_no_file() {
@@ -158,16 +158,16 @@ private slots:
             f.write("x");
         }
         const QStringList before = files_of(t.user_dir());
-        page->set_server_ip("  127.0.0.1 ");
-        page->set_http_port(closed_port ? TwoInstances::free_tcp_port() : server.port());
+        page->model()->set_server_ip("  127.0.0.1 ");
+        page->model()->set_http_port(closed_port ? TwoInstances::free_tcp_port() : server.port());
         page->_on_connect_pressed();
-        QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::LOADING_TEXT));
-        QVERIFY2(t.run_until([&] { TestInstance::pump_events(); return page->description() == text; }, 5.0), qPrintable(page->description()));
+        QCOMPARE(page->model()->description(), QString::fromLatin1(RemoteLobbyModel::LOADING_TEXT));
+        QVERIFY2(t.run_until([&] { TestInstance::pump_events(); return page->model()->description() == text; }, 5.0), qPrintable(page->model()->description()));
         t.run(0.5);
-        QCOMPARE(page->description(), text);
+        QCOMPARE(page->model()->description(), text);
         QCOMPARE(files_of(t.user_dir()), before);
-        QVERIFY(!page->downloads_visible());
-        QCOMPARE(alert_texts(t.main()).contains(RemoteLobbyPage::UPDATE_ALERT), text == RemoteLobbyPage::UPDATE_TEXT);
+        QVERIFY(!page->model()->downloads_visible());
+        QCOMPARE(alert_texts(t.main()).contains(RemoteLobbyModel::UPDATE_ALERT), text == RemoteLobbyModel::UPDATE_TEXT);
         // The address is kept for the next start.
         QCOMPARE(t.main()->Network->get_settings().value("serverIP").toString(), QStringLiteral("127.0.0.1"));
     }
@@ -177,9 +177,9 @@ private slots:
         t.frames(2);
         RemoteLobbyPage* page = lobby(t);
         const QByteArray saved = [&] { QFile f(t.user_dir() + "/portSettings.json"); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-        page->set_server_ip("   ");
+        page->model()->set_server_ip("   ");
         page->_on_connect_pressed();
-        QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::NO_IP_TEXT));
+        QCOMPARE(page->model()->description(), QString::fromLatin1(RemoteLobbyModel::NO_IP_TEXT));
         QFile f(t.user_dir() + "/portSettings.json");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), saved);
@@ -218,15 +218,15 @@ private slots:
         }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Remote lobby: skipping manifest entry: user file \\.\\./escape\\.json"));
         QPointer<RemoteLobbyPage> guard(page);
-        page->set_server_ip("127.0.0.1");
-        page->set_http_port(server.port());
+        page->model()->set_server_ip("127.0.0.1");
+        page->model()->set_http_port(server.port());
         const int ws_port = TwoInstances::free_tcp_port();
-        page->set_server_port(ws_port);
+        page->model()->set_server_port(ws_port);
         page->_on_connect_pressed();
         bool saw_downloads = false;
         QVERIFY(t.run_until([&] {
             TestInstance::pump_events();
-            if (guard && guard->downloads_visible()) saw_downloads = true;
+            if (guard && guard->model()->downloads_visible()) saw_downloads = true;
             return !guard;
         },
                             10.0));
@@ -251,8 +251,8 @@ private slots:
         QCOMPARE(n->module_files(), modules);
         // Nobody listens on the WebSocket port: the remote is back on a fresh lobby.
         QVERIFY(t.run_until([&] { TestInstance::pump_events(); return lobby(t) != nullptr && lobby(t) != guard.data(); }, 10.0));
-        QCOMPARE(lobby(t)->server_ip(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(lobby(t)->server_port(), ws_port);
+        QCOMPARE(lobby(t)->model()->server_ip(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(lobby(t)->model()->server_port(), ws_port);
     }
 
     void a_mounted_pack_is_replaced_by_rename_and_a_stale_mounted_one_kept() {
@@ -280,9 +280,9 @@ private slots:
         held.held = true;
         server.set("/files/exports/VelmoArcherySimulator.pck", held);
         QPointer<RemoteLobbyPage> guard(page);
-        page->set_server_ip("127.0.0.1");
-        page->set_http_port(server.port());
-        page->set_server_port(TwoInstances::free_tcp_port());
+        page->model()->set_server_ip("127.0.0.1");
+        page->model()->set_http_port(server.port());
+        page->model()->set_server_port(TwoInstances::free_tcp_port());
         page->_on_connect_pressed();
         QVERIFY(t.run_until([&] { TestInstance::pump_events(); return server.held_count() == 1; }, 5.0));
         // While the new pack comes in, the mounted one reads as before.
@@ -325,8 +325,8 @@ private slots:
         held.held = true;
         held.body = "core";
         server.set("/files/exports/VelmoArcherySimulator.pck", held);
-        page->set_server_ip("127.0.0.1");
-        page->set_http_port(server.port());
+        page->model()->set_server_ip("127.0.0.1");
+        page->model()->set_http_port(server.port());
         page->_on_connect_pressed();
         QVERIFY(t.run_until([&] { TestInstance::pump_events(); return server.held_count() == 1; }, 5.0));
         QVERIFY(!QFile::exists(dir + "/modules/gone.pck.part"));
@@ -350,22 +350,22 @@ private slots:
             emit n->discovery_server_found({{"name", "S"}, {"serverPort", 45556}, {"httpPort", 1000 + i}, {"version", "1.0.0"}, {"ip", "127.0.0.1"}});
         };
         for (int i = 0; i < 5000; ++i) announce(i);
-        const int flooded = page->simulators()->rowCount();
+        const int flooded = page->model()->simulators()->rowCount();
         const int lines_at_once = full_lines;
         t.run(LobbySimulatorList::EXPIRY_SECONDS / 2);
         announce(3);
         t.run(LobbySimulatorList::EXPIRY_SECONDS / 2 + 0.5);
-        const int after_silence = page->simulators()->rowCount();
-        const QString survivor = after_silence == 1 ? page->simulators()->cards().first()->get_server_key() : QString();
+        const int after_silence = page->model()->simulators()->rowCount();
+        const QString survivor = after_silence == 1 ? page->model()->simulators()->cards().first()->get_server_key() : QString();
         for (int i = 0; i < 5000; ++i) announce(i);
         qInstallMessageHandler(previous);
         QCOMPARE(flooded, LobbySimulatorList::MAX_SIMULATORS);
         QCOMPARE(lines_at_once, 1);
         QCOMPARE(after_silence, 1);
         QCOMPARE(survivor, QStringLiteral("127.0.0.1:45556:1003"));
-        QCOMPARE(page->simulators()->rowCount(), LobbySimulatorList::MAX_SIMULATORS);
+        QCOMPARE(page->model()->simulators()->rowCount(), LobbySimulatorList::MAX_SIMULATORS);
         QCOMPARE(full_lines, 2);
-        QVERIFY(page->next_visible());
+        QVERIFY(page->model()->next_visible());
     }
 
     // However many cards, at most two screenshot requests run at once, and
@@ -387,7 +387,7 @@ private slots:
         const auto run = [&](double seconds) {
             t.run_until([&] {
                 TestInstance::pump_events();
-                most = qMax(most, qMax(server.held_count(), page->simulators()->thumbnail_requests()));
+                most = qMax(most, qMax(server.held_count(), page->model()->simulators()->thumbnail_requests()));
                 return false;
             }, seconds);
         };
@@ -400,7 +400,7 @@ private slots:
         const int before = int(server.requests().size());
         run(10.0);
         QCOMPARE(most, LobbySimulatorList::MAX_THUMBNAIL_REQUESTS);
-        for (LobbySimulatorCard* c : page->simulators()->cards()) QVERIFY(c->failed());
+        for (LobbySimulatorCard* c : page->model()->simulators()->cards()) QVERIFY(c->failed());
         // Each card is due once per refresh interval, and no more often.
         const int asked = int(server.requests().size()) - before;
         QVERIFY2(asked >= LobbySimulatorList::MAX_SIMULATORS && asked <= LobbySimulatorList::MAX_SIMULATORS * 3, qPrintable(QString::number(asked)));
@@ -414,7 +414,7 @@ private slots:
         RemoteLobbyPage* page = lobby(t);
         Network* n = t.main()->Network;
         emit n->discovery_server_found({{"name", "Range A"}, {"serverPort", 45556}, {"httpPort", server.port()}, {"version", "1.0.0"}, {"ip", "127.0.0.1"}, {"thumbnailPath", " /files/exports/screenshot.jpg "}});
-        LobbySimulatorCard* card = page->simulators()->cards().first();
+        LobbySimulatorCard* card = page->model()->simulators()->cards().first();
         auto run = [&](double s) { t.run_until([&] { TestInstance::pump_events(); return false; }, s); };
         run(0.5);
         QCOMPARE(server.requests().size(), 1);

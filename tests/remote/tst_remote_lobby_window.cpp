@@ -38,13 +38,13 @@ private slots:
         shown->instance.frames(3);
         page = qobject_cast<RemoteLobbyPage*>(shown->instance.main()->_current_scene.data());
         QVERIFY(page);
-        new QAbstractItemModelTester(page->simulators(), QAbstractItemModelTester::FailureReportingMode::QtTest, page->simulators());
+        new QAbstractItemModelTester(page->model()->simulators(), QAbstractItemModelTester::FailureReportingMode::QtTest, page->model()->simulators());
         new QAbstractItemModelTester(page->downloads(), QAbstractItemModelTester::FailureReportingMode::QtTest, page->downloads());
         for (int i = 0; i < 8; ++i)
             emit shown->instance.main()->Network->discovery_server_found(
                 {{"name", QStringLiteral("Range %1").arg(i)}, {"serverPort", 45556}, {"httpPort", 9000 + i}, {"ip", "127.0.0.1"}});
-        QCOMPARE(page->simulators()->rowCount(), 8);
-        QVERIFY(page->next_visible());
+        QCOMPARE(page->model()->simulators()->rowCount(), 8);
+        QVERIFY(page->model()->next_visible());
         // The row lays its cards out when the window next draws.
         QVERIFY(shown->instance.run_until([&] { TestInstance::pump_events(); return page->row()->max_horizontal() > 0; }, 5.0));
     }
@@ -56,8 +56,8 @@ private slots:
         shown->instance.frames(2);
         QTest::mouseRelease(&shown->window, Qt::LeftButton, {}, p);
         shown->instance.frames(2);
-        QCOMPARE(page->selected_server_key(), QStringLiteral("127.0.0.1:45556:9002"));
-        QCOMPARE(page->http_port(), 9002);
+        QCOMPARE(page->model()->selected_server_key(), QStringLiteral("127.0.0.1:45556:9002"));
+        QCOMPARE(page->model()->http_port(), 9002);
     }
 
     void a_drag_that_moves_the_row_selects_nothing() {
@@ -70,7 +70,7 @@ private slots:
         QTest::mouseRelease(&shown->window, Qt::LeftButton, {}, start - QPoint(250, 0));
         shown->instance.run(2.0);
         QVERIFY(page->row()->scroll_horizontal() > 100);
-        QVERIFY(page->selected_server_key().isEmpty());
+        QVERIFY(page->model()->selected_server_key().isEmpty());
     }
 
     // The downloads panel's list is the page's list of downloads, one row each.
@@ -95,8 +95,8 @@ private slots:
         slow.body = "slow";
         server.set("/files/modules/slow.pck", slow);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Remote lobby: skipping manifest entry: VelmoArcherySimulator\\.pck"));
-        page->set_server_ip("127.0.0.1");
-        page->set_http_port(server.port());
+        page->model()->set_server_ip("127.0.0.1");
+        page->model()->set_http_port(server.port());
         page->_on_connect_pressed();
         QQuickItem* panel = page->findChild<QQuickItem*>("DownloadsPanel");
         QQuickItem* text = page->findChild<QQuickItem*>("Description");
@@ -104,7 +104,7 @@ private slots:
         const auto run_until = [&](const std::function<bool()>& pred) {
             return shown->instance.run_until([&] { TestInstance::pump_events(); return pred(); }, 10.0);
         };
-        QVERIFY(run_until([&] { return page->description() == QLatin1String(RemoteLobbyPage::FAILED_TEXT) && server.held_count() == 1; }));
+        QVERIFY(run_until([&] { return page->model()->description() == QLatin1String(RemoteLobbyModel::FAILED_TEXT) && server.held_count() == 1; }));
         shown->instance.frames(2);
         QVERIFY(panel->isVisible());
         QVERIFY(text->isVisible());
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(run_until([&] { return page->downloads()->rowCount() == 0; }));
         shown->instance.frames(2);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(page->description(), QString::fromLatin1(RemoteLobbyPage::FAILED_TEXT));
+        QCOMPARE(page->model()->description(), QString::fromLatin1(RemoteLobbyModel::FAILED_TEXT));
         QVERIFY(text->isVisible());
     }
 

@@ -50,13 +50,13 @@ private slots:
         RemoteLobbyPage* lobby = nullptr;
         QVERIFY(two.run_until([&] {
             lobby = qobject_cast<RemoteLobbyPage*>(remote.main()->_current_scene.data());
-            return lobby && lobby->simulators()->rowCount() == 1;
+            return lobby && lobby->model()->simulators()->rowCount() == 1;
         },
                               15.0));
         // A second simulator on the range, heard but not running here.
-        lobby->_on_server_found({{"name", "Lane 2"}, {"ip", "127.0.0.1"}, {"serverPort", 45900}, {"httpPort", 45901}});
+        lobby->model()->add_simulator({{"name", "Lane 2"}, {"ip", "127.0.0.1"}, {"serverPort", 45900}, {"httpPort", 45901}});
         two.run(6.0);   // the first card's screenshot arrives
-        lobby->_on_card_pressed(lobby->simulators()->cards().first()->get_server_key());
+        lobby->model()->select_simulator(lobby->model()->simulators()->cards().first()->get_server_key());
         two.run(0.3);
         shots.grab(QStringLiteral("lobby_two_simulators"));
         const auto settle = [&](const std::function<bool()>& until) {
@@ -64,26 +64,26 @@ private slots:
             two.run(0.3);
             return ok;
         };
-        const auto told = [&](const QString& text) { return settle([&] { return lobby->description() == text; }); };
+        const auto told = [&](const QString& text) { return settle([&] { return lobby->model()->description() == text; }); };
 
-        lobby->_on_settings_button_up();
-        lobby->set_server_ip(QString());
+        lobby->model()->toggle_settings();
+        lobby->model()->set_server_ip(QString());
         lobby->_on_connect_pressed();
-        QVERIFY(told(RemoteLobbyPage::NO_IP_TEXT));
+        QVERIFY(told(RemoteLobbyModel::NO_IP_TEXT));
         shots.grab(QStringLiteral("lobby_settings_no_address"));
-        lobby->_on_settings_button_up();
-        lobby->set_server_ip(QStringLiteral("127.0.0.1"));
+        lobby->model()->toggle_settings();
+        lobby->model()->set_server_ip(QStringLiteral("127.0.0.1"));
 
         // A simulator of another version, then one that does not answer.
         ScriptedHttpServer other;
         other.set_manifests({{"version", "9.9.9"}}, {}, {});
-        lobby->set_http_port(other.port());
+        lobby->model()->set_http_port(other.port());
         lobby->_on_connect_pressed();
-        QVERIFY(told(RemoteLobbyPage::UPDATE_TEXT));
+        QVERIFY(told(RemoteLobbyModel::UPDATE_TEXT));
         shots.grab(QStringLiteral("lobby_update_required"));
-        lobby->set_http_port(TwoInstances::free_tcp_port());
+        lobby->model()->set_http_port(TwoInstances::free_tcp_port());
         lobby->_on_connect_pressed();
-        QVERIFY(settle([&] { return lobby->description().startsWith("Could not reach simulator"); }));
+        QVERIFY(settle([&] { return lobby->model()->description().startsWith("Could not reach simulator"); }));
         shots.grab(QStringLiteral("lobby_no_answer"));
 
         // One module pack fails while another still downloads, then the other ends too.
@@ -95,9 +95,9 @@ private slots:
         slow.held = true;
         slow.body = "slow";
         failing.set("/files/modules/slow.pck", slow);
-        lobby->set_http_port(failing.port());
+        lobby->model()->set_http_port(failing.port());
         lobby->_on_connect_pressed();
-        QVERIFY(settle([&] { return lobby->description() == QLatin1String(RemoteLobbyPage::FAILED_TEXT) && failing.held_count() == 1; }));
+        QVERIFY(settle([&] { return lobby->model()->description() == QLatin1String(RemoteLobbyModel::FAILED_TEXT) && failing.held_count() == 1; }));
         shots.window()->grabWindow();
         two.run(0.05);
         shots.grab(QStringLiteral("lobby_failed_while_downloading"));
@@ -106,11 +106,11 @@ private slots:
         shots.grab(QStringLiteral("lobby_download_failed"));
 
         lobby->_on_refresh_pressed();
-        QVERIFY(told(RemoteLobbyPage::SEARCHING_TEXT));
+        QVERIFY(told(RemoteLobbyModel::SEARCHING_TEXT));
         shots.grab(QStringLiteral("lobby_searching"));
 
-        lobby->set_http_port(two.http_port());
-        lobby->set_server_port(two.server_port());
+        lobby->model()->set_http_port(two.http_port());
+        lobby->model()->set_server_port(two.server_port());
         lobby->_on_connect_pressed();
         QVERIFY(two.run_until([&] { return lobby->downloads()->rowCount() > 1; }, 15.0));
         two.run(0.2);

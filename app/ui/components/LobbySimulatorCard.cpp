@@ -1,16 +1,12 @@
 #include "app/ui/components/LobbySimulatorCard.h"
-#include "app/Main.h"
-#include "app/globals/Flags.h"
-#include "app/globals/Globals.h"
-#include "app/globals/Network.h"
 #include "app/ui/Theme.h"
 #include <QBuffer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-LobbySimulatorCard::LobbySimulatorCard(Node* page, QNetworkAccessManager* http, QObject* parent)
-    : QObject(parent), _page(page), _http(http) {}
+LobbySimulatorCard::LobbySimulatorCard(const Surroundings* around, QNetworkAccessManager* http, QObject* parent)
+    : QObject(parent), _around(around), _http(http) {}
 
 LobbySimulatorCard::~LobbySimulatorCard() {
     if (_reply) {
@@ -54,8 +50,7 @@ void LobbySimulatorCard::tick(double delta) {
 bool LobbySimulatorCard::fetch_thumbnail() {
     if (!_due || _reply) return false;
     _due = false;
-    Main* m = main_of(_page.data());
-    if (m && m->Network && m->Network->remote_is_connected_to_host()) return false;
+    if (_around && _around->connected && _around->connected()) return false;
     if (_thumbnail_url.isEmpty() || !_http) return false;
     const QUrl url(_thumbnail_url);
     if (!url.isValid()) {
@@ -130,7 +125,6 @@ QImage LobbySimulatorCard::_crop_to_fill(const QImage& image, QSize target) {
 }
 
 void LobbySimulatorCard::_on_select_pressed() {
-    Main* m = main_of(_page.data());
-    if (m && m->Flags && m->Flags->scrolling) return;
+    if (_around && _around->scrolling && _around->scrolling()) return;
     emit card_pressed(_server_key);
 }

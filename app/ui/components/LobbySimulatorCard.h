@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
-class Node;
 class QNetworkAccessManager;
 #include <QNetworkReply>
 
@@ -31,8 +31,14 @@ public:
     static constexpr qint64 MAX_PICTURE_BYTES = qint64{2} * 1024 * 1024;
     static constexpr int MAX_PICTURE_SIDE = 4096;
 
-    // page: the lobby, through which the card reaches Network and Flags.
-    LobbySimulatorCard(Node* page, QNetworkAccessManager* http, QObject* parent = nullptr);
+    // What a card asks of the program around it; unset, neither holds.
+    struct Surroundings {
+        std::function<bool()> connected;   // this remote is connected to a simulator
+        std::function<bool()> scrolling;   // a drag of a list is under way
+    };
+
+    // around: kept by the card's list, which outlives it.
+    LobbySimulatorCard(const Surroundings* around, QNetworkAccessManager* http, QObject* parent = nullptr);
     ~LobbySimulatorCard() override;
 
     void setup(const QVariantMap& entry, const QString& server_key);
@@ -72,7 +78,7 @@ signals:
 
 private:
     void _set_failed();
-    QPointer<Node> _page;
+    const Surroundings* _around;
     QPointer<QNetworkAccessManager> _http;
     QVariantMap _entry;
     QString _server_key;

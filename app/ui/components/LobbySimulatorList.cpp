@@ -1,11 +1,8 @@
 #include "app/ui/components/LobbySimulatorList.h"
-#include "app/ui/components/LobbySimulatorCard.h"
-#include "engine/Node.h"
 #include <QNetworkAccessManager>
 #include <algorithm>
 
-LobbySimulatorList::LobbySimulatorList(Node* page, QObject* parent)
-    : QAbstractListModel(parent), _page(page), _http(new QNetworkAccessManager(this)) {}
+LobbySimulatorList::LobbySimulatorList(QObject* parent) : QAbstractListModel(parent), _http(new QNetworkAccessManager(this)) {}
 
 QString LobbySimulatorList::server_key(const QVariantMap& info) {
     return QStringLiteral("%1:%2:%3")
@@ -44,7 +41,7 @@ bool LobbySimulatorList::add(const QVariantMap& entry, const QString& key) {
         }
         return false;
     }
-    auto* card = new LobbySimulatorCard(_page, _http, this);
+    auto* card = new LobbySimulatorCard(&_around, _http, this);
     card->setup(entry, key);
     connect(card, &LobbySimulatorCard::card_pressed, this, &LobbySimulatorList::card_pressed);
     beginInsertRows({}, int(_cards.size()), int(_cards.size()));

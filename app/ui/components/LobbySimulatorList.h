@@ -6,14 +6,12 @@
 // console line per FULL_LOG_INTERVAL), a card not heard from for
 // EXPIRY_SECONDS leaves it, and at most MAX_THUMBNAIL_REQUESTS screenshot
 // requests run at once across the cards, taken in turn. All on the scene clock.
+#include "app/ui/components/LobbySimulatorCard.h"
 #include <QAbstractListModel>
 #include <QList>
-#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class LobbySimulatorCard;
-class Node;
 class QNetworkAccessManager;
 
 class LobbySimulatorList : public QAbstractListModel {
@@ -29,7 +27,9 @@ public:
     static constexpr int MAX_THUMBNAIL_REQUESTS = 2;
     static constexpr double FULL_LOG_INTERVAL = 10.0;
 
-    explicit LobbySimulatorList(Node* page, QObject* parent = nullptr);
+    explicit LobbySimulatorList(QObject* parent = nullptr);
+    // What every card asks of the program around it (the lobby page sets it).
+    void set_surroundings(LobbySimulatorCard::Surroundings around) { _around = std::move(around); }
 
     // "ip:serverPort:httpPort", a missing port counting 0.
     static QString server_key(const QVariantMap& info);
@@ -59,7 +59,7 @@ private:
     void _remove_silent_cards();
     void _start_thumbnail_requests();
 
-    QPointer<Node> _page;
+    LobbySimulatorCard::Surroundings _around;
     QNetworkAccessManager* _http;
     QList<LobbySimulatorCard*> _cards;
     int _next_thumbnail = 0;   // the card whose turn comes first

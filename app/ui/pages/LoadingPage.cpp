@@ -4,6 +4,7 @@
 #include "app/globals/Files.h"
 #include "app/globals/Settings.h"
 #include "app/ScenePaths.h"
+#include "app/ui/mirrors/PageSnapshot.h"
 #include "engine/LayoutPaths.h"
 #include "engine/Resources.h"
 #include "engine/SceneTree.h"
@@ -15,16 +16,28 @@
 
 VELMO_LAYOUT_PATHS(ScenePaths::LOADING, {"PlayerButtons"});
 
-LoadingPage::LoadingPage(QQuickItem* parent) : Node(parent), _timer(new Timer(this)) {
+LoadingPage::LoadingPage(QQuickItem* parent)
+    : Node(parent),
+      _timer(new Timer(this)),
+      _snapshot(new PageSnapshot(this, "_rpc_apply_pause_state", [this] { return QVariantMap{{QStringLiteral("paused"), is_paused()}}; },
+                                 [this](const QVariantMap& s) { _rpc_set_paused(s.value(QStringLiteral("paused")).toBool()); })) {
     _timer->set_name(QStringLiteral("Timer"));
     _timer->one_shot = true;
     // Only the simulator counts; the remotes' bars follow it.
     auto* sync = new MultiplayerSynchronizer(this);
     sync->set_name(QStringLiteral("MultiplayerSynchronizer"));
     sync->properties = {QStringLiteral("progress_value")};
-    rpc_config(QStringLiteral("_rpc_set_paused"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_request_pause_state"), RpcMode::AnyPeer, false);
-    rpc_config(QStringLiteral("_rpc_quit"), RpcMode::AnyPeer, true);
+    // Pause and quit work from every peer. The pause carries the state
+    // wanted, so two taps crossing on the wire cannot leave the peers
+    // inverted; a page that arrives while the simulator's countdown is paused
+    // learns it from the simulator.
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_set_paused", R::AnyPeer, true},
+        {"_rpc_quit", R::AnyPeer, true},
+        {"_rpc_request_pause_state", R::ToSimulator, false, _snapshot, "request"},
+        {"_rpc_apply_pause_state", R::Simulator, false, _snapshot, "apply"},
+    });
 }
 
 void LoadingPage::set_shooter_name(const QString& v) {
@@ -62,11 +75,8 @@ void LoadingPage::_ready() {
     set_progress_value(0.0);
     _setup_credit();
     MultiplayerAPI* mp = multiplayer();
-    if (mp->has_multiplayer_peer() && !mp->is_server()) {
-        tree()->call_deferred(this, [this] { _sync_pause_icon(); });
-        // A page that arrives while the simulator's countdown is paused learns it here.
-        rpc_id(1, QStringLiteral("_rpc_request_pause_state"));
-    }
+    if (mp->has_multiplayer_peer() && !mp->is_server()) tree()->call_deferred(this, [this] { _sync_pause_icon(); });
+    _snapshot->ask("_rpc_request_pause_state");
     set_process(true);
 }
 
@@ -111,12 +121,6 @@ void LoadingPage::_on_player_buttons_pause_pressed() { rpc(QStringLiteral("_rpc_
 void LoadingPage::_rpc_set_paused(bool paused) {
     _timer->set_paused(paused);
     _refresh_pause_icon();
-}
-
-void LoadingPage::_rpc_request_pause_state() {
-    const int sender = multiplayer()->get_remote_sender_id();
-    if (!multiplayer()->is_server() || sender <= 0) return;
-    rpc_id(sender, QStringLiteral("_rpc_set_paused"), {_timer->is_paused()});
 }
 
 void LoadingPage::_on_quit_pressed() { rpc(QStringLiteral("_rpc_quit")); }

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+class PageSnapshot;
 class Timer;
 
 class LoadingPage : public Node {
@@ -47,10 +48,8 @@ public:
 
     Q_INVOKABLE void _on_player_buttons_pause_pressed();
     Q_INVOKABLE void _on_quit_pressed();
-    // RPCs, any peer, also run locally. The pause carries the state wanted,
-    // so two taps crossing on the wire cannot leave the peers inverted.
+    // RPCs of the peer table.
     Q_INVOKABLE void _rpc_set_paused(bool paused);
-    Q_INVOKABLE void _rpc_request_pause_state();
     Q_INVOKABLE void _rpc_quit();
 
     void _ready() override;
@@ -67,6 +66,7 @@ private:
     void _sync_pause_icon();
     void _refresh_pause_icon();
     Timer* _timer;
+    PageSnapshot* _snapshot;
     QString _shooter_name;
     QVariantMap _credit;
     double _progress_value = 0.0;

@@ -32,7 +32,7 @@ RemoteLobbyPage {
         C.PageButton {
             objectName: "SettingsButton"
             text: "Settings"
-            onPressed: root._on_settings_button_up()
+            onPressed: root.model.toggle_settings()
         }
         C.PageButton {
             objectName: "QuitButton"
@@ -55,7 +55,7 @@ RemoteLobbyPage {
             height: parent.height
             spacing: Theme.spacing_large
             Repeater {
-                model: root.simulators
+                model: root.model.simulators
                 C.LobbySimulatorCard {}
             }
         }
@@ -67,14 +67,14 @@ RemoteLobbyPage {
         y: 220 + Theme.lobby_card_height + Theme.spacing
         width: 200
         text: "Next"
-        visible: root.next_visible
+        visible: root.model.next_visible
         onPressed: root._on_next_button_up()
     }
 
 
     C.Card {
         objectName: "SettingsPanel"
-        visible: root.settings_visible
+        visible: root.model.settings_visible
         x: 1020
         y: 560
         width: 840
@@ -92,37 +92,37 @@ RemoteLobbyPage {
                 objectName: "ServerIP"
                 width: 460
                 font.pixelSize: Theme.font_label
-                text: root.server_ip
+                text: root.model.server_ip
                 inputMethodHints: Qt.ImhPreferNumbers
-                onTextEdited: root.server_ip = text
+                onTextEdited: root.model.server_ip = text
             }
             Label { text: "Server Port"; color: Theme.lobby_text; font.pixelSize: Theme.font_label }
             SpinBox {
                 objectName: "ServerPort"
                 width: 460
                 font.pixelSize: Theme.font_label
-                from: 1
-                to: 65535
+                from: root.model.min_port
+                to: root.model.max_port
                 stepSize: 1
                 editable: true
-                value: root.server_port
+                value: root.model.server_port
                 textFromValue: (value) => String(value)
                 valueFromText: (text) => parseInt(text, 10)
-                onValueModified: root.server_port = value
+                onValueModified: root.model.server_port = value
             }
             Label { text: "HTTP Port"; color: Theme.lobby_text; font.pixelSize: Theme.font_label }
             SpinBox {
                 objectName: "HttpPort"
                 width: 460
                 font.pixelSize: Theme.font_label
-                from: 1
-                to: 65535
+                from: root.model.min_port
+                to: root.model.max_port
                 stepSize: 1
                 editable: true
-                value: root.http_port
+                value: root.model.http_port
                 textFromValue: (value) => String(value)
                 valueFromText: (text) => parseInt(text, 10)
-                onValueModified: root.http_port = value
+                onValueModified: root.model.http_port = value
             }
         }
     }
@@ -130,7 +130,7 @@ RemoteLobbyPage {
     C.Card {
         id: downloadsPanel
         objectName: "DownloadsPanel"
-        visible: root.downloads_visible
+        visible: root.model.downloads_visible
         x: Theme.margin
         y: 560
         width: 900
@@ -152,7 +152,7 @@ RemoteLobbyPage {
         x: Theme.margin
         y: downloadsPanel.visible ? downloadsPanel.y + downloadsPanel.height + Theme.spacing : 600
         width: 900
-        text: root.description
+        text: root.model.description
         wrapMode: Text.WordWrap
         color: Theme.lobby_text
         font.pixelSize: Theme.font_body

@@ -1,12 +1,12 @@
 #include "app/ui/pages/RemoteLobbyPage.h"
 #include "app/Main.h"
 #include "app/globals/Files.h"
+#include "app/globals/Flags.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Network.h"
 #include "app/globals/network/FileHashJob.h"
 #include "app/globals/network/OrphanPartFiles.h"
 #include "app/ui/components/Confirm.h"
-#include "app/ui/components/LobbySimulatorCard.h"
 #include "app/ui/components/LobbySimulatorList.h"
 #include "app/ui/components/LobbySimulatorScroll.h"
 #include "app/ui/components/RemoteDownloadCard.h"
@@ -29,13 +29,15 @@ VELMO_LAYOUT_PATHS("app/ui/pages/RemoteLobby", {"LobbySimulatorScroll", "LobbySi
 
 using Plan = RemoteDownloadPlan;
 
-RemoteLobbyPage::RemoteLobbyPage(QQuickItem* parent)
-    : Node(parent), _simulators(new LobbySimulatorList(this, this)), _downloads(nullptr), _http(new QNetworkAccessManager(this)) {
-    connect(_simulators, &LobbySimulatorList::card_pressed, this, &RemoteLobbyPage::_on_card_pressed);
-    // Cards come with announcements and go when their simulator falls silent.
-    connect(_simulators, &LobbySimulatorList::count_changed, this, [this] {
-        set_next_visible(_simulators->rowCount() > MAX_VISIBLE_CARDS);
-        if (_simulators->rowCount() == 0 && _description == QLatin1String(FOUND_TEXT)) set_description(QLatin1String(SELECT_TEXT));
+RemoteLobbyPage::RemoteLobbyPage(QQuickItem* parent) : Node(parent), _downloads(nullptr), _http(new QNetworkAccessManager(this)) {
+    // Before the first connection there is no Flags: a tap then always counts.
+    _model.simulators()->set_surroundings({[this] { return network() && network()->remote_is_connected_to_host(); },
+                                           [this] {
+                                               const Main* m = main_of(this);
+                                               return m && m->Flags && m->Flags->scrolling;
+                                           }});
+    connect(&_model, &RemoteLobbyModel::simulators_forgotten, this, [this] {
+        if (LobbySimulatorScroll* r = row()) r->set_scroll_horizontal(0.0);
     });
 }
 
@@ -48,65 +50,27 @@ Network* RemoteLobbyPage::network() const {
 }
 QString RemoteLobbyPage::user_dir() const { return tree()->user_data_dir(); }
 
-void RemoteLobbyPage::set_description(const QString& text) {
-    if (_description == text) return;
-    _description = text;
-    emit description_changed();
-}
-void RemoteLobbyPage::set_next_visible(bool on) {
-    if (_next_visible == on) return;
-    _next_visible = on;
-    emit next_visible_changed();
-}
-void RemoteLobbyPage::set_downloads_visible(bool on) {
-    if (_downloads_visible == on) return;
-    _downloads_visible = on;
-    emit downloads_visible_changed();
-}
-void RemoteLobbyPage::set_server_ip(const QString& ip) {
-    if (_server_ip == ip) return;
-    _server_ip = ip;
-    emit fields_changed();
-}
-void RemoteLobbyPage::set_server_port(int port) {
-    port = qBound(1, port, 65535);
-    if (_server_port == port) return;
-    _server_port = port;
-    emit fields_changed();
-}
-void RemoteLobbyPage::set_http_port(int port) {
-    port = qBound(1, port, 65535);
-    if (_http_port == port) return;
-    _http_port = port;
-    emit fields_changed();
-}
-
 void RemoteLobbyPage::_ready() {
     if (!_downloads) {
         _downloads = new RemoteDownloadList(tree(), this);
         connect(_downloads, &RemoteDownloadList::all_succeeded, this, &RemoteLobbyPage::_on_all_downloads_succeeded);
-        connect(_downloads, &RemoteDownloadList::download_failed, this, [this] { set_description(QLatin1String(FAILED_TEXT)); });
+        connect(_downloads, &RemoteDownloadList::download_failed, &_model,
+                [this] { _model.set_description(QLatin1String(RemoteLobbyModel::FAILED_TEXT)); });
         // A failed attempt whose last card has gone leaves no empty panel behind.
         connect(_downloads, &RemoteDownloadList::count_changed, this, [this] {
-            if (_downloads->has_failed() && _downloads->rowCount() == 0) set_downloads_visible(false);
+            if (_downloads->has_failed() && _downloads->rowCount() == 0) _model.set_downloads_visible(false);
         });
         emit downloads_changed();
     }
     if (Network* n = network()) {
-        connect(n, &Network::discovery_server_found, this, &RemoteLobbyPage::_on_server_found, Qt::UniqueConnection);
+        connect(n, &Network::discovery_server_found, &_model, &RemoteLobbyModel::add_simulator, Qt::UniqueConnection);
         connect(n, &Network::remote_manifest_received, this, &RemoteLobbyPage::_on_remote_manifest_received, Qt::UniqueConnection);
         connect(n, &Network::remote_disconnected, this, &RemoteLobbyPage::_on_remote_disconnected, Qt::UniqueConnection);
-        const QVariantMap s = n->get_settings();
-        const QString ip = s.value(QStringLiteral("serverIP")).toString();
-        if (!ip.isEmpty()) set_server_ip(ip);
-        set_server_port(s.value(QStringLiteral("serverPort"), DEFAULT_SERVER_PORT).toInt());
-        set_http_port(s.value(QStringLiteral("httpPort"), DEFAULT_HTTP_PORT).toInt());
+        _model.take_port_settings(n->get_settings());
     }
-    if (LobbySimulatorScroll* r = row()) {
-        connect(_simulators, &LobbySimulatorList::count_changed, r, [r] { r->set_scroll_horizontal(r->scroll_horizontal()); });
-    }
-    set_next_visible(false);
-    set_description(QLatin1String(SELECT_TEXT));
+    // Fewer cards may leave the row scrolled past its end.
+    if (LobbySimulatorScroll* r = row())
+        connect(_model.simulators(), &LobbySimulatorList::count_changed, r, [r] { r->set_scroll_horizontal(r->scroll_horizontal()); });
     set_process(true);
     // No download runs before the lobby's own: what a killed one left goes.
     _remove_orphan_parts({});
@@ -118,55 +82,19 @@ void RemoteLobbyPage::_remove_orphan_parts(const QSet<QString>& owned) {
 }
 
 void RemoteLobbyPage::_process(double delta) {
-    _simulators->tick(delta);
+    _model.simulators()->tick(delta);
     if (_downloads) _downloads->tick(delta);
 }
 
 // ---- Simulators ----
 
-void RemoteLobbyPage::_on_server_found(const QVariantMap& info) {
-    const QString key = LobbySimulatorList::server_key(info);
-    if (!_simulators->add(LobbySimulatorList::simulator_entry(info), key)) return;
-    set_description(QLatin1String(FOUND_TEXT));
-}
-
-void RemoteLobbyPage::_on_card_pressed(const QString& server_key) {
-    _selected_server_key = server_key;
-    LobbySimulatorCard* card = _simulators->find(server_key);
-    if (!card) {
-        set_description(QLatin1String(SELECT_TEXT));
-    } else {
-        const QVariantMap e = card->entry();
-        set_server_ip(e.value(QStringLiteral("ip")).toString());
-        set_server_port(e.value(QStringLiteral("serverPort"), DEFAULT_SERVER_PORT).toInt());
-        set_http_port(e.value(QStringLiteral("httpPort"), DEFAULT_HTTP_PORT).toInt());
-        set_description(QString::fromLatin1(DETAILS_TEXT)
-                            .arg(e.value(QStringLiteral("name"), QStringLiteral("Simulator")).toString(),
-                                 e.value(QStringLiteral("ip")).toString())
-                            .arg(e.value(QStringLiteral("serverPort"), 0).toInt())
-                            .arg(e.value(QStringLiteral("httpPort"), 0).toInt()));
-    }
-    _simulators->set_selected_key(server_key);
-}
-
-void RemoteLobbyPage::_forget_simulators() {
-    _simulators->clear();
-    if (LobbySimulatorScroll* r = row()) r->set_scroll_horizontal(0.0);
-}
-
 void RemoteLobbyPage::_on_refresh_pressed() {
-    _forget_simulators();
-    set_description(QLatin1String(SEARCHING_TEXT));
+    _model.refresh();
     if (Network* n = network()) n->start_discovery();
 }
 
 void RemoteLobbyPage::_on_next_button_up() {
     if (LobbySimulatorScroll* r = row()) r->next();
-}
-
-void RemoteLobbyPage::_on_settings_button_up() {
-    _settings_visible = !_settings_visible;
-    emit settings_visible_changed();
 }
 
 void RemoteLobbyPage::_on_quit_button_up() {
@@ -182,19 +110,18 @@ void RemoteLobbyPage::_on_quit_button_up() {
 // ---- A connection attempt ----
 
 void RemoteLobbyPage::_on_connect_pressed() {
-    set_description(QLatin1String(LOADING_TEXT));
-    const QString address = _server_ip.trimmed();
-    if (address.isEmpty()) return set_description(QLatin1String(NO_IP_TEXT));
+    const QString address = _model.connect_address();
+    if (address.isEmpty()) return;
     Network* n = network();
-    if (!n) return set_description(QLatin1String(UNAVAILABLE_TEXT));
+    if (!n) return _model.set_description(QLatin1String(RemoteLobbyModel::UNAVAILABLE_TEXT));
     n->apply_settings({{QStringLiteral("serverIP"), address},
-                       {QStringLiteral("serverPort"), _server_port},
-                       {QStringLiteral("httpPort"), _http_port}});
+                       {QStringLiteral("serverPort"), _model.server_port()},
+                       {QStringLiteral("httpPort"), _model.http_port()}});
     n->set_server_ip(address);
     _pending_address = address;
-    _pending_server_port = _server_port;
+    _pending_server_port = _model.server_port();
     _connect_after_apply = true;
-    engine::detach(_fetch_manifest_over_http(address, _http_port));
+    engine::detach(_fetch_manifest_over_http(address, _model.http_port()));
 }
 
 engine::Task<RemoteLobbyPage::ManifestReply> RemoteLobbyPage::_request_manifest_json(QString url) {
@@ -250,12 +177,12 @@ engine::Task<> RemoteLobbyPage::_fetch_manifest_over_http(QString address, int h
         const Step& s = steps[i];
         const ManifestReply r = co_await _request_manifest_json(base + QLatin1String(s.file));
         if (attempt != _attempt) co_return;
-        if (!r.started) co_return set_description(QString::fromLatin1(s.start_text).arg(r.error));
-        if (r.status < 200 || r.status > 299) co_return set_description(QString::fromLatin1(s.status_text).arg(r.status));
+        if (!r.started) co_return _model.set_description(QString::fromLatin1(s.start_text).arg(r.error));
+        if (r.status < 200 || r.status > 299) co_return _model.set_description(QString::fromLatin1(s.status_text).arg(r.status));
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(r.body, &error);
         if (error.error != QJsonParseError::NoError || (s.array ? !doc.isArray() : !doc.isObject()))
-            co_return set_description(QLatin1String(s.body_text));
+            co_return _model.set_description(QLatin1String(s.body_text));
         values[i] = doc.toVariant();
     }
     _on_remote_manifest_received(values[0].toMap(), values[1].toMap(), values[2].toList());
@@ -264,7 +191,7 @@ engine::Task<> RemoteLobbyPage::_fetch_manifest_over_http(QString address, int h
 void RemoteLobbyPage::_on_remote_manifest_received(const QVariantMap& main_version, const QVariantMap& module_files,
                                                    const QVariantList& user_files) {
     if (!isVisible()) return;
-    if (main_version.isEmpty()) return set_description(QLatin1String(NO_RESPONSE_TEXT));
+    if (main_version.isEmpty()) return _model.set_description(QLatin1String(RemoteLobbyModel::NO_RESPONSE_TEXT));
     if (_manifest_applied) {
         // Already loaded: the simulator's user files may have changed since.
         _current_users = user_files;
@@ -275,13 +202,13 @@ void RemoteLobbyPage::_on_remote_manifest_received(const QVariantMap& main_versi
     const QString own = n ? n->config().app_version : NetworkConfig::program_version();
     const QString version = main_version.value(QStringLiteral("version")).toString();
     if (!version.isEmpty() && version != own) {
-        if (Main* m = main_of(this)) m->show_alert(QLatin1String(UPDATE_ALERT));
-        return set_description(QLatin1String(UPDATE_TEXT));
+        if (Main* m = main_of(this)) m->show_alert(QLatin1String(RemoteLobbyModel::UPDATE_ALERT));
+        return _model.set_description(QLatin1String(RemoteLobbyModel::UPDATE_TEXT));
     }
     _current_main = main_version;
     _current_modules = module_files;
     _current_users = user_files;
-    set_description(QLatin1String(CHECKING_TEXT));
+    _model.set_description(QLatin1String(RemoteLobbyModel::CHECKING_TEXT));
     _queue_downloads(true);
 }
 
@@ -320,7 +247,7 @@ void RemoteLobbyPage::_queue_downloads(bool apply_after) {
     }
     for (const QString& w : std::as_const(m.warnings)) qWarning("Remote lobby: skipping manifest entry: %s", qUtf8Printable(w));
     _downloads->clear();
-    set_downloads_visible(false);
+    _model.set_downloads_visible(false);
     _apply_after_downloads = apply_after;
     for (const char* sub : {"modules", "stats"}) {
         Main* main = main_of(this);
@@ -371,14 +298,14 @@ void RemoteLobbyPage::_start_plan(const Plan::Manifests& manifests, const QHash<
         _downloads->add(Plan::download_info(f, files_url, dest));
     }
     if (plan.downloads.isEmpty()) return _on_all_downloads_succeeded();
-    set_downloads_visible(true);
-    set_description(QString());
+    _model.set_downloads_visible(true);
+    _model.set_description(QString());
     _downloads->start();
 }
 
 void RemoteLobbyPage::_on_all_downloads_succeeded() {
     if (_apply_after_downloads) engine::detach(_apply_downloads());
-    else set_description(QLatin1String(CONNECTED_TEXT));
+    else _model.set_description(QLatin1String(RemoteLobbyModel::CONNECTED_TEXT));
 }
 
 engine::Task<> RemoteLobbyPage::_apply_downloads() {
@@ -401,7 +328,7 @@ engine::Task<> RemoteLobbyPage::_apply_downloads() {
     n->load_resource_packs(packs);
     co_await m->reload_globals_keep_network();
     _manifest_applied = true;
-    if (!_connect_after_apply) co_return set_description(QLatin1String(CONNECTED_TEXT));
+    if (!_connect_after_apply) co_return _model.set_description(QLatin1String(RemoteLobbyModel::CONNECTED_TEXT));
     _connect_after_apply = false;
     // Gone before the connection's outcome, so a failure shows a fresh lobby.
     queue_free();
@@ -411,10 +338,8 @@ engine::Task<> RemoteLobbyPage::_apply_downloads() {
 void RemoteLobbyPage::_on_remote_disconnected() {
     ++_attempt;
     if (_manifest_reply) _manifest_reply->abort();
-    set_downloads_visible(false);
     _downloads->clear();
-    _forget_simulators();
-    set_description(QLatin1String(SELECT_TEXT));
+    _model.disconnected();
     _manifest_applied = false;
     _connect_after_apply = false;
 }
