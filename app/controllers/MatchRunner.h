@@ -20,7 +20,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class MultiplayerSpawner;
-class ScorePage;
 
 class MatchRunner : public Node {
     Q_OBJECT
@@ -104,8 +103,8 @@ private:
     void _show_loading();
     void _show_mid_round_scores();
     void _on_midround_redo(QQuickItem* page);
-    // Makes a score page and wires its Continue to `on_completed`.
-    ScorePage* _spawn_score_page(const char* scene_path, const QVariantMap& data, void (MatchRunner::*on_completed)());
+    // Makes a score page and wires its model's Continue to `on_completed`.
+    QQuickItem* _spawn_score_page(const char* scene_path, const QVariantMap& data, void (MatchRunner::*on_completed)());
     void _replay_scene();
     void _load_scene_data(bool deal);
     void _clear_scores();

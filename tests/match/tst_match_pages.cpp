@@ -27,11 +27,16 @@ static QString text_of(QQuickItem* page, const char* path) {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 
-// The page made from its layout with `props` set before it enters the tree.
+// The page made from its layout with `props` set before it enters the tree
+// (on its model where the page keeps its state there, as the runner's spawn does).
 template <typename T> static T* open_page(TestInstance* app, const char* path, const QVariantMap& props = {}) {
     auto* page = qobject_cast<T*>(app->tree()->instantiate(QLatin1String(path)));
     if (!page) return nullptr;
-    for (auto it = props.cbegin(); it != props.cend(); ++it) page->setProperty(it.key().toUtf8().constData(), it.value());
+    QObject* model = page->property("model").template value<QObject*>();
+    for (auto it = props.cbegin(); it != props.cend(); ++it) {
+        const QByteArray key = it.key().toUtf8();
+        (page->metaObject()->indexOfProperty(key.constData()) >= 0 || !model ? static_cast<QObject*>(page) : model)->setProperty(key.constData(), it.value());
+    }
     app->main()->add_child(page);
     return page;
 }
@@ -257,7 +262,7 @@ private slots:
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
                                                   {{"shooters", list}, {"current_shooter", current_shooter}, {"round_count", round_count}, {"current_round", current_round}, {"arrows_per_round", arrows_per_round}, {"current_arrow", current_arrow}, {"total_shots", total_shots}});
         auto* node = qobject_cast<Node*>(page);
-        QCOMPARE(page->footer_shown(), shown);
+        QCOMPARE(page->model()->footer_shown(), shown);
         for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
             QCOMPARE(node->get_node_or_null(QLatin1String(path))->isVisible(), shown);
         QVERIFY(node->get_node_or_null("Footer/Time")->isVisible());
@@ -326,9 +331,9 @@ private slots:
         QFETCH(int, shown);
         if (setting.isValid()) this->setting("midRoundScoreTime", setting);
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound", {{"shooters", QVariantList{shooter("Ann", {shot(4)})}}});
-        QCOMPARE(page->remaining_seconds(), shown);
+        QCOMPARE(page->model()->remaining_seconds(), shown);
         QCOMPARE(text_of(page, "Footer/Time"), QString::number(shown));
-        QSignalSpy completed(page, &ScorePage::completed);
+        QSignalSpy completed(page->model(), &ScoreModel::completed);
         QPointer<ScoreMidRoundPage> guard(page);
         QVERIFY(app->run_until([&] { return !guard; }, shown + 1.0));
         QCOMPARE(completed.count(), 1);
@@ -337,11 +342,11 @@ private slots:
     void continue_and_redo_act_once() {
         setting("midRoundScoreTime", 30.0);
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound", {{"shooters", QVariantList{shooter("Ann", {})}}});
-        QSignalSpy completed(page, &ScorePage::completed);
-        QSignalSpy redo(page, &ScoreMidRoundPage::redo_requested);
-        page->_rpc_redo();
-        page->_rpc_continue();
-        page->_rpc_redo();
+        QSignalSpy completed(page->model(), &ScoreModel::completed);
+        QSignalSpy redo(page->model(), &ScoreModel::redo_requested);
+        page->model()->redo();
+        page->model()->continue_match();
+        page->model()->redo();
         QCOMPARE(redo.count(), 1);
         QCOMPARE(completed.count(), 0);
         QVERIFY(!page->is_queued_for_deletion());   // the runner frees it after a redo
@@ -378,7 +383,7 @@ private slots:
         QCOMPARE(text_of(last, "Gradient/Rank/Label"), QStringLiteral("2"));
         app->frames(1);
         QCOMPARE(text_of(page, "Name"), QStringLiteral("Ann Get Ready"));
-        QCOMPARE(page->remaining_seconds(), 30);
+        QCOMPARE(page->model()->remaining_seconds(), 30);
     }
 
     void post_round_without_auto_continue() {
@@ -386,11 +391,11 @@ private slots:
         auto* page = open_page<ScorePostRoundPage>(app.get(), "app/ui/pages/ScorePostRound", {{"shooters", QVariantList{shooter("Ann", {shot(4)})}}});
         auto* node = qobject_cast<Node*>(page);
         QVERIFY(!node->get_node_or_null("Time")->isVisible());
-        QCOMPARE(page->remaining_seconds(), 0);
+        QCOMPARE(page->model()->remaining_seconds(), 0);
         const double left = node->get_node_or_null("RoundComplete")->x();
         QCOMPARE(node->get_node_or_null("NextShooter")->x(), left);
         QCOMPARE(node->get_node_or_null("Name")->x(), left);
-        QSignalSpy completed(page, &ScorePage::completed);
+        QSignalSpy completed(page->model(), &ScoreModel::completed);
         app->run(120.0);
         QCOMPARE(completed.count(), 0);
         page->_on_continue_button_up();
@@ -401,7 +406,7 @@ private slots:
         setting("postRoundScoreTime", 0.05);
         auto* page = open_page<ScorePostRoundPage>(app.get(), "app/ui/pages/ScorePostRound", {{"shooters", QVariantList{shooter("Ann", {})}}});
         QCOMPARE(page->countdown()->wait_time, 0.1);
-        QCOMPARE(page->remaining_seconds(), 1);
+        QCOMPARE(page->model()->remaining_seconds(), 1);
         QPointer<ScorePostRoundPage> guard(page);
         QVERIFY(app->run_until([&] { return !guard; }, 0.3));
     }
@@ -505,7 +510,7 @@ private slots:
         QFETCH(bool, criticals_on);
         QFETCH(QList<int>, hits_misses_criticals);
         QFETCH(double, avg);
-        const auto c = ScoreFinalPage::count_card(shots, criticals_on);
+        const auto c = ScoreModel::count_card(shots, criticals_on);
         QCOMPARE((QList<int>{c.hits, c.misses, c.criticals}), hits_misses_criticals);
         QVERIFY(qAbs(c.avg_shot_time - avg) < 1e-9);
     }
@@ -577,8 +582,8 @@ private slots:
 
     void final_page_continue_and_redo_free_it() {
         auto* page = open_page<ScoreFinalPage>(app.get(), "app/ui/pages/ScoreFinal", {{"shooters", QVariantList{shooter("Ann", {})}}});
-        QSignalSpy completed(page, &ScorePage::completed);
-        QSignalSpy redo(page, &ScoreFinalPage::redo_requested);
+        QSignalSpy completed(page->model(), &ScoreModel::completed);
+        QSignalSpy redo(page->model(), &ScoreModel::redo_requested);
         page->_on_redo_button_up();
         page->_on_continue_button_up();
         QCOMPARE(redo.count(), 1);
