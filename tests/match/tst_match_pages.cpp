@@ -232,6 +232,20 @@ private slots:
         QCOMPARE(cell->get_node_or_null("Label")->property("text").toString(), QStringLiteral("+12"));
     }
 
+    // A board rebuilt once shown (new records, or the simulator's state taken
+    // by a late tablet) grows to its rows once, not by their height again.
+    void a_rebuilt_board_keeps_its_height() {
+        auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
+                                                  {{"shooters", QVariantList{shooter("Ann", {shot(4)}), shooter("Bob", {})}}, {"round_count", 2}});
+        QQuickItem* board = page->get_node_or_null("Scoreboard");
+        app->run(1.0);
+        const double shown = board->height();
+        QVERIFY(shown > 48);
+        page->model()->set_shooters({shooter("Ann", {shot(4)}), shooter("Bob", {shot(9)})});
+        app->run(1.0);
+        QCOMPARE(board->height(), shown);
+    }
+
     void footer_after_the_round_data() {
         QTest::addColumn<int>("shooters");
         QTest::addColumn<int>("current_shooter");
