@@ -246,40 +246,20 @@ private slots:
         QCOMPARE(board->height(), shown);
     }
 
-    void footer_after_the_round_data() {
-        QTest::addColumn<int>("shooters");
-        QTest::addColumn<int>("current_shooter");
-        QTest::addColumn<int>("round_count");
-        QTest::addColumn<int>("current_round");
-        QTest::addColumn<int>("arrows_per_round");
-        QTest::addColumn<int>("current_arrow");
-        QTest::addColumn<int>("total_shots");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("mid round, first shooter") << 2 << 0 << 3 << 0 << 2 << 1 << 5 << true;
-        QTest::newRow("mid round, last shooter") << 2 << 1 << 3 << 0 << 2 << 0 << 5 << true;
-        QTest::newRow("round closed") << 2 << 1 << 3 << 0 << 2 << 1 << 5 << false;
-        QTest::newRow("short last round closed") << 2 << 1 << 3 << 2 << 2 << 0 << 5 << false;
-        QTest::newRow("one round") << 1 << 0 << 1 << 0 << 5 << 2 << 3 << false;
-        QTest::newRow("no arrows per round") << 1 << 0 << 1 << 0 << 0 << 9 << 3 << true;
-    }
+    // The footer's texts follow the model's rule (tested on the model):
+    // hidden after the shot that closed the round, shown after any other.
     void footer_after_the_round() {
-        QFETCH(int, shooters);
-        QFETCH(int, current_shooter);
-        QFETCH(int, round_count);
-        QFETCH(int, current_round);
-        QFETCH(int, arrows_per_round);
-        QFETCH(int, current_arrow);
-        QFETCH(int, total_shots);
-        QFETCH(bool, shown);
-        QVariantList list;
-        for (int i = 0; i < shooters; ++i) list.append(shooter(QStringLiteral("S%1").arg(i), {}));
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
-                                                  {{"shooters", list}, {"current_shooter", current_shooter}, {"round_count", round_count}, {"current_round", current_round}, {"arrows_per_round", arrows_per_round}, {"current_arrow", current_arrow}, {"total_shots", total_shots}});
+                                                  {{"shooters", QVariantList{shooter("Ann", {}), shooter("Bob", {})}}, {"current_shooter", 1}, {"round_count", 3}, {"arrows_per_round", 2}, {"current_arrow", 1}, {"total_shots", 5}});
         auto* node = qobject_cast<Node*>(page);
-        QCOMPARE(page->model()->footer_shown(), shown);
-        for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
-            QCOMPARE(node->get_node_or_null(QLatin1String(path))->isVisible(), shown);
-        QVERIFY(node->get_node_or_null("Footer/Time")->isVisible());
+        const auto footer_seen = [node](bool shown) {
+            for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
+                if (node->get_node_or_null(QLatin1String(path))->isVisible() != shown) return false;
+            return node->get_node_or_null("Footer/Time")->isVisible();
+        };
+        QVERIFY(footer_seen(false));
+        page->model()->set_current_arrow(0);
+        QVERIFY(footer_seen(true));
     }
 
     void next_shooter_text_data() {
