@@ -183,15 +183,18 @@ QQuickItem* MatchRunner::_spawn_scene_from_path(const QVariant& request) {
     }
     if (path.isEmpty() || !tree()->can_instantiate(path)) return nullptr;
     QQuickItem* page = tree()->instantiate(path);
-    if (!page) return nullptr;
-    // A key the page has not may be one of its model's (the score pages keep their state there).
+    if (page) set_page_data(page, data);
+    return page;
+}
+
+// A key the page has not may be one of its model's (the score pages keep their state there).
+void MatchRunner::set_page_data(QQuickItem* page, const QVariantMap& data) {
     auto* model = page->property("model").value<QObject*>();
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         const QByteArray key = it.key().toUtf8();
         if (page->metaObject()->indexOfProperty(key.constData()) >= 0) page->setProperty(key.constData(), it.value());
         else if (model && model->metaObject()->indexOfProperty(key.constData()) >= 0) model->setProperty(key.constData(), it.value());
     }
-    return page;
 }
 
 void MatchRunner::_free_child(QPointer<QQuickItem>& page) {

@@ -68,6 +68,8 @@ public:
     QQuickItem* _spawn_child_scene(const QString& scene_path, const QVariantMap& data = {});
     // The spawn function, on every peer: a page path, or {"scene_path", "data"}.
     QQuickItem* _spawn_scene_from_path(const QVariant& request);
+    // Sets each key of a spawn's data that names a property of the page, or else of its model.
+    static void set_page_data(QQuickItem* page, const QVariantMap& data);
 
     void _start();
     void _play_scene();

@@ -1,6 +1,7 @@
 // The Loading page and the three score pages on their own, laid out in an
 // offscreen window at the range display's size.
 #include "MatchFixture.h"
+#include "app/controllers/MatchRunner.h"
 #include "app/ui/components/RichName.h"
 #include <QTextDocument>
 #include "app/globals/Settings.h"
@@ -27,16 +28,11 @@ static QString text_of(QQuickItem* page, const char* path) {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 
-// The page made from its layout with `props` set before it enters the tree
-// (on its model where the page keeps its state there, as the runner's spawn does).
+// The page made from its layout with `props` set before it enters the tree, as the runner's spawn sets them.
 template <typename T> static T* open_page(TestInstance* app, const char* path, const QVariantMap& props = {}) {
     auto* page = qobject_cast<T*>(app->tree()->instantiate(QLatin1String(path)));
     if (!page) return nullptr;
-    QObject* model = page->property("model").template value<QObject*>();
-    for (auto it = props.cbegin(); it != props.cend(); ++it) {
-        const QByteArray key = it.key().toUtf8();
-        (page->metaObject()->indexOfProperty(key.constData()) >= 0 || !model ? static_cast<QObject*>(page) : model)->setProperty(key.constData(), it.value());
-    }
+    MatchRunner::set_page_data(page, props);
     app->main()->add_child(page);
     return page;
 }
