@@ -25,6 +25,7 @@
 #include "app/ui/pages/ShootersPage.h"
 #include "app/ui/pages/StatsPage.h"
 #include "app/controllers/MatchRunner.h"
+#include "app/controllers/match/ScoreModel.h"
 #include "app/globals/Settings.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QJsonArray>
@@ -235,7 +236,8 @@ PageCase modules_case() {
 // A match of two shooters on the demo's still targets, one arrow a round;
 // the change: the shots the simulator takes until `page` shows (the score
 // page after the first shot, after the round, or the final page when one
-// scene is the whole match), Continue pressed on the simulator's pages.
+// scene is the whole match), Continue pressed on the simulator's pages;
+// "options": then content's options set on the shown page after the round.
 PageCase score_case(TwoInstances& two, const QString& page) {
     Main* m = two.sim().main();
     Modules* mods = m->Modules;
@@ -266,6 +268,12 @@ PageCase score_case(TwoInstances& two, const QString& page) {
                     QVERIFY(mid);
                     if (page != "score, mid round") QMetaObject::invokeMethod(mid, "_on_continue_button_up");
                 }
+                if (page != "score, post round, options") return;
+                ScoreModel* post = nullptr;
+                QVERIFY(two.run_until([&] { return shown(ScenePaths::SCORE_POST_ROUND) && (post = shown(ScenePaths::SCORE_POST_ROUND)->property("model").value<ScoreModel*>()); }));
+                two.run(1.0);   // every peer shows the page by now
+                post->set_show_totals(false);
+                post->set_current_shooter(1);
             }};
 }
 
@@ -312,7 +320,7 @@ private slots:
             for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            for (const char* variant : {"score, mid round", "score, post round", "score, final"})
+            for (const char* variant : {"score, mid round", "score, post round", "score, post round, options", "score, final"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 

@@ -31,7 +31,11 @@ ScorePage::ScorePage(ScoreModel::Redo redo, QQuickItem* parent)
     connect(&_model, &ScoreModel::completed, this, &Node::queue_free);
     if (redo == ScoreModel::Redo::FreesPage) connect(&_model, &ScoreModel::redo_requested, this, &Node::queue_free);
     connect(&_model, &ScoreModel::board_changed, this, [this] {
-        if (is_inside_tree()) rebuild();
+        if (!is_inside_tree()) return;
+        rebuild();
+        // Content that changes the shown page on the simulator: every peer takes it whole.
+        MultiplayerAPI* mp = multiplayer();
+        if (mp->has_multiplayer_peer() && mp->is_server()) rpc(QStringLiteral("_rpc_apply_score_state"), {_model.state()});
     });
 }
 
