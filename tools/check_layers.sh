@@ -43,8 +43,6 @@ floors='
 # Known upward includes in files that are being reworked elsewhere; each goes
 # once its file is mended. "file -> included file".
 exceptions='
-# a controller shows its score page through the page class
-app/controllers/MatchRunner.cpp -> app/ui/pages/ScorePage.h
 '
 
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"(app|engine)/' engine app --include='*.h' --include='*.cpp' |

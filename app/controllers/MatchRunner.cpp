@@ -2,13 +2,13 @@
 #include "app/Main.h"
 #include "app/controllers/match/MatchStats.h"
 #include "app/controllers/match/SceneDealer.h"
+#include "app/controllers/match/ScoreModel.h"
 #include "app/controllers/match/ScoreValue.h"
 #include "app/controllers/match/ShotRecord.h"
 #include "app/globals/Files.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Modules.h"
 #include "app/globals/Shooters.h"
-#include "app/ui/pages/ScorePage.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
@@ -22,8 +22,11 @@ static const QString K_SCORES = QStringLiteral("scores");
 static const QString K_SCENES = QStringLiteral("scenes");
 
 MatchRunner::MatchRunner(QQuickItem* parent) : Node(parent) {
-    rpc_config(QStringLiteral("_rpc_request_match_data"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_apply_match_data"), RpcMode::AnyPeer, true);
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_request_match_data", R::ToSimulator, false},
+        {"_rpc_apply_match_data", R::Simulator, false},
+    });
 }
 
 MatchRunner::~MatchRunner() = default;
@@ -180,11 +183,18 @@ QQuickItem* MatchRunner::_spawn_scene_from_path(const QVariant& request) {
     }
     if (path.isEmpty() || !tree()->can_instantiate(path)) return nullptr;
     QQuickItem* page = tree()->instantiate(path);
-    if (!page) return nullptr;
-    const QMetaObject* mo = page->metaObject();
-    for (auto it = data.cbegin(); it != data.cend(); ++it)
-        if (mo->indexOfProperty(it.key().toUtf8().constData()) >= 0) page->setProperty(it.key().toUtf8().constData(), it.value());
+    if (page) set_page_data(page, data);
     return page;
+}
+
+// A key the page has not may be one of its model's (the score pages keep their state there).
+void MatchRunner::set_page_data(QQuickItem* page, const QVariantMap& data) {
+    auto* model = page->property("model").value<QObject*>();
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        const QByteArray key = it.key().toUtf8();
+        if (page->metaObject()->indexOfProperty(key.constData()) >= 0) page->setProperty(key.constData(), it.value());
+        else if (model && model->metaObject()->indexOfProperty(key.constData()) >= 0) model->setProperty(key.constData(), it.value());
+    }
 }
 
 void MatchRunner::_free_child(QPointer<QQuickItem>& page) {
@@ -262,14 +272,16 @@ void MatchRunner::_score_scene(int best, int possible, double shot_time, const Q
     _show_mid_round_scores();
 }
 
-ScorePage* MatchRunner::_spawn_score_page(const char* scene_path, const QVariantMap& data, void (MatchRunner::*on_completed)()) {
-    auto* page = qobject_cast<ScorePage*>(_spawn_child_scene(QLatin1String(scene_path), data));
-    if (page) connect(page, &ScorePage::completed, this, on_completed);
+static ScoreModel* score_model(const QQuickItem* page) { return page ? page->property("model").value<ScoreModel*>() : nullptr; }
+
+QQuickItem* MatchRunner::_spawn_score_page(const char* scene_path, const QVariantMap& data, void (MatchRunner::*on_completed)()) {
+    QQuickItem* page = _spawn_child_scene(QLatin1String(scene_path), data);
+    if (ScoreModel* model = score_model(page)) connect(model, &ScoreModel::completed, this, on_completed);
     return page;
 }
 
 void MatchRunner::_show_mid_round_scores() {
-    ScorePage* mid = _spawn_score_page(ScenePaths::SCORE_MID_ROUND, {
+    QQuickItem* mid = _spawn_score_page(ScenePaths::SCORE_MID_ROUND, {
                                                                         {QStringLiteral("shooters"), shooters},
                                                                         {QStringLiteral("current_shooter"), progress.current_shooter},
                                                                         {QStringLiteral("round_count"), round_count},
@@ -281,7 +293,7 @@ void MatchRunner::_show_mid_round_scores() {
                                        &MatchRunner::_continue);
     if (!mid) return;   // the player stays on screen
     _free_child(_player);
-    connect(mid, &ScorePage::redo_requested, this, [this, mid] { _on_midround_redo(mid); });
+    if (ScoreModel* model = score_model(mid)) connect(model, &ScoreModel::redo_requested, this, [this, mid] { _on_midround_redo(mid); });
 }
 
 void MatchRunner::_continue() {
@@ -301,12 +313,12 @@ void MatchRunner::_show_post_round_score() {
 void MatchRunner::_show_final_score() {
     _match_completed = true;
     _save_match_stats();
-    ScorePage* page = _spawn_score_page(ScenePaths::SCORE_FINAL, {
+    ScoreModel* model = score_model(_spawn_score_page(ScenePaths::SCORE_FINAL, {
                                                                      {QStringLiteral("shooters"), shooters},
                                                                      {QStringLiteral("module_name"), module_data.value(QStringLiteral("name")).toString()},
                                                                  },
-                                        &MatchRunner::_quit);
-    if (page) connect(page, &ScorePage::redo_requested, this, &MatchRunner::_restart_match);
+                                        &MatchRunner::_quit));
+    if (model) connect(model, &ScoreModel::redo_requested, this, &MatchRunner::_restart_match);
 }
 
 // ---- redo, edit, quit, restart ----
@@ -401,10 +413,10 @@ void MatchRunner::_mark_match_data_ready() {
         if (peer > 0) _send_match_data(peer);
 }
 
+// The answer goes to the asking remote alone; the simulator's own call asks for nothing.
 void MatchRunner::_rpc_request_match_data() {
-    if (!multiplayer()->is_server()) return;
     const int sender = multiplayer()->get_remote_sender_id();
-    if (sender <= 0) return;
+    if (sender <= 1) return;
     if (_match_data_ready) _send_match_data(sender);
     else if (!_pending_match_peers.contains(sender)) _pending_match_peers.append(sender);
 }
@@ -435,7 +447,6 @@ void MatchRunner::_send_match_data(int peer) {
 
 void MatchRunner::_rpc_apply_match_data(const QString& module_key, const QVariantList& payload_shooters, int apr, int max,
                                         int time, const QString& id, qint64 started) {
-    if (multiplayer()->is_server() || multiplayer()->get_remote_sender_id() != 1) return;
     if (_match_initialized || payload_shooters.isEmpty()) return;
     _adopt_match_data({module_key, payload_shooters, apr, max, time, id, started});
 }

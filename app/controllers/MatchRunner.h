@@ -20,7 +20,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class MultiplayerSpawner;
-class ScorePage;
 
 class MatchRunner : public Node {
     Q_OBJECT
@@ -69,6 +68,8 @@ public:
     QQuickItem* _spawn_child_scene(const QString& scene_path, const QVariantMap& data = {});
     // The spawn function, on every peer: a page path, or {"scene_path", "data"}.
     QQuickItem* _spawn_scene_from_path(const QVariant& request);
+    // Sets each key of a spawn's data that names a property of the page, or else of its model.
+    static void set_page_data(QQuickItem* page, const QVariantMap& data);
 
     void _start();
     void _play_scene();
@@ -104,8 +105,8 @@ private:
     void _show_loading();
     void _show_mid_round_scores();
     void _on_midround_redo(QQuickItem* page);
-    // Makes a score page and wires its Continue to `on_completed`.
-    ScorePage* _spawn_score_page(const char* scene_path, const QVariantMap& data, void (MatchRunner::*on_completed)());
+    // Makes a score page and wires its model's Continue to `on_completed`.
+    QQuickItem* _spawn_score_page(const char* scene_path, const QVariantMap& data, void (MatchRunner::*on_completed)());
     void _replay_scene();
     void _load_scene_data(bool deal);
     void _clear_scores();

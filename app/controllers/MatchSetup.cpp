@@ -9,7 +9,7 @@
 VELMO_LAYOUT_PATHS(ScenePaths::MATCH_SETUP_CONTROLLER, {"MultiplayerSpawner"});
 
 MatchSetup::MatchSetup(QQuickItem* parent) : Node(parent) {
-    rpc_config(QStringLiteral("_rpc_request_match_setup"), RpcMode::AnyPeer, false);
+    peer_table({{"_rpc_request_match_setup", PeerRole::ToSimulator, false}});
 }
 
 MultiplayerSpawner* MatchSetup::spawner() const { return required<MultiplayerSpawner>(QStringLiteral("MultiplayerSpawner")); }
@@ -57,8 +57,7 @@ void MatchSetup::_spawn_match_setup() {
 }
 
 void MatchSetup::_rpc_request_match_setup() {
-    if (is_remote() || multiplayer()->get_remote_sender_id() <= 0 || _spawned) return;
-    _spawn_match_setup();
+    if (!_spawned) _spawn_match_setup();
 }
 
 void MatchSetup::_on_spawner_spawned(QQuickItem* node) { _wire_match_setup(node); }

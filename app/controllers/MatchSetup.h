@@ -27,7 +27,7 @@ public:
     // Takes `node` as the page when it has both of the page's requests.
     bool _wire_match_setup(QQuickItem* node);
 
-    // Authority only: a remote's controller asks for the page when it starts.
+    // A remote's controller asks the simulator for the page when it starts.
     Q_INVOKABLE void _rpc_request_match_setup();
 
     void _ready() override;

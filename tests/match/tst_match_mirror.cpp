@@ -86,15 +86,15 @@ private slots:
         QCOMPARE(live_child<FakePlayer>(mirror)->scene_file, live_child<FakePlayer>(sim_runner())->scene_file);
         live_child<FakePlayer>(sim_runner())->shoot(12, 12);
         QVERIFY(two->run_until([&] { return live_child<ScoreMidRoundPage>(mirror) != nullptr; }));
-        const QVariantList shown = live_child<ScoreMidRoundPage>(mirror)->shooters();
-        QVERIFY(two->run_until([&] { auto* m = live_child<ScoreMidRoundPage>(mirror); return m && m->remaining_seconds() == 1; }, 0.1));
+        const QVariantList shown = live_child<ScoreMidRoundPage>(mirror)->model()->shooters();
+        QVERIFY(two->run_until([&] { auto* m = live_child<ScoreMidRoundPage>(mirror); return m && m->model()->remaining_seconds() == 1; }, 0.1));
         QCOMPARE(shown[0].toMap().value("scores").toList().value(0).toMap().value("score").toInt(), 12);
 
         // Continue on the remote moves the simulator's match on.
         live_child<ScoreMidRoundPage>(mirror)->_on_continue_button_up();
         QVERIFY(two->run_until([&] { return sim_runner()->progress.current_shooter == 1; }));
         QVERIFY(play_until([&] { return live_child<ScoreFinalPage>(mirror) != nullptr; }));
-        QCOMPARE(live_child<ScoreFinalPage>(mirror)->module_name(), QStringLiteral("Meadow"));
+        QCOMPARE(live_child<ScoreFinalPage>(mirror)->model()->module_name(), QStringLiteral("Meadow"));
         // The mirror keeps the data of the moment it was sent.
         for (const QVariant& s : mirror->shooters) QVERIFY(s.toMap().value("scores").toList().isEmpty());
     }

@@ -1,6 +1,7 @@
 // The Loading page and the three score pages on their own, laid out in an
 // offscreen window at the range display's size.
 #include "MatchFixture.h"
+#include "app/controllers/MatchRunner.h"
 #include "app/ui/components/RichName.h"
 #include <QTextDocument>
 #include "app/globals/Settings.h"
@@ -27,11 +28,11 @@ static QString text_of(QQuickItem* page, const char* path) {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 
-// The page made from its layout with `props` set before it enters the tree.
+// The page made from its layout with `props` set before it enters the tree, as the runner's spawn sets them.
 template <typename T> static T* open_page(TestInstance* app, const char* path, const QVariantMap& props = {}) {
     auto* page = qobject_cast<T*>(app->tree()->instantiate(QLatin1String(path)));
     if (!page) return nullptr;
-    for (auto it = props.cbegin(); it != props.cend(); ++it) page->setProperty(it.key().toUtf8().constData(), it.value());
+    MatchRunner::set_page_data(page, props);
     app->main()->add_child(page);
     return page;
 }
@@ -227,40 +228,34 @@ private slots:
         QCOMPARE(cell->get_node_or_null("Label")->property("text").toString(), QStringLiteral("+12"));
     }
 
-    void footer_after_the_round_data() {
-        QTest::addColumn<int>("shooters");
-        QTest::addColumn<int>("current_shooter");
-        QTest::addColumn<int>("round_count");
-        QTest::addColumn<int>("current_round");
-        QTest::addColumn<int>("arrows_per_round");
-        QTest::addColumn<int>("current_arrow");
-        QTest::addColumn<int>("total_shots");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("mid round, first shooter") << 2 << 0 << 3 << 0 << 2 << 1 << 5 << true;
-        QTest::newRow("mid round, last shooter") << 2 << 1 << 3 << 0 << 2 << 0 << 5 << true;
-        QTest::newRow("round closed") << 2 << 1 << 3 << 0 << 2 << 1 << 5 << false;
-        QTest::newRow("short last round closed") << 2 << 1 << 3 << 2 << 2 << 0 << 5 << false;
-        QTest::newRow("one round") << 1 << 0 << 1 << 0 << 5 << 2 << 3 << false;
-        QTest::newRow("no arrows per round") << 1 << 0 << 1 << 0 << 0 << 9 << 3 << true;
-    }
-    void footer_after_the_round() {
-        QFETCH(int, shooters);
-        QFETCH(int, current_shooter);
-        QFETCH(int, round_count);
-        QFETCH(int, current_round);
-        QFETCH(int, arrows_per_round);
-        QFETCH(int, current_arrow);
-        QFETCH(int, total_shots);
-        QFETCH(bool, shown);
-        QVariantList list;
-        for (int i = 0; i < shooters; ++i) list.append(shooter(QStringLiteral("S%1").arg(i), {}));
+    // A board rebuilt once shown (new records, or the simulator's state taken
+    // by a late tablet) grows to its rows once, not by their height again.
+    void a_rebuilt_board_keeps_its_height() {
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
-                                                  {{"shooters", list}, {"current_shooter", current_shooter}, {"round_count", round_count}, {"current_round", current_round}, {"arrows_per_round", arrows_per_round}, {"current_arrow", current_arrow}, {"total_shots", total_shots}});
+                                                  {{"shooters", QVariantList{shooter("Ann", {shot(4)}), shooter("Bob", {})}}, {"round_count", 2}});
+        QQuickItem* board = page->get_node_or_null("Scoreboard");
+        app->run(1.0);
+        const double shown = board->height();
+        QVERIFY(shown > 48);
+        page->model()->set_shooters({shooter("Ann", {shot(4)}), shooter("Bob", {shot(9)})});
+        app->run(1.0);
+        QCOMPARE(board->height(), shown);
+    }
+
+    // The footer's texts follow the model's rule (tested on the model):
+    // hidden after the shot that closed the round, shown after any other.
+    void footer_after_the_round() {
+        auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound",
+                                                  {{"shooters", QVariantList{shooter("Ann", {}), shooter("Bob", {})}}, {"current_shooter", 1}, {"round_count", 3}, {"arrows_per_round", 2}, {"current_arrow", 1}, {"total_shots", 5}});
         auto* node = qobject_cast<Node*>(page);
-        QCOMPARE(page->footer_shown(), shown);
-        for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
-            QCOMPARE(node->get_node_or_null(QLatin1String(path))->isVisible(), shown);
-        QVERIFY(node->get_node_or_null("Footer/Time")->isVisible());
+        const auto footer_seen = [node](bool shown) {
+            for (const char* path : {"Footer/NextShooter", "Footer/NameGetReady", "Footer/GT", "Footer/NextShotIn"})
+                if (node->get_node_or_null(QLatin1String(path))->isVisible() != shown) return false;
+            return node->get_node_or_null("Footer/Time")->isVisible();
+        };
+        QVERIFY(footer_seen(false));
+        page->model()->set_current_arrow(0);
+        QVERIFY(footer_seen(true));
     }
 
     void next_shooter_text_data() {
@@ -326,9 +321,9 @@ private slots:
         QFETCH(int, shown);
         if (setting.isValid()) this->setting("midRoundScoreTime", setting);
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound", {{"shooters", QVariantList{shooter("Ann", {shot(4)})}}});
-        QCOMPARE(page->remaining_seconds(), shown);
+        QCOMPARE(page->model()->remaining_seconds(), shown);
         QCOMPARE(text_of(page, "Footer/Time"), QString::number(shown));
-        QSignalSpy completed(page, &ScorePage::completed);
+        QSignalSpy completed(page->model(), &ScoreModel::completed);
         QPointer<ScoreMidRoundPage> guard(page);
         QVERIFY(app->run_until([&] { return !guard; }, shown + 1.0));
         QCOMPARE(completed.count(), 1);
@@ -337,11 +332,11 @@ private slots:
     void continue_and_redo_act_once() {
         setting("midRoundScoreTime", 30.0);
         auto* page = open_page<ScoreMidRoundPage>(app.get(), "app/ui/pages/ScoreMidRound", {{"shooters", QVariantList{shooter("Ann", {})}}});
-        QSignalSpy completed(page, &ScorePage::completed);
-        QSignalSpy redo(page, &ScoreMidRoundPage::redo_requested);
-        page->_rpc_redo();
-        page->_rpc_continue();
-        page->_rpc_redo();
+        QSignalSpy completed(page->model(), &ScoreModel::completed);
+        QSignalSpy redo(page->model(), &ScoreModel::redo_requested);
+        page->model()->redo();
+        page->model()->continue_match();
+        page->model()->redo();
         QCOMPARE(redo.count(), 1);
         QCOMPARE(completed.count(), 0);
         QVERIFY(!page->is_queued_for_deletion());   // the runner frees it after a redo
@@ -378,7 +373,7 @@ private slots:
         QCOMPARE(text_of(last, "Gradient/Rank/Label"), QStringLiteral("2"));
         app->frames(1);
         QCOMPARE(text_of(page, "Name"), QStringLiteral("Ann Get Ready"));
-        QCOMPARE(page->remaining_seconds(), 30);
+        QCOMPARE(page->model()->remaining_seconds(), 30);
     }
 
     void post_round_without_auto_continue() {
@@ -386,11 +381,11 @@ private slots:
         auto* page = open_page<ScorePostRoundPage>(app.get(), "app/ui/pages/ScorePostRound", {{"shooters", QVariantList{shooter("Ann", {shot(4)})}}});
         auto* node = qobject_cast<Node*>(page);
         QVERIFY(!node->get_node_or_null("Time")->isVisible());
-        QCOMPARE(page->remaining_seconds(), 0);
+        QCOMPARE(page->model()->remaining_seconds(), 0);
         const double left = node->get_node_or_null("RoundComplete")->x();
         QCOMPARE(node->get_node_or_null("NextShooter")->x(), left);
         QCOMPARE(node->get_node_or_null("Name")->x(), left);
-        QSignalSpy completed(page, &ScorePage::completed);
+        QSignalSpy completed(page->model(), &ScoreModel::completed);
         app->run(120.0);
         QCOMPARE(completed.count(), 0);
         page->_on_continue_button_up();
@@ -401,7 +396,7 @@ private slots:
         setting("postRoundScoreTime", 0.05);
         auto* page = open_page<ScorePostRoundPage>(app.get(), "app/ui/pages/ScorePostRound", {{"shooters", QVariantList{shooter("Ann", {})}}});
         QCOMPARE(page->countdown()->wait_time, 0.1);
-        QCOMPARE(page->remaining_seconds(), 1);
+        QCOMPARE(page->model()->remaining_seconds(), 1);
         QPointer<ScorePostRoundPage> guard(page);
         QVERIFY(app->run_until([&] { return !guard; }, 0.3));
     }
@@ -505,7 +500,7 @@ private slots:
         QFETCH(bool, criticals_on);
         QFETCH(QList<int>, hits_misses_criticals);
         QFETCH(double, avg);
-        const auto c = ScoreFinalPage::count_card(shots, criticals_on);
+        const auto c = ScoreModel::count_card(shots, criticals_on);
         QCOMPARE((QList<int>{c.hits, c.misses, c.criticals}), hits_misses_criticals);
         QVERIFY(qAbs(c.avg_shot_time - avg) < 1e-9);
     }
@@ -577,8 +572,8 @@ private slots:
 
     void final_page_continue_and_redo_free_it() {
         auto* page = open_page<ScoreFinalPage>(app.get(), "app/ui/pages/ScoreFinal", {{"shooters", QVariantList{shooter("Ann", {})}}});
-        QSignalSpy completed(page, &ScorePage::completed);
-        QSignalSpy redo(page, &ScoreFinalPage::redo_requested);
+        QSignalSpy completed(page->model(), &ScoreModel::completed);
+        QSignalSpy redo(page->model(), &ScoreModel::redo_requested);
         page->_on_redo_button_up();
         page->_on_continue_button_up();
         QCOMPARE(redo.count(), 1);

@@ -258,7 +258,7 @@ private slots:
         QVERIFY(first.value("redo_used").toBool());
         QVERIFY(first.value("edit_used").toBool());
         // Redo on the score page: the record is taken back and shot again.
-        child<ScoreMidRoundPage>()->_rpc_redo();
+        child<ScoreMidRoundPage>()->model()->redo();
         QCOMPARE(scores_of(0).size(), 0);
         QVERIFY(app->run_until([&] { return player() != nullptr && !player()->reported; }));
         player()->shoot(7, 12);
@@ -347,12 +347,12 @@ private slots:
         QVariantList records = stats_records();
         QCOMPARE(records.size(), 1);
         QVERIFY(records[0].toMap().value("completed").toBool());
-        QCOMPARE(child<ScoreFinalPage>()->module_name(), QStringLiteral("Meadow"));
+        QCOMPARE(child<ScoreFinalPage>()->model()->module_name(), QStringLiteral("Meadow"));
         const QString first_id = runner()->match_id;
 
         now += 5;
         pages.clear();
-        child<ScoreFinalPage>()->_rpc_redo();
+        child<ScoreFinalPage>()->model()->redo();
         QCOMPARE(stats_records().size(), 1);   // already written when the page opened
         QVERIFY(runner()->match_id != first_id);
         QCOMPARE(runner()->match_started_at, qint64(now));
@@ -364,8 +364,8 @@ private slots:
         QCOMPARE(records[1].toMap().value("match_id").toString(), runner()->match_id);
 
         ScoreFinalPage* last = child<ScoreFinalPage>();
-        last->_rpc_continue();
-        last->_rpc_continue();   // a second peer's Continue in the same frame
+        last->model()->continue_match();
+        last->model()->continue_match();   // a second peer's Continue in the same frame
         QCOMPARE(stats_records().size(), 2);
         QVERIFY(app->run_until([&] { return main()->get_current_scene_path() == QLatin1String(ScenePaths::HOME); }));
     }

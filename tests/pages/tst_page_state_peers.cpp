@@ -24,6 +24,9 @@
 #include "app/ui/pages/ModulesPage.h"
 #include "app/ui/pages/ShootersPage.h"
 #include "app/ui/pages/StatsPage.h"
+#include "app/controllers/MatchRunner.h"
+#include "app/controllers/match/ScoreModel.h"
+#include "app/globals/Settings.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,6 +233,50 @@ PageCase modules_case() {
             [](Node* n) { qobject_cast<ModulesPage*>(n)->_on_download_button_up(); }};
 }
 
+// A match of two shooters on the demo's still targets, one arrow a round;
+// the change: the shots the simulator takes until `page` shows (the score
+// page after the first shot, after the round, or the final page when one
+// scene is the whole match), Continue pressed on the simulator's pages;
+// "options": then content's options set on the shown page after the round.
+PageCase score_case(TwoInstances& two, const QString& page) {
+    Main* m = two.sim().main();
+    Modules* mods = m->Modules;
+    mods->set_selected_module_key(QStringLiteral("demo_still_targets"));
+    mods->set_selected_module_data(mods->modules().value(QStringLiteral("demo_still_targets")));
+    m->Shooters->match_shooters = QVariantList{QVariantMap{{"id", "ann"}, {"name", "Ann"}}, QVariantMap{{"id", "bob"}, {"name", "Bob"}}};
+    m->Shooters->arrows_per_round = 1;
+    m->Shooters->max_arrows = page == "score, final" ? 1 : 0;
+    m->Settings->set_value(QStringLiteral("shotLoadingTime"), 0.1, false);
+    m->Settings->set_value(QStringLiteral("midRoundScoreTime"), 40.0, false);
+    m->Settings->set_value(QStringLiteral("postRoundScoreTime"), 50.0, false);
+    m->Settings->set_value(QStringLiteral("autoContinuePostRoundScore"), page != "score, post round", false);
+    return {ScenePaths::MATCH_RUNNER, {},
+            [](TwoInstances& t) { engine::detach(t.sim().main()->change_scene(QLatin1String(ScenePaths::MATCH_RUNNER), false)); },
+            [&two, page](Node*) {
+                // The page shown when the test asked may be gone by now.
+                MatchRunner* runner = two.sim().main()->findChild<MatchRunner*>();
+                QVERIFY(runner);
+                const auto shown = [runner](const char* path) -> Node* {
+                    for (QQuickItem* c : runner->childItems())
+                        if (auto* p = qobject_cast<Node*>(c); p && !p->is_queued_for_deletion() && p->scene_file_path() == QLatin1String(path)) return p;
+                    return nullptr;
+                };
+                for (int shot = 0; shot < (page == "score, mid round" ? 1 : 2); ++shot) {
+                    QVERIFY(two.run_until([&] { return runner->_player != nullptr; }));
+                    runner->_score_scene(10 + shot, 12, 2.0, QPointF(400, 300));
+                    Node* mid = shown(ScenePaths::SCORE_MID_ROUND);
+                    QVERIFY(mid);
+                    if (page != "score, mid round") QMetaObject::invokeMethod(mid, "_on_continue_button_up");
+                }
+                if (page != "score, post round, options") return;
+                ScoreModel* post = nullptr;
+                QVERIFY(two.run_until([&] { return shown(ScenePaths::SCORE_POST_ROUND) && (post = shown(ScenePaths::SCORE_POST_ROUND)->property("model").value<ScoreModel*>()); }));
+                two.run(1.0);   // every peer shows the page by now
+                post->set_show_totals(false);
+                post->set_current_shooter(1);
+            }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
@@ -240,6 +287,7 @@ PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page.startsWith("collections")) return collections_case(page);
     if (page == "home") return home_case();
     if (page == "modules") return modules_case();
+    if (page.startsWith("score")) return score_case(two, page);
     return {};
 }
 
@@ -270,6 +318,9 @@ private slots:
             QTest::addRow("match setup, %s", when) << "match setup" << true << when;
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
             for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
+                QTest::addRow("%s, %s", variant, when) << variant << true << when;
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            for (const char* variant : {"score, mid round", "score, post round", "score, post round, options", "score, final"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 

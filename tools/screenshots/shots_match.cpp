@@ -2,6 +2,7 @@
 // worth of shooters: mid-round, after the round, and the final board.
 #include "ScreenshotWindow.h"
 #include "TestInstance.h"
+#include "app/controllers/MatchRunner.h"
 #include "app/globals/Settings.h"
 #include <QtTest>
 
@@ -29,7 +30,7 @@ class MatchShots : public QObject, ScreenshotStage {
     void open(const char* path, const QVariantMap& props) {
         QQuickItem* page = app->tree()->instantiate(QLatin1String(path));
         QVERIFY2(page, path);
-        for (auto it = props.cbegin(); it != props.cend(); ++it) page->setProperty(it.key().toUtf8().constData(), it.value());
+        MatchRunner::set_page_data(page, props);
         app->main()->add_child(page);
     }
     void setting(const char* key, const QVariant& v) { app->main()->Settings->set_value(QLatin1String(key), v, false); }

@@ -28,7 +28,7 @@ ScoreFinalPage {
         objectName: "ModuleName"
         x: 60; y: 92
         width: 1100
-        text: root.module_name
+        text: root.model.module_name
         elide: Text.ElideRight
         color: Theme.text
         font.pixelSize: Theme.font_module_name

@@ -1,7 +1,5 @@
 #include "app/ui/pages/ScoreFinalPage.h"
 #include "app/ScenePaths.h"
-#include "app/controllers/match/Ranking.h"
-#include "app/controllers/match/ShotFacts.h"
 #include "app/ui/components/ListItems.h"
 #include "app/ui/components/ScoreFinalStats.h"
 #include "app/ui/components/ScorePostRoundRow.h"
@@ -12,80 +10,11 @@
 
 VELMO_LAYOUT_PATHS(ScenePaths::SCORE_FINAL, {"Leaderboard", "Leaderboard/List", "Stats/Scroll", "Stats/Scroll/List", "Stats/RightScrollBar"});
 
-ScoreFinalPage::ScoreFinalPage(QQuickItem* parent) : ScorePage(parent) { offer_redo(true); }
-
-void ScoreFinalPage::set_shooters(const QVariantList& v) {
-    if (_shooters == v) return;
-    _shooters = v;
-    leaderboard();
-    emit shooters_changed();
-}
-
-void ScoreFinalPage::set_module_name(const QString& v) {
-    if (_module_name == v) return;
-    _module_name = v;
-    emit module_name_changed();
-}
-
-void ScoreFinalPage::set_use_display_score(bool v) {
-    if (_use_display_score == v) return;
-    _use_display_score = v;
-    leaderboard();
-    emit use_display_score_changed();
-}
-
-void ScoreFinalPage::set_lower_score_is_better(bool v) {
-    if (_lower_score_is_better == v) return;
-    _lower_score_is_better = v;
-    leaderboard();
-    emit lower_score_is_better_changed();
-}
-
-void ScoreFinalPage::set_show_totals(bool v) {
-    if (_show_totals == v) return;
-    _show_totals = v;
-    leaderboard();
-    emit show_totals_changed();
-}
-
-void ScoreFinalPage::set_show_criticals(bool v) {
-    if (_show_criticals == v) return;
-    _show_criticals = v;
-    cards();
-    emit show_criticals_changed();
-}
-
-void ScoreFinalPage::set_stats_shooters(const QVariantList& v) {
-    if (_stats_shooters == v) return;
-    _stats_shooters = v;
-    cards();
-    emit stats_shooters_changed();
-}
-
-void ScoreFinalPage::leaderboard() {
-    if (is_inside_tree()) _build_leaderboard();
-}
-
-void ScoreFinalPage::cards() {
-    if (is_inside_tree()) _build_cards();
-}
-
-ScoreFinalPage::CardStats ScoreFinalPage::count_card(const QVariantList& shots, bool show_criticals) {
-    CardStats c;
-    ShotTimeMean mean;
-    for (const QVariant& entry : shots) {
-        const ShotFacts s = ShotFacts::read(entry);
-        if (s.score > 0) ++c.hits;
-        else ++c.misses;
-        if (show_criticals && s.is_critical()) ++c.criticals;
-        mean.add(s.shot_time);
-    }
-    c.avg_shot_time = mean.value();
-    return c;
-}
+ScoreFinalPage::ScoreFinalPage(QQuickItem* parent) : ScorePage(ScoreModel::Redo::FreesPage, parent) {}
 
 void ScoreFinalPage::_ready() {
-    _build_leaderboard();
+    ScorePage::_ready();
+    rebuild();
     _setup_scroll_bar();
     if (QQuickItem* board = required_node(QStringLiteral("Leaderboard"))) {
         Tween* tw = tree()->create_tween(this);
@@ -94,18 +23,19 @@ void ScoreFinalPage::_ready() {
     }
 }
 
-void ScoreFinalPage::_build_leaderboard() {
+void ScoreFinalPage::rebuild() {
+    const ScoreModel& m = *model();
     if (QQuickItem* list = required_node(QStringLiteral("Leaderboard/List"))) {
         free_list_items(list);
         int n = 0;
-        for (const RankedShooter& r : Ranking::rank(_shooters, _use_display_score, _lower_score_is_better)) {
+        for (const RankedShooter& r : m.ranked()) {
             auto* row = qobject_cast<ScorePostRoundRow*>(tree()->instantiate(QLatin1String(ROW_SCENE)));
             if (!row) break;
             row->set_name(QStringLiteral("Row%1").arg(++n));
             row->set_rank(r.rank);
             row->set_shooter(r.shooter.value(QStringLiteral("name")).toString());
             row->set_total(r.shown_total);
-            row->set_show_total(_show_totals);
+            row->set_show_total(m.show_totals());
             tree_add_child(list, row);
         }
     }
@@ -118,18 +48,19 @@ void ScoreFinalPage::_build_cards() {
     QQuickItem* list = required_node(QStringLiteral("Stats/Scroll/List"));
     if (!list) return;
     free_list_items(list);
-    const QVariantList& source = _stats_shooters.isEmpty() ? _shooters : _stats_shooters;
+    const ScoreModel& m = *model();
+    const bool criticals = m.show_criticals();
     int n = 0;
-    for (const RankedShooter& r : Ranking::rank(source, _use_display_score, _lower_score_is_better)) {
+    for (const RankedShooter& r : m.ranked_cards()) {
         auto* card = qobject_cast<ScoreFinalStats*>(tree()->instantiate(QLatin1String(ScoreFinalStats::SCENE_PATH)));
         if (!card) break;
         const QString key = r.shooter.contains(QStringLiteral("shots")) ? QStringLiteral("shots") : QStringLiteral("scores");
-        const CardStats stats = count_card(r.shooter.value(key).toList(), _show_criticals);
+        const ScoreModel::CardStats stats = ScoreModel::count_card(r.shooter.value(key).toList(), criticals);
         card->set_name(QStringLiteral("Card%1").arg(++n));
         card->set_rank(r.rank);
         card->set_shooter_name(r.shooter.value(QStringLiteral("name")).toString());
         card->set_score(r.shown_total);
-        card->set_show_criticals(_show_criticals);
+        card->set_show_criticals(criticals);
         card->set_hits(stats.hits);
         card->set_misses(stats.misses);
         card->set_criticals(stats.criticals);

@@ -27,8 +27,8 @@ ScoreMidRoundPage {
     // Drawn larger while its rows stay above the footer and the rounds up
     // to the sixth stay within the page.
     readonly property real board_scale: Math.max(1, Math.min(Theme.score_board_max_scale,
-        700 / (48 + 72 * Math.max(1, root.shooters.length)),
-        1800 / (672 + 188 * Math.min(Math.max(1, root.round_count), 6))))
+        700 / (48 + 72 * Math.max(1, root.model.shooters.length)),
+        1800 / (672 + 188 * Math.min(Math.max(1, root.model.round_count), 6))))
 
     Item {
         objectName: "Scoreboard"
@@ -41,8 +41,8 @@ ScoreMidRoundPage {
 
         C.ScoreMidRoundHeader {
             objectName: "Headers"
-            round_count: root.round_count
-            current_round: root.current_round
+            round_count: root.model.round_count
+            current_round: root.model.current_round
         }
         Column {
             objectName: "List"
@@ -59,7 +59,7 @@ ScoreMidRoundPage {
 
         Text {
             objectName: "NextShooter"
-            visible: root.footer_shown
+            visible: root.model.footer_shown
             text: "NEXT UP"
             color: Theme.text_muted
             font.pixelSize: Theme.font_hint
@@ -68,7 +68,7 @@ ScoreMidRoundPage {
         }
         Text {
             objectName: "GT"
-            visible: root.footer_shown
+            visible: root.model.footer_shown
             y: 40
             text: "›"
             color: Theme.accent
@@ -79,7 +79,7 @@ ScoreMidRoundPage {
             objectName: "NameGetReady"
             x: 44; y: 48
             width: 760
-            visible: root.footer_shown
+            visible: root.model.footer_shown
             text: root.announcement
             color: Theme.text
             font.pixelSize: Theme.font_heading
@@ -88,7 +88,7 @@ ScoreMidRoundPage {
         Text {
             objectName: "NextShotIn"
             x: 880
-            visible: root.footer_shown
+            visible: root.model.footer_shown
             text: "NEXT SHOT IN"
             color: Theme.text_muted
             font.pixelSize: Theme.font_hint
@@ -98,7 +98,7 @@ ScoreMidRoundPage {
         Text {
             objectName: "Time"
             x: 880; y: 36
-            text: String(root.remaining_seconds)
+            text: String(root.model.remaining_seconds)
             color: Theme.accent
             font.pixelSize: Theme.font_countdown
             font.bold: true

@@ -3,41 +3,49 @@
 #include "app/globals/Globals.h"
 #include "app/globals/Helpers.h"
 #include "app/globals/Settings.h"
+#include "app/ui/mirrors/PageSnapshot.h"
 #include "engine/SceneTree.h"
 #include "engine/Timer.h"
 #include "engine/Tween.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
-#include "engine/multiplayer/MultiplayerSynchronizer.h"
 #include <QFont>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
-ScorePage::ScorePage(QQuickItem* parent) : Node(parent) {
-    rpc_config(QStringLiteral("_rpc_continue"), RpcMode::AnyPeer, true);
+ScorePage::ScorePage(ScoreModel::Redo redo, QQuickItem* parent)
+    : Node(parent),
+      _model(redo),
+      _snapshot(new PageSnapshot(this, "_rpc_apply_score_state", [this] { return _model.state(); },
+                                 [this](const QVariantMap& s) { _model.take(s); })) {
+    // Continue and Redo run on every peer; the seconds are counted on the
+    // simulator alone and may be dropped, the next one counts.
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_continue", R::AnyPeer, true, &_model, "continue_match"},
+        {"_rpc_redo", R::AnyPeer, true, &_model, "redo"},
+        {"_rpc_set_remaining_seconds", R::Simulator, false, &_model, "set_remaining_seconds", false},
+        {"_rpc_request_score_state", R::ToSimulator, false, _snapshot, "request"},
+        {"_rpc_apply_score_state", R::Simulator, false, _snapshot, "apply"},
+    });
+    connect(&_model, &ScoreModel::completed, this, &Node::queue_free);
+    if (redo == ScoreModel::Redo::FreesPage) connect(&_model, &ScoreModel::redo_requested, this, &Node::queue_free);
+    connect(&_model, &ScoreModel::board_changed, this, [this] {
+        if (!is_inside_tree()) return;
+        rebuild();
+        // Content that changes the shown page on the simulator: every peer takes it whole.
+        MultiplayerAPI* mp = multiplayer();
+        if (mp->has_multiplayer_peer() && mp->is_server()) rpc(QStringLiteral("_rpc_apply_score_state"), {_model.state()});
+    });
 }
+
+void ScorePage::_ready() { _snapshot->ask("_rpc_request_score_state"); }
 
 void ScorePage::make_countdown() {
     _timer = new Timer(this);
     _timer->set_name(QStringLiteral("CountdownTimer"));
     _timer->one_shot = true;
     connect(_timer, &Timer::timeout, this, &ScorePage::_on_timer_timeout);
-    // Only the simulator counts down; the remotes' seconds follow it.
-    auto* sync = new MultiplayerSynchronizer(this);
-    sync->set_name(QStringLiteral("MultiplayerSynchronizer"));
-    sync->properties = {QStringLiteral("remaining_seconds")};
-}
-
-void ScorePage::offer_redo(bool frees_page) {
-    _redo_frees_page = frees_page;
-    rpc_config(QStringLiteral("_rpc_redo"), RpcMode::AnyPeer, true);
-}
-
-void ScorePage::set_remaining_seconds(int s) {
-    s = std::max(0, s);
-    if (_remaining_seconds == s) return;
-    _remaining_seconds = s;
-    emit remaining_seconds_changed();
 }
 
 void ScorePage::set_announcement(const QString& text) {
@@ -61,55 +69,36 @@ void ScorePage::start_countdown(double wait) {
     if (!_timer) return;
     _timer->stop();
     _timer->start(wait);
-    set_remaining_seconds(int(std::ceil(wait)));
+    _model.set_remaining_seconds(int(std::ceil(wait)));
     set_process(true);
 }
 
 void ScorePage::_process(double) {
     MultiplayerAPI* mp = multiplayer();
-    if (!_timer || _timer->is_stopped() || (mp->has_multiplayer_peer() && !mp->is_server())) return;
-    set_remaining_seconds(int(std::ceil(_timer->time_left() - 1e-9)));
+    if (!_timer || _timer->is_stopped() || !mp->is_server()) return;
+    const int s = int(std::ceil(_timer->time_left() - 1e-9));
+    if (_model.set_remaining_seconds(s) && mp->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_set_remaining_seconds"), {s});
 }
 
 void ScorePage::_on_timer_timeout() {
     MultiplayerAPI* mp = multiplayer();
-    if (mp->has_multiplayer_peer()) {
-        if (mp->is_server()) rpc(QStringLiteral("_rpc_continue"));
-        return;
-    }
-    if (!finish()) return;
-    emit completed();
-    queue_free();
+    if (!mp->has_multiplayer_peer()) return _model.continue_match();
+    if (mp->is_server()) rpc(QStringLiteral("_rpc_continue"));
 }
 
 void ScorePage::_on_continue_button_up() { rpc(QStringLiteral("_rpc_continue")); }
 
-void ScorePage::_rpc_continue() {
-    if (!finish()) return;
-    emit completed();
-    queue_free();
-}
-
 void ScorePage::_on_redo_button_up() { rpc(QStringLiteral("_rpc_redo")); }
 
-void ScorePage::_rpc_redo() {
-    if (!finish()) return;
-    emit redo_requested();
-    if (_redo_frees_page) queue_free();
-}
-
-bool ScorePage::finish() {
-    if (_finished) return false;
-    _finished = true;
-    return true;
-}
-
 void ScorePage::reveal(QQuickItem* board, const QList<QQuickItem*>& rows) {
-    if (!board || rows.isEmpty() || rows.first()->height() <= 0) return;
+    if (!board) return;
+    if (_board_height < 0) _board_height = board->height();
+    if (_reveal) _reveal->kill();
+    if (rows.isEmpty() || rows.first()->height() <= 0) return;
     const int n = int(rows.size());
-    Tween* tw = tree()->create_tween(this);
-    tw->tween_interval(0.1);
-    tw->tween_property(board, "height", board->height() + n * rows.first()->height(), 0.2 * n).set_ease(QEasingCurve::InOutSine);
+    _reveal = tree()->create_tween(this);
+    _reveal->tween_interval(0.1);
+    _reveal->tween_property(board, "height", _board_height + n * rows.first()->height(), 0.2 * n).set_ease(QEasingCurve::InOutSine);
 }
 
 bool ScorePage::text_fits(const QQuickItem* label, const QString& text) {

@@ -17,7 +17,7 @@ ScorePostRoundPage {
 
     // Drawn larger while its rows stay above the countdown and it fits the page.
     readonly property real board_scale: Math.max(1, Math.min(Theme.score_board_max_scale,
-        700 / (12 + 88 * Math.max(1, root.shooters.length)), 1800 / 1200))
+        700 / (12 + 88 * Math.max(1, root.model.shooters.length)), 1800 / 1200))
 
     Text {
         id: title
@@ -43,7 +43,7 @@ ScorePostRoundPage {
             objectName: "Divider"
             width: parent.width
             height: 2
-            visible: root.show_totals
+            visible: root.model.show_totals
             color: Theme.border
         }
         Column {
@@ -57,8 +57,8 @@ ScorePostRoundPage {
         objectName: "Time"
         x: title.x; y: 900
         width: 150
-        visible: root.counting
-        text: String(root.remaining_seconds)
+        visible: root.model.counting
+        text: String(root.model.remaining_seconds)
         color: Theme.accent
         font.pixelSize: Theme.font_countdown_large
         font.bold: true
@@ -66,7 +66,7 @@ ScorePostRoundPage {
     Text {
         objectName: "NextShooter"
         // Without the seconds the texts start where the title starts.
-        x: root.counting ? title.x + 180 : title.x
+        x: root.model.counting ? title.x + 180 : title.x
         y: 892
         width: 700
         text: "NEXT ROUND OPENS WITH"
@@ -77,7 +77,7 @@ ScorePostRoundPage {
     }
     Text {
         objectName: "Name"
-        x: root.counting ? title.x + 180 : title.x
+        x: root.model.counting ? title.x + 180 : title.x
         y: 936
         width: 760
         text: root.announcement
