@@ -14,9 +14,13 @@
 static const QString K_ID = QStringLiteral("id");
 static const QString K_NAME = QStringLiteral("name");
 QuickShootSelect::QuickShootSelect(QQuickItem* parent) : PopupPanel(parent), _shooters(new ShooterListModel(this)) {
-    for (const char* m : {"_rpc_toggle_shooter", "_rpc_start_pressed", "_rpc_cancel_pressed"})
-        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_apply_selected_shooters"), RpcMode::Authority, false);
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_toggle_shooter", R::ToSimulator, false},
+        {"_rpc_apply_selected_shooters", R::Simulator, false},
+        {"_rpc_start_pressed", R::AnyPeer, true},
+        {"_rpc_cancel_pressed", R::AnyPeer, true},
+    });
 }
 
 // Above the rest of its page.
@@ -72,11 +76,10 @@ void QuickShootSelect::_on_shooter_button_added(QQuickItem* button) {
 void QuickShootSelect::_on_shooter_button_up(const QString& shooter_id) {
     const QString id = SetupShooterRecords::id_of(_shooters->record(shooter_id));
     if (id.isEmpty()) return;
-    rpc_id(1, QStringLiteral("_rpc_toggle_shooter"), {id});
+    rpc(QStringLiteral("_rpc_toggle_shooter"), {id});
 }
 
 void QuickShootSelect::_rpc_toggle_shooter(const QString& shooter_id) {
-    if (multiplayer()->get_unique_id() != 1) return;
     const QString id = shooter_id.trimmed();
     if (!_shooters->contains(id)) return;
     if (_selected_ids.contains(id)) {
@@ -95,7 +98,6 @@ void QuickShootSelect::_rpc_toggle_shooter(const QString& shooter_id) {
 }
 
 void QuickShootSelect::_rpc_apply_selected_shooters(const QStringList& shooter_ids) {
-    if (multiplayer()->get_unique_id() == 1 || multiplayer()->get_remote_sender_id() != 1) return;
     QSet<QString> chosen;
     for (const QString& id : shooter_ids)
         if (_shooters->contains(id)) chosen.insert(id);

@@ -47,7 +47,7 @@ public:
     void _update_start_button();
     QVariantList _get_selected_shooters() const;
 
-    // RPCs: any peer, also run locally; the toggle acts on the simulator only.
+    // RPCs: Start and Cancel on every peer; a toggle runs on the simulator alone.
     Q_INVOKABLE void _rpc_toggle_shooter(const QString& shooter_id);
     // The simulator's choice, in grid order, to the remotes.
     Q_INVOKABLE void _rpc_apply_selected_shooters(const QStringList& shooter_ids);
