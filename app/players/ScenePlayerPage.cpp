@@ -11,6 +11,7 @@
 #include "app/ui/components/HitMark.h"
 #include "app/ui/components/PlayerButtons.h"
 #include "app/ui/components/PolygonOverlay.h"
+#include "app/ui/mirrors/PageSnapshot.h"
 #include "engine/SceneTree.h"
 #include "engine/Tween.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
@@ -18,15 +19,23 @@
 #include <QFile>
 #include <cmath>
 
+// The lines both players share; each page adds its shot lines.
 ScenePlayerPage::ScenePlayerPage(QQuickItem* parent)
-    : Node(parent), _shooter_vitals(Shooters::ALWAYS), _shooter_zoom(Shooters::NORMAL) {
-    rpc_config(QStringLiteral("_rpc_pause"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_request_paused_state"), RpcMode::AnyPeer, false);
-    rpc_config(QStringLiteral("_rpc_redo"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_edit"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_quit"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_request_bar_clock"), RpcMode::AnyPeer, false);
-    rpc_config(QStringLiteral("_rpc_apply_bar_clock"), RpcMode::Authority, false);
+    : Node(parent),
+      _snapshot(new PageSnapshot(this, "_rpc_apply_paused_state", [this] { return _page_state(); },
+                                 [this](const QVariantMap& s) { _take_page_state(s); })),
+      _shooter_vitals(Shooters::ALWAYS), _shooter_zoom(Shooters::NORMAL) {
+    connect(&_model, &PlayerModel::paused_changed, this, &ScenePlayerPage::_on_paused_changed);
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_pause", R::AnyPeer, true},
+        {"_rpc_redo", R::AnyPeer, true},
+        {"_rpc_edit", R::AnyPeer, true},
+        {"_rpc_quit", R::AnyPeer, true},
+        {"_rpc_request_paused_state", R::ToSimulator, false, _snapshot, "request"},
+        {"_rpc_apply_paused_state", R::Simulator, false, _snapshot, "apply"},
+        {"_rpc_apply_bar_clock", R::Simulator, false, &_model, "set_clock"},
+    });
 }
 
 ScenePlayerPage::~ScenePlayerPage() = default;
@@ -102,12 +111,6 @@ void ScenePlayerPage::set_desat(double d) {
     emit desat_changed();
 }
 
-void ScenePlayerPage::set_overlay_visible(bool on) {
-    if (on == _overlay_visible) return;
-    _overlay_visible = on;
-    emit overlay_visible_changed();
-}
-
 void ScenePlayerPage::set_flash_visible(bool on) {
     if (on == _flash_visible) return;
     _flash_visible = on;
@@ -152,32 +155,36 @@ void ScenePlayerPage::_enter_common() {
 
 // ---- the bar's clock on the remotes ----
 
+// The bar moves its clock on the simulator alone; the model holds it and
+// the layout shows it, so each new second reaches the remotes' models.
 void ScenePlayerPage::_share_bar_clock() {
     BottomBar* b = bar();
-    if (!b) return;
-    if (is_authority()) connect(b, &BottomBarBase::time_changed, this, &ScenePlayerPage::_send_bar_clock, Qt::UniqueConnection);
-    else if (has_peer()) rpc_id(1, QStringLiteral("_rpc_request_bar_clock"));
+    if (b && is_authority()) connect(b, &BottomBarBase::time_changed, this, &ScenePlayerPage::_send_bar_clock, Qt::UniqueConnection);
 }
 
 void ScenePlayerPage::_send_bar_clock() {
+    _model.set_clock(bar()->time());
     MultiplayerAPI* mp = multiplayer();
-    if (mp && mp->has_multiplayer_peer() && !mp->get_peers().isEmpty()) rpc(QStringLiteral("_rpc_apply_bar_clock"), {bar()->time()});
+    if (mp && mp->has_multiplayer_peer() && !mp->get_peers().isEmpty()) rpc(QStringLiteral("_rpc_apply_bar_clock"), {_model.clock()});
 }
 
-void ScenePlayerPage::_rpc_request_bar_clock() {
-    MultiplayerAPI* mp = multiplayer();
-    BottomBar* b = bar();
-    if (!mp || !b || !is_authority()) return;
-    const int sender = mp->get_remote_sender_id();
-    if (sender > 0) rpc_id(sender, QStringLiteral("_rpc_apply_bar_clock"), {b->time()});
+// ---- the page's state for a late remote ----
+
+QVariantMap ScenePlayerPage::_page_state() const {
+    QVariantMap s = _model.state();
+    s.insert(QStringLiteral("seek_time"), _model.paused() ? seek_time() : -1.0);
+    return s;
 }
 
-void ScenePlayerPage::_rpc_apply_bar_clock(double time) {
-    MultiplayerAPI* mp = multiplayer();
-    BottomBar* b = bar();
-    if (!mp || !b || is_authority() || mp->get_remote_sender_id() != 1 || !std::isfinite(time)) return;
-    b->set_time(time);
+// The simulator's paused state and clock replace this page's, with its
+// scene time while paused (a running film keeps its own).
+void ScenePlayerPage::_take_page_state(const QVariantMap& state) {
+    const double seek = state.value(QStringLiteral("seek_time"), -1.0).toDouble();
+    if (std::isfinite(seek) && seek >= 0.0) _jump_to(seek);
+    _model.take_whole(state);
 }
+
+void ScenePlayerPage::_ask_page_state() { _snapshot->ask("_rpc_request_paused_state"); }
 
 double ScenePlayerPage::_read_post_shot_time() const {
     Main* m = main_of(this);
@@ -195,17 +202,12 @@ void ScenePlayerPage::_start_scene() {
 }
 
 void ScenePlayerPage::_connect_buttons() {
-    _set_shot_buttons(false);
     PlayerButtons* b = buttons();
     if (!b) return;
     connect(b, &PlayerButtons::pause_pressed, this, &ScenePlayerPage::_on_pause_pressed, Qt::UniqueConnection);
     connect(b, &PlayerButtons::redo_pressed, this, &ScenePlayerPage::_on_redo_pressed, Qt::UniqueConnection);
     connect(b, &PlayerButtons::edit_pressed, this, &ScenePlayerPage::_on_edit_pressed, Qt::UniqueConnection);
     connect(b, &PlayerButtons::quit_pressed, this, &ScenePlayerPage::_on_quit_pressed, Qt::UniqueConnection);
-}
-
-void ScenePlayerPage::_request_paused_state_if_remote() {
-    if (has_peer() && !is_authority()) rpc_id(1, QStringLiteral("_rpc_request_paused_state"));
 }
 
 void ScenePlayerPage::_on_pause_pressed() { rpc(QStringLiteral("_rpc_pause")); }
@@ -274,7 +276,7 @@ void ScenePlayerPage::_input(const InputEvent& event) {
     }
     if (_is_on_control(event.position)) return;
     if (!_latch.press(event.index, tree()->monotonic_msec(), Constants::TOUCH_LATCH_TIMEOUT_MSEC)) return;
-    if (paused || !_scene_running || _shot_taken) return;
+    if (is_paused() || !_scene_running || _shot_taken) return;
     QPointF screen = event.position;
     Main* m = main_of(this);
     if (m && m->Calibration && m->Calibration->has_calibration()) screen = m->Calibration->get_calibrated_position(screen);
@@ -313,8 +315,7 @@ ScenePlayerPage::ShotScore ScenePlayerPage::_score_shot(const QPointF& position)
 void ScenePlayerPage::_present_shot(int best, int possible, const QPointF& position) {
     _show_hit_mark(best, possible, position);
     if (best <= 0) _apply_miss_fills();
-    _set_shot_buttons(true);
-    set_overlay_visible(true);
+    _model.show_shot();
     _flash();
     engine::detach(_show_hit_later(best, possible, _shot_token));
     engine::detach(_end_after_post_shot_time(_shot_token, best, possible));
@@ -381,12 +382,6 @@ void ScenePlayerPage::_restore_normal_fills() {
     }
 }
 
-void ScenePlayerPage::_set_shot_buttons(bool after_shot) {
-    if (after_shot == _after_shot) return;
-    _after_shot = after_shot;
-    emit after_shot_changed();
-}
-
 void ScenePlayerPage::_flash() {
     if (_flash_tween) _flash_tween->kill();
     set_flash_visible(true);
@@ -417,38 +412,16 @@ void ScenePlayerPage::_end_scene(int best, int possible, double shot_time, std::
 
 // ---- pause, edit, redo, quit ----
 
-void ScenePlayerPage::_rpc_pause() {
-    _on_pause();
-    _set_pause_icon();
-}
+// The buttons show the model's paused state through the layout.
+void ScenePlayerPage::_rpc_pause() { _on_pause(); }
 
-void ScenePlayerPage::_on_pause() {
-    paused = !paused;
-    const qint64 now = tree()->monotonic_msec();
-    if (paused) {
-        _stopwatch.pause(now);
-    } else if (_editing) {
-        // The stopwatch stands for the rest of this Edit.
-        _apply_hold();
-        set_overlay_visible(false);
-        return;
-    } else {
-        _stopwatch.resume(now);
-    }
+void ScenePlayerPage::_on_pause() { _model.set_paused(!_model.paused()); }
+
+void ScenePlayerPage::_on_paused_changed() {
+    const qint64 now = tree() ? tree()->monotonic_msec() : 0;
+    if (_model.paused()) _stopwatch.pause(now);
+    else if (!_editing) _stopwatch.resume(now);   // during an Edit it stands for the rest of it
     _apply_hold();
-    set_overlay_visible(paused);
-}
-
-void ScenePlayerPage::_set_pause_icon() {
-    if (PlayerButtons* b = buttons()) b->_set_pause_icon();
-}
-
-void ScenePlayerPage::_rpc_request_paused_state() {
-    MultiplayerAPI* mp = multiplayer();
-    if (!mp || !is_authority()) return;
-    const int sender = mp->get_remote_sender_id();
-    if (sender <= 0 || !paused) return;
-    rpc_id(sender, QStringLiteral("_rpc_apply_paused_state"), paused_state_args());
 }
 
 void ScenePlayerPage::_rpc_redo() {
@@ -471,8 +444,7 @@ void ScenePlayerPage::_on_edit() {
     _apply_vitals_visibility(true);
     _restore_normal_fills();
     _apply_hold();
-    _set_shot_buttons(false);
-    set_overlay_visible(false);
+    _model.open_edit();
     if (_flash_tween) _flash_tween->kill();
     set_flash_visible(false);
     set_flash_opacity(1.0);
@@ -505,13 +477,6 @@ bool ScenePlayerPage::is_authority() const {
 int ScenePlayerPage::own_peer_id() const {
     MultiplayerAPI* mp = multiplayer();
     return mp ? mp->get_unique_id() : 1;
-}
-
-bool ScenePlayerPage::_from_authority() const {
-    MultiplayerAPI* mp = multiplayer();
-    if (!mp) return true;
-    const int sender = mp->get_remote_sender_id();
-    return sender == 1 || (sender == 0 && mp->is_server());
 }
 
 QSizeF ScenePlayerPage::page_size() const {

@@ -3,8 +3,11 @@
 // the target zones, the touch latch and shot gate, scoring against the
 // active zones, the mark and the after-shot display, the post-shot wait with
 // its shot token, the shot stopwatch, and pause, edit, redo and quit
-// broadcast to every peer. The two pages add their media and their shot
-// routing between the simulator and the remotes.
+// broadcast to every peer. The paused state, the bar's clock and what the
+// buttons show are the page's `PlayerModel`; a remote page takes the
+// simulator's whole when it comes. The two pages add their media and their
+// shot routing between the simulator and the remotes.
+#include "app/players/PlayerModel.h"
 #include "app/players/ShotStopwatch.h"
 #include "app/players/TouchLatch.h"
 #include "app/scene/SceneData.h"
@@ -16,12 +19,14 @@
 #include <optional>
 
 class BottomBar;
+class PageSnapshot;
 class PlayerButtons;
 class PolygonOverlay;
 
 class ScenePlayerPage : public Node {
     Q_OBJECT
     QML_ANONYMOUS
+    Q_PROPERTY(PlayerModel* model READ model CONSTANT)
     Q_PROPERTY(QString scene_file READ scene_file WRITE set_scene_file)
     Q_PROPERTY(QVariantMap scene READ scene WRITE set_scene)
     Q_PROPERTY(QString shooter_name READ shooter_name WRITE set_shooter_name NOTIFY shooter_name_changed)
@@ -40,13 +45,9 @@ class ScenePlayerPage : public Node {
     // The framing of the content node: the shooter's zoom and its offset.
     Q_PROPERTY(double content_scale READ content_scale NOTIFY framing_changed)
     Q_PROPERTY(QPointF content_offset READ content_offset NOTIFY framing_changed)
-    // "Overlay": shown while paused and after a shot.
-    Q_PROPERTY(bool overlay_visible READ overlay_visible NOTIFY overlay_visible_changed)
     // "OrangeOverlay": the flash at a shot, fading out.
     Q_PROPERTY(bool flash_visible READ flash_visible NOTIFY flash_changed)
     Q_PROPERTY(double flash_opacity READ flash_opacity WRITE set_flash_opacity NOTIFY flash_changed)
-    // The buttons show their after-shot group.
-    Q_PROPERTY(bool after_shot READ after_shot NOTIFY after_shot_changed)
 public:
     static constexpr double DEFAULT_POST_SHOT_TIME = 10.0;
     static constexpr double MIN_POST_SHOT_TIME = 0.1;
@@ -62,6 +63,7 @@ public:
     explicit ScenePlayerPage(QQuickItem* parent = nullptr);
     ~ScenePlayerPage() override;
 
+    PlayerModel* model() { return &_model; }
     QString scene_file() const { return _scene_file; }
     void set_scene_file(const QString& path);
     QVariantMap scene() const { return _scene.object().toVariantMap(); }
@@ -85,13 +87,11 @@ public:
     static bool has_desat_shader() { return !desat_shader().isEmpty(); }
     double content_scale() const { return _content_scale; }
     QPointF content_offset() const { return _content_offset; }
-    bool overlay_visible() const { return _overlay_visible; }
     bool flash_visible() const { return _flash_visible; }
     double flash_opacity() const { return _flash_opacity; }
     void set_flash_opacity(double o);
-    bool after_shot() const { return _after_shot; }
 
-    Q_INVOKABLE bool is_paused() const { return paused; }
+    Q_INVOKABLE bool is_paused() const { return _model.paused(); }
     // Whether the bar's clock stands.
     Q_INVOKABLE virtual bool is_timer_paused() const = 0;
 
@@ -116,19 +116,11 @@ public:
 
     // RPCs, broadcast to every peer (the sender included).
     Q_INVOKABLE void _rpc_pause();
-    Q_INVOKABLE void _rpc_request_paused_state();
     Q_INVOKABLE void _rpc_redo();
     Q_INVOKABLE void _rpc_edit();
     Q_INVOKABLE void _rpc_quit();
-    // The bar's clock moves on the simulator alone; a remote's bar shows the
-    // simulator's: it asks for it when its page comes, and takes each new
-    // value the simulator's bar reaches.
-    Q_INVOKABLE void _rpc_request_bar_clock();
-    Q_INVOKABLE void _rpc_apply_bar_clock(double time);
 
     void _input(const InputEvent& event) override;
-
-    bool paused = false;
 
 public slots:
     // The buttons' signals, each broadcast as its RPC.
@@ -149,9 +141,7 @@ signals:
     void current_shot_changed();
     void total_shots_changed();
     void framing_changed();
-    void overlay_visible_changed();
     void flash_changed();
-    void after_shot_changed();
 
 protected:
     // Takes a read scene; `from_file` when it came from `scene_file`.
@@ -162,8 +152,10 @@ protected:
     virtual void _apply_hold() = 0;
     // The content node ("VideoContent", "PhotoContent"), parent of the zones' layer.
     virtual QString content_path() const = 0;
-    // The paused-state answer the authority sends a late remote page.
-    virtual QVariantList paused_state_args() const = 0;
+    // The scene time a late remote page jumps to while the simulator's is paused; -1 for none.
+    virtual double seek_time() const { return -1.0; }
+    // Puts the picture at a scene time given by the simulator.
+    virtual void _jump_to(double) {}
     virtual void _on_scene_ended() {}
     // A shot the authority decided stands here (not a remote's own preview).
     virtual bool _decided_shot_stands() const { return _shot_taken; }
@@ -174,7 +166,8 @@ protected:
     bool _read_pending_scene();
     void _start_scene();
     void _connect_buttons();
-    void _request_paused_state_if_remote();
+    // A remote page asks for the simulator's paused state, its clock and scene time.
+    void _ask_page_state();
     BottomBar* bar() const;
     PlayerButtons* buttons() const;
     // The parent of the zones, under the content node.
@@ -184,7 +177,6 @@ protected:
     void _build_zones(const QList<SceneZone>& zones);
     void _apply_vitals_visibility(bool shot);
     void set_desat(double d);
-    void set_overlay_visible(bool on);
     void set_flash_visible(bool on);
 
     // The after-shot display and the end after the post-shot time (a shot
@@ -194,13 +186,8 @@ protected:
     void _free_shot_marks();
     void _apply_miss_fills();
     void _restore_normal_fills();
-    void _set_shot_buttons(bool after_shot);
     void _end_scene(int best = 0, int possible = 12, double shot_time = -1.0, std::optional<QPointF> position = std::nullopt);
 
-    void _set_pause_icon();
-
-    // Whether the call being handled comes from the authority (peer 1, or this peer's own call there).
-    bool _from_authority() const;
     bool has_peer() const;
     bool is_authority() const;
     int own_peer_id() const;
@@ -212,6 +199,8 @@ protected:
         SceneZone data;
         QPointer<PolygonOverlay> node;
     };
+    PlayerModel _model;
+    PageSnapshot* _snapshot;
     SceneData _scene;
     QString _scene_file;
     bool _scene_pending_read = false;
@@ -226,10 +215,8 @@ protected:
     double _desat = 0.0;
     double _content_scale = 1.0;
     QPointF _content_offset;
-    bool _overlay_visible = false;
     bool _flash_visible = false;
     double _flash_opacity = 1.0;
-    bool _after_shot = false;
 
     bool _scene_running = false;
     bool _editing = false;
@@ -247,6 +234,10 @@ private slots:
 
 private:
     void _share_bar_clock();
+    // A pause or a resume, however it came: the stopwatch and the hold follow.
+    void _on_paused_changed();
+    QVariantMap _page_state() const;
+    void _take_page_state(const QVariantMap& state);
     double _read_post_shot_time() const;
     bool _is_on_control(const QPointF& root_position) const;
     bool _read_scene_file();

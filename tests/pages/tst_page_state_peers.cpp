@@ -15,6 +15,8 @@
 #include "app/Main.h"
 #include "app/globals/Globals.h"
 #include "app/globals/Modules.h"
+#include "app/globals/Settings.h"
+#include "app/players/ScenePlayerPage.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/IconButton.h"
 #include "app/ui/components/SceneThumbnail.h"
@@ -26,7 +28,6 @@
 #include "app/ui/pages/StatsPage.h"
 #include "app/controllers/MatchRunner.h"
 #include "app/controllers/match/ScoreModel.h"
-#include "app/globals/Settings.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -277,6 +278,33 @@ PageCase score_case(TwoInstances& two, const QString& page) {
             }};
 }
 
+// A match of one shooter on a demo module, its page the scene player; the
+// change: scene time passes on the simulator's clock ("at once": none), then
+// the simulator pauses.
+PageCase player_case(TwoInstances& two, const QString& variant) {
+    const bool video = variant.startsWith("video");
+    const QString module = video ? "demo_moving_targets" : "demo_still_targets";
+    Main* m = two.sim().main();
+    m->Modules->set_selected_module_key(module);
+    m->Modules->set_selected_module_data(m->Modules->modules().value(module));
+    m->Shooters->match_shooters = {QVariantMap{{"id", "ann"}, {"name", "Ann"}}};
+    m->Settings->set_value("shotLoadingTime", 0.2, false);
+    const double passing = variant.endsWith("at once") ? 0.0 : 3.0;
+    return {ScenePaths::MATCH_RUNNER, {},
+            [](TwoInstances& t) { engine::detach(t.sim().main()->change_scene(QLatin1String(ScenePaths::MATCH_RUNNER), false)); },
+            [sim = &two.sim(), t = &two, passing](Node*) {
+                // The page the case met may be the Loading page, gone by now.
+                ScenePlayerPage* player = nullptr;
+                QVERIFY(t->run_until([&] {
+                    for (auto* p : sim->main()->findChildren<ScenePlayerPage*>())
+                        if (!p->is_queued_for_deletion() && p->is_inside_tree()) player = p;
+                    return player != nullptr;
+                }));
+                t->run(passing);
+                player->_on_pause_pressed();
+            }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
@@ -288,6 +316,7 @@ PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "home") return home_case();
     if (page == "modules") return modules_case();
     if (page.startsWith("score")) return score_case(two, page);
+    if (page.contains("scene")) return player_case(two, page);
     return {};
 }
 
@@ -322,6 +351,9 @@ private slots:
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
             for (const char* variant : {"score, mid round", "score, post round", "score, post round, options", "score, final"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            for (const char* variant : {"video scene", "photo scene"})
+                QTest::addRow("%s, %s", variant, when) << (QString(variant) + (QString(when) == "changed while fading in" ? ", at once" : "")) << true << when;
     }
 
     void alike() {

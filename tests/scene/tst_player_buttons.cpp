@@ -40,10 +40,17 @@ static PlayerButtons* buttons_on(TestInstance& app, Node* page, const QByteArray
     return b;
 }
 
+// The open dialogs anywhere under Main: the mirrored ones are its children,
+// a local one its page's.
 static QList<Confirm*> dialogs(TestInstance& app) {
     QList<Confirm*> out;
-    for (QQuickItem* c : app.main()->childItems())
-        if (auto* d = qobject_cast<Confirm*>(c); d && !d->is_queued_for_deletion()) out << d;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        for (QQuickItem* c : item->childItems()) {
+            if (auto* d = qobject_cast<Confirm*>(c); d && !d->is_queued_for_deletion()) out << d;
+            walk(c);
+        }
+    };
+    walk(app.main());
     return out;
 }
 

@@ -135,9 +135,9 @@ private slots:
         make(module_record(min, max));
         picker->open();
         for (const QString& id : taps) picker->_rpc_toggle_shooter(id);
-        QCOMPARE(int(picker->_selected_ids.size()), selected);
+        QCOMPARE(int(picker->model()->selected().size()), selected);
         QCOMPARE(start_enabled(picker), start);
-        QCOMPARE(picker->start_enabled(), start);
+        QCOMPARE(picker->model()->start_enabled(), start);
         QSignalSpy started(picker, &QuickShootSelect::start_requested);
         picker->_rpc_start_pressed();
         QCOMPARE(started.size(), start ? 1 : 0);
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(t->main()->Shooters->shooters[0].toMap(), shooter(ID_C, "c"));
         // The next open starts with nothing chosen.
         picker->open();
-        QVERIFY(picker->_selected_ids.isEmpty());
+        QVERIFY(picker->model()->selected().isEmpty());
         QCOMPARE(button_of(picker, ID_A)->theme_type_variation(), QString("ButtonIconReverse"));
     }
 
@@ -186,7 +186,7 @@ private slots:
         QSignalSpy remote_started(p.remote, &QuickShootSelect::start_requested);
         QMetaObject::invokeMethod(button_of(p.remote, ID_B), "button_up");
         QMetaObject::invokeMethod(button_of(p.sim, ID_A), "button_up");
-        QVERIFY(p.two.run_until([&] { return p.sim->_selected_ids.size() == 2 && p.remote->_selected_ids.size() == 2; }));
+        QVERIFY(p.two.run_until([&] { return p.sim->model()->selected().size() == 2 && p.remote->model()->selected().size() == 2; }));
         QCOMPARE(button_of(p.sim, ID_B)->theme_type_variation(), QString("ButtonIcon"));
         QMetaObject::invokeMethod(start_button(p.remote), "button_up");
         QVERIFY(p.two.run_until([&] { return sim_started.size() == 1 && remote_started.size() == 1; }));
@@ -202,13 +202,13 @@ private slots:
         OpenPickers p;
         QVERIFY(p.open());
         QMetaObject::invokeMethod(button_of(p.sim, ID_A), "button_up");
-        QVERIFY(p.two.run_until([&] { return p.remote->_selected_ids.size() == 1; }));
+        QVERIFY(p.two.run_until([&] { return p.remote->model()->selected().size() == 1; }));
         QMetaObject::invokeMethod(button_of(p.remote, ID_B), "button_up");
         QMetaObject::invokeMethod(button_of(p.sim, ID_C), "button_up");
         p.two.run(0.5);
-        const QSet<QString> decided{ID_A, ID_C};
-        QCOMPARE(p.sim->_selected_ids, decided);
-        QCOMPARE(p.remote->_selected_ids, decided);
+        const QStringList decided{ID_A, ID_C};   // the grid's order: A, b, c
+        QCOMPARE(p.sim->model()->selected(), decided);
+        QCOMPARE(p.remote->model()->selected(), decided);
         QCOMPARE(button_of(p.remote, ID_B)->theme_type_variation(), QString("ButtonIconReverse"));
         QCOMPARE(button_of(p.remote, ID_C)->theme_type_variation(), QString("ButtonIcon"));
     }

@@ -2,16 +2,14 @@
 #include "app/globals/Globals.h"
 #include "app/Main.h"
 #include "app/ScenePaths.h"
-#include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
+#include "app/ui/mirrors/ConfirmAsk.h"
 #include "engine/LayoutPaths.h"
-#include "engine/SceneTree.h"
-#include "engine/multiplayer/MultiplayerAPI.h"
 
 VELMO_LAYOUT_PATHS(ScenePaths::PLAYER_BUTTONS, {"ConfirmSpawner"});
 
 PlayerButtons::PlayerButtons(QQuickItem* parent) : Node(parent) {
-    rpc_config(QStringLiteral("_rpc_open_quit_confirm"), RpcMode::AnyPeer, true, true);
+    peer_table({{"_rpc_open_quit_confirm", PeerRole::ToSimulator, false}});
 }
 
 void PlayerButtons::set_after_shot(bool on) {
@@ -20,16 +18,10 @@ void PlayerButtons::set_after_shot(bool on) {
     emit after_shot_changed();
 }
 
-void PlayerButtons::set_pause_icon(const QString& icon) {
-    if (icon == _pause_icon) return;
-    _pause_icon = icon;
-    emit pause_icon_changed();
-}
-
-void PlayerButtons::set_close_visible(bool on) {
-    if (on == _close_visible) return;
-    _close_visible = on;
-    emit close_visible_changed();
+void PlayerButtons::set_paused(bool on) {
+    if (on == _paused) return;
+    _paused = on;
+    emit paused_changed();
 }
 
 // Confirmations are children of the root node on every peer.
@@ -49,31 +41,16 @@ void PlayerButtons::_on_pause_button_up() {
 void PlayerButtons::_on_redo_button_up() { emit redo_pressed(); }
 void PlayerButtons::_on_edit_button_up() { emit edit_pressed(); }
 
-void PlayerButtons::_on_close_button_up() {
-    MultiplayerAPI* mp = multiplayer();
-    if (mp && mp->has_multiplayer_peer() && !mp->is_server()) {
-        // A remote asks the simulator, whose spawn shows the question everywhere.
-        rpc_id(1, QStringLiteral("_rpc_open_quit_confirm"));
-        return;
-    }
-    _open_quit_confirm();
-}
+// On the simulator (or without peers) it opens here; a remote's goes to the simulator.
+void PlayerButtons::_on_close_button_up() { rpc(QStringLiteral("_rpc_open_quit_confirm")); }
 
 void PlayerButtons::_rpc_open_quit_confirm() { _open_quit_confirm(); }
 
+// Without a spawner the question shows on this peer only.
 void PlayerButtons::_open_quit_confirm() {
-    if (auto* spawner = get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
-        spawner->ask({{QStringLiteral("text"), QLatin1String(QUIT_TEXT)},
-                      {QStringLiteral("action"), QLatin1String(QUIT_ACTION)},
-                      {QStringLiteral("name"), QLatin1String(QUIT_DIALOG_NAME)}});
-        return;
-    }
-    // Without a spawner the question shows on this peer only.
-    Confirm* dialog = Confirm::create(tree(), QLatin1String(QUIT_TEXT));
-    if (!dialog) return;
-    connect(dialog, &Confirm::confirmed, this, &PlayerButtons::_quit);
-    if (Main* m = main_of(this)) m->add_child(dialog);
-    else tree()->root()->add_child(dialog);
+    ConfirmAsk::ask(this, {{QStringLiteral("text"), QLatin1String(QUIT_TEXT)},
+                           {QStringLiteral("action"), QLatin1String(QUIT_ACTION)},
+                           {QStringLiteral("name"), QLatin1String(QUIT_DIALOG_NAME)}});
 }
 
 void PlayerButtons::_on_confirm_action(const QString& action) {
@@ -87,6 +64,5 @@ void PlayerButtons::_set_pause_icon() {
     if (!page || page->metaObject()->indexOfMethod("is_paused()") < 0) return;
     bool paused = false;
     QMetaObject::invokeMethod(page, "is_paused", Qt::DirectConnection, Q_RETURN_ARG(bool, paused));
-    set_pause_icon(QLatin1String(paused ? PLAY_ICON : PAUSE_ICON));
-    set_close_visible(paused);
+    set_paused(paused);
 }

@@ -2,7 +2,8 @@
 // The buttons over a shooting scene: Pause, Redo, Edit and Close. Releases
 // become signals for the parent page; quitting asks first, with the shared
 // confirmation dialog shown on every connected peer; the Pause button and
-// Close follow the parent's paused state.
+// Close follow `paused`, which the players bind to their model and the
+// Loading page sets from its own state (`_set_pause_icon`).
 #include "engine/Node.h"
 #include <QtQml/qqmlregistration.h>
 
@@ -11,9 +12,10 @@ class PlayerButtons : public Node {
     QML_ELEMENT
     // The after-shot group shows instead of the during-shot group.
     Q_PROPERTY(bool after_shot READ after_shot WRITE set_after_shot NOTIFY after_shot_changed)
-    // The Pause button's icon and whether Close shows: the parent's paused state.
-    Q_PROPERTY(QString pause_icon READ pause_icon NOTIFY pause_icon_changed)
-    Q_PROPERTY(bool close_visible READ close_visible NOTIFY close_visible_changed)
+    Q_PROPERTY(bool paused READ paused WRITE set_paused NOTIFY paused_changed)
+    // The Pause button's icon and whether Close shows: Play and Close while paused.
+    Q_PROPERTY(QString pause_icon READ pause_icon NOTIFY paused_changed)
+    Q_PROPERTY(bool close_visible READ paused NOTIFY paused_changed)
 public:
     static constexpr const char* QUIT_TEXT = "Are you sure you want to quit to the home screen?";
     static constexpr const char* QUIT_ACTION = "quit";
@@ -26,15 +28,17 @@ public:
 
     bool after_shot() const { return _after_shot; }
     void set_after_shot(bool on);
-    QString pause_icon() const { return _pause_icon; }
-    bool close_visible() const { return _close_visible; }
+    bool paused() const { return _paused; }
+    void set_paused(bool on);
+    QString pause_icon() const { return QLatin1String(_paused ? PLAY_ICON : PAUSE_ICON); }
 
     Q_INVOKABLE void _on_pause_button_up();
     Q_INVOKABLE void _on_redo_button_up();
     Q_INVOKABLE void _on_edit_button_up();
     Q_INVOKABLE void _on_close_button_up();
-    // RPC: any peer; also runs locally when broadcast; reliable.
+    // RPC to the simulator, whose spawn shows the question on every peer.
     Q_INVOKABLE void _rpc_open_quit_confirm();
+    // `paused` from the parent's is_paused(), for a parent that binds none.
     Q_INVOKABLE void _set_pause_icon();
     // The spawner's handler of an OK: "quit" quits.
     Q_INVOKABLE void _on_confirm_action(const QString& action);
@@ -52,13 +56,9 @@ signals:
     void edit_pressed();
     void quit_pressed();
     void after_shot_changed();
-    void pause_icon_changed();
-    void close_visible_changed();
+    void paused_changed();
 
 private:
-    void set_pause_icon(const QString& icon);
-    void set_close_visible(bool on);
     bool _after_shot = false;
-    QString _pause_icon = QLatin1String(PAUSE_ICON);
-    bool _close_visible = false;
+    bool _paused = false;
 };

@@ -13,10 +13,14 @@
 
 static const QString K_ID = QStringLiteral("id");
 static const QString K_NAME = QStringLiteral("name");
-QuickShootSelect::QuickShootSelect(QQuickItem* parent) : PopupPanel(parent), _shooters(new ShooterListModel(this)) {
-    for (const char* m : {"_rpc_toggle_shooter", "_rpc_start_pressed", "_rpc_cancel_pressed"})
-        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_rpc_apply_selected_shooters"), RpcMode::Authority, false);
+QuickShootSelect::QuickShootSelect(QQuickItem* parent) : PopupPanel(parent) {
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_toggle_shooter", R::ToSimulator, false},
+        {"_rpc_apply_selected_shooters", R::Simulator, false},
+        {"_rpc_start_pressed", R::AnyPeer, true},
+        {"_rpc_cancel_pressed", R::AnyPeer, true},
+    });
 }
 
 // Above the rest of its page.
@@ -26,23 +30,20 @@ void QuickShootSelect::_ready() {
 }
 
 void QuickShootSelect::open() {
-    _selected_ids.clear();
     _button_by_id.clear();
     _get_module_limits();
     _populate_grid();
-    if (_shooters->count() == 0) {
+    if (_model.shooters()->count() == 0) {
         if (Main* m = main_of(this)) m->show_alert(QLatin1String(NONE_ENABLED_TEXT));
         return;
     }
-    _update_start_button();
     popup_centered();
 }
 
 void QuickShootSelect::_get_module_limits() {
     Main* m = main_of(this);
     const QVariantMap record = m && m->Modules ? m->Modules->selected_module_data() : QVariantMap();
-    _min_shooters = ModuleShooterLimits::min_of(record);
-    _max_shooters = ModuleShooterLimits::max_of(record);
+    _model.set_limits(ModuleShooterLimits::min_of(record), ModuleShooterLimits::max_of(record));
 }
 
 QVariantList QuickShootSelect::quick_shoot_roster() const {
@@ -60,7 +61,7 @@ void QuickShootSelect::_populate_grid() {
     QList<QPair<QVariantMap, QString>> rows;
     for (const QVariantMap& r : std::as_const(offered))
         rows.append({r, r.value(K_NAME, QLatin1String(SetupShooterRecords::DEFAULT_NAME)).toString()});
-    _shooters->reset(rows);   // rows without an id are left out
+    _model.offer(rows);
 }
 
 void QuickShootSelect::_on_shooter_button_added(QQuickItem* button) {
@@ -70,56 +71,25 @@ void QuickShootSelect::_on_shooter_button_added(QQuickItem* button) {
 }
 
 void QuickShootSelect::_on_shooter_button_up(const QString& shooter_id) {
-    const QString id = SetupShooterRecords::id_of(_shooters->record(shooter_id));
+    const QString id = SetupShooterRecords::id_of(_model.shooters()->record(shooter_id));
     if (id.isEmpty()) return;
-    rpc_id(1, QStringLiteral("_rpc_toggle_shooter"), {id});
+    rpc(QStringLiteral("_rpc_toggle_shooter"), {id});
 }
 
+// The simulator alone decides (taps that cross under the maximum would
+// settle differently on each peer) and sends its choice on.
 void QuickShootSelect::_rpc_toggle_shooter(const QString& shooter_id) {
-    if (multiplayer()->get_unique_id() != 1) return;
-    const QString id = shooter_id.trimmed();
-    if (!_shooters->contains(id)) return;
-    if (_selected_ids.contains(id)) {
-        _selected_ids.remove(id);
-        _shooters->set_chosen(id, false);
-    } else if (_max_shooters <= 0 || _selected_ids.size() < _max_shooters) {
-        _selected_ids.insert(id);
-        _shooters->set_chosen(id, true);
-    }
-    _update_start_button();
-    if (!multiplayer()->has_multiplayer_peer()) return;
-    QStringList chosen;
-    for (const QString& offered : _shooters->ids())
-        if (_selected_ids.contains(offered)) chosen.append(offered);
-    rpc(QStringLiteral("_rpc_apply_selected_shooters"), {chosen});
+    if (!_model.toggle(shooter_id) || !multiplayer()->has_multiplayer_peer()) return;
+    rpc(QStringLiteral("_rpc_apply_selected_shooters"), {_model.selected()});
 }
 
-void QuickShootSelect::_rpc_apply_selected_shooters(const QStringList& shooter_ids) {
-    if (multiplayer()->get_unique_id() == 1 || multiplayer()->get_remote_sender_id() != 1) return;
-    QSet<QString> chosen;
-    for (const QString& id : shooter_ids)
-        if (_shooters->contains(id)) chosen.insert(id);
-    if (_max_shooters > 0 && chosen.size() > _max_shooters) return;
-    for (const QString& id : _shooters->ids()) _shooters->set_chosen(id, chosen.contains(id));
-    _selected_ids = chosen;
-    _update_start_button();
-}
-
-bool QuickShootSelect::fits_limits(int count) const {
-    return count >= _min_shooters && (_max_shooters <= 0 || count <= _max_shooters);
-}
-
-void QuickShootSelect::_update_start_button() {
-    const bool on = fits_limits(int(_selected_ids.size()));
-    if (_start_enabled == on) return;
-    _start_enabled = on;
-    emit start_enabled_changed();
-}
+void QuickShootSelect::_rpc_apply_selected_shooters(const QStringList& shooter_ids) { _model.take(shooter_ids); }
 
 QVariantList QuickShootSelect::_get_selected_shooters() const {
+    const QStringList chosen = _model.selected();
     QVariantList out;
     for (const QVariant& v : quick_shoot_roster())
-        if (ScoreValue::is_record(v) && _selected_ids.contains(SetupShooterRecords::id_of(v.toMap()))) out.append(v.toMap());
+        if (ScoreValue::is_record(v) && chosen.contains(SetupShooterRecords::id_of(v.toMap()))) out.append(v.toMap());
     return out;
 }
 
@@ -129,7 +99,7 @@ void QuickShootSelect::_on_cancel_button_up() { rpc(QStringLiteral("_rpc_cancel_
 void QuickShootSelect::_rpc_start_pressed() {
     if (!is_open()) return;   // a Start that arrives after Cancel starts nothing
     const QVariantList chosen = _get_selected_shooters();
-    if (!fits_limits(int(chosen.size()))) return;
+    if (!_model.fits_limits(int(chosen.size()))) return;
     hide_popup();
     emit start_requested(chosen);
 }

@@ -8,46 +8,39 @@
 // (taps that cross under the maximum would otherwise settle differently on
 // each peer) and sends the result to the remotes.
 //
-// The layout shows `shooters` (a button per offered shooter, named by its
-// id, its look following the row's choice) and binds Start to `start_enabled`.
+// The layout shows the model's `shooters` (a button per offered shooter,
+// named by its id, its look following the row's choice) and binds Start to
+// its `start_enabled`.
 #include "app/ScenePaths.h"
-#include "app/controllers/setup/ShooterListModel.h"
 #include "app/ui/components/PopupPanel.h"
+#include "app/ui/components/QuickShootModel.h"
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 
 class IconButton;
 
 class QuickShootSelect : public PopupPanel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ShooterListModel* shooters READ shooters CONSTANT)
-    Q_PROPERTY(bool start_enabled READ start_enabled NOTIFY start_enabled_changed)
+    Q_PROPERTY(QuickShootModel* model READ model CONSTANT)
 public:
     explicit QuickShootSelect(QQuickItem* parent = nullptr);
     static constexpr const char* SCENE_PATH = ScenePaths::QUICK_SHOOT_SELECT;
     static constexpr const char* NONE_ENABLED_TEXT = "No shooters enabled for Quick Shoot. Enable them in Shooters.";
 
-    int _min_shooters = 1;
-    int _max_shooters = 0;   // 0 or less: no maximum
-    QSet<QString> _selected_ids;
     // The grid's buttons as its view made them, by shooter id.
     QHash<QString, QPointer<IconButton>> _button_by_id;
 
-    // The offered shooters, in the grid's order; a row is chosen while selected.
-    ShooterListModel* shooters() const { return _shooters; }
-    bool start_enabled() const { return _start_enabled; }
+    QuickShootModel* model() { return &_model; }
 
     // Fills and shows the popup (on every peer, as Home calls it).
     Q_INVOKABLE void open();
 
     void _get_module_limits();
     void _populate_grid();
-    void _update_start_button();
     QVariantList _get_selected_shooters() const;
 
-    // RPCs: any peer, also run locally; the toggle acts on the simulator only.
+    // RPCs: Start and Cancel on every peer; a toggle runs on the simulator alone.
     Q_INVOKABLE void _rpc_toggle_shooter(const QString& shooter_id);
     // The simulator's choice, in grid order, to the remotes.
     Q_INVOKABLE void _rpc_apply_selected_shooters(const QStringList& shooter_ids);
@@ -65,11 +58,8 @@ public:
 
 signals:
     void start_requested(const QVariantList& selected_shooters);
-    void start_enabled_changed();
 
 private:
-    bool fits_limits(int count) const;
     QVariantList quick_shoot_roster() const;
-    ShooterListModel* _shooters;
-    bool _start_enabled = false;
+    QuickShootModel _model;
 };

@@ -62,7 +62,7 @@ QuickShootSelect {
 
                 // One button per offered shooter, named by its id.
                 Repeater {
-                    model: root.shooters
+                    model: root.model.shooters
                     onItemAdded: (index, item) => root._on_shooter_button_added(item)
                     C.IconButton {
                         required property string shooter_id
@@ -98,7 +98,7 @@ QuickShootSelect {
                 text: "Start"
                 primary: true
                 height: 88
-                disabled: !root.start_enabled
+                disabled: !root.model.start_enabled
                 onButton_up: root._on_start_button_up()
             }
         }

@@ -54,7 +54,7 @@ PhotoPlayerPage {
         objectName: "Overlay"
         anchors.fill: parent
         color: Theme.video_dim
-        visible: page.overlay_visible
+        visible: page.model.overlay_visible
     }
 
     Rectangle {
@@ -72,11 +72,13 @@ PhotoPlayerPage {
         score: page.score
         current_shot: page.current_shot
         total_shots: page.total_shots
+        time: page.model.clock
         count_down: false
     }
 
     C.PlayerButtons {
         objectName: "PlayerButtons"
-        after_shot: page.after_shot
+        after_shot: page.model.after_shot
+        paused: page.model.paused
     }
 }

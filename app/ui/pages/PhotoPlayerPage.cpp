@@ -10,9 +10,11 @@
 VELMO_LAYOUT_PATHS(ScenePaths::PHOTO_PLAYER, {"BottomBar", "PlayerButtons", "PhotoContent/AnimationOverlay"});
 
 PhotoPlayerPage::PhotoPlayerPage(QQuickItem* parent) : ScenePlayerPage(parent) {
-    rpc_config(QStringLiteral("_rpc_apply_paused_state"), RpcMode::Authority, false);
-    rpc_config(QStringLiteral("_rpc_request_shot"), RpcMode::AnyPeer, false);
-    rpc_config(QStringLiteral("_rpc_handle_shot"), RpcMode::Authority, true);
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_request_shot", R::ToSimulator, false},
+        {"_rpc_handle_shot", R::Simulator, true},
+    });
 }
 
 void PhotoPlayerPage::_take_scene(const SceneData& scene, bool) {
@@ -37,7 +39,7 @@ void PhotoPlayerPage::_enter_tree() {
     _build_zones(_scene.photo_zones());
     _apply_vitals_visibility(_shot_taken);
     _connect_buttons();
-    _request_paused_state_if_remote();
+    _ask_page_state();
 }
 
 void PhotoPlayerPage::set_photo_source(const QUrl& url) {
@@ -46,7 +48,7 @@ void PhotoPlayerPage::set_photo_source(const QUrl& url) {
     emit photo_source_changed();
 }
 
-bool PhotoPlayerPage::is_timer_paused() const { return paused || _editing || _shot_taken || !_scene_running; }
+bool PhotoPlayerPage::is_timer_paused() const { return is_paused() || _editing || _shot_taken || !_scene_running; }
 
 void PhotoPlayerPage::_apply_hold() { set_desat(_shot_taken ? SHOT_PAUSE_DESAT : 0.0); }
 
@@ -74,7 +76,6 @@ void PhotoPlayerPage::_apply_shot(const QPointF& position, double shot_time, int
 }
 
 void PhotoPlayerPage::_rpc_handle_shot(const QPointF& input_pos, double shot_time, int best_points, int possible_points) {
-    if (!_from_authority()) return;
     if (!std::isfinite(input_pos.x()) || !std::isfinite(input_pos.y()) || !std::isfinite(shot_time)) {
         qWarning("Shot from the authority dropped: a value is not a finite number");
         return;
@@ -83,8 +84,7 @@ void PhotoPlayerPage::_rpc_handle_shot(const QPointF& input_pos, double shot_tim
 }
 
 void PhotoPlayerPage::_rpc_request_shot(const QPointF& input_pos, double shot_time) {
-    if (!is_authority()) return;
-    if (paused || !_scene_running || _shot_taken) return;
+    if (is_paused() || !_scene_running || _shot_taken) return;
     const int sender = multiplayer() ? multiplayer()->get_remote_sender_id() : 0;
     const QString why = _implausible_shot(input_pos, shot_time);
     if (!why.isEmpty()) {
@@ -95,8 +95,3 @@ void PhotoPlayerPage::_rpc_request_shot(const QPointF& input_pos, double shot_ti
     rpc(QStringLiteral("_rpc_handle_shot"), {input_pos, shot_time, s.best, s.possible});
 }
 
-void PhotoPlayerPage::_rpc_apply_paused_state(bool is_paused) {
-    if (is_authority() || !_from_authority()) return;
-    if (is_paused && !paused) _on_pause();
-    _set_pause_icon();
-}

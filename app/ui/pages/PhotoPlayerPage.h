@@ -20,7 +20,6 @@ public:
     // Applies a scored shot on this peer.
     void _apply_shot(const QPointF& position, double shot_time, int best_points, int possible_points);
 
-    Q_INVOKABLE void _rpc_apply_paused_state(bool is_paused);
     Q_INVOKABLE void _rpc_request_shot(const QPointF& input_pos, double shot_time);
     Q_INVOKABLE void _rpc_handle_shot(const QPointF& input_pos, double shot_time, int best_points, int possible_points);
 
@@ -34,7 +33,6 @@ protected:
     void _take_shot(const QPointF& position, double shot_time) override;
     void _apply_hold() override;
     QString content_path() const override { return QStringLiteral("PhotoContent"); }
-    QVariantList paused_state_args() const override { return {true}; }
 
 private:
     void _apply_picture();

@@ -53,7 +53,7 @@ VideoPlayerPage {
         objectName: "Overlay"
         anchors.fill: parent
         color: Theme.video_dim
-        visible: page.overlay_visible
+        visible: page.model.overlay_visible
     }
 
     Rectangle {
@@ -71,10 +71,12 @@ VideoPlayerPage {
         score: page.score
         current_shot: page.current_shot
         total_shots: page.total_shots
+        time: page.model.clock
     }
 
     C.PlayerButtons {
         objectName: "PlayerButtons"
-        after_shot: page.after_shot
+        after_shot: page.model.after_shot
+        paused: page.model.paused
     }
 }

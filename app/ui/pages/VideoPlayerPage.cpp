@@ -14,10 +14,12 @@
 VELMO_LAYOUT_PATHS(ScenePaths::VIDEO_PLAYER, {"BottomBar", "PlayerButtons", VideoPlayerPage::ANIMATION_OVERLAY_PATH, VideoPlayerPage::VIDEO_PATH});
 
 VideoPlayerPage::VideoPlayerPage(QQuickItem* parent) : ScenePlayerPage(parent) {
-    rpc_config(QStringLiteral("_rpc_apply_paused_state"), RpcMode::Authority, false);
-    rpc_config(QStringLiteral("_rpc_request_shot"), RpcMode::AnyPeer, false);
-    rpc_config(QStringLiteral("_rpc_handle_shot"), RpcMode::Authority, true);
-    rpc_config(QStringLiteral("_rpc_shot_dropped"), RpcMode::Authority, false);
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_request_shot", R::ToSimulator, false},
+        {"_rpc_handle_shot", R::Simulator, true},
+        {"_rpc_shot_dropped", R::Simulator, false},
+    });
 }
 
 // The film stops before the layout's picture it draws into goes.
@@ -47,7 +49,7 @@ void VideoPlayerPage::_apply_media() {
     const QString video = _scene.video_path(globals_of(this) && globals_of(this)->is_remote());
     if (_video && !video.isEmpty()) _video->load(video);
     _scene_end_time = _scene.end_time();
-    if (BottomBar* b = bar()) b->set_time(_scene_end_time);
+    _model.set_clock(_scene_end_time);
     _apply_framing();
     _build_zones_and_timeline();
 }
@@ -100,7 +102,7 @@ void VideoPlayerPage::_enter_tree() {
     if (_timeline_exists) _timeline.start();
     _connect_buttons();
     if (_video) connect(_video, &VideoSource::finished, this, &VideoPlayerPage::_on_video_finished, Qt::UniqueConnection);
-    _request_paused_state_if_remote();
+    _ask_page_state();
     set_process(true);
 }
 
@@ -123,7 +125,7 @@ double VideoPlayerPage::scene_time() const {
 
 bool VideoPlayerPage::video_halted() const { return _video && _video->is_halted(); }
 
-bool VideoPlayerPage::is_timer_paused() const { return paused || video_halted(); }
+bool VideoPlayerPage::is_timer_paused() const { return is_paused() || video_halted(); }
 
 void VideoPlayerPage::_apply_scene_method(const QString& method_name, const QVariantList&) {
     if (method_name == QLatin1String("_set_scene_end")) {
@@ -138,7 +140,7 @@ void VideoPlayerPage::_apply_scene_method(const QString& method_name, const QVar
 }
 
 void VideoPlayerPage::_apply_playback_pause() {
-    const bool held = paused || _pause_for_best_shot || _editing || _shot_taken || !_scene_running;
+    const bool held = is_paused() || _pause_for_best_shot || _editing || _shot_taken || !_scene_running;
     if (_video) _video->set_halted(held);
     set_desat(held && _shot_taken ? SHOT_PAUSE_DESAT : 0.0);
 }
@@ -216,7 +218,6 @@ void VideoPlayerPage::_apply_shot(const QPointF& position, double shot_time, dou
 }
 
 void VideoPlayerPage::_rpc_handle_shot(const QPointF& input_pos, double shot_time, double playback_time, int origin_peer_id, int best_points, int possible_points) {
-    if (!_from_authority()) return;
     if (!std::isfinite(input_pos.x()) || !std::isfinite(input_pos.y()) || !std::isfinite(shot_time) || !std::isfinite(playback_time)) {
         qWarning("Shot from the authority dropped: a value is not a finite number");
         return;
@@ -225,10 +226,9 @@ void VideoPlayerPage::_rpc_handle_shot(const QPointF& input_pos, double shot_tim
 }
 
 void VideoPlayerPage::_rpc_request_shot(const QPointF& input_pos, double shot_time, double playback_time) {
-    if (!is_authority()) return;
     int sender = multiplayer() ? multiplayer()->get_remote_sender_id() : 0;
     if (sender == 0) sender = own_peer_id();
-    if (paused || !_scene_running || _shot_taken) {
+    if (is_paused() || !_scene_running || _shot_taken) {
         _drop_request(sender, {});
         return;
     }
@@ -252,17 +252,10 @@ void VideoPlayerPage::_drop_request(int sender, const QString& why) {
 }
 
 void VideoPlayerPage::_rpc_shot_dropped(double seek_time) {
-    if (is_authority() || !_from_authority() || !_preview_standing) return;
+    if (!_preview_standing) return;
     _end_preview();
     _shot_taken = false;
     if (BottomBar* b = bar()) b->reset_hit_miss(true);
     if (std::isfinite(seek_time)) _jump_to(seek_time);
     _apply_playback_pause();
-}
-
-void VideoPlayerPage::_rpc_apply_paused_state(bool is_paused, double seek_time) {
-    if (is_authority() || !_from_authority()) return;
-    if (std::isfinite(seek_time) && seek_time >= 0.0) _jump_to(seek_time);
-    if (is_paused && !paused) _on_pause();
-    _set_pause_icon();
 }

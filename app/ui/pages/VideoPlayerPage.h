@@ -32,7 +32,7 @@ public:
     // The target of the timeline's scene-method keys.
     Q_INVOKABLE void _apply_scene_method(const QString& method_name, const QVariantList& args);
     // Puts the video, the zones and their activity at scene time t; fires nothing.
-    void _jump_to(double t);
+    void _jump_to(double t) override;
     // The scene time on show: the timeline's position, else the video's.
     double scene_time() const;
     double scene_end_time() const { return _scene_end_time; }
@@ -44,7 +44,6 @@ public:
     // Applies a scored shot on this peer; origin -1 without peers.
     void _apply_shot(const QPointF& position, double shot_time, double playback_time, int origin_peer_id, int best_points, int possible_points);
 
-    Q_INVOKABLE void _rpc_apply_paused_state(bool is_paused, double seek_time = -1.0);
     Q_INVOKABLE void _rpc_request_shot(const QPointF& input_pos, double shot_time, double playback_time);
     Q_INVOKABLE void _rpc_handle_shot(const QPointF& input_pos, double shot_time, double playback_time, int origin_peer_id, int best_points, int possible_points);
     // The authority's answer to a request it dropped: the remote withdraws
@@ -59,7 +58,7 @@ protected:
     void _take_shot(const QPointF& position, double shot_time) override;
     void _apply_hold() override { _apply_playback_pause(); }
     QString content_path() const override { return QStringLiteral("VideoContent"); }
-    QVariantList paused_state_args() const override { return {true, scene_time()}; }
+    double seek_time() const override { return scene_time(); }
     void _on_scene_ended() override;
     bool _decided_shot_stands() const override { return _shot_taken && !_preview_standing; }
 
