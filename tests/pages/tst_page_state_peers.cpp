@@ -18,12 +18,14 @@
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/IconButton.h"
 #include "app/ui/components/SceneThumbnail.h"
+#include "app/ui/pages/CalibrationPage.h"
 #include "app/ui/pages/CollectionsPage.h"
 #include "app/ui/pages/HomePage.h"
 #include "app/ui/pages/MatchSetupPage.h"
 #include "app/ui/pages/ModulesPage.h"
 #include "app/ui/pages/ShootersPage.h"
 #include "app/ui/pages/StatsPage.h"
+#include "engine/InputEvent.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,6 +232,24 @@ PageCase modules_case() {
             [](Node* n) { qobject_cast<ModulesPage*>(n)->_on_download_button_up(); }};
 }
 
+// The calibration page with its skip question asked on the simulator, or
+// the calibration test page after a touch on the simulator's screen. The
+// targets are the simulator's alone.
+PageCase calibration_case(const QString& variant) {
+    const bool test_page = variant == "calibration test";
+    const char* path = test_page ? ScenePaths::CALIBRATION_TEST : ScenePaths::CALIBRATION;
+    return {path, test_page ? QStringList() : QStringList{"HitMark"},
+            [path](TwoInstances& two) { engine::detach(two.sim().main()->change_scene(QLatin1String(path), false)); },
+            [test_page](Node* n) {
+                if (!test_page) return qobject_cast<CalibrationPage*>(n)->_on_skip_button_up();
+                InputEvent touch;
+                touch.type = InputEvent::ScreenTouch;
+                touch.position = {640.4, 480.6};
+                touch.pressed = true;
+                n->tree()->dispatch_input(touch);
+            }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
@@ -240,6 +260,7 @@ PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page.startsWith("collections")) return collections_case(page);
     if (page == "home") return home_case();
     if (page == "modules") return modules_case();
+    if (page.startsWith("calibration")) return calibration_case(page);
     return {};
 }
 
@@ -270,6 +291,9 @@ private slots:
             QTest::addRow("match setup, %s", when) << "match setup" << true << when;
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
             for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
+                QTest::addRow("%s, %s", variant, when) << variant << true << when;
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            for (const char* variant : {"calibration", "calibration test"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 

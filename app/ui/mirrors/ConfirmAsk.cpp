@@ -15,5 +15,9 @@ void ConfirmAsk::ask(Node* page, const QVariantMap& data) {
     QObject::connect(dialog, &Confirm::confirmed, page, [page, action] {
         QMetaObject::invokeMethod(page, "_on_confirm_action", Q_ARG(QString, action));
     });
+    if (page->metaObject()->indexOfMethod("_on_confirm_cancelled(QString)") >= 0)
+        QObject::connect(dialog, &Confirm::cancelled, page, [page, action] {
+            QMetaObject::invokeMethod(page, "_on_confirm_cancelled", Q_ARG(QString, action));
+        });
     page->add_child(dialog);
 }
