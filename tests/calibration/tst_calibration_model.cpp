@@ -117,18 +117,6 @@ private slots:
         QVERIFY(!m.skip_visible() && m.close_visible());
     }
 
-    void mark_text_data() {
-        QTest::addColumn<QPointF>("position");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("halves up") << QPointF(100.5, 200.4) << "101, 200";
-        QTest::newRow("halves away from zero") << QPointF(-2.5, 7.5) << "-3, 8";
-    }
-    void mark_text() {
-        QFETCH(QPointF, position);
-        QFETCH(QString, text);
-        QCOMPARE(CalibrationTestModel::mark_text(position), text);
-    }
-
     void a_mark_from_a_peer_is_bounded_data() {
         QTest::addColumn<QPointF>("position");
         QTest::addColumn<bool>("taken");

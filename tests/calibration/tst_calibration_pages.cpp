@@ -243,8 +243,16 @@ private slots:
         QVERIFY(page->model()->waiting_for_press() && mark(page));
     }
 
+    // Through the page's spawner, or a dialog of this peer's own where the layout has none.
+    void skip_then_cancel_data() {
+        QTest::addColumn<bool>("spawner");
+        QTest::newRow("shared dialog") << true;
+        QTest::newRow("local dialog") << false;
+    }
     void skip_then_cancel() {
+        QFETCH(bool, spawner);
         auto* page = open<CalibrationPage>(CALIBRATION);
+        if (!spawner) delete page->get_node_or_null("ConfirmSpawner");
         page->_on_skip_button_up();
         t->frames(1);
         QVERIFY(!item(page, "Background/Buttons")->isVisible());
