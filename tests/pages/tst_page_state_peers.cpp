@@ -7,6 +7,7 @@
 #include "PageState.h"
 #include "TwoInstances.h"
 #include "app/ScenePaths.h"
+#include "app/globals/Calibration.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/DatePicker.h"
@@ -233,6 +234,7 @@ PageCase modules_case() {
 }
 
 // The calibration page with its skip question asked on the simulator, or
+// with a calibration made there meanwhile (Close offered instead of Skip), or
 // the calibration test page after a touch on the simulator's screen. The
 // targets are the simulator's alone.
 PageCase calibration_case(const QString& variant) {
@@ -240,7 +242,8 @@ PageCase calibration_case(const QString& variant) {
     const char* path = test_page ? ScenePaths::CALIBRATION_TEST : ScenePaths::CALIBRATION;
     return {path, test_page ? QStringList() : QStringList{"HitMark"},
             [path](TwoInstances& two) { engine::detach(two.sim().main()->change_scene(QLatin1String(path), false)); },
-            [test_page](Node* n) {
+            [variant, test_page](Node* n) {
+                if (variant == "calibration, calibrated") return main_of(n)->Calibration->_set_calibration({{1}, {0}, {0}}, {{0}, {1}, {0}});
                 if (!test_page) return qobject_cast<CalibrationPage*>(n)->_on_skip_button_up();
                 InputEvent touch;
                 touch.type = InputEvent::ScreenTouch;
@@ -293,7 +296,7 @@ private slots:
             for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            for (const char* variant : {"calibration", "calibration test"})
+            for (const char* variant : {"calibration", "calibration, calibrated", "calibration test"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 
