@@ -6,9 +6,12 @@
 // `_on_confirm_cancelled(action)` where the page has one.
 #include <QVariantMap>
 
+class Confirm;
 class Node;
 
 namespace ConfirmAsk {
 // data: "text", "action" and the optional "name" of the dialog.
 void ask(Node* page, const QVariantMap& data);
+// Wires a dialog's OK and Cancel to the page's handlers of that action.
+void answer_to(Confirm* dialog, Node* page, const QString& action);
 }
