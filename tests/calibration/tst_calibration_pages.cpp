@@ -55,7 +55,7 @@ class TestCalibrationPages : public QObject {
 
     // Presses the target and holds still until its mark is done.
     void measure_target(CalibrationPage* page, const QPointF& touch) {
-        QVERIFY(page->waiting_for_press);
+        QVERIFY(page->model()->waiting_for_press());
         QPointer<HitMark> m = mark(page);
         press(touch);
         QVERIFY(t->run_until([&] { return !m; }, 6.0));
@@ -83,9 +83,9 @@ private slots:
         QFETCH(int, cols);
         auto* page = open<CalibrationPage>(CALIBRATION, settings);
         QVERIFY(page);
-        QCOMPARE(page->rows, rows);
-        QCOMPARE(page->cols, cols);
-        QCOMPARE(page->screen_points.size(), rows * cols);
+        QCOMPARE(page->model()->rows(), rows);
+        QCOMPARE(page->model()->cols(), cols);
+        QCOMPARE(page->model()->screen_points().size(), rows * cols);
     }
 
     void first_target_waits_frozen() {
@@ -111,7 +111,7 @@ private slots:
     void sampling_clock() {
         auto* page = open<CalibrationPage>(CALIBRATION);
         press({200, 210});
-        QVERIFY(page->sampling.active);
+        QVERIFY(page->model()->sampling().active);
         t->frames(1);
         QVERIFY(mark(page)->is_playing());
         QCOMPARE(mark(page)->animation(), QStringLiteral("calibration"));
@@ -120,39 +120,39 @@ private slots:
         QVERIFY(!item(page, "Background/Title")->isVisible());
         QVERIFY(!item(page, "Background/Description")->isVisible());
         t->run(0.9);
-        QVERIFY(page->sampling.samples.isEmpty());   // warming up
+        QVERIFY(page->model()->sampling().samples.isEmpty());   // warming up
         t->run(1.1);
-        QVERIFY2(page->sampling.samples.size() >= 19 && page->sampling.samples.size() <= 21,
-                 qPrintable(QString::number(page->sampling.samples.size())));
+        QVERIFY2(page->model()->sampling().samples.size() >= 19 && page->model()->sampling().samples.size() <= 21,
+                 qPrintable(QString::number(page->model()->sampling().samples.size())));
         // Only presses of the same touch move the pointer; a long frame takes several samples.
         press({900, 900}, 3);
         press({204, 214}, 0);
-        const qsizetype before = page->sampling.samples.size();
+        const qsizetype before = page->model()->sampling().samples.size();
         t->tree()->advance(0.2);
-        QVERIFY(page->sampling.samples.size() - before >= 3);
-        QCOMPARE(page->sampling.samples.last(), QPointF(204, 214));
-        QVERIFY(!page->sampling.samples.contains(QPointF(900, 900)));
+        QVERIFY(page->model()->sampling().samples.size() - before >= 3);
+        QCOMPARE(page->model()->sampling().samples.last(), QPointF(204, 214));
+        QVERIFY(!page->model()->sampling().samples.contains(QPointF(900, 900)));
         // From the mark's frame 177 sampling stops and keeps what it has.
         QVERIFY(t->run_until([&] { return mark(page)->frame() >= 170; }));
-        QVERIFY(!page->sampling.frozen);
+        QVERIFY(!page->model()->sampling().frozen);
         QVERIFY(t->run_until([&] { return mark(page)->frame() >= 177; }));
-        QVERIFY(page->sampling.frozen);
-        const qsizetype kept = page->sampling.samples.size();
+        QVERIFY(page->model()->sampling().frozen);
+        const qsizetype kept = page->model()->sampling().samples.size();
         t->run(0.3);
-        QCOMPARE(page->sampling.samples.size(), kept);
+        QCOMPARE(page->model()->sampling().samples.size(), kept);
     }
 
     void a_press_on_the_buttons_is_not_a_shot() {
         auto* page = open<CalibrationPage>(CALIBRATION);
         QQuickItem* skip = item(page, "Background/Buttons/Skip");
         press(skip->mapToItem(t->tree()->root(), QPointF(skip->width() / 2, skip->height() / 2)));
-        QVERIFY(!page->sampling.active);
-        QVERIFY(page->waiting_for_press);
+        QVERIFY(!page->model()->sampling().active);
+        QVERIFY(page->model()->waiting_for_press());
     }
 
     void full_grid_run_stores_row_major() {
         auto* page = open<CalibrationPage>(CALIBRATION, {{"calibrationGridRows", 3}, {"calibrationGridColumns", 4}});
-        QCOMPARE(page->total_targets(), 12);
+        QCOMPARE(page->model()->total_targets(), 12);
         // Column by column: the fifth target is column 1, row 1.
         QCOMPARE(page->_get_position_for_index(4), QPointF(150 + 1620.0 / 3, 540));
         QCOMPARE(page->_get_position_for_index(2), QPointF(150, 930));
@@ -204,8 +204,8 @@ private slots:
         t->run(0.5);
         QVERIFY(!went_home());
         QVERIFY(!service()->has_calibration());
-        QCOMPARE(page->target_index, 0);
-        QVERIFY(page->waiting_for_press && mark(page));
+        QCOMPARE(page->model()->target_index(), 0);
+        QVERIFY(page->model()->waiting_for_press() && mark(page));
         QVERIFY(item(page, "Background/Buttons")->isVisible());
         bool alerted = false;
         for (QQuickItem* line : main()->alert_list()->childItems())
@@ -219,8 +219,8 @@ private slots:
         t->run(1.0);
         QVERIFY(!page->current_mark);
         page->_on_start_over_button_up();
-        QCOMPARE(page->target_index, 0);
-        QVERIFY(page->waiting_for_press);
+        QCOMPARE(page->model()->target_index(), 0);
+        QVERIFY(page->model()->waiting_for_press());
         QPointer<HitMark> first = mark(page);
         QVERIFY(first);
         QCOMPARE(first->position(), QPointF(150, 150));
@@ -228,7 +228,7 @@ private slots:
         t->run(1.5);   // past the old pause: nothing else is shown
         QCOMPARE(page->current_mark.data(), first.data());
         QCOMPARE(t->tree()->get_nodes_in_group("calibration_hit_marks").size(), 1);
-        QCOMPARE(page->target_index, 0);
+        QCOMPARE(page->model()->target_index(), 0);
     }
 
     void start_over_while_sampling() {
@@ -239,12 +239,20 @@ private slots:
         page->_on_start_over_button_up();
         t->frames(1);
         QVERIFY(!old);
-        QVERIFY(!page->sampling.active);
-        QVERIFY(page->waiting_for_press && mark(page));
+        QVERIFY(!page->model()->sampling().active);
+        QVERIFY(page->model()->waiting_for_press() && mark(page));
     }
 
+    // Through the page's spawner, or a dialog of this peer's own where the layout has none.
+    void skip_then_cancel_data() {
+        QTest::addColumn<bool>("spawner");
+        QTest::newRow("shared dialog") << true;
+        QTest::newRow("local dialog") << false;
+    }
     void skip_then_cancel() {
+        QFETCH(bool, spawner);
         auto* page = open<CalibrationPage>(CALIBRATION);
+        if (!spawner) delete page->get_node_or_null("ConfirmSpawner");
         page->_on_skip_button_up();
         t->frames(1);
         QVERIFY(!item(page, "Background/Buttons")->isVisible());
@@ -254,12 +262,12 @@ private slots:
         QCOMPARE(dialog->confirm_text(), QLatin1String(CalibrationPage::SKIP_TEXT));
         // The open question takes presses, not the target.
         press({150, 150});
-        QVERIFY(!page->sampling.active);
+        QVERIFY(!page->model()->sampling().active);
         dialog->_on_cancel_button_up();
         t->frames(2);
         QVERIFY(item(page, "Background/Buttons")->isVisible());
         QVERIFY(item(page, "Background/Description")->isVisible());
-        QVERIFY(page->waiting_for_press && mark(page));
+        QVERIFY(page->model()->waiting_for_press() && mark(page));
         QVERIFY(!service()->calibrated);
         QVERIFY(!went_home());
     }

@@ -68,14 +68,14 @@ private slots:
         std::tie(on_sim, on_remote) = open<CalibrationPage>(CALIBRATION);
         QVERIFY(on_sim && on_remote);
         // The remote shows texts and buttons, never a target.
-        QVERIFY(!on_remote->current_mark && !on_remote->waiting_for_press);
+        QVERIFY(!on_remote->current_mark && !on_remote->model()->waiting_for_press());
         QVERIFY(visible(on_remote, "Background/Buttons") && visible(on_remote, "Background/Title"));
         QVERIFY(visible(on_remote, "Background/Buttons/Skip"));
-        QVERIFY(on_sim->current_mark && on_sim->waiting_for_press);
+        QVERIFY(on_sim->current_mark && on_sim->model()->waiting_for_press());
         // A touch on the remote's screen does nothing.
         press(two->remote(), {150, 150});
         two->run(0.2);
-        QVERIFY(on_sim->waiting_for_press);
+        QVERIFY(on_sim->model()->waiting_for_press());
 
         for (int i = 0; i < 4; ++i) {
             QPointer<HitMark> m = on_sim->current_mark;
@@ -85,7 +85,7 @@ private slots:
             // The simulator hid its controls at the first press; the remote keeps them.
             QVERIFY(!visible(on_sim, "Background/Buttons"));
             QVERIFY(visible(on_remote, "Background/Buttons"));
-            if (i < 3) QVERIFY(two->run_until([&] { return on_sim->waiting_for_press; }, 3.0));
+            if (i < 3) QVERIFY(two->run_until([&] { return on_sim->model()->waiting_for_press(); }, 3.0));
         }
         QVERIFY(two->run_until([&] { return !page_of<CalibrationPage>(sim(), CALIBRATION); }, 3.0));
         QVERIFY(two->run_until([&] { return !on_remote; }, 6.0));
@@ -133,9 +133,9 @@ private slots:
         // Start over from the remote restarts the simulator's page.
         press(two->sim(), {150, 150});
         two->run(0.5);
-        QVERIFY(on_sim->sampling.active);
+        QVERIFY(on_sim->model()->sampling().active);
         on_remote->_on_start_over_button_up();
-        QVERIFY(two->run_until([&] { return on_sim->waiting_for_press && !on_sim->sampling.active; }));
+        QVERIFY(two->run_until([&] { return on_sim->model()->waiting_for_press() && !on_sim->model()->sampling().active; }));
 
         // Skip again, confirmed on the remote: the identity on the simulator.
         on_remote->_on_skip_button_up();

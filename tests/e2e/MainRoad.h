@@ -130,7 +130,7 @@ inline bool MainRoad::calibrate() {
         CalibrationPage* cal = nullptr;
         const bool ready = run_until([&] {
             cal = live<CalibrationPage>();
-            return !cal || (cal->waiting_for_press && cal->current_mark);
+            return !cal || (cal->model()->waiting_for_press() && cal->current_mark);
         });
         if (!ready) return false;
         if (!cal) break;
@@ -138,7 +138,7 @@ inline bool MainRoad::calibrate() {
         press_at(at);
         // The finger stays on the target while the page samples it.
         QPointer<CalibrationPage> guard(cal);
-        const bool sampled = run_until([&] { return !guard || !guard->sampling.active; });
+        const bool sampled = run_until([&] { return !guard || !guard->model()->sampling().active; });
         release_at(at);
         if (!sampled) return false;
     }

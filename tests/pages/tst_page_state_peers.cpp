@@ -7,6 +7,7 @@
 #include "PageState.h"
 #include "TwoInstances.h"
 #include "app/ScenePaths.h"
+#include "app/globals/Calibration.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/DatePicker.h"
@@ -20,6 +21,7 @@
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/IconButton.h"
 #include "app/ui/components/SceneThumbnail.h"
+#include "app/ui/pages/CalibrationPage.h"
 #include "app/ui/pages/CollectionsPage.h"
 #include "app/ui/pages/HomePage.h"
 #include "app/ui/pages/MatchSetupPage.h"
@@ -28,6 +30,7 @@
 #include "app/ui/pages/StatsPage.h"
 #include "app/controllers/MatchRunner.h"
 #include "app/controllers/match/ScoreModel.h"
+#include "engine/InputEvent.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -305,6 +308,26 @@ PageCase player_case(TwoInstances& two, const QString& variant) {
             }};
 }
 
+// The calibration page with its skip question asked on the simulator, or
+// with a calibration made there meanwhile (Close offered instead of Skip), or
+// the calibration test page after a touch on the simulator's screen. The
+// targets are the simulator's alone.
+PageCase calibration_case(const QString& variant) {
+    const bool test_page = variant == "calibration test";
+    const char* path = test_page ? ScenePaths::CALIBRATION_TEST : ScenePaths::CALIBRATION;
+    return {path, test_page ? QStringList() : QStringList{"HitMark"},
+            [path](TwoInstances& two) { engine::detach(two.sim().main()->change_scene(QLatin1String(path), false)); },
+            [variant, test_page](Node* n) {
+                if (variant == "calibration, calibrated") return main_of(n)->Calibration->_set_calibration({{1}, {0}, {0}}, {{0}, {1}, {0}});
+                if (!test_page) return qobject_cast<CalibrationPage*>(n)->_on_skip_button_up();
+                InputEvent touch;
+                touch.type = InputEvent::ScreenTouch;
+                touch.position = {640.4, 480.6};
+                touch.pressed = true;
+                n->tree()->dispatch_input(touch);
+            }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
@@ -317,6 +340,7 @@ PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "modules") return modules_case();
     if (page.startsWith("score")) return score_case(two, page);
     if (page.contains("scene")) return player_case(two, page);
+    if (page.startsWith("calibration")) return calibration_case(page);
     return {};
 }
 
@@ -354,6 +378,9 @@ private slots:
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
             for (const char* variant : {"video scene", "photo scene"})
                 QTest::addRow("%s, %s", variant, when) << (QString(variant) + (QString(when) == "changed while fading in" ? ", at once" : "")) << true << when;
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            for (const char* variant : {"calibration", "calibration, calibrated", "calibration test"})
+                QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 
     void alike() {

@@ -206,8 +206,8 @@ private slots:
         QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::CALIBRATION); }));
         auto* calibration = qobject_cast<CalibrationPage*>(t->main()->get_current_scene_root());
         QVERIFY(calibration);
-        QCOMPARE(calibration->rows, 3);
-        QCOMPARE(calibration->cols, 4);
+        QCOMPARE(calibration->model()->rows(), 3);
+        QCOMPARE(calibration->model()->cols(), 4);
         QVERIFY(t->run_until([&] { return guard.isNull(); }));
     }
 

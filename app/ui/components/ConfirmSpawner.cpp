@@ -1,5 +1,6 @@
 #include "app/ui/components/ConfirmSpawner.h"
 #include "app/ui/components/Confirm.h"
+#include "app/ui/mirrors/ConfirmAsk.h"
 #include "engine/SceneTree.h"
 
 ConfirmSpawner::ConfirmSpawner(QQuickItem* parent) : MultiplayerSpawner(parent) {
@@ -53,16 +54,7 @@ QQuickItem* ConfirmSpawner::_spawn_confirm(const QVariant& data) {
     dialog->set_name(use_name && !name.isEmpty() ? name : free_name());
     const QString action = d.value(QStringLiteral("action")).toString();
     Node* target = handler_node();
-    if (!action.isEmpty() && target) {
-        QPointer<Node> guard(target);
-        connect(dialog, &Confirm::confirmed, target, [guard, action] {
-            if (guard) QMetaObject::invokeMethod(guard, "_on_confirm_action", Q_ARG(QString, action));
-        });
-        if (target->metaObject()->indexOfMethod("_on_confirm_cancelled(QString)") >= 0)
-            connect(dialog, &Confirm::cancelled, target, [guard, action] {
-                if (guard) QMetaObject::invokeMethod(guard, "_on_confirm_cancelled", Q_ARG(QString, action));
-            });
-    }
+    if (!action.isEmpty() && target) ConfirmAsk::answer_to(dialog, target, action);
     if (on_dialog) on_dialog(dialog, d);
     return dialog;
 }

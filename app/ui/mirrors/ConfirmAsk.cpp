@@ -11,9 +11,17 @@ void ConfirmAsk::ask(Node* page, const QVariantMap& data) {
     if (!dialog) return;
     const QString name = data.value(QStringLiteral("name")).toString();
     if (!name.isEmpty()) dialog->set_name(name);
-    const QString action = data.value(QStringLiteral("action")).toString();
+    answer_to(dialog, page, data.value(QStringLiteral("action")).toString());
+    page->add_child(dialog);
+}
+
+// The page is the connections' context: a page gone hears nothing.
+void ConfirmAsk::answer_to(Confirm* dialog, Node* page, const QString& action) {
     QObject::connect(dialog, &Confirm::confirmed, page, [page, action] {
         QMetaObject::invokeMethod(page, "_on_confirm_action", Q_ARG(QString, action));
     });
-    page->add_child(dialog);
+    if (page->metaObject()->indexOfMethod("_on_confirm_cancelled(QString)") >= 0)
+        QObject::connect(dialog, &Confirm::cancelled, page, [page, action] {
+            QMetaObject::invokeMethod(page, "_on_confirm_cancelled", Q_ARG(QString, action));
+        });
 }

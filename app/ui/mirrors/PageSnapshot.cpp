@@ -21,4 +21,9 @@ void PageSnapshot::request() {
     if (asker > 1) _page->rpc_id(asker, QLatin1String(_apply_wire), {_state()});
 }
 
+void PageSnapshot::push() {
+    MultiplayerAPI* mp = _page ? _page->multiplayer() : nullptr;
+    if (mp && mp->has_multiplayer_peer() && mp->is_server()) _page->rpc(QLatin1String(_apply_wire), {_state()});
+}
+
 void PageSnapshot::apply(const QVariantMap& state) { _take(state); }

@@ -23,6 +23,10 @@ public:
     // The same for any of the page's requests to the simulator.
     static void ask_simulator(Node* page, const char* request_wire);
 
+    // On the simulator: every remote takes the state now, so a change made
+    // on a remote before its answer came is not undone by that answer.
+    void push();
+
     Q_INVOKABLE void request();
     Q_INVOKABLE void apply(const QVariantMap& state);
 

@@ -17,7 +17,7 @@ CalibrationPage {
 
         Label {
             objectName: "Title"
-            visible: root.controls_visible
+            visible: root.model.controls_visible
             anchors { horizontalCenter: parent.horizontalCenter; bottom: description.top; bottomMargin: 28 }
             text: "Touch Frame Calibration"
             color: Theme.text
@@ -28,7 +28,7 @@ CalibrationPage {
         Label {
             id: description
             objectName: "Description"
-            visible: root.controls_visible
+            visible: root.model.controls_visible
             width: 1100
             anchors { horizontalCenter: parent.horizontalCenter; verticalCenter: parent.verticalCenter; verticalCenterOffset: -40 }
             horizontalAlignment: Text.AlignHCenter
@@ -41,7 +41,7 @@ CalibrationPage {
 
         Row {
             objectName: "Buttons"
-            visible: root.controls_visible
+            visible: root.model.controls_visible
             anchors { horizontalCenter: parent.horizontalCenter; top: description.bottom; topMargin: 64 }
             spacing: 32
 
@@ -56,7 +56,7 @@ CalibrationPage {
                 height: 88
                 text: "Skip"
                 primary: true
-                visible: root.skip_visible
+                visible: root.model.skip_visible
                 onButton_up: root._on_skip_button_up()
             }
             C.PageButton {
@@ -64,7 +64,7 @@ CalibrationPage {
                 height: 88
                 text: "Close"
                 primary: true
-                visible: root.close_visible
+                visible: root.model.close_visible
                 onButton_up: root._on_close_button_up()
             }
         }

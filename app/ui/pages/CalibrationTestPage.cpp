@@ -1,27 +1,38 @@
 #include "app/ui/pages/CalibrationTestPage.h"
 #include "app/Main.h"
-#include "app/globals/Calibration.h"
-#include "app/globals/Globals.h"
-#include "app/ui/components/HitMark.h"
-#include "app/ui/pages/CalibrationPage.h"
 #include "app/ScenePaths.h"
+#include "app/globals/Calibration.h"
+#include "app/ui/components/HitMark.h"
+#include "app/ui/mirrors/PageSnapshot.h"
+#include "app/ui/pages/CalibrationPage.h"
 #include "engine/InputEvent.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneTree.h"
-#include "engine/multiplayer/MultiplayerAPI.h"
-#include <cmath>
 
 VELMO_LAYOUT_PATHS(ScenePaths::CALIBRATION_TEST, {"Close"});
 
-CalibrationTestPage::CalibrationTestPage(QQuickItem* parent) : Node(parent) {
-    rpc_config(QStringLiteral("_rpc_spawn_hit_mark"), RpcMode::AnyPeer, true, true);
-    rpc_config(QStringLiteral("_rpc_close_calibration_test"), RpcMode::AnyPeer, true, true);
+CalibrationTestPage::CalibrationTestPage(QQuickItem* parent)
+    : Node(parent),
+      _snapshot(new PageSnapshot(this, "_rpc_apply_calibration_test_state", [this] { return _model.state(); },
+                                 [this](const QVariantMap& s) { _model.take_whole(s); })) {
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_spawn_hit_mark", R::AnyPeer, true, &_model, "show_mark"},
+        {"_rpc_close_calibration_test", R::ToSimulator, false},
+        {"_rpc_request_calibration_test_state", R::ToSimulator, false, _snapshot, "request"},
+        {"_rpc_apply_calibration_test_state", R::Simulator, false, _snapshot, "apply"},
+    });
+    connect(&_model, &CalibrationTestModel::mark_shown, this, &CalibrationTestPage::_show_mark);
+    connect(&_model, &CalibrationTestModel::mark_shown, _snapshot, &PageSnapshot::push);
+    connect(&_model, &CalibrationTestModel::mark_cleared, this, [this] {
+        if (current_mark) current_mark->queue_free();
+    });
 }
 
-void CalibrationTestPage::_ready() { set_process_input(true); }
-
-QString CalibrationTestPage::mark_text(const QPointF& p) {
-    return QStringLiteral("%1, %2").arg(std::lround(p.x())).arg(std::lround(p.y()));
+void CalibrationTestPage::_ready() {
+    set_process_input(true);
+    // A remote shows the mark the simulator shows now.
+    _snapshot->ask("_rpc_request_calibration_test_state");
 }
 
 void CalibrationTestPage::_input(const InputEvent& ev) {
@@ -31,21 +42,17 @@ void CalibrationTestPage::_input(const InputEvent& ev) {
     Main* m = main_of(this);
     if (m && m->Calibration && m->Calibration->has_calibration()) position = m->Calibration->get_calibrated_position(position);
     position = mapFromItem(tree()->root(), position);
-    if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_spawn_hit_mark"), {position});
-    else _show_mark(position);
+    if (!CalibrationTestModel::fits(position)) return;
+    // Without a peer the call runs here alone.
+    rpc(QStringLiteral("_rpc_spawn_hit_mark"), {position});
 }
 
-void CalibrationTestPage::_rpc_spawn_hit_mark(const QPointF& position) {
-    if (!std::isfinite(position.x()) || !std::isfinite(position.y())) return;
-    _show_mark(position);
-}
-
-void CalibrationTestPage::_show_mark(const QPointF& position) {
+void CalibrationTestPage::_show_mark(const QPointF& position, const QString& text) {
     if (current_mark) current_mark->queue_free();
     auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(ScenePaths::HIT_MARK)));
     current_mark = mark;
     if (!mark) return;
-    mark->set_hit_text(mark_text(position));
+    mark->set_hit_text(text);
     add_child(mark);
     mark->setPosition(position);
     mark->setZ(MARK_Z);
@@ -55,6 +62,5 @@ void CalibrationTestPage::_show_mark(const QPointF& position) {
 void CalibrationTestPage::_on_close_button_up() { rpc(QStringLiteral("_rpc_close_calibration_test")); }
 
 void CalibrationTestPage::_rpc_close_calibration_test() {
-    if (globals_of(this)->is_remote()) return;
     if (Main* m = main_of(this)) engine::detach(m->change_scene(QLatin1String(ScenePaths::HOME)));
 }
