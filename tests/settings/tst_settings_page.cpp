@@ -331,6 +331,8 @@ private slots:
                                   << "outlierThreshold" << QVariant(inf) << false;
         QTest::newRow("real above the range") << "setting"
                                               << "sampleTime" << QVariant(5.0) << false;
+        QTest::newRow("real off its step") << "setting"
+                                           << "shotLoadingTime" << QVariant(7.04) << false;
         QTest::newRow("arrow index") << "setting"
                                      << "arrowTypeIndex" << QVariant(3) << true;
         QTest::newRow("arrow index past the list") << "setting"
