@@ -97,6 +97,7 @@ private slots:
         QCOMPARE(page->model()->max_arrows_limit(), 3);
         // The row binds to the field's definition, which follows the module.
         QCOMPARE(page->get_node_or_null("MatchSettings/MaxArrows/Text")->property("max_value").toDouble(), 3.0);
+        QCOMPARE(name_field(page)->property("placeholderText").toString(), QString("Shooter"));
         QCOMPARE(page->model()->value("arrows_per_round"), 5);
         QVERIFY(page->get<ModulePicture>("Panel/Image")->has_texture());
     }
