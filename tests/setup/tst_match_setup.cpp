@@ -102,6 +102,19 @@ private slots:
         QVERIFY(page->get<ModulePicture>("Panel/Image")->has_texture());
     }
 
+    // A module of more scenes than the field's own bound: the row takes the module's bound before its value.
+    void a_module_of_many_scenes_bounds_the_match() {
+        QVariantMap module = module_record();
+        QVariantList scenes;
+        for (int i = 0; i < 120; ++i) scenes << QVariantMap{{"file", QString::number(i)}};
+        module.insert("scenes", scenes);
+        open(module);
+        QCOMPARE(page->model()->value("max_arrows"), 120);
+        QQuickItem* field = page->get_node_or_null("MatchSettings/MaxArrows/Text");
+        QCOMPARE(field->property("max_value").toDouble(), 120.0);
+        QCOMPARE(field->property("value").toDouble(), 120.0);
+    }
+
     void done_checks_data() {
         QTest::addColumn<int>("minimum");         // -1: the module has no "shooters"
         QTest::addColumn<QStringList>("names");   // typed into new shooters, in order

@@ -62,7 +62,7 @@ private slots:
     // module, and a peer's value is bounded by the same field.
     void the_fields_bound_the_rows_and_the_peers() {
         MatchSetupModel m;
-        QSignalSpy changed(&m, &MatchSetupModel::module_changed);
+        QSignalSpy changed(&m, &MatchSetupModel::definitions_changed);
         const auto def = [&](const char* key) { return m.definitions().value(key).toMap(); };
         QCOMPARE(def("max_time").value("step").toDouble(), 5.0);
         QCOMPARE(def("max_arrows").value("max_value").toDouble(), 100.0);

@@ -43,6 +43,13 @@ PageField MatchSetupModel::current(const PageField& f) const {
     return now;
 }
 
+// Before the value that fits the new bound, so a row never clamps it to the old one.
+void MatchSetupModel::set_limit(int scenes) {
+    if (scenes == _limit) return;
+    _limit = scenes;
+    emit definitions_changed();
+}
+
 QVariantMap MatchSetupModel::definitions() const {
     QVariantMap out;
     for (const PageField& f : fields()) out.insert(QLatin1String(f.key), current(f).definition());
@@ -71,7 +78,7 @@ void MatchSetupModel::set_module(const QString& title, const QString& picture, i
     if (!title.isEmpty()) _title = title;
     _picture = picture;
     if (scenes >= 0) {
-        _limit = scenes;
+        set_limit(scenes);
         _values.insert(QLatin1String(MAX_ARROWS), scenes);
         emit values_changed();
     }
@@ -267,7 +274,7 @@ QVariantMap MatchSetupModel::state() const {
 // records and names, the selection and the form, the settings and the picker.
 void MatchSetupModel::take_whole(const QVariantMap& s) {
     const auto text = [&](const char* key) { return s.value(QLatin1String(key)).toString(); };
-    if (is_integer(s.value(QStringLiteral("limit")))) _limit = qMax(0, s.value(QStringLiteral("limit")).toInt());
+    if (is_integer(s.value(QStringLiteral("limit")))) set_limit(qMax(0, s.value(QStringLiteral("limit")).toInt()));
     const QVariantMap values = s.value(QStringLiteral("values")).toMap();
     for (const PageField& f : fields())
         if (is_match(f)) fit_value(f, values.value(QLatin1String(f.key)));

@@ -23,7 +23,7 @@ class MatchSetupModel : public QObject {
     // Every field's definition by its key, for its row: label, hint,
     // min_value, max_value, step, options. The most arrows a match may have
     // are the module's number of scenes.
-    Q_PROPERTY(QVariantMap definitions READ definitions NOTIFY module_changed)
+    Q_PROPERTY(QVariantMap definitions READ definitions NOTIFY definitions_changed)
     Q_PROPERTY(QString module_title READ module_title NOTIFY module_changed)
     Q_PROPERTY(ShooterListModel* shooters READ shooters CONSTANT)
     Q_PROPERTY(ShooterListModel* picker_shooters READ picker_shooters CONSTANT)
@@ -111,6 +111,7 @@ public:
 signals:
     void values_changed();
     void module_changed();
+    void definitions_changed();
     void form_changed();
     void shown_changed();
     // The picker's open state was taken whole from the simulator.
@@ -121,6 +122,7 @@ signals:
 private:
     // The field as it stands: the most arrows follow the module.
     PageField current(const PageField& f) const;
+    void set_limit(int scenes);
     // A match setting by the page's own rule: fitted, and no user's change.
     void fit_value(const PageField& f, const QVariant& value);
     void load_form(const QVariantMap& record);
