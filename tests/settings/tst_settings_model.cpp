@@ -40,13 +40,16 @@ private slots:
     }
 
     void the_rows_read_their_definition() {
-        SettingsModel m;
-        const QVariantMap d = m.definition("midRoundScoreTime");
+        const QVariantMap all = SettingsModel::definitions();
+        const QVariantMap d = all.value("midRoundScoreTime").toMap();
         QCOMPARE(d.value("label").toString(), QString("Score time after each shot (s)"));
         QCOMPARE(d.value("max_value").toDouble(), 120.0);
         QCOMPARE(d.value("step").toDouble(), 0.1);
-        QCOMPARE(m.definition("arrowTypeIndex").value("options").toStringList().size(), 4);
-        QVERIFY(m.definition("nothing").isEmpty());
+        // The arrow type is stored as its row.
+        const QVariantList types = all.value("arrowTypeIndex").toMap().value("options").toList();
+        QCOMPARE(types.size(), 4);
+        QCOMPARE(types.at(3).toMap(), (QVariantMap{{"label", "Crossbow bolt"}, {"value", 3}}));
+        QCOMPARE(all.size(), SettingsModel::fields().size());
     }
 
     void stored_values_that_do_not_fit_count_as_absent() {
@@ -59,6 +62,21 @@ private slots:
         QCOMPARE(m.value("sampleTime").toDouble(), 0.5);
         QVERIFY(!m.values_of(false).contains("httpPort"));
         QVERIFY(m.values_of(true).contains("httpPort"));
+    }
+
+    // A stored value outside its field is fitted as the row shows it, so
+    // the simulator holds what a tablet takes from it whole.
+    void a_loaded_state_is_what_a_peer_takes() {
+        SettingsModel sim, tablet;
+        sim.load({{"httpPort", 80}, {"broadcastPort", 70000}, {"serverName", QString(70, 'n')}}, true);
+        sim.load({{"shotLoadingTime", 7.04}}, false);
+        QCOMPARE(sim.value("httpPort").toInt(), 1024);
+        QCOMPARE(sim.value("broadcastPort").toInt(), 65535);
+        QCOMPARE(sim.value("serverName").toString(), QString(64, 'n'));
+        QCOMPARE(sim.value("shotLoadingTime").toDouble(), 7.0);
+        QTest::failOnWarning(QRegularExpression("^Settings: dropped"));
+        tablet.take_whole(sim.state());
+        QCOMPARE(tablet.values(), sim.values());
     }
 
     void a_reset_puts_back_one_panel() {

@@ -161,6 +161,20 @@ private slots:
         QCOMPARE(stored(*t).value("postRoundScoreTime").toDouble(), 60.0);
     }
 
+    // The arrow type's list shows the field's options and picks by their values.
+    void the_arrow_type_list_is_its_fields_options() {
+        auto t = make_sim({});
+        SettingsPage* page = open(*t);
+        QVERIFY(page);
+        QQuickItem* box = page->get_node_or_null("Sensor/ArrowType/Text");
+        QVERIFY(box);
+        QCOMPARE(box->property("count").toInt(), 4);
+        page->model()->set_setting("arrowTypeIndex", 3);
+        QCOMPARE(box->property("currentText").toString(), QString("Crossbow bolt"));
+        QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 2)));
+        QCOMPARE(page->model()->value("arrowTypeIndex"), QVariant(2));
+    }
+
     // A refused port keeps the page with the edits, and says why; nothing is written.
     void a_refused_port_keeps_the_page_and_names_the_port() {
         auto t = make_sim({});
@@ -331,6 +345,8 @@ private slots:
                                   << "outlierThreshold" << QVariant(inf) << false;
         QTest::newRow("real above the range") << "setting"
                                               << "sampleTime" << QVariant(5.0) << false;
+        QTest::newRow("real off its step") << "setting"
+                                           << "shotLoadingTime" << QVariant(7.04) << false;
         QTest::newRow("arrow index") << "setting"
                                      << "arrowTypeIndex" << QVariant(3) << true;
         QTest::newRow("arrow index past the list") << "setting"

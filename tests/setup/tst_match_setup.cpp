@@ -95,8 +95,24 @@ private slots:
         QCOMPARE(page->model()->module_title(), QString("Meadow Range"));
         QCOMPARE(page->model()->value("max_arrows"), 3);
         QCOMPARE(page->model()->max_arrows_limit(), 3);
+        // The row binds to the field's definition, which follows the module.
+        QCOMPARE(page->get_node_or_null("MatchSettings/MaxArrows/Text")->property("max_value").toDouble(), 3.0);
+        QCOMPARE(name_field(page)->property("placeholderText").toString(), QString("Shooter"));
         QCOMPARE(page->model()->value("arrows_per_round"), 5);
         QVERIFY(page->get<ModulePicture>("Panel/Image")->has_texture());
+    }
+
+    // A module of more scenes than the field's own bound: the row takes the module's bound before its value.
+    void a_module_of_many_scenes_bounds_the_match() {
+        QVariantMap module = module_record();
+        QVariantList scenes;
+        for (int i = 0; i < 120; ++i) scenes << QVariantMap{{"file", QString::number(i)}};
+        module.insert("scenes", scenes);
+        open(module);
+        QCOMPARE(page->model()->value("max_arrows"), 120);
+        QQuickItem* field = page->get_node_or_null("MatchSettings/MaxArrows/Text");
+        QCOMPARE(field->property("max_value").toDouble(), 120.0);
+        QCOMPARE(field->property("value").toDouble(), 120.0);
     }
 
     void done_checks_data() {

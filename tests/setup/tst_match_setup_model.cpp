@@ -2,6 +2,7 @@
 // this peer's page the simulator's, and what a taken state may hold is
 // bounded as a peer's own edits are.
 #include "app/controllers/setup/SetupShooterRecords.h"
+#include "app/globals/Shooters.h"
 #include "app/ui/pages/MatchSetupModel.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -55,6 +56,35 @@ private slots:
         // Its next Add New takes the simulator's count, and its state is the simulator's.
         QCOMPARE(remote.state(), sim.state());
         QCOMPARE(remote.take_new_name(), sim.take_new_name());
+    }
+
+    // The rows bind to the fields' definitions; the most arrows follow the
+    // module, and a peer's value is bounded by the same field.
+    void the_fields_bound_the_rows_and_the_peers() {
+        MatchSetupModel m;
+        QSignalSpy changed(&m, &MatchSetupModel::definitions_changed);
+        const auto def = [&](const char* key) { return m.definitions().value(key).toMap(); };
+        QCOMPARE(def("max_time").value("step").toDouble(), 5.0);
+        QCOMPARE(def("max_arrows").value("max_value").toDouble(), 100.0);
+        QCOMPARE(def("vitals").value("options").toList(), Shooters::VITALS_OPTIONS);
+        QCOMPARE(def("name").value("hint").toString(), QString("Shooter"));
+        m.set_module("Meadow Range", "", 3);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(def("max_arrows").value("max_value").toDouble(), 3.0);
+        m.set_value("max_arrows", 9);
+        QCOMPARE(m.value("max_arrows"), 3);
+        m.set_value("max_time", 32);
+        QCOMPARE(m.value("max_time"), 30);
+        m.set_value("arrows_per_round", "7");
+        QVERIFY(!m.arrows_set_by_hand());
+        m.list_shooter(record(ID_A, "Ann"));
+        QVERIFY(m.set_shooter_field(ID_A, "zoom", int(Shooters::OUT)));
+        QVERIFY(!m.set_shooter_field(ID_A, "vitals", 9));
+        QVERIFY(!m.set_shooter_field(ID_A, "pause_on_best", 1));
+        QVERIFY(!m.set_shooter_field(ID_A, "name", "Bob"));
+        QVERIFY(!m.set_shooter_field(ID_A, "max_time", 10));
+        QCOMPARE(m.shooters()->record(ID_A).value("zoom").toInt(), int(Shooters::OUT));
+        QCOMPARE(m.shooters()->record(ID_A).value("vitals").toInt(), int(Shooters::IMPACT));
     }
 
     // A taken state holds no more than a peer could send: names cut as

@@ -49,6 +49,10 @@ ComboBox {
         }
         background: Rectangle { color: box.highlightedIndex === option.index ? Theme.button : Theme.surface } // qmllint disable unqualified
     }
+    // The row of the record whose value role holds `value` (-1 for none).
+    function row_of(value: var): int {
+        return box.model.findIndex(o => o[box.valueRole] === value)
+    }
     popup.background: Rectangle { radius: 14; color: Theme.surface; border.color: Theme.border; border.width: 2 }
     // The list closes on Escape wherever the keyboard focus is.
     EscapeCloser {

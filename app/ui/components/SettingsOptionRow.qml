@@ -1,19 +1,20 @@
 import QtQuick
 import Velmo
 
-// One setting chosen from a list; its value is the selected index.
+// One setting chosen from a list of {label, value} options.
 Row {
     id: row
     property SettingsModel model
     property string key
     // The field as the model defines it: label, range, step, options.
-    readonly property var definition: model ? model.definition(key) : ({})
-    signal picked(int index)
+    readonly property var definition: model ? model.definitions[key] : ({})
+    signal picked(var value)
     spacing: Theme.spacing
 
     function show() {
         const v = row.model ? row.model.values[row.key] : undefined
-        if (v !== undefined && box.currentIndex !== v) box.currentIndex = v
+        const index = v === undefined ? -1 : box.row_of(v)
+        if (index >= 0 && box.currentIndex !== index) box.currentIndex = index
     }
 
     SettingsRowLabel { id: caption; text: row.definition.label ?? "" }
@@ -22,7 +23,9 @@ Row {
         id: box
         objectName: "Text"
         model: row.definition.options ?? []
-        onActivated: (index) => row.picked(index)
+        textRole: "label"
+        valueRole: "value"
+        onActivated: (index) => row.picked(box.valueAt(index))
     }
 
     Connections {

@@ -7,7 +7,7 @@ Row {
     property SettingsModel model
     property string key
     // The field as the model defines it: label, range, step, options.
-    readonly property var definition: model ? model.definition(key) : ({})
+    readonly property var definition: model ? model.definitions[key] : ({})
     signal toggled_by_user(bool on)
     spacing: Theme.spacing
 

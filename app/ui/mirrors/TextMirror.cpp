@@ -9,7 +9,7 @@ void TextMirror::taken(const QString& key, int length, int caret) {
     if (key == _focused) emit caret_requested(key, qBound(0, caret, length));
 }
 
-QString TextMirror::bounded(const QString& text) const {
-    if (text.size() <= _max) return text;
-    return text.left(_max > 0 && text.at(_max - 1).isHighSurrogate() ? _max - 1 : _max);
+QString TextMirror::bounded(const QString& text, int max) {
+    if (text.size() <= max) return text;
+    return text.left(max > 0 && text.at(max - 1).isHighSurrogate() ? max - 1 : max);
 }

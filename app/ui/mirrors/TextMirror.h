@@ -15,7 +15,8 @@ public:
     int max_length() const { return _max; }
     bool fits(const QString& text) const { return text.size() <= _max; }
     // Cut to the bound, a character pair never split.
-    QString bounded(const QString& text) const;
+    QString bounded(const QString& text) const { return bounded(text, _max); }
+    static QString bounded(const QString& text, int max);
 
     // Which line has the focus on this peer ("" for none).
     void set_focus(const QString& key, bool focused);

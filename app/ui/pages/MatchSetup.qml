@@ -31,7 +31,7 @@ MatchSetupPage {
     component MatchInput: Column {
         id: caption
         required property string key
-        readonly property var definition: root.model.definition(key)
+        readonly property var definition: root.model.definitions[key]
         spacing: 10
         width: 330
         Label { text: caption.definition.label; color: Theme.text_soft; font.pixelSize: Theme.font_caption }
@@ -43,7 +43,7 @@ MatchSetupPage {
     component MatchNumber: C.NumberInput {
         id: number
         required property string key
-        readonly property var definition: root.model.definition(key)
+        readonly property var definition: root.model.definitions[key]
         property NumberField field: null
         Component.onCompleted: {
             for (let i = 0; i < children.length; ++i)
@@ -51,12 +51,7 @@ MatchSetupPage {
             if (field) field.update_on_text_changed = true
         }
         Binding { target: number.field; when: number.field !== null; property: "min_value"; value: number.definition.min_value }
-        Binding {
-            target: number.field
-            when: number.field !== null
-            property: "max_value"
-            value: number.key === "max_arrows" ? root.model.max_arrows_limit : number.definition.max_value
-        }
+        Binding { target: number.field; when: number.field !== null; property: "max_value"; value: number.definition.max_value }
         Binding { target: number.field; when: number.field !== null; property: "step"; value: number.definition.step }
         Binding { target: number.field; when: number.field !== null; property: "value"; value: root.model.values[number.key] }
         Connections {
@@ -68,12 +63,7 @@ MatchSetupPage {
     // The shooter form's record and a field's definition, as the model gives them.
     readonly property var form: root.model.form
     function definition(key: string): var {
-        return root.model.definition(key)
-    }
-
-    // The row of a table of {label, value} that holds `value` (-1 for none).
-    function option_row(options, value) {
-        return options.findIndex(o => o.value === value)
+        return root.model.definitions[key]
     }
 
     MultiplayerSpawner {
@@ -325,7 +315,7 @@ MatchSetupPage {
                     color: Theme.text
                     font.pixelSize: Theme.font_button
                     selectByMouse: true
-                    placeholderText: "Shooter"
+                    placeholderText: root.definition("name").hint
                     placeholderTextColor: Theme.scroll_thumb
                     verticalAlignment: Text.AlignVCenter
                     background: Rectangle {
@@ -343,11 +333,12 @@ MatchSetupPage {
                 spacing: 20
                 FieldLabel { text: root.definition("vitals").label }
                 C.OptionBox {
+                    id: vitalsBox
                     objectName: "Text"
                     model: root.definition("vitals").options
                     textRole: "label"
                     valueRole: "value"
-                    currentIndex: root.option_row(model, root.form.vitals)
+                    currentIndex: vitalsBox.row_of(root.form.vitals)
                     onActivated: index => root._on_vitals_item_selected(index)
                 }
             }
@@ -358,11 +349,12 @@ MatchSetupPage {
                 spacing: 20
                 FieldLabel { text: root.definition("zoom").label }
                 C.OptionBox {
+                    id: zoomBox
                     objectName: "Text"
                     model: root.definition("zoom").options
                     textRole: "label"
                     valueRole: "value"
-                    currentIndex: root.option_row(model, root.form.zoom)
+                    currentIndex: zoomBox.row_of(root.form.zoom)
                     onActivated: index => root._on_zoom_item_selected(index)
                 }
             }

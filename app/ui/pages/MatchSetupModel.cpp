@@ -3,86 +3,82 @@
 #include "app/controllers/setup/SetupShooterRecords.h"
 #include "app/controllers/setup/ShooterRecordKeys.h"
 #include "app/globals/Shooters.h"
-#include "app/ui/components/NumberField.h"
 #include "app/ui/mirrors/PeerValue.h"
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 using Records = SetupShooterRecords;
 using namespace ShooterRecordKeys;
 
 using PeerValue::is_integer;
-using PeerValue::is_number;
 
-const QVector<MatchSetupModel::Field>& MatchSetupModel::fields() {
-    static const QVector<Field> all = {
+const QVector<PageField>& MatchSetupModel::fields() {
+    using K = PageField::Kind;
+    static const QVector<PageField> all = {
         // The match runner divides the match's shots by the arrows per round.
-        {ARROWS, true, Kind::Int, Shooters::DEFAULT_ARROW_COUNT, 1, 20, 1, "Arrows per round", "Each shooter, each round", {}},
-        {MAX_ARROWS, true, Kind::Int, 0, 0, 100, 1, "Arrows in the match", "0 plays every scene", {}},
-        {MAX_TIME, true, Kind::Int, 0, 0, 180, 5, "Time limit (minutes)", "0 means no limit", {}},
-        {NAME, false, Kind::Text, 0, 0, Records::MAX_NAME_LENGTH, 0, "Name", "", {}},
-        {"vitals", false, Kind::Option, Shooters::IMPACT, 0, 0, 0, "Show target zones", "", Shooters::VITALS_OPTIONS},
-        {"zoom", false, Kind::Option, Shooters::ZOOM_DEFAULT, 0, 0, 0, "Zoom", "", Shooters::ZOOM_OPTIONS},
-        {"pause_on_best", false, Kind::Bool, 0, 0, 0, 0, "Pause at best shot", "", {}},
-        {"save_shooter", false, Kind::Bool, 1, 0, 0, 0, "Save to roster", "", {}},
+        {ARROWS, MATCH, K::Int, Shooters::DEFAULT_ARROW_COUNT, 1, 20, 1, "Arrows per round", {}, "Each shooter, each round"},
+        {MAX_ARROWS, MATCH, K::Int, 0, 0, 100, 1, "Arrows in the match", {}, "0 plays every scene"},
+        {MAX_TIME, MATCH, K::Int, 0, 0, 180, 5, "Time limit (minutes)", {}, "0 means no limit"},
+        // A blank name is the default name.
+        {NAME, SHOOTER, K::Text, QString(), 0, Records::MAX_NAME_LENGTH, 0, "Name", {}, Records::DEFAULT_NAME},
+        {"vitals", SHOOTER, K::Option, Shooters::IMPACT, 0, 0, 0, "Show target zones", Shooters::VITALS_OPTIONS},
+        {"zoom", SHOOTER, K::Option, Shooters::ZOOM_DEFAULT, 0, 0, 0, "Zoom", Shooters::ZOOM_OPTIONS},
+        {"pause_on_best", SHOOTER, K::Bool, false, 0, 0, 0, "Pause at best shot"},
+        {"save_shooter", SHOOTER, K::Bool, true, 0, 0, 0, "Save to roster"},
     };
     return all;
 }
 
-const MatchSetupModel::Field* MatchSetupModel::field(const QString& key) {
-    for (const Field& f : fields())
-        if (key == QLatin1String(f.key)) return &f;
-    return nullptr;
-}
-
 MatchSetupModel::MatchSetupModel(QObject* parent)
-    : QObject(parent), _limit(field(QLatin1String(MAX_ARROWS))->max), _shooters(this), _picker(this), _text(Records::MAX_NAME_LENGTH) {
-    for (const Field& f : fields()) {
-        if (f.match) _values.insert(QLatin1String(f.key), f.fallback);
-        else if (f.kind == Kind::Text) _form.insert(QLatin1String(f.key), QString());
-        else _form.insert(QLatin1String(f.key), f.kind == Kind::Bool ? QVariant(f.fallback != 0) : QVariant(f.fallback));
-    }
+    : QObject(parent), _limit(int(field(QLatin1String(MAX_ARROWS))->max)), _shooters(this), _picker(this), _text(int(field(QLatin1String(NAME))->max)) {
+    for (const PageField& f : fields()) (is_match(f) ? _values : _form).insert(QLatin1String(f.key), f.default_value());
     _form.insert(K_NEW, false);
     connect(&_text, &TextMirror::caret_requested, this, &MatchSetupModel::caret_requested);
 }
 
-QVariantMap MatchSetupModel::definition(const QString& key) const {
-    const Field* f = field(key);
-    if (!f) return {};
-    const int max = key == QLatin1String(MAX_ARROWS) ? _limit : f->max;
-    return {{QStringLiteral("label"), QLatin1String(f->label)}, {QStringLiteral("hint"), QLatin1String(f->hint)},
-            {QStringLiteral("min_value"), f->min}, {QStringLiteral("max_value"), max},
-            {QStringLiteral("step"), f->step}, {QStringLiteral("options"), f->options}};
+PageField MatchSetupModel::current(const PageField& f) const {
+    PageField now = f;
+    if (qstrcmp(f.key, MAX_ARROWS) == 0) now.max = _limit;
+    return now;
+}
+
+// Before the value that fits the new bound, so a row never clamps it to the old one.
+void MatchSetupModel::set_limit(int scenes) {
+    if (scenes == _limit) return;
+    _limit = scenes;
+    emit definitions_changed();
+}
+
+QVariantMap MatchSetupModel::definitions() const {
+    QVariantMap out;
+    for (const PageField& f : fields()) out.insert(QLatin1String(f.key), current(f).definition());
+    return out;
 }
 
 // ---- match settings --------------------------------------------------------
 
-void MatchSetupModel::fit_value(const char* key, int value) {
-    const Field* f = field(QLatin1String(key));
-    if (!f) return;
-    const int max = qstrcmp(key, MAX_ARROWS) == 0 ? _limit : f->max;
-    const int v = int(std::lround(NumberField::fit_to(value, f->min, max, f->step)));
-    if (_values.value(QLatin1String(key)).toInt() == v) return;
-    _values.insert(QLatin1String(key), v);
+void MatchSetupModel::fit_value(const PageField& f, const QVariant& value) {
+    const QVariant v = current(f).fit(value);
+    if (!v.isValid() || _values.value(QLatin1String(f.key)) == v) return;
+    _values.insert(QLatin1String(f.key), v);
     emit values_changed();
 }
 
 // A user's change, on this peer or from another: once arrows per round was
 // set by hand, the shooters no longer change it.
 void MatchSetupModel::set_value(const QString& key, const QVariant& value) {
-    const Field* f = field(key);
-    if (!f || !f->match || !is_number(value)) return;
+    const PageField* f = field(key);
+    if (!f || !is_match(*f) || !current(*f).fit(value).isValid()) return;
     if (key == QLatin1String(ARROWS)) _arrows_by_hand = true;
-    fit_value(f->key, ScoreValue::whole(value));
+    fit_value(*f, value);
 }
 
 void MatchSetupModel::set_module(const QString& title, const QString& picture, int scenes) {
     if (!title.isEmpty()) _title = title;
     _picture = picture;
     if (scenes >= 0) {
-        _limit = scenes;
+        set_limit(scenes);
         _values.insert(QLatin1String(MAX_ARROWS), scenes);
         emit values_changed();
     }
@@ -94,7 +90,7 @@ void MatchSetupModel::follow_shooters_arrows() {
     const int current = value(ARROWS);
     int smallest = std::numeric_limits<int>::max();
     for (const QVariantMap& r : _shooters.records()) smallest = std::min(smallest, ScoreValue::whole(r.value(K_ARROWS), current));
-    fit_value(ARROWS, smallest);
+    fit_value(*field(QLatin1String(ARROWS)), smallest);
 }
 
 // ---- shown state -----------------------------------------------------------
@@ -158,11 +154,8 @@ void MatchSetupModel::load_form(const QVariantMap& record) {
     set_form(K_PAUSE, record.value(K_PAUSE, false).toBool());
     set_form(K_SAVE, record.value(K_SAVE, true).toBool());
     set_form(K_NEW, record.value(K_NEW, false).toBool());
-    for (const QString& key : {K_VITALS, K_ZOOM}) {
-        const Field* f = field(key);
-        const int v = record.value(key, f->fallback).toInt();
-        if (Records::in_options(f->options, v)) set_form(key, v);
-    }
+    for (const QString& key : {K_VITALS, K_ZOOM})
+        if (const QVariant v = field(key)->fit(record.value(key, field(key)->fallback)); v.isValid()) set_form(key, v);
 }
 
 void MatchSetupModel::store_form() {
@@ -172,24 +165,23 @@ void MatchSetupModel::store_form() {
     if (Records::id_of(record).isEmpty()) record.insert(K_ID, _selected);
     record.insert(K_PAUSE, _form.value(K_PAUSE).toBool());
     record.insert(K_SAVE, _form.value(K_SAVE).toBool());
-    for (const QString& key : {K_VITALS, K_ZOOM}) record.insert(key, Records::chosen_or_first(field(key)->options, _form.value(key).toInt()));
+    for (const QString& key : {K_VITALS, K_ZOOM}) record.insert(key, field(key)->fit_or_default(_form.value(key)));
     if (record.value(K_SCORES).typeId() != QMetaType::QVariantList) record.insert(K_SCORES, QVariantList());
     _shooters.set_record(_selected, record);
     _shooters.set_label(_selected, record.value(K_NAME).toString());
 }
 
-void MatchSetupModel::set_shooter_field(const QString& shooter_id, const QString& key, const QVariant& value) {
+// The name goes by its own command, with its caret.
+bool MatchSetupModel::set_shooter_field(const QString& shooter_id, const QString& key, const QVariant& value) {
     const QString id = shooter_id.trimmed();
-    const Field* f = field(key);
-    if (!_shooters.contains(id) || !f || f->match) return;
-    QVariant v;
-    if (f->kind == Kind::Option && is_integer(value) && Records::in_options(f->options, value.toInt())) v = value.toInt();
-    else if (f->kind == Kind::Bool && value.typeId() == QMetaType::Bool) v = value;
-    else return;
+    const PageField* f = field(key);
+    if (!_shooters.contains(id) || !f || is_match(*f) || f->kind == PageField::Kind::Text || !f->check(value).isEmpty()) return false;
+    const QVariant v = f->fit(value);
     QVariantMap record = _shooters.record(id);
     record.insert(key, v);
     _shooters.set_record(id, record);
     if (id == _selected) set_form(key, v);
+    return true;
 }
 
 void MatchSetupModel::set_record_name(const QString& shooter_id, const QString& name) {
@@ -200,7 +192,7 @@ void MatchSetupModel::set_record_name(const QString& shooter_id, const QString& 
 }
 
 QString MatchSetupModel::edit_name(const QString& text) {
-    const QString name = Records::clean_name(_text.bounded(text));
+    const QString name = Records::clean_name(field(QLatin1String(NAME))->fit(text).toString());
     set_form(QLatin1String(NAME), name);
     if (!_selected.isEmpty()) set_record_name(_selected, name);
     return name;
@@ -282,10 +274,10 @@ QVariantMap MatchSetupModel::state() const {
 // records and names, the selection and the form, the settings and the picker.
 void MatchSetupModel::take_whole(const QVariantMap& s) {
     const auto text = [&](const char* key) { return s.value(QLatin1String(key)).toString(); };
-    if (is_integer(s.value(QStringLiteral("limit")))) _limit = qMax(0, s.value(QStringLiteral("limit")).toInt());
+    if (is_integer(s.value(QStringLiteral("limit")))) set_limit(qMax(0, s.value(QStringLiteral("limit")).toInt()));
     const QVariantMap values = s.value(QStringLiteral("values")).toMap();
-    for (const Field& f : fields())
-        if (f.match && is_number(values.value(QLatin1String(f.key)))) fit_value(f.key, ScoreValue::whole(values.value(QLatin1String(f.key))));
+    for (const PageField& f : fields())
+        if (is_match(f)) fit_value(f, values.value(QLatin1String(f.key)));
     emit values_changed();
     _title = text("title").isEmpty() ? _title : Records::clean_name(text("title"));
     _picture = text("picture").trimmed();
@@ -311,7 +303,7 @@ void MatchSetupModel::take_whole(const QVariantMap& s) {
     set_form(QLatin1String(NAME), Records::clean_name(form.value(QLatin1String(NAME)).toString()));
     for (const QString& key : {K_PAUSE, K_SAVE, K_NEW}) set_form(key, form.value(key, _form.value(key)).toBool());
     for (const QString& key : {K_VITALS, K_ZOOM})
-        if (const int v = form.value(key, -1).toInt(); Records::in_options(field(key)->options, v)) set_form(key, v);
+        if (const QVariant v = field(key)->fit(form.value(key)); v.isValid()) set_form(key, v);
     if (is_integer(s.value(QStringLiteral("shooter_index")))) _shooter_index = s.value(QStringLiteral("shooter_index")).toInt();
     _arrows_by_hand = s.value(QStringLiteral("arrows_by_hand")).toBool();
     _picker_open = s.value(QStringLiteral("picker_open")).toBool();

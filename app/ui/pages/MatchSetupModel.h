@@ -7,6 +7,7 @@
 // shown, and the page's counters. The layout binds to it; the page forwards
 // peers' calls here through its peer table.
 #include "app/controllers/setup/ShooterListModel.h"
+#include "app/ui/mirrors/PageField.h"
 #include "app/ui/mirrors/TextMirror.h"
 #include <QObject>
 #include <QVariantMap>
@@ -19,8 +20,10 @@ class MatchSetupModel : public QObject {
     QML_UNCREATABLE("made by the match setup page")
     // The match settings by key.
     Q_PROPERTY(QVariantMap values READ values NOTIFY values_changed)
-    // The most arrows a match may have: the module's number of scenes.
-    Q_PROPERTY(int max_arrows_limit READ max_arrows_limit NOTIFY values_changed)
+    // Every field's definition by its key, for its row: label, hint,
+    // min_value, max_value, step, options. The most arrows a match may have
+    // are the module's number of scenes.
+    Q_PROPERTY(QVariantMap definitions READ definitions NOTIFY definitions_changed)
     Q_PROPERTY(QString module_title READ module_title NOTIFY module_changed)
     Q_PROPERTY(ShooterListModel* shooters READ shooters CONSTANT)
     Q_PROPERTY(ShooterListModel* picker_shooters READ picker_shooters CONSTANT)
@@ -32,22 +35,12 @@ class MatchSetupModel : public QObject {
 public:
     explicit MatchSetupModel(QObject* parent = nullptr);
 
-    enum class Kind { Int,
-                      Option,
-                      Bool,
-                      Text };
-    struct Field {
-        const char* key;
-        bool match;   // a match setting, else a field of the shooter form
-        Kind kind;
-        int fallback;
-        int min, max, step;
-        const char* label;
-        const char* hint;
-        QVariantList options;   // {label, value} of an option field
-    };
-    static const QVector<Field>& fields();
-    static const Field* field(const QString& key);
+    static const QVector<PageField>& fields();
+    static const PageField* field(const QString& key) { return PageField::find(fields(), key); }
+    // The groups of the fields: the match settings and the shooter form.
+    static constexpr const char* MATCH = "match";
+    static constexpr const char* SHOOTER = "shooter";
+    static bool is_match(const PageField& f) { return qstrcmp(f.group, MATCH) == 0; }
     static constexpr const char* ARROWS = "arrows_per_round";
     static constexpr const char* MAX_ARROWS = "max_arrows";
     static constexpr const char* MAX_TIME = "max_time";
@@ -55,13 +48,13 @@ public:
     static constexpr const char* TITLE_DEFAULT = "Match Setup";
     static constexpr int SCROLLBAR_HIDE_THRESHOLD = 7;
 
-    // A field's definition for its row: label, hint, min_value, max_value, step, options.
-    Q_INVOKABLE QVariantMap definition(const QString& key) const;
+    QVariantMap definitions() const;
     // The name line has the focus on this peer.
     Q_INVOKABLE void set_focus(bool focused) { _text.set_focus(QLatin1String(NAME), focused); }
 
     QVariantMap values() const { return _values; }
     int value(const char* key) const { return _values.value(QLatin1String(key)).toInt(); }
+    // The most arrows a match may have: the module's number of scenes.
     int max_arrows_limit() const { return _limit; }
     QString module_title() const { return _title; }
     QString picture() const { return _picture; }
@@ -110,13 +103,15 @@ public:
     // Peer commands (the page's peer table), also this peer's own edits.
     Q_INVOKABLE void select_shooter(const QString& shooter_id);
     Q_INVOKABLE void set_value(const QString& key, const QVariant& value);
-    Q_INVOKABLE void set_shooter_field(const QString& shooter_id, const QString& key, const QVariant& value);
+    // Whether the value was taken.
+    Q_INVOKABLE bool set_shooter_field(const QString& shooter_id, const QString& key, const QVariant& value);
     Q_INVOKABLE void set_shooter_name(const QString& shooter_id, const QString& name, const QVariant& caret);
     Q_INVOKABLE void finalize_shooter_name(const QString& shooter_id);
 
 signals:
     void values_changed();
     void module_changed();
+    void definitions_changed();
     void form_changed();
     void shown_changed();
     // The picker's open state was taken whole from the simulator.
@@ -125,8 +120,11 @@ signals:
     void caret_requested(const QString& key, int column);
 
 private:
+    // The field as it stands: the most arrows follow the module.
+    PageField current(const PageField& f) const;
+    void set_limit(int scenes);
     // A match setting by the page's own rule: fitted, and no user's change.
-    void fit_value(const char* key, int value);
+    void fit_value(const PageField& f, const QVariant& value);
     void load_form(const QVariantMap& record);
     void set_form(const QString& key, const QVariant& value);
     void set_record_name(const QString& shooter_id, const QString& name);

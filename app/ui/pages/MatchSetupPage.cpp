@@ -415,21 +415,19 @@ void MatchSetupPage::_delete_shooter() {
 // ---- edits -----------------------------------------------------------------
 
 void MatchSetupPage::_on_match_value_edited(const QString& key, double value) {
-    const MatchSetupModel::Field* f = MatchSetupModel::field(key);
-    if (!f || !f->match || _model.values().value(key).toDouble() == value) return;
+    const PageField* f = MatchSetupModel::field(key);
+    if (!f || !MatchSetupModel::is_match(*f) || _model.values().value(key).toDouble() == value) return;
     _model.set_value(key, value);
     rpc(QStringLiteral("_rpc_set_match_setting"), {key, _model.values().value(key)});
 }
 
 void MatchSetupPage::_send_shooter_field(const QString& key, const QVariant& value) {
     const QString id = _model.selected_id();
-    if (id.isEmpty()) return;
-    _model.set_shooter_field(id, key, value);
-    rpc(QStringLiteral("_rpc_set_shooter_field"), {id, key, value});
+    if (!id.isEmpty() && _model.set_shooter_field(id, key, value)) rpc(QStringLiteral("_rpc_set_shooter_field"), {id, key, value});
 }
 
-void MatchSetupPage::_on_vitals_item_selected(int index) { _send_shooter_field(K_VITALS, Records::option_value(Shooters::VITALS_OPTIONS, index)); }
-void MatchSetupPage::_on_zoom_item_selected(int index) { _send_shooter_field(K_ZOOM, Records::option_value(Shooters::ZOOM_OPTIONS, index)); }
+void MatchSetupPage::_on_vitals_item_selected(int index) { _send_shooter_field(K_VITALS, MatchSetupModel::field(K_VITALS)->option_at(index)); }
+void MatchSetupPage::_on_zoom_item_selected(int index) { _send_shooter_field(K_ZOOM, MatchSetupModel::field(K_ZOOM)->option_at(index)); }
 void MatchSetupPage::_on_pause_best_toggled(bool on) { _send_shooter_field(K_PAUSE, on); }
 void MatchSetupPage::_on_save_shooter_toggled(bool on) { _send_shooter_field(K_SAVE, on); }
 

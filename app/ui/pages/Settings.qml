@@ -169,7 +169,7 @@ SettingsPage {
         spacing: Theme.spacing
         C.SettingsOptionRow {
             objectName: "ArrowType"; model: root.model; key: "arrowTypeIndex"
-            onPicked: (index) => root._on_field_changed(key, index)
+            onPicked: (value) => root._on_field_changed(key, value)
         }
         C.SettingsNumberRow {
             objectName: "SampleTime"; model: root.model; key: "sampleTime"

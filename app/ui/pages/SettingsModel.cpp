@@ -1,13 +1,9 @@
 #include "app/ui/pages/SettingsModel.h"
 #include "app/settings/NetworkSettingsCheck.h"
-#include "app/ui/components/NumberField.h"
 #include "app/ui/mirrors/PeerValue.h"
 #include <QDebug>
-#include <cmath>
 
 using PeerValue::is_integer;
-using PeerValue::is_number;
-using PeerValue::is_real;
 
 namespace {
 void warn_dropped(const QString& why, const QString& key) {
@@ -15,69 +11,39 @@ void warn_dropped(const QString& why, const QString& key) {
 }
 }   // namespace
 
-const QVector<SettingsModel::Field>& SettingsModel::fields() {
-    static const QVector<Field> all = {
-        {"rememberCalibration", "Calibration", Kind::Bool, 0, 0, 0, 0, "Remember the calibration", false, {}},
-        {"calibrationGridRows", "Calibration", Kind::Int, 2, 2, 10, 1, "Rows of targets", false, {}},
-        {"calibrationGridColumns", "Calibration", Kind::Int, 2, 2, 10, 1, "Columns of targets", false, {}},
-        {"shotLoadingTime", "Timing", Kind::Float, 5.0, 0.1, 60, 0.1, "Loading time before each shot (s)", false, {}},
-        {"postShotTime", "Timing", Kind::Float, 10.0, 0.1, 60, 0.1, "Scene time after the shot (s)", false, {}},
-        {"midRoundScoreTime", "Timing", Kind::Float, 10.0, 0.1, 120, 0.1, "Score time after each shot (s)", false, {}},
-        {AUTO_CONTINUE, "Timing", Kind::Bool, 1, 0, 0, 0, "Continue after the round by itself", false, {}},
-        {"postRoundScoreTime", "Timing", Kind::Float, 60.0, 0.1, 600, 0.1, "Score time after the round (s)", false, {}},
-        {"arrowTypeIndex", "Sensor", Kind::Index, 0, 0, 0, 0, "Arrow type", false, {"Carbon", "Aluminium", "Wood", "Crossbow bolt"}},
-        {"sampleTime", "Sensor", Kind::Float, 0.1, 0.01, 2, 0.01, "Sample time (s)", false, {}},
-        {"outlierThreshold", "Sensor", Kind::Float, 10.0, 0, 100, 0.1, "Outlier threshold", false, {}},
-        {"discoveryEnabled", "Remote", Kind::Bool, 1, 0, 0, 0, "Announce on the local network", true, {}},
-        {"broadcastPort", "Remote", Kind::Port, 45555, 1024, 65535, 1, "Discovery port", true, {}},
-        {HTTP_PORT, "Remote", Kind::Port, 8080, 1024, 65535, 1, "Download port", true, {}},
-        {"serverPort", "Remote", Kind::Port, 45556, 1024, 65535, 1, "Communication port", true, {}},
-        {SERVER_NAME, "Info", Kind::Text, 0, 0, NetworkSettingsCheck::MAX_NAME_LENGTH, 0, "Simulator name", true, {}},
+const QVector<PageField>& SettingsModel::fields() {
+    using K = PageField::Kind;
+    static const QVector<PageField> all = {
+        {"rememberCalibration", "Calibration", K::Bool, false, 0, 0, 0, "Remember the calibration"},
+        {"calibrationGridRows", "Calibration", K::Int, 2, 2, 10, 1, "Rows of targets"},
+        {"calibrationGridColumns", "Calibration", K::Int, 2, 2, 10, 1, "Columns of targets"},
+        {"shotLoadingTime", "Timing", K::Real, 5.0, 0.1, 60, 0.1, "Loading time before each shot (s)"},
+        {"postShotTime", "Timing", K::Real, 10.0, 0.1, 60, 0.1, "Scene time after the shot (s)"},
+        {"midRoundScoreTime", "Timing", K::Real, 10.0, 0.1, 120, 0.1, "Score time after each shot (s)"},
+        {AUTO_CONTINUE, "Timing", K::Bool, true, 0, 0, 0, "Continue after the round by itself"},
+        {"postRoundScoreTime", "Timing", K::Real, 60.0, 0.1, 600, 0.1, "Score time after the round (s)"},
+        {"arrowTypeIndex", "Sensor", K::Option, 0, 0, 0, 0, "Arrow type", PageField::rows({"Carbon", "Aluminium", "Wood", "Crossbow bolt"})},
+        {"sampleTime", "Sensor", K::Real, 0.1, 0.01, 2, 0.01, "Sample time (s)"},
+        {"outlierThreshold", "Sensor", K::Real, 10.0, 0, 100, 0.1, "Outlier threshold"},
+        {"discoveryEnabled", "Remote", K::Bool, true, 0, 0, 0, "Announce on the local network"},
+        {"broadcastPort", "Remote", K::Int, 45555, 1024, 65535, 1, "Discovery port"},
+        {HTTP_PORT, "Remote", K::Int, 8080, 1024, 65535, 1, "Download port"},
+        {"serverPort", "Remote", K::Int, 45556, 1024, 65535, 1, "Communication port"},
+        {SERVER_NAME, "Info", K::Text, QString::fromLatin1(NAME_DEFAULT), 0, NetworkSettingsCheck::MAX_NAME_LENGTH, 0, "Simulator name"},
     };
     return all;
 }
 
-const SettingsModel::Field* SettingsModel::field(const QString& key) {
-    for (const Field& f : fields())
-        if (key == QLatin1String(f.key)) return &f;
-    return nullptr;
-}
+bool SettingsModel::is_network(const PageField& f) { return qstrcmp(f.group, "Remote") == 0 || qstrcmp(f.group, "Info") == 0; }
 
-SettingsModel::SettingsModel(QObject* parent) : QObject(parent), _text(NetworkSettingsCheck::MAX_NAME_LENGTH) {
-    for (const Field& f : fields()) _values.insert(QLatin1String(f.key), default_of(f));
+SettingsModel::SettingsModel(QObject* parent) : QObject(parent), _text(int(field(QLatin1String(SERVER_NAME))->max)) {
+    for (const PageField& f : fields()) _values.insert(QLatin1String(f.key), f.default_value());
     connect(&_text, &TextMirror::caret_requested, this, &SettingsModel::caret_requested);
 }
 
-QVariantMap SettingsModel::definition(const QString& key) const {
-    const Field* f = field(key);
-    if (!f) return {};
-    return {{QStringLiteral("label"), QLatin1String(f->label)}, {QStringLiteral("min_value"), f->min},
-            {QStringLiteral("max_value"), f->max}, {QStringLiteral("step"), f->step},
-            {QStringLiteral("options"), f->options}};
-}
-
-QVariant SettingsModel::default_of(const Field& f) {
-    switch (f.kind) {
-    case Kind::Bool: return f.fallback != 0;
-    case Kind::Int:
-    case Kind::Index:
-    case Kind::Port: return int(f.fallback);
-    case Kind::Float: return f.fallback;
-    case Kind::Text: return QString::fromLatin1(NAME_DEFAULT);
-    }
-    return {};
-}
-
-QVariant SettingsModel::as_kind(const Field& f, const QVariant& v) {
-    switch (f.kind) {
-    case Kind::Bool: return v.toBool();
-    case Kind::Int:
-    case Kind::Index:
-    case Kind::Port: return int(std::lround(v.toDouble()));
-    case Kind::Float: return v.toDouble();
-    case Kind::Text: return v.toString();
-    }
-    return {};
+QVariantMap SettingsModel::definitions() {
+    static const QVariantMap all = PageField::definitions(fields());
+    return all;
 }
 
 void SettingsModel::set(const QString& key, const QVariant& value) {
@@ -87,48 +53,15 @@ void SettingsModel::set(const QString& key, const QVariant& value) {
 }
 
 QVariant SettingsModel::edit(const QString& key, const QVariant& value) {
-    const Field* f = field(key);
-    if (!f) return {};
-    QVariant v;
-    switch (f->kind) {
-    case Kind::Bool: v = value.toBool(); break;
-    case Kind::Text: v = _text.bounded(value.toString()); break;
-    case Kind::Index: {
-        const int i = int(std::lround(value.toDouble()));
-        if (i < 0 || i >= f->options.size()) return {};
-        v = i;
-        break;
-    }
-    default:
-        if (!std::isfinite(value.toDouble())) return {};
-        v = as_kind(*f, NumberField::fit_to(value.toDouble(), f->min, f->max, f->step));
-    }
-    set(key, v);
+    const PageField* f = field(key);
+    const QVariant v = f ? f->fit(value) : QVariant();
+    if (v.isValid()) set(key, v);
     return v;
 }
 
-QString SettingsModel::check(const QString& key, const QVariant& value) const {
-    const Field* f = field(key);
-    if (!f) return QStringLiteral("an unknown key");
-    switch (f->kind) {
-    case Kind::Bool:
-        return value.typeId() == QMetaType::Bool ? QString() : QStringLiteral("a value that is no bool");
-    case Kind::Text:
-        if (value.typeId() != QMetaType::QString) return QStringLiteral("a value that is no text");
-        return _text.fits(value.toString()) ? QString() : QStringLiteral("a text too long");
-    case Kind::Int:
-    case Kind::Index:
-    case Kind::Port:
-        if (!is_integer(value)) return QStringLiteral("a value that is no integer");
-        break;
-    case Kind::Float:
-        if (!is_real(value) || !std::isfinite(value.toDouble())) return QStringLiteral("a value that is no finite number");
-        break;
-    }
-    const double v = value.toDouble();
-    if (f->kind == Kind::Index) return v >= 0 && v < f->options.size() ? QString() : QStringLiteral("an index out of the list");
-    if (v < f->min || v > f->max) return QStringLiteral("a value out of range");
-    return {};
+QString SettingsModel::check(const QString& key, const QVariant& value) {
+    const PageField* f = field(key);
+    return f ? f->check(value) : QStringLiteral("an unknown key");
 }
 
 void SettingsModel::set_active_panel(const QString& name) {
@@ -138,33 +71,20 @@ void SettingsModel::set_active_panel(const QString& name) {
 }
 
 void SettingsModel::load(const QVariantMap& stored, bool network) {
-    for (const Field& f : fields()) {
-        if (f.network != network) continue;
-        const QVariant v = stored.value(QLatin1String(f.key));
-        bool fits = false;
-        switch (f.kind) {
-        case Kind::Bool: fits = v.typeId() == QMetaType::Bool; break;
-        case Kind::Text: fits = v.typeId() == QMetaType::QString; break;
-        case Kind::Index: fits = is_number(v) && v.toDouble() >= 0 && std::lround(v.toDouble()) < f.options.size(); break;
-        default: fits = is_number(v);
-        }
-        // An index outside the list leaves the selection as it is.
-        if (!fits && f.kind == Kind::Index) continue;
-        const QVariant taken = fits ? as_kind(f, v) : default_of(f);
-        set(QLatin1String(f.key), f.kind == Kind::Float || f.kind == Kind::Int ? as_kind(f, NumberField::fit_to(taken.toDouble(), f.min, f.max, f.step)) : taken);
-    }
+    for (const PageField& f : fields())
+        if (is_network(f) == network) set(QLatin1String(f.key), f.fit_or_default(stored.value(QLatin1String(f.key))));
 }
 
 QVariantMap SettingsModel::values_of(bool network) const {
     QVariantMap out;
-    for (const Field& f : fields())
-        if (f.network == network) out.insert(QLatin1String(f.key), _values.value(QLatin1String(f.key)));
+    for (const PageField& f : fields())
+        if (is_network(f) == network) out.insert(QLatin1String(f.key), _values.value(QLatin1String(f.key)));
     return out;
 }
 
 void SettingsModel::reset_panel(const QString& panel) {
-    for (const Field& f : fields())
-        if (panel == QLatin1String(f.panel)) set(QLatin1String(f.key), default_of(f));
+    for (const PageField& f : fields())
+        if (panel == QLatin1String(f.group)) set(QLatin1String(f.key), f.default_value());
 }
 
 QVariantMap SettingsModel::state() const {
@@ -189,13 +109,13 @@ bool SettingsModel::take_checked(const QString& key, const QVariant& value) {
         warn_dropped(why, key);
         return false;
     }
-    set(key, as_kind(*field(key), value));
+    set(key, field(key)->fit(value));
     return true;
 }
 
 void SettingsModel::set_setting(const QString& key, const QVariant& value) {
-    const Field* f = field(key);
-    if (f && f->network && f->kind != Kind::Bool) {
+    const PageField* f = field(key);
+    if (f && !goes_as_setting(*f)) {
         warn_dropped(QStringLiteral("an unknown key"), key);
         return;
     }
@@ -216,8 +136,8 @@ void SettingsModel::take_text(const QString& key, const QVariant& value, const Q
 }
 
 void SettingsModel::set_port_field(const QString& key, const QVariant& value, const QVariant& caret) {
-    const Field* f = field(key);
-    if (!f || f->kind != Kind::Port) {
+    const PageField* f = field(key);
+    if (!f || goes_as_setting(*f) || f->kind != PageField::Kind::Int) {
         warn_dropped(QStringLiteral("an unknown key"), key);
         return;
     }

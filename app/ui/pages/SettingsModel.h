@@ -4,9 +4,9 @@
 // their values, the active panel, and what fits a field. The layout binds
 // its rows to these definitions; the page forwards peers' calls here through
 // its peer table.
+#include "app/ui/mirrors/PageField.h"
 #include "app/ui/mirrors/TextMirror.h"
 #include <QObject>
-#include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 #include <QtQml/qqmlregistration.h>
@@ -19,27 +19,19 @@ class SettingsModel : public QObject {
     Q_PROPERTY(QVariantMap values READ values NOTIFY values_changed)
     Q_PROPERTY(QString active_panel READ active_panel NOTIFY active_panel_changed)
     Q_PROPERTY(bool post_round_time_visible READ post_round_time_visible NOTIFY values_changed)
+    // Every field's definition by its key, for its row: label, hint, min_value, max_value, step, options.
+    Q_PROPERTY(QVariantMap definitions READ definitions CONSTANT)
 public:
     explicit SettingsModel(QObject* parent = nullptr);
 
-    enum class Kind { Bool,
-                      Int,
-                      Float,
-                      Index,
-                      Port,
-                      Text };
-    struct Field {
-        const char* key;
-        const char* panel;
-        Kind kind;
-        double fallback;   // unused for the name, whose default is NAME_DEFAULT
-        double min, max, step;
-        const char* label;
-        bool network;
-        QStringList options;   // the choices of an index field
-    };
-    static const QVector<Field>& fields();
-    static const Field* field(const QString& key);
+    static const QVector<PageField>& fields();
+    static const PageField* field(const QString& key) { return PageField::find(fields(), key); }
+    // The Remote and Info panels hold the network service's settings, the
+    // others the local settings file.
+    static bool is_network(const PageField& f);
+    // Local fields and the network's switch go to the peers as settings; the
+    // ports and the name with their carets, by their own RPCs.
+    static bool goes_as_setting(const PageField& f) { return !is_network(f) || f.kind == PageField::Kind::Bool; }
     static constexpr const char* PANELS[] = {"Timing", "Calibration", "Remote", "Sensor", "Info"};
     static constexpr const char* NAME_DEFAULT = "VelmoArcherySimulator";
     static constexpr const char* AUTO_CONTINUE = "autoContinuePostRoundScore";
@@ -56,18 +48,17 @@ public:
 
     // Which field's text line has the focus on this peer.
     Q_INVOKABLE void set_focus(const QString& key, bool focused) { _text.set_focus(key, focused); }
-    // A field's definition for its row: label, min_value, max_value, step, options.
-    Q_INVOKABLE QVariantMap definition(const QString& key) const;
+    static QVariantMap definitions();
 
     // An edit on this peer: fitted to the field (range, step, list, length)
     // and taken; the fitted value is what the peers are sent. Invalid when
     // the key is no field.
     QVariant edit(const QString& key, const QVariant& value);
     // Whether a value from a peer fits the key's field; "" or the reason.
-    QString check(const QString& key, const QVariant& value) const;
+    static QString check(const QString& key, const QVariant& value);
     void set_active_panel(const QString& name);
-    // The stored values (a missing or mistyped one counts as absent) of the
-    // network fields or of the local ones.
+    // The stored values of the network fields or of the local ones, fitted
+    // as their rows show them (a missing or mistyped one counts as absent).
     void load(const QVariantMap& stored, bool network);
     QVariantMap values_of(bool network) const;
     // The fields of a panel back to their defaults.
@@ -81,15 +72,12 @@ public:
     Q_INVOKABLE void set_port_field(const QString& key, const QVariant& value, const QVariant& caret);
     Q_INVOKABLE void set_server_name(const QVariant& name, const QVariant& caret);
 
-    static QVariant default_of(const Field& f);
-
 signals:
     void values_changed();
     void active_panel_changed();
     void caret_requested(const QString& key, int column);
 
 private:
-    static QVariant as_kind(const Field& f, const QVariant& v);
     bool take_checked(const QString& key, const QVariant& value);
     void take_text(const QString& key, const QVariant& value, const QVariant& caret);
     void set(const QString& key, const QVariant& value);

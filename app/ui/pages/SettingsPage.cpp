@@ -134,8 +134,8 @@ void SettingsPage::_send_edit(const char* wire, const QString& key, const QVaria
 }
 
 void SettingsPage::_on_field_changed(const QString& key, const QVariant& value) {
-    const SettingsModel::Field* f = SettingsModel::field(key);
-    if (f && (!f->network || f->kind == SettingsModel::Kind::Bool)) _send_edit("_rpc_set_setting", key, value);
+    const PageField* f = SettingsModel::field(key);
+    if (f && SettingsModel::goes_as_setting(*f)) _send_edit("_rpc_set_setting", key, value);
 }
 
 void SettingsPage::_on_enable_discovery_toggled(bool on) { _on_field_changed(QStringLiteral("discoveryEnabled"), on); }
