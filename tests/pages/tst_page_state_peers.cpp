@@ -6,6 +6,7 @@
 #include "FakeNmcli.h"
 #include "PageState.h"
 #include "TwoInstances.h"
+#include "app/AppWindow.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Flags.h"
 #include "app/globals/Shooters.h"
@@ -16,6 +17,8 @@
 #include "app/globals/Globals.h"
 #include "app/globals/Modules.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/ui/components/HomeModuleRow.h"
+#include "app/ui/components/HorizontalScrollContainer.h"
 #include "app/ui/components/IconButton.h"
 #include "app/ui/components/SceneThumbnail.h"
 #include "app/ui/pages/CollectionsPage.h"
@@ -230,6 +233,59 @@ PageCase modules_case() {
             [](Node* n) { qobject_cast<ModulesPage*>(n)->_on_download_button_up(); }};
 }
 
+// ---- scroll positions ----
+
+// Six favourite collections in both peers' folders (the remote reads them as
+// it joins), so the home rows and the Favorite tab are longer than their views.
+void add_collections(TwoInstances& two) {
+    for (TestInstance* t : {&two.sim(), &two.remote()}) {
+        QDir().mkpath(t->user_dir() + "/modules");
+        QJsonArray favorites{"demo_still_targets", "demo_moving_targets"};
+        for (int i = 0; i < 6; ++i) {
+            const QString key = QString("Collection_%1fa459ea-ee8a-4ca4-894e-db77e160355e").arg(i);
+            QFile f(t->user_dir() + "/modules/" + key + ".json");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(QJsonObject{{"name", QString("Round %1").arg(i)}, {"type", "collection"}}).toJson());
+            favorites.append(key);
+        }
+        QFile f(t->user_dir() + "/favorites.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(favorites).toJson());
+    }
+    two.sim().main()->Modules->reload_modules();
+}
+
+// The change: the simulator's user scrolls the home page's rows down, the
+// first row sideways, or the Favorite tab of the Modules page down.
+// Both peers in windows of one size, so the rows lay their cards out.
+PageCase scroll_case(TwoInstances& two, const QString& page) {
+    add_collections(two);
+    auto windows = std::make_shared<std::vector<std::unique_ptr<AppWindow>>>();
+    for (TestInstance* t : {&two.sim(), &two.remote()}) {
+        windows->push_back(std::make_unique<AppWindow>(t->tree()));
+        windows->back()->resize(1920, 1080);
+        windows->back()->show();
+    }
+    const char* path = page.startsWith("modules") ? ScenePaths::MODULES : ScenePaths::HOME;
+    return {path, {},
+            [path](TwoInstances& t) { engine::detach(t.sim().main()->change_scene(QLatin1String(path), false)); },
+            [page, windows](Node* n) {
+                Scroll_Container* list = nullptr;
+                if (auto* home = qobject_cast<HomePage*>(n); home && page.endsWith("sideways"))
+                    list = home->required<HomeModuleRow>("Panel/Modules/Scroll/Rows/Favorites")->scroller();
+                else if (home) list = home->row_list();
+                else list = qobject_cast<ModulesPage*>(n)->tab_list(0);
+                QVERIFY(list);
+                if (page.endsWith("sideways")) {
+                    QVERIFY(list->max_horizontal() > 300);
+                    list->set_scroll_horizontal(300);
+                } else {
+                    QVERIFY(list->max_vertical() > 150);
+                    list->set_scroll_vertical(150);
+                }
+            }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
@@ -240,6 +296,7 @@ PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page.startsWith("collections")) return collections_case(page);
     if (page == "home") return home_case();
     if (page == "modules") return modules_case();
+    if (page.contains("scrolled")) return scroll_case(two, page);
     return {};
 }
 
@@ -270,6 +327,9 @@ private slots:
             QTest::addRow("match setup, %s", when) << "match setup" << true << when;
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
             for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
+                QTest::addRow("%s, %s", variant, when) << variant << true << when;
+        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
+            for (const char* variant : {"home, scrolled", "home, row scrolled sideways", "modules, tab scrolled"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 
