@@ -2,13 +2,13 @@
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
 
-void ConfirmAsk::ask(Node* page, const QVariantMap& data) {
+Confirm* ConfirmAsk::ask(Node* page, const QVariantMap& data) {
     if (auto* spawner = page->get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         spawner->ask(data);
-        return;
+        return nullptr;
     }
     Confirm* dialog = Confirm::create(page->tree(), data.value(QStringLiteral("text")).toString());
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     const QString name = data.value(QStringLiteral("name")).toString();
     if (!name.isEmpty()) dialog->set_name(name);
     const QString action = data.value(QStringLiteral("action")).toString();
@@ -16,4 +16,5 @@ void ConfirmAsk::ask(Node* page, const QVariantMap& data) {
         QMetaObject::invokeMethod(page, "_on_confirm_action", Q_ARG(QString, action));
     });
     page->add_child(dialog);
+    return dialog;
 }

@@ -5,9 +5,12 @@
 // `_on_confirm_action(action)` with the data's "action".
 #include <QVariantMap>
 
+class Confirm;
 class Node;
 
 namespace ConfirmAsk {
-// data: "text", "action" and the optional "name" of the dialog.
-void ask(Node* page, const QVariantMap& data);
+// data: "text", "action" and the optional "name" of the dialog. Returns the
+// dialog this peer built itself (null when the spawner asked), for the
+// wiring the spawner's `on_dialog` does on its own dialogs.
+Confirm* ask(Node* page, const QVariantMap& data);
 }
