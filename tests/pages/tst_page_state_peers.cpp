@@ -236,11 +236,13 @@ PageCase modules_case() {
 // ---- scroll positions ----
 
 // Six favourite collections in both peers' folders (the remote reads them as
-// it joins), so the home rows and the Favorite tab are longer than their views.
+// it joins), so the home rows and the Favorite tab are longer than their
+// views; the still targets are no favourite, so their card is in the Photo
+// row alone, below the first view of the home page.
 void add_collections(TwoInstances& two) {
     for (TestInstance* t : {&two.sim(), &two.remote()}) {
         QDir().mkpath(t->user_dir() + "/modules");
-        QJsonArray favorites{"demo_still_targets", "demo_moving_targets"};
+        QJsonArray favorites{"demo_moving_targets"};
         for (int i = 0; i < 6; ++i) {
             const QString key = QString("Collection_%1fa459ea-ee8a-4ca4-894e-db77e160355e").arg(i);
             QFile f(t->user_dir() + "/modules/" + key + ".json");
@@ -255,8 +257,10 @@ void add_collections(TwoInstances& two) {
     two.sim().main()->Modules->reload_modules();
 }
 
-// The change: the simulator's user scrolls the home page's rows down, the
-// first row sideways, or the Favorite tab of the Modules page down.
+// The change: the simulator's user scrolls the home page's rows down (with
+// the still targets selected first), the first
+// row sideways, or the Favorite tab of the Modules page down. No peer moves
+// the simulator's list after that.
 // Both peers in windows of one size, so the rows lay their cards out.
 PageCase scroll_case(TwoInstances& two, const QString& page) {
     add_collections(two);
@@ -276,13 +280,21 @@ PageCase scroll_case(TwoInstances& two, const QString& page) {
                 else if (home) list = home->row_list();
                 else list = qobject_cast<ModulesPage*>(n)->tab_list(0);
                 QVERIFY(list);
-                if (page.endsWith("sideways")) {
-                    QVERIFY(list->max_horizontal() > 300);
-                    list->set_scroll_horizontal(300);
-                } else {
-                    QVERIFY(list->max_vertical() > 150);
-                    list->set_scroll_vertical(150);
+                if (page.endsWith("selected")) {
+                    for (auto* card : n->findChildren<HomeModuleThumbnail*>())
+                        if (card->module_key == QLatin1String("demo_still_targets")) {
+                            card->_on_button_up();
+                            break;
+                        }
+                    n->tree()->advance_frames(2);
                 }
+                const bool sideways = page.endsWith("sideways");
+                QVERIFY((sideways ? list->max_horizontal() : list->max_vertical()) > 300);
+                if (sideways) list->set_scroll_horizontal(300);
+                else list->set_scroll_vertical(300);
+                QObject::connect(list, &Scroll_Container::scrolled, list, [list, sideways] {
+                    QCOMPARE(sideways ? list->scroll_horizontal() : list->scroll_vertical(), 300.0);
+                });
             }};
 }
 
@@ -329,7 +341,7 @@ private slots:
             for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            for (const char* variant : {"home, scrolled", "home, row scrolled sideways", "modules, tab scrolled"})
+            for (const char* variant : {"home, scrolled", "home, scrolled, a module selected", "home, row scrolled sideways", "modules, tab scrolled"})
                 QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 
