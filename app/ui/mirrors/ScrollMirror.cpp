@@ -21,12 +21,6 @@ void ScrollMirror::add(Scroll_Container* list) {
     const size_t index = _lists.size();
     _lists.push_back({list, position(list)});
     connect(list, &Scroll_Container::scrolled, this, [this, index] { moved(index); });
-    // Content laid out later makes room for a position held back.
-    if (QQuickItem* content = list->content())
-        for (auto size_changed : {&QQuickItem::widthChanged, &QQuickItem::heightChanged})
-            connect(content, size_changed, this, [this, index] {
-                if (std::isfinite(_lists[index].held)) apply(_lists[index], _lists[index].held);
-            });
     const MultiplayerAPI* mp = _node ? _node->multiplayer() : nullptr;
     _waiting = mp && mp->has_multiplayer_peer() && !mp->is_server();
 }
@@ -44,7 +38,6 @@ void ScrollMirror::moved(size_t index) {
     if (value == f.last) return;
     f.last = value;
     if (_applying || _waiting || _node->tree()->ticks_msec() < _quiet_until || !_node->multiplayer()->has_multiplayer_peer()) return;
-    f.held = std::numeric_limits<double>::quiet_NaN();   // this peer's own move counts now
     send(index, value, 0);
 }
 
@@ -56,13 +49,10 @@ void ScrollMirror::set_at(int index, double value) {
 
 void ScrollMirror::apply(Followed& f, double value) {
     if (!f.list) return;
-    {
-        const QScopedValueRollback<bool> applying(_applying, true);
-        _quiet_until = _node->tree()->ticks_msec() + QUIET_MSEC;
-        if (_axis == Axis::Vertical) f.list->set_scroll_vertical(value);
-        else f.list->set_scroll_horizontal(value);
-    }
-    f.held = position(f.list) == value ? std::numeric_limits<double>::quiet_NaN() : value;
+    const QScopedValueRollback<bool> applying(_applying, true);
+    _quiet_until = _node->tree()->ticks_msec() + QUIET_MSEC;
+    if (_axis == Axis::Vertical) f.list->set_scroll_vertical(value);
+    else f.list->set_scroll_horizontal(value);
 }
 
 // The answer goes to the asking peer alone.

@@ -4,8 +4,8 @@
 // while a received position is being applied and for a short quiet time
 // after it, so two peers never echo positions to each other. The simulator
 // holds the positions: a remote that arrives late asks it, and sends none of
-// its own moves until the answer is in. A received position the list cannot
-// take yet (its content is still being laid out) is taken once it can.
+// its own moves until the answer is in (a list it places itself as it
+// fills, say, never moves the simulator's).
 // The node's peer table names `set` (or `set_at`; any peer, not run on the
 // caller) and `request` (a remote asking the simulator) under its own wire
 // names.
@@ -42,7 +42,6 @@ private:
     struct Followed {
         QPointer<Scroll_Container> list;
         double last = std::numeric_limits<double>::quiet_NaN();
-        double held = std::numeric_limits<double>::quiet_NaN();
     };
     void add(Scroll_Container* list);
     double position(const Scroll_Container* list) const;
