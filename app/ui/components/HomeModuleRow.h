@@ -4,7 +4,8 @@
 // module named by its key, and brings back the selected card. Drags scroll
 // the strip sideways and the page's list up and down with momentum
 // (HorizontalScrollContainer); "Next" pages forward; the sideways position
-// is mirrored to the other peers.
+// is mirrored to the other peers (ScrollMirror), and a remote asks the
+// simulator's once the row is filled.
 //
 // The records live in the row's model (`modules`); the strip "Scroll/Cards"
 // shows one card per shown record, named by its key, and hands each new

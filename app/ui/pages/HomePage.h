@@ -3,7 +3,7 @@
 // (cover and description, cross-faded), Start and Quick Shoot, and the way
 // to every other page. It exists on every peer at once; every button runs
 // on every peer through the page's RPCs, and the offset of the row list is
-// mirrored. On the simulator its first opening in a run compares the cloud
+// mirrored (ScrollMirror: a late remote takes the simulator's). On the simulator its first opening in a run compares the cloud
 // catalogue with the installed packs and offers the Download tab.
 //
 // The page's state and rules are its model (HomeModel), which the layout
