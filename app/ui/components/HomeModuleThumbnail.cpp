@@ -14,7 +14,6 @@
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
-#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QFileInfo>
 
 VELMO_SCENE("app/ui/components/HomeModuleThumbnail", HomeModuleThumbnail);
@@ -164,13 +163,8 @@ engine::Task<> HomeModuleThumbnail::_on_selected_changed(bool is_selected) {
     if (!is_selected) co_return;
     if (!is_inside_tree()) co_await wait_for(this, &Node::ready);
     if (_selecting) co_return;
-    if (!sync_global_selection) {
-        _local_selection();
-    } else if (multiplayer()->has_multiplayer_peer()) {
-        rpc(QStringLiteral("_rpc_select_module"), {get_path()});
-    } else {
-        _apply_module_selection(get_path());
-    }
+    if (!sync_global_selection) _local_selection();
+    else rpc(QStringLiteral("_rpc_select_module"), {get_path()});
 }
 
 void HomeModuleThumbnail::_rpc_select_module(const QString& path) { _apply_module_selection(path); }
