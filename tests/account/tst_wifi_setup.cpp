@@ -260,7 +260,7 @@ private slots:
         WifiSetup* other = add_form(two.remote(1));
         two.run(0.1);
         const QString before = remote->status_text();
-        remote->_rpc_apply_wifi_state(state);
+        remote->rpc("_rpc_apply_wifi_state", {state});
         other->rpc_id(two.remote_id(0), "_rpc_apply_wifi_state", {state});
         two.run(0.3);
         QCOMPARE(remote->status_text(), before);

@@ -12,6 +12,7 @@
 #include "app/ui/components/BaseButton.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
 #include "app/ui/components/ModulePicture.h"
+#include "app/ui/mirrors/ScrollMirror.h"
 #include "app/ui/pages/SettingsPage.h"
 #include <QtTest>
 
@@ -146,6 +147,38 @@ private slots:
         QVERIFY(two->run_until([&] { return row(remote_home, "Game")->scroller()->scroll_horizontal() == 200; }));
         two->run(0.3);
         QCOMPARE(games_sim->scroller()->scroll_horizontal(), 200.0);
+    }
+
+    // A remote that places a list itself before the simulator's offset is in
+    // (a row filling on its selected card) never moves the simulator's list;
+    // once it has the answer, its user's moves are sent.
+    void a_remote_sends_no_offset_before_the_simulators_answer() {
+        Scroll_Container* lists[2] = {};
+        ScrollMirror* mirrors[2] = {};
+        HomePage* pages[2] = {sim_home, remote_home};
+        for (int i = 0; i < 2; ++i) {
+            auto* holder = new Node();
+            holder->set_name("ScrollProbe");
+            lists[i] = new Scroll_Container();
+            lists[i]->set_name("List");
+            lists[i]->setSize({100, 500});
+            (new QQuickItem(lists[i]))->setSize({100, 2000});
+            holder->add_child(lists[i]);
+            mirrors[i] = new ScrollMirror(holder, "_rpc_probe_set");
+            holder->peer_table({{"_rpc_probe_set", PeerRole::AnyPeer, false, mirrors[i], "set", false},
+                                {"_rpc_probe_request", PeerRole::ToSimulator, false, mirrors[i], "request"}});
+            pages[i]->add_child(holder);
+            mirrors[i]->follow(lists[i]);
+        }
+        lists[0]->set_scroll_vertical(300);
+        lists[1]->set_scroll_vertical(50);
+        two->run(0.3);
+        QCOMPARE(lists[0]->scroll_vertical(), 300.0);
+        mirrors[1]->ask("_rpc_probe_request");
+        QVERIFY(two->run_until([&] { return lists[1]->scroll_vertical() == 300; }));
+        two->run(0.3);
+        lists[1]->set_scroll_vertical(70);
+        QVERIFY(two->run_until([&] { return lists[0]->scroll_vertical() == 70; }));
     }
 
     // Rows make their cards as they come into view; a card the remote has

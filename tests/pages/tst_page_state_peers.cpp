@@ -6,6 +6,7 @@
 #include "FakeNmcli.h"
 #include "PageState.h"
 #include "TwoInstances.h"
+#include "app/AppWindow.h"
 #include "app/ScenePaths.h"
 #include "app/globals/Calibration.h"
 #include "app/globals/Flags.h"
@@ -19,6 +20,8 @@
 #include "app/globals/Settings.h"
 #include "app/players/ScenePlayerPage.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
+#include "app/ui/components/HomeModuleRow.h"
+#include "app/ui/components/HorizontalScrollContainer.h"
 #include "app/ui/components/IconButton.h"
 #include "app/ui/components/SceneThumbnail.h"
 #include "app/ui/pages/CalibrationPage.h"
@@ -328,6 +331,71 @@ PageCase calibration_case(const QString& variant) {
             }};
 }
 
+// ---- scroll positions ----
+
+// Six favourite collections in both peers' folders (the remote reads them as
+// it joins), so the home rows and the Favorite tab are longer than their
+// views; the still targets are no favourite, so their card is in the Photo
+// row alone, below the first view of the home page.
+void add_collections(TwoInstances& two) {
+    for (TestInstance* t : {&two.sim(), &two.remote()}) {
+        QDir().mkpath(t->user_dir() + "/modules");
+        QJsonArray favorites{"demo_moving_targets"};
+        for (int i = 0; i < 6; ++i) {
+            const QString key = QString("Collection_%1fa459ea-ee8a-4ca4-894e-db77e160355e").arg(i);
+            QFile f(t->user_dir() + "/modules/" + key + ".json");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(QJsonObject{{"name", QString("Round %1").arg(i)}, {"type", "collection"}}).toJson());
+            favorites.append(key);
+        }
+        QFile f(t->user_dir() + "/favorites.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(favorites).toJson());
+    }
+    two.sim().main()->Modules->reload_modules();
+}
+
+// The change: the simulator's user scrolls the home page's rows down (with
+// the still targets selected first), the first
+// row sideways, or the Favorite tab of the Modules page down. No peer moves
+// the simulator's list after that.
+// Both peers in windows of one size, so the rows lay their cards out.
+PageCase scroll_case(TwoInstances& two, const QString& page) {
+    add_collections(two);
+    auto windows = std::make_shared<std::vector<std::unique_ptr<AppWindow>>>();
+    for (TestInstance* t : {&two.sim(), &two.remote()}) {
+        windows->push_back(std::make_unique<AppWindow>(t->tree()));
+        windows->back()->resize(1920, 1080);
+        windows->back()->show();
+    }
+    const char* path = page.startsWith("modules") ? ScenePaths::MODULES : ScenePaths::HOME;
+    return {path, {},
+            [path](TwoInstances& t) { engine::detach(t.sim().main()->change_scene(QLatin1String(path), false)); },
+            [page, windows](Node* n) {
+                Scroll_Container* list = nullptr;
+                if (auto* home = qobject_cast<HomePage*>(n); home && page.endsWith("sideways"))
+                    list = home->required<HomeModuleRow>("Panel/Modules/Scroll/Rows/Favorites")->scroller();
+                else if (home) list = home->row_list();
+                else list = qobject_cast<ModulesPage*>(n)->tab_list(0);
+                QVERIFY(list);
+                if (page.endsWith("selected")) {
+                    for (auto* card : n->findChildren<HomeModuleThumbnail*>())
+                        if (card->module_key == QLatin1String("demo_still_targets")) {
+                            card->_on_button_up();
+                            break;
+                        }
+                    n->tree()->advance_frames(2);
+                }
+                const bool sideways = page.endsWith("sideways");
+                QVERIFY((sideways ? list->max_horizontal() : list->max_vertical()) > 300);
+                if (sideways) list->set_scroll_horizontal(300);
+                else list->set_scroll_vertical(300);
+                QObject::connect(list, &Scroll_Container::scrolled, list, [list, sideways] {
+                    QCOMPARE(sideways ? list->scroll_horizontal() : list->scroll_vertical(), 300.0);
+                });
+            }};
+}
+
 // The case of a row's page ("shooters, deleting": the shooters case with its deletion asked).
 PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page == "settings") return settings_case();
@@ -341,6 +409,7 @@ PageCase page_case(TwoInstances& two, const QString& page, bool change) {
     if (page.startsWith("score")) return score_case(two, page);
     if (page.contains("scene")) return player_case(two, page);
     if (page.startsWith("calibration")) return calibration_case(page);
+    if (page.contains("scrolled")) return scroll_case(two, page);
     return {};
 }
 
@@ -356,31 +425,22 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("change");
         QTest::addColumn<QString>("when");
+        // The row's name is its page case, but for the simulator's own Wi-Fi
+        // join on the account page, and a pause at once while fading in.
         for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"}) {
-            QTest::addRow("settings, %s", when) << "settings" << true << when;
             QTest::addRow("account, online, %s", when) << "account" << true << when;
-            QTest::addRow("statistics, %s", when) << "statistics" << true << when;
-            QTest::addRow("home, %s", when) << "home" << true << when;
-            QTest::addRow("modules, %s", when) << "modules" << true << when;
+            for (const char* page : {"settings", "statistics", "home", "modules", "shooters", "match setup", "collections, info",
+                                     "collections, preview", "collections, nothing ticked", "score, mid round", "score, post round",
+                                     "score, post round, options", "score, final", "calibration", "calibration, calibrated",
+                                     "calibration test", "home, scrolled", "home, scrolled, a module selected",
+                                     "home, row scrolled sideways", "modules, tab scrolled"})
+                QTest::addRow("%s, %s", page, when) << page << true << when;
+            const QString at_once = QString(when) == "changed while fading in" ? ", at once" : "";
+            for (const char* page : {"video scene", "photo scene"})
+                QTest::addRow("%s, %s", page, when) << QString(page) + at_once << true << when;
         }
         QTest::newRow("account, Wi-Fi form, joins") << "account" << false << "joins after the change";
-        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            QTest::addRow("shooters, %s", when) << "shooters" << true << when;
         QTest::newRow("shooters, deletion asked, joins") << "shooters, deleting" << true << "joins after the change";
-        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            QTest::addRow("match setup, %s", when) << "match setup" << true << when;
-        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            for (const char* variant : {"collections, info", "collections, preview", "collections, nothing ticked"})
-                QTest::addRow("%s, %s", variant, when) << variant << true << when;
-        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            for (const char* variant : {"score, mid round", "score, post round", "score, post round, options", "score, final"})
-                QTest::addRow("%s, %s", variant, when) << variant << true << when;
-        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            for (const char* variant : {"video scene", "photo scene"})
-                QTest::addRow("%s, %s", variant, when) << (QString(variant) + (QString(when) == "changed while fading in" ? ", at once" : "")) << true << when;
-        for (const char* when : {"present from the start", "joins after the change", "reconnects", "changed while fading in"})
-            for (const char* variant : {"calibration", "calibration, calibrated", "calibration test"})
-                QTest::addRow("%s, %s", variant, when) << variant << true << when;
     }
 
     void alike() {

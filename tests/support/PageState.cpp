@@ -23,7 +23,8 @@ QString path_under(const QQuickItem* item, const QQuickItem* page) {
 
 QString shown(const QQuickItem* item) {
     static const QList<QPair<const char*, const char*>> props = {
-        {"text", "text"}, {"currentIndex", "index"}, {"button_pressed", "on"}, {"checked", "checked"}, {"disabled", "disabled"}};
+        {"text", "text"}, {"currentIndex", "index"}, {"button_pressed", "on"}, {"checked", "checked"}, {"disabled", "disabled"},
+        {"scroll_horizontal", "x"}, {"scroll_vertical", "y"}};
     QStringList out;
     for (const auto& [prop, label] : props) {
         const QVariant v = item->property(prop);

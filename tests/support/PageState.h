@@ -1,8 +1,8 @@
 #pragma once
 // What a peer's current page shows, for comparing peers: every named item
 // that is seen (visible, with its ancestors, and not transparent), by its
-// path under the page, with its text, selection, on/off, enabled state and
-// opacity. Items the
+// path under the page, with its text, selection, on/off, enabled state,
+// opacity and, for a scroll container, its offsets. Items the
 // pages show on one edition only are left out by path ("A": A and what is
 // inside it; "A/": only what is inside it).
 //

@@ -2,11 +2,13 @@
 #include "app/ScenePaths.h"
 #include "app/ui/components/EscapeCloser.h"
 #include "engine/SceneTree.h"
-#include "engine/multiplayer/MultiplayerAPI.h"
 
 Confirm::Confirm(QQuickItem* parent) : Node(parent) {
-    rpc_config(QStringLiteral("_okay"), RpcMode::AnyPeer, true);
-    rpc_config(QStringLiteral("_cancel"), RpcMode::AnyPeer, true);
+    using R = PeerRole;
+    peer_table({
+        {"_okay", R::AnyPeer, true},
+        {"_cancel", R::AnyPeer, true},
+    });
     // Presses stop here instead of reaching the page below.
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptTouchEvents(true);
@@ -45,14 +47,8 @@ void Confirm::_ready() {
     setZ(800);
 }
 
-void Confirm::send(const QString& method) {
-    if (multiplayer() && multiplayer()->has_multiplayer_peer()) rpc(method);
-    else if (method == QLatin1String("_okay")) _okay();
-    else _cancel();
-}
-
-void Confirm::_on_ok_button_up() { send(QStringLiteral("_okay")); }
-void Confirm::_on_cancel_button_up() { send(QStringLiteral("_cancel")); }
+void Confirm::_on_ok_button_up() { rpc(QStringLiteral("_okay")); }
+void Confirm::_on_cancel_button_up() { rpc(QStringLiteral("_cancel")); }
 
 void Confirm::_okay() {
     if (_decided) return;

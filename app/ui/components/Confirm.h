@@ -21,7 +21,7 @@ public:
 
     Q_INVOKABLE void _on_ok_button_up();
     Q_INVOKABLE void _on_cancel_button_up();
-    // RPCs: any peer, also run locally.
+    // RPCs (see the peer table).
     Q_INVOKABLE void _okay();
     Q_INVOKABLE void _cancel();
 
@@ -35,7 +35,6 @@ signals:
     void confirm_text_changed();
 
 private:
-    void send(const QString& method);
     QString _confirm_text;
     // Two peers may decide in the same frame: only the first decision counts.
     bool _decided = false;

@@ -8,6 +8,7 @@
 #include "app/home/CardPictures.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/HorizontalScrollContainer.h"
+#include "app/ui/mirrors/ScrollMirror.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
@@ -19,10 +20,15 @@
 VELMO_SCENE("app/ui/components/HomeModuleRow", HomeModuleRow);
 VELMO_LAYOUT_PATHS(ScenePaths::HOME_MODULE_ROW, {"Scroll", "Scroll/Cards"});
 
-HomeModuleRow::HomeModuleRow(QQuickItem* parent) : Node(parent), _modules(new HomeModuleRowModel(this)) {
+HomeModuleRow::HomeModuleRow(QQuickItem* parent)
+    : Node(parent), _modules(new HomeModuleRowModel(this)), _scroll(new ScrollMirror(this, "_rpc_set_row_scroll", ScrollMirror::Axis::Horizontal)) {
     add_to_group(QLatin1String(GROUP));
-    rpc_config(QStringLiteral("_rpc_set_row_scroll"), RpcMode::AnyPeer, false, false);
-    rpc_config(QStringLiteral("_rpc_cards_shown"), RpcMode::AnyPeer, false, true);
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_set_row_scroll", R::AnyPeer, false, _scroll, "set", false},
+        {"_rpc_request_row_scroll", R::ToSimulator, false, _scroll, "request"},
+        {"_rpc_cards_shown", R::AnyPeer, false},
+    });
     connect(_modules, &HomeModuleRowModel::shown_changed, this, &HomeModuleRow::_on_strip_changed);
 }
 
@@ -57,7 +63,8 @@ void HomeModuleRow::_ready() {
         }
     if (!_scroll_connected) {
         if (HorizontalScrollContainer* sc = scroller()) {
-            connect(sc, &Scroll_Container::scrolled, this, &HomeModuleRow::_on_scrolled);
+            _scroll->follow(sc);
+            connect(sc, &Scroll_Container::scrolled, this, [this] { _show_view_at(scroller()->scroll_horizontal()); });
             connect(sc, &Scroll_Container::scroll_ended, this, &HomeModuleRow::_on_scroll_ended);
             connect(sc, &Node::tree_entered, this, [this] { _strip_leaving = false; });
             connect(sc, &Node::tree_exiting, this, [this] { _strip_leaving = true; });
@@ -101,7 +108,11 @@ engine::Task<> HomeModuleRow::_fill() {
     if (!is_inside_tree()) co_return;   // its page left within the frame
     _set_next_visibility();
     _set_row_visibility();
-    tree()->call_deferred(this, [this] { _scroll_to_selected_module(); });
+    tree()->call_deferred(this, [this] {
+        _scroll_to_selected_module();
+        // A remote shows the simulator's offset of the strip, not its own.
+        _scroll->ask("_rpc_request_row_scroll");
+    });
 }
 
 void HomeModuleRow::clear_favorites() {
@@ -389,24 +400,4 @@ void HomeModuleRow::_on_scroll_ended() {
     connect(tree()->create_timer(SCROLL_END_DELAY), &SceneTreeTimer::timeout, flags, [sc, flags] {
         if (flags && (!sc || !sc->is_inside_tree() || (!sc->is_dragging() && !sc->is_scrolling()))) flags->scrolling = false;
     });
-}
-
-void HomeModuleRow::_on_scrolled() {
-    HorizontalScrollContainer* sc = scroller();
-    if (!sc) return;
-    const double value = sc->scroll_horizontal();
-    _show_view_at(value);
-    if (value == _last_sent) return;
-    _last_sent = value;
-    if (_mirroring || tree()->ticks_msec() < _quiet_until || !multiplayer()->has_multiplayer_peer()) return;
-    rpc(QStringLiteral("_rpc_set_row_scroll"), {value});
-}
-
-void HomeModuleRow::_rpc_set_row_scroll(double value) {
-    HorizontalScrollContainer* sc = scroller();
-    if (!sc || !std::isfinite(value)) return;
-    _mirroring = true;
-    _quiet_until = tree()->ticks_msec() + MIRROR_QUIET_MSEC;
-    sc->set_scroll_horizontal(value);
-    _mirroring = false;
 }

@@ -4,7 +4,8 @@
 // module named by its key, and brings back the selected card. Drags scroll
 // the strip sideways and the page's list up and down with momentum
 // (HorizontalScrollContainer); "Next" pages forward; the sideways position
-// is mirrored to the other peers.
+// is mirrored to the other peers (ScrollMirror), and a remote asks the
+// simulator's once the row is filled.
 //
 // The records live in the row's model (`modules`); the strip "Scroll/Cards"
 // shows one card per shown record, named by its key, and hands each new
@@ -23,6 +24,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class HorizontalScrollContainer;
+class ScrollMirror;
 class HomeModuleThumbnail;
 class SceneTreeTimer;
 
@@ -47,7 +49,6 @@ public:
     static constexpr double NEXT_END_MARGIN = 25.0;
     static constexpr double NEXT_ANIMATION = 0.25;
     static constexpr int NEXT_THRESHOLD = 5;
-    static constexpr int MIRROR_QUIET_MSEC = 120;
     static constexpr double CARD_WIDTH = 340.0;
     static constexpr double CARD_SPACING = 28.0;
     // Cards made beyond each edge of the view, so a drag never shows a gap.
@@ -99,9 +100,7 @@ public:
     // Scrolls a vertical list so that `item`, inside its content, is in view.
     static void scroll_item_into_view(Scroll_Container* list, QQuickItem* item);
 
-    // Any peer; runs only on the others; unreliable.
-    Q_INVOKABLE void _rpc_set_row_scroll(double value);
-    // Any peer; runs only on the others; reliable. The sender has made the
+    // RPCs (see the peer table). The sender has made the
     // cards of the keys first … last (and all between); this row makes them
     // too, and answers with its own when it holds more.
     Q_INVOKABLE void _rpc_cards_shown(const QString& first_key, const QString& last_key);
@@ -119,7 +118,6 @@ private:
     QMap<QString, QVariantMap> _choose_modules() const;
     void _add_cards(const QMap<QString, QVariantMap>& modules);
     bool _inside_modules_page() const;
-    void _on_scrolled();
     void _on_scroll_ended();
     void _on_strip_changed();
     void _on_picture_decoded(const QString& path, const QImage& image);
@@ -133,9 +131,6 @@ private:
 
     QPointer<Scroll_Container> _outer;
     int _generation = 0;
-    bool _mirroring = false;
-    qint64 _quiet_until = 0;
-    double _last_sent = 0.0;
     bool _scroll_connected = false;
     bool _strip_leaving = false;
     bool _applying_peer_cards = false;
@@ -143,4 +138,5 @@ private:
     int _card_count = 0;
     bool _global_selection = true;
     HomeModuleRowModel* _modules;
+    ScrollMirror* _scroll;
 };

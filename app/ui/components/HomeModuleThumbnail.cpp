@@ -14,7 +14,6 @@
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
-#include "engine/multiplayer/MultiplayerAPI.h"
 #include <QFileInfo>
 
 VELMO_SCENE("app/ui/components/HomeModuleThumbnail", HomeModuleThumbnail);
@@ -22,9 +21,17 @@ VELMO_LAYOUT_PATHS(ScenePaths::HOME_MODULE_THUMBNAIL, {"Thumbnail/Art", "Checked
 
 HomeModuleThumbnail::HomeModuleThumbnail(QQuickItem* parent) : Node(parent), _download(new ModuleDownloadFlow(this)) {
     add_to_group(QLatin1String(GROUP));
-    for (const char* m : {"_rpc_select_button", "_rpc_select_module", "_rpc_favorite_toggled", "_rpc_remove_button_up",
-                          "_rpc_edit_button_up", "_rpc_execute_remove_module_pcks"})
-        rpc_config(QLatin1String(m), RpcMode::AnyPeer, true, true);
+    // A tap, a favourite or a library button runs on every peer; the packs
+    // are the simulator's alone.
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_select_button", R::AnyPeer, true},
+        {"_rpc_select_module", R::AnyPeer, true},
+        {"_rpc_favorite_toggled", R::AnyPeer, true},
+        {"_rpc_remove_button_up", R::AnyPeer, true},
+        {"_rpc_edit_button_up", R::AnyPeer, true},
+        {"_rpc_execute_remove_module_pcks", R::Simulator, true},
+    });
 }
 
 void HomeModuleThumbnail::_ready() {
@@ -156,13 +163,8 @@ engine::Task<> HomeModuleThumbnail::_on_selected_changed(bool is_selected) {
     if (!is_selected) co_return;
     if (!is_inside_tree()) co_await wait_for(this, &Node::ready);
     if (_selecting) co_return;
-    if (!sync_global_selection) {
-        _local_selection();
-    } else if (multiplayer()->has_multiplayer_peer()) {
-        rpc(QStringLiteral("_rpc_select_module"), {get_path()});
-    } else {
-        _apply_module_selection(get_path());
-    }
+    if (!sync_global_selection) _local_selection();
+    else rpc(QStringLiteral("_rpc_select_module"), {get_path()});
 }
 
 void HomeModuleThumbnail::_rpc_select_module(const QString& path) { _apply_module_selection(path); }
@@ -309,7 +311,4 @@ void HomeModuleThumbnail::_rpc_edit_button_up() {
     emit edit_pressed(module_key, module_record());
 }
 
-void HomeModuleThumbnail::_rpc_execute_remove_module_pcks() {
-    const int sender = multiplayer()->get_remote_sender_id();
-    if (sender == 0 || sender == 1) _download->_execute_remove_module_pcks();
-}
+void HomeModuleThumbnail::_rpc_execute_remove_module_pcks() { _download->_execute_remove_module_pcks(); }

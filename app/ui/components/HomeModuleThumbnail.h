@@ -85,13 +85,12 @@ public:
     Q_INVOKABLE void _apply_favorite_state();
     Q_INVOKABLE void _sync_selected_visual();
 
-    // RPCs: any peer, also run on the caller.
+    // RPCs (see the peer table).
     Q_INVOKABLE void _rpc_select_button();
     Q_INVOKABLE void _rpc_select_module(const QString& path);
     Q_INVOKABLE void _rpc_favorite_toggled(bool pressed);
     Q_INVOKABLE void _rpc_remove_button_up();
     Q_INVOKABLE void _rpc_edit_button_up();
-    // Any peer may send it; it acts only on the simulator's own calls.
     Q_INVOKABLE void _rpc_execute_remove_module_pcks();
 
     // The layout's handlers.

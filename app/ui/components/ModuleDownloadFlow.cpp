@@ -12,9 +12,9 @@
 #include "app/globals/modules/ModulePackTransfer.h"
 #include "app/globals/network/FileHashJob.h"
 #include "app/ui/components/Confirm.h"
-#include "app/ui/components/ConfirmSpawner.h"
 #include "app/ui/components/HomeModuleThumbnail.h"
 #include "app/ui/components/RemoteDownloadCard.h"
+#include "app/ui/mirrors/ConfirmAsk.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QFile>
@@ -373,22 +373,13 @@ bool ModuleDownloadFlow::_removal_refused() const {
 void ModuleDownloadFlow::_confirm_remove_module() {
     if (!_is_main() || !_card->is_inside_tree() || _removal_refused()) return;
     Main* m = main_of(_card);
-    QQuickItem* page = m ? m->get_current_scene_root() : nullptr;
-    Node* page_node = page ? owning_node(page) : nullptr;
-    auto* spawner = page_node ? page_node->get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner")) : nullptr;
-    if (spawner) {
-        spawner->ask(QVariantMap{{QStringLiteral("text"), QLatin1String(REMOVE_QUESTION)},
-                                 {QStringLiteral("action"), QLatin1String(REMOVE_ACTION)},
-                                 {QStringLiteral("thumbnail_path"), _card->get_path()}});
-        return;
-    }
-    Confirm* dialog = Confirm::create(_card->tree(), QLatin1String(REMOVE_QUESTION));
-    if (!dialog) return;
-    tree_add_child(page ? page : _card->tree()->root(), dialog);
-    QPointer<HomeModuleThumbnail> card(_card);
-    connect(dialog, &Confirm::confirmed, this, [card] {
-        if (card) card->download()->_remove_module_pcks();
-    });
+    QQuickItem* shown = m ? m->get_current_scene_root() : nullptr;
+    Node* page = shown ? owning_node(shown) : _card->tree()->root();
+    const QVariantMap data{{QStringLiteral("text"), QLatin1String(REMOVE_QUESTION)},
+                           {QStringLiteral("action"), QLatin1String(REMOVE_ACTION)},
+                           {QStringLiteral("thumbnail_path"), _card->get_path()}};
+    // The spawner's dialogs are wired by the page (see connect_remove_confirmation).
+    if (Confirm* own = ConfirmAsk::ask(page, data)) connect_remove_confirmation(own, data, page);
 }
 
 void ModuleDownloadFlow::connect_remove_confirmation(Confirm* dialog, const QVariantMap& data, Node* page) {

@@ -90,10 +90,9 @@ public:
     // The module's packs are in the user's folder, or it comes with the program.
     Q_INVOKABLE bool _pck_module_installed() const;
     Q_INVOKABLE bool _pck_has_update() const;
-    // On the simulator: spawns the removal question through the shown
-    // page's "ConfirmSpawner" with {"text", "action": "remove_module",
-    // "thumbnail_path": this card's path}; without one, asks on this peer
-    // alone and removes when confirmed.
+    // On the simulator: asks the removal question on the shown page
+    // (ConfirmAsk) with {"text", "action": "remove_module", "thumbnail_path":
+    // this card's path}; confirmed, the card of that path is removed.
     Q_INVOKABLE void _confirm_remove_module();
     // The confirmed removal: runs on the simulator; a remote has nothing to do.
     Q_INVOKABLE void _remove_module_pcks();

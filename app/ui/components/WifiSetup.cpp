@@ -4,6 +4,7 @@
 #include "app/globals/Globals.h"
 #include "app/globals/Network.h"
 #include "app/globals/network/SystemCommand.h"
+#include "app/ui/mirrors/PageSnapshot.h"
 #include "engine/SceneTree.h"
 #include "engine/multiplayer/MultiplayerAPI.h"
 #include <QDesktopServices>
@@ -26,10 +27,20 @@ QString WifiSetup::current_platform() {
     return QSysInfo::prettyProductName();
 }
 
-WifiSetup::WifiSetup(QQuickItem* parent) : Node(parent) {
-    for (const char* name : {"_rpc_set_wifi_field", "_rpc_wifi_refresh", "_rpc_wifi_connect", "_rpc_wifi_check",
-                             "_rpc_request_wifi_state", "_rpc_apply_wifi_state"})
-        rpc_config(QLatin1String(name), RpcMode::AnyPeer, true, true);
+WifiSetup::WifiSetup(QQuickItem* parent)
+    : Node(parent),
+      _snapshot(new PageSnapshot(this, "_rpc_apply_wifi_state", [this] { return wifi_state(); },
+                                 [this](const QVariantMap& s) { _take_state(s); })) {
+    // Scans, joins and internet tests are the simulator's own work.
+    using R = PeerRole;
+    peer_table({
+        {"_rpc_set_wifi_field", R::AnyPeer, true},
+        {"_rpc_wifi_refresh", R::ToSimulator, false},
+        {"_rpc_wifi_connect", R::ToSimulator, false},
+        {"_rpc_wifi_check", R::ToSimulator, false},
+        {"_rpc_request_wifi_state", R::ToSimulator, false, _snapshot, "request"},
+        {"_rpc_apply_wifi_state", R::Simulator, false, _snapshot, "apply"},
+    });
 }
 
 void WifiSetup::_ready() {
@@ -43,12 +54,7 @@ void WifiSetup::_ready() {
         _set_status(QStringLiteral("Configure Wi-Fi and connect."));
     else
         _set_status(QStringLiteral("Wi-Fi setup is not available on this platform."));
-    if (_platform == QLatin1String("Android")) {
-        tree()->call_deferred(this, [this] {
-            if (multiplayer()->has_multiplayer_peer() && !multiplayer()->is_server())
-                rpc_id(1, QStringLiteral("_rpc_request_wifi_state"));
-        });
-    }
+    if (_platform == QLatin1String("Android")) _snapshot->ask("_rpc_request_wifi_state");
 }
 
 // nmcli's terse form escapes ":" and "\" inside a field with a backslash.
@@ -118,25 +124,18 @@ void WifiSetup::_rpc_set_wifi_field(const QString& key, const QString& value) {
 // The simulator's own work is one at a time: a press that reaches it while a
 // scan, a join or a test runs is ignored, whichever peer made it.
 void WifiSetup::_rpc_wifi_refresh() {
-    if (_is_simulator() && !_busy) engine::detach(_scan());
+    if (!_busy) engine::detach(_scan());
 }
 
 void WifiSetup::_rpc_wifi_connect() {
-    if (_is_simulator() && !_busy) engine::detach(_join());
+    if (!_busy) engine::detach(_join());
 }
 
 void WifiSetup::_rpc_wifi_check() {
-    if (_is_simulator() && !_busy) engine::detach(_test_internet());
+    if (!_busy) engine::detach(_test_internet());
 }
 
-void WifiSetup::_rpc_request_wifi_state() {
-    const int sender = multiplayer()->get_remote_sender_id();
-    if (!_is_simulator() || sender <= 0 || sender == multiplayer()->get_unique_id()) return;
-    rpc_id(sender, QStringLiteral("_rpc_apply_wifi_state"), {wifi_state()});
-}
-
-void WifiSetup::_rpc_apply_wifi_state(const QVariantMap& state) {
-    if (multiplayer()->get_remote_sender_id() != 1) return;
+void WifiSetup::_take_state(const QVariantMap& state) {
     const bool was_busy = _busy;
     _set_busy(true);
     if (state.value(QStringLiteral("form"), QStringLiteral("wifi")).toString() != QLatin1String("wifi")) {
@@ -150,9 +149,7 @@ void WifiSetup::_rpc_apply_wifi_state(const QVariantMap& state) {
 }
 
 void WifiSetup::_send_state_to_peers() {
-    if (!multiplayer()->has_multiplayer_peer()) return;
-    const QVariantMap state = wifi_state();
-    for (int peer : multiplayer()->get_peers()) rpc_id(peer, QStringLiteral("_rpc_apply_wifi_state"), {state});
+    if (multiplayer()->has_multiplayer_peer()) rpc(QStringLiteral("_rpc_apply_wifi_state"), {wifi_state()});
 }
 
 // Why a scan gave no list, as the user can act on it.

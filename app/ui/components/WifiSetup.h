@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+class PageSnapshot;
 class SystemCommand;
 
 class WifiSetup : public Node {
@@ -66,13 +67,12 @@ public:
     // The password field's text: kept on this peer only.
     Q_INVOKABLE void set_password(const QString& text) { _password = text; }
 
-    // RPCs: any peer, run on the caller too, reliable.
+    // RPCs (see the peer table); the state record is asked and taken
+    // through the late-join snapshot.
     Q_INVOKABLE void _rpc_set_wifi_field(const QString& key, const QString& value);
     Q_INVOKABLE void _rpc_wifi_refresh();
     Q_INVOKABLE void _rpc_wifi_connect();
     Q_INVOKABLE void _rpc_wifi_check();
-    Q_INVOKABLE void _rpc_request_wifi_state();
-    Q_INVOKABLE void _rpc_apply_wifi_state(const QVariantMap& state);
 
     void _ready() override;
 
@@ -90,6 +90,8 @@ private:
     engine::Task<> _join();
     engine::Task<> _test_internet();
     void _send_state_to_peers();
+    // A state record of the simulator's form, taken on a remote.
+    void _take_state(const QVariantMap& state);
     void _set_status(const QString& text);
     void _set_busy(bool on);
     void _set_networks(const QStringList& names);
@@ -103,4 +105,5 @@ private:
     QString _password;
     bool _busy = false;
     SystemCommand* _tool = nullptr;
+    PageSnapshot* _snapshot;
 };

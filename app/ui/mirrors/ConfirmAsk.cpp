@@ -2,17 +2,18 @@
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/ConfirmSpawner.h"
 
-void ConfirmAsk::ask(Node* page, const QVariantMap& data) {
+Confirm* ConfirmAsk::ask(Node* page, const QVariantMap& data) {
     if (auto* spawner = page->get<ConfirmSpawner>(QStringLiteral("ConfirmSpawner"))) {
         spawner->ask(data);
-        return;
+        return nullptr;
     }
     Confirm* dialog = Confirm::create(page->tree(), data.value(QStringLiteral("text")).toString());
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     const QString name = data.value(QStringLiteral("name")).toString();
     if (!name.isEmpty()) dialog->set_name(name);
     answer_to(dialog, page, data.value(QStringLiteral("action")).toString());
     page->add_child(dialog);
+    return dialog;
 }
 
 // The page is the connections' context: a page gone hears nothing.

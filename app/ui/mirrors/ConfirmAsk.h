@@ -10,8 +10,10 @@ class Confirm;
 class Node;
 
 namespace ConfirmAsk {
-// data: "text", "action" and the optional "name" of the dialog.
-void ask(Node* page, const QVariantMap& data);
+// data: "text", "action" and the optional "name" of the dialog. Returns the
+// dialog this peer built itself (null when the spawner asked), for the
+// wiring the spawner's `on_dialog` does on its own dialogs.
+Confirm* ask(Node* page, const QVariantMap& data);
 // Wires a dialog's OK and Cancel to the page's handlers of that action.
 void answer_to(Confirm* dialog, Node* page, const QString& action);
 }

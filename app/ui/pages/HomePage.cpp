@@ -17,6 +17,7 @@
 #include "app/ui/components/QuickShootSelect.h"
 #include "app/ui/components/Scroll_Container.h"
 #include "app/ui/mirrors/ConfirmAsk.h"
+#include "app/ui/mirrors/ScrollMirror.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
@@ -27,7 +28,8 @@ VELMO_SCENE("app/ui/pages/Home", HomePage);
 VELMO_LAYOUT_PATHS(ScenePaths::HOME, {"Panel/Image", "Panel/QuickShoot", "Panel/Modules/Scroll", "Panel/Modules/Scroll/Rows/Collections",
                                       "QuickShootSelect", "ConfirmSpawner"});
 
-HomePage::HomePage(QQuickItem* parent) : Node(parent), _preview(new TabPreview(this)) {
+HomePage::HomePage(QQuickItem* parent)
+    : Node(parent), _preview(new TabPreview(this)), _scroll(new ScrollMirror(this, "_rpc_set_modules_scroll")) {
     add_to_group(QLatin1String(GROUP));
     using R = PeerRole;
     peer_table({
@@ -39,7 +41,8 @@ HomePage::HomePage(QQuickItem* parent) : Node(parent), _preview(new TabPreview(t
         {"_rpc_show_alert", R::AnyPeer, true},
         {"_rpc_start_button_up", R::AnyPeer, true},
         {"_rpc_quick_shoot_button_up", R::AnyPeer, true},
-        {.wire = "_rpc_set_modules_scroll", .from = R::AnyPeer, .call_local = false, .reliable = false},
+        {"_rpc_set_modules_scroll", R::AnyPeer, false, _scroll, "set", false},
+        {"_rpc_request_modules_scroll", R::ToSimulator, false, _scroll, "request"},
     });
 }
 
@@ -67,13 +70,15 @@ void HomePage::_ready() {
     _take_preview_image();
     if (m && m->Flags) m->Flags->booted = true;
     if (Scroll_Container* list = row_list()) {
-        connect(list, &Scroll_Container::scrolled, this, &HomePage::_on_row_list_scrolled, Qt::UniqueConnection);
+        _scroll->follow(list);
         connect(list, &Scroll_Container::scroll_started, this, &HomePage::_on_scroll_container_scroll_started, Qt::UniqueConnection);
         connect(list, &Scroll_Container::scroll_ended, this, &HomePage::_on_scroll_container_scroll_ended, Qt::UniqueConnection);
     }
     if (auto* popup = required<QuickShootSelect>(QStringLiteral("QuickShootSelect")))
         connect(popup, &QuickShootSelect::start_requested, this, &HomePage::_on_quick_shoot_start_requested, Qt::UniqueConnection);
     _update_quick_shoot_button();
+    // A remote shows the simulator's offset of the list, not its own start.
+    _scroll->ask("_rpc_request_modules_scroll");
     if (m && m->Flags && !m->Flags->last_saved_collection_key.isEmpty()) engine::detach(refresh_module_rows());
     if (m && m->Flags && !m->Flags->downloads_prompt_shown && !globals_of(this)->is_remote()) _start_downloads_check();
 }
@@ -247,25 +252,4 @@ engine::Task<> HomePage::_restore_saved_collection() {
     if (!guard || !row_guard) co_return;
     row->scroll_card_into_view(card);
     HomeModuleRow::scroll_item_into_view(row_list(), row);
-}
-
-// ---- scroll mirroring ----
-
-void HomePage::_on_row_list_scrolled() {
-    Scroll_Container* list = row_list();
-    if (!list) return;
-    const double value = list->scroll_vertical();
-    if (value == _last_scroll) return;
-    _last_scroll = value;
-    if (_applying_scroll || tree()->ticks_msec() < _scroll_quiet_until || !multiplayer()->has_multiplayer_peer()) return;
-    rpc(QStringLiteral("_rpc_set_modules_scroll"), {value});
-}
-
-void HomePage::_rpc_set_modules_scroll(double value) {
-    Scroll_Container* list = row_list();
-    if (!list || !std::isfinite(value)) return;
-    _applying_scroll = true;
-    _scroll_quiet_until = tree()->ticks_msec() + MIRROR_QUIET_MSEC;
-    list->set_scroll_vertical(value);
-    _applying_scroll = false;
 }

@@ -3,7 +3,7 @@
 // (cover and description, cross-faded), Start and Quick Shoot, and the way
 // to every other page. It exists on every peer at once; every button runs
 // on every peer through the page's RPCs, and the offset of the row list is
-// mirrored. On the simulator its first opening in a run compares the cloud
+// mirrored (ScrollMirror: a late remote takes the simulator's). On the simulator its first opening in a run compares the cloud
 // catalogue with the installed packs and offers the Download tab.
 //
 // The page's state and rules are its model (HomeModel), which the layout
@@ -17,6 +17,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class BaseButton;
+class ScrollMirror;
 class TabPreview;
 class Scroll_Container;
 
@@ -29,7 +30,6 @@ class HomePage : public Node {
 public:
     explicit HomePage(QQuickItem* parent = nullptr);
     static constexpr const char* GROUP = "Home";
-    static constexpr int MIRROR_QUIET_MSEC = 120;
 
     HomeModel* model() { return &_model; }
     TabPreview* preview() const { return _preview; }
@@ -66,7 +66,6 @@ public:
     Q_INVOKABLE void _rpc_show_alert(const QString& message);
     Q_INVOKABLE void _rpc_start_button_up();
     Q_INVOKABLE void _rpc_quick_shoot_button_up();
-    Q_INVOKABLE void _rpc_set_modules_scroll(double value);
 
     Q_INVOKABLE void _on_quick_shoot_start_requested(const QVariantList& shooters);
     // The confirmation's OK, on every peer.
@@ -78,7 +77,6 @@ private:
     void _start_downloads_check();
     void _on_got_modules_for_download_check();
     void _show_downloads_prompt();
-    void _on_row_list_scrolled();
     engine::Task<> _restore_saved_collection();
     void _change_scene(const QString& path);
     void _take_step(const HomeModel::Step& step);
@@ -88,8 +86,6 @@ private:
 
     HomeModel _model;
     TabPreview* _preview;
-    bool _applying_scroll = false;
-    qint64 _scroll_quiet_until = 0;
-    double _last_scroll = 0.0;
+    ScrollMirror* _scroll;
     QMetaObject::Connection _got_modules;
 };

@@ -19,6 +19,7 @@
 #include "app/ui/components/Scroll_Container.h"
 #include "app/ui/mirrors/ConfirmAsk.h"
 #include "app/ui/mirrors/PageSnapshot.h"
+#include "app/ui/mirrors/ScrollMirror.h"
 #include "engine/LayoutPaths.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SceneTree.h"
@@ -38,7 +39,8 @@ VELMO_LAYOUT_PATHS(ScenePaths::MODULES,
 ModulesPage::ModulesPage(QQuickItem* parent)
     : Node(parent),
       _snapshot(new PageSnapshot(this, "_rpc_apply_modules_state", [this] { return _whole_state(); },
-                                 [this](const QVariantMap& s) { _take_whole(s); })) {
+                                 [this](const QVariantMap& s) { _take_whole(s); })),
+      _scroll(new ScrollMirror(this, "_rpc_set_modules_scroll")) {
     add_to_group(QLatin1String(GROUP));
     for (TabPreview*& p : _previews) p = new TabPreview(this);
     // Packs are the simulator's: what downloads, removes or leaves runs there alone.
@@ -54,7 +56,8 @@ ModulesPage::ModulesPage(QQuickItem* parent)
         {"_rpc_download_action_for_module", R::ToSimulator, false},
         {.wire = "_rpc_sync_download_state", .from = R::Simulator, .call_local = false, .reliable = false},
         {"_rpc_restart_all", R::Simulator, true},
-        {.wire = "_rpc_set_modules_scroll", .from = R::AnyPeer, .call_local = false, .reliable = false},
+        {"_rpc_set_modules_scroll", R::AnyPeer, false, _scroll, "set_at", false},
+        {"_rpc_request_modules_scroll", R::ToSimulator, false, _scroll, "request"},
         {"_rpc_request_modules_state", R::ToSimulator, false, _snapshot, "request"},
         {"_rpc_apply_modules_state", R::Simulator, false, _snapshot, "apply"},
     });
@@ -131,14 +134,17 @@ void ModulesPage::_ready() {
         if (asked == QLatin1String(ModulesModel::COLLECTIONS)) _on_collections_button_up();
         else if (asked == QLatin1String(ModulesModel::DOWNLOAD)) _on_download_button_up();
     }
+    // The tabs' lists travel by their index in ModulesModel::TABS.
+    QList<Scroll_Container*> lists;
     for (int i = 0; i < int(ModulesModel::TABS.size()); ++i)
         if (Scroll_Container* list = tab_list(i)) {
-            _last_scroll[size_t(i)] = list->scroll_vertical();
-            connect(list, &Scroll_Container::scrolled, this, [this, i] { _on_list_scrolled(i); });
+            lists << list;
             // As on the home page: a release that ends a drag of the list is no tap.
             connect(list, &Scroll_Container::scroll_started, this, [this] { _set_scrolling(true); });
             connect(list, &Scroll_Container::scroll_ended, this, [this] { _set_scrolling(false); });
         }
+    if (lists.size() == int(ModulesModel::TABS.size())) _scroll->follow(lists);
+    _scroll->ask("_rpc_request_modules_scroll");
     if (HomeModuleRow* row = collections_row()) {
         connect(row, &HomeModuleRow::remove_requested, this, &ModulesPage::_on_collection_remove_requested, Qt::UniqueConnection);
         connect(row, &HomeModuleRow::edit_requested, this, &ModulesPage::_on_collection_edit_requested, Qt::UniqueConnection);
@@ -321,29 +327,10 @@ void ModulesPage::_rpc_restart_all() {
     m->_restart_exe();
 }
 
-// ---- scroll mirroring ----
+// ---- scrolling ----
 
 void ModulesPage::_set_scrolling(bool on) {
     if (Main* m = main_of(this); m && m->Flags) m->Flags->scrolling = on;
-}
-
-void ModulesPage::_on_list_scrolled(int index) {
-    Scroll_Container* list = tab_list(index);
-    if (!list) return;
-    const double value = list->scroll_vertical();
-    if (value == _last_scroll[size_t(index)]) return;
-    _last_scroll[size_t(index)] = value;
-    if (_applying_scroll || tree()->ticks_msec() < _scroll_quiet_until || !multiplayer()->has_multiplayer_peer()) return;
-    rpc(QStringLiteral("_rpc_set_modules_scroll"), {index, value});
-}
-
-void ModulesPage::_rpc_set_modules_scroll(int list, double value) {
-    Scroll_Container* target = tab_list(list);
-    if (!target || !std::isfinite(value)) return;
-    _applying_scroll = true;
-    _scroll_quiet_until = tree()->ticks_msec() + MIRROR_QUIET_MSEC;
-    target->set_scroll_vertical(value);
-    _applying_scroll = false;
 }
 
 // ---- the Download tab's rows ----

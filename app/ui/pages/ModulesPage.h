@@ -27,6 +27,7 @@ class HomeModuleThumbnail;
 class ModuleDownloadFlow;
 class PageSnapshot;
 class Scroll_Container;
+class ScrollMirror;
 class TabPreview;
 
 class ModulesPage : public Node {
@@ -44,7 +45,6 @@ public:
     // The setting naming the maker's web shop, and the address without it.
     static constexpr const char* SHOP_URL_KEY = "shopUrl";
     static constexpr const char* DEFAULT_SHOP_URL = "https://www.velmoarchery.com/shop";
-    static constexpr int MIRROR_QUIET_MSEC = 120;
     // Seconds the simulator waits before its own restart once it has told the remotes.
     static constexpr double RESTART_SEND_DELAY = 0.5;
 
@@ -90,8 +90,6 @@ public:
     Q_INVOKABLE void _rpc_download_action_for_module(const QString& action, const QString& file_key);
     Q_INVOKABLE void _rpc_sync_download_state(const QString& file_key, const QString& state, double progress, double maximum);
     Q_INVOKABLE void _rpc_restart_all();
-    // `list` indexes ModulesModel::TABS.
-    Q_INVOKABLE void _rpc_set_modules_scroll(int list, double value);
 
     Q_INVOKABLE void _on_got_modules();
     // A confirmation's OK, on every peer.
@@ -119,7 +117,6 @@ private:
     HomeModuleThumbnail* _make_download_card(QQuickItem* strip, const QString& name) const;
     void _connect_download_card(HomeModuleThumbnail* card);
     void _update_download_running();
-    void _on_list_scrolled(int index);
     void _set_scrolling(bool on);
     static void _stop_card(ModuleDownloadFlow* flow);
     // The whole page for a late peer: the model's part and every card's
@@ -132,11 +129,9 @@ private:
 
     ModulesModel _model;
     PageSnapshot* _snapshot;
+    ScrollMirror* _scroll;
     QString _queued_tab;
     bool _swapping = false;
     std::array<TabPreview*, 3> _previews{};
-    bool _applying_scroll = false;
-    qint64 _scroll_quiet_until = 0;
-    std::array<double, 3> _last_scroll{};
     bool _restarting = false;
 };
