@@ -400,7 +400,7 @@ private slots:
         auto follow = remote->change_scene("tests/PageA", false);
         QVERIFY(two.run_until([&] { return task.is_done() && follow.is_done() && live_pages(remote).contains("tests/PageA"); }));
         QCOMPARE(remote->get_current_scene_path(), QString("tests/PageA"));
-        two.sim_network()->apply_settings({{"serverPort", TwoInstances::free_tcp_port()}});
+        two.sim_network()->apply_settings({{"serverPort", TestInstance::free_tcp_port()}});
         QVERIFY(two.run_until([&] { return remote->get_current_scene_path() == QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH); }));
         two.run(0.5);
         QCOMPARE(live_pages(remote), QStringList{QLatin1String(Main::REMOTE_LOBBY_SCENE_PATH)});

@@ -156,7 +156,7 @@ private slots:
     void one_instance() {
         QTemporaryDir root;
         const QString user = root.path() + "/VelmoArcherySimulator";
-        TwoInstances::write_test_settings(user, TwoInstances::free_tcp_port(), TwoInstances::free_tcp_port(), TwoInstances::free_udp_port());
+        TwoInstances::write_test_settings(user, TestInstance::free_tcp_port(), TestInstance::free_tcp_port(), TestInstance::free_udp_port());
         TestInstance app(false, false, root.path());
         auto window = show(app);
         app.start();

@@ -228,7 +228,7 @@ private slots:
         card(remote_home, "Photo", "demo_still_targets")->_on_button_up();
         QVERIFY(two->run_until([&] { return modules(two->sim())->selected_module_key() == "demo_still_targets"; }));
         two->run(0.3);
-        const int port = TwoInstances::free_tcp_port();
+        const int port = TestInstance::free_tcp_port();
         if (from_settings) {
             remote_home->_on_settings_button_up();
             SettingsPage* settings = nullptr;

@@ -16,8 +16,8 @@
 // without the start-up page, which would change pages on its own timers.
 inline std::unique_ptr<TestInstance> start_match_instance() {
     auto app = std::make_unique<TestInstance>(false, false);
-    TwoInstances::write_test_settings(app->data_root() + "/VelmoArcherySimulator", TwoInstances::free_tcp_port(),
-                                      TwoInstances::free_tcp_port(), TwoInstances::free_udp_port());
+    TwoInstances::write_test_settings(app->data_root() + "/VelmoArcherySimulator", TestInstance::free_tcp_port(),
+                                      TestInstance::free_tcp_port(), TestInstance::free_udp_port());
     app->start();
     if (auto* splash = app->main()->get<Node>("Splash")) splash->queue_free();
     app->frames(1);

@@ -226,7 +226,7 @@ private slots:
         QVERIFY(other.sim().alerts().contains(QStringLiteral("Download port %1 is in use. Change it in Settings > Remote.").arg(blocker.serverPort())));
         QVERIFY(!server->findChild<Timer*>("ScreenshotTimer"));
         // A free port brings it back.
-        server->start(TwoInstances::free_tcp_port());
+        server->start(TestInstance::free_tcp_port());
         QVERIFY(server->is_listening());
     }
 
@@ -234,7 +234,7 @@ private slots:
         TwoInstances with_remote(1);
         auto* server = server_of(with_remote.remote());
         QVERIFY(server);
-        const int port = TwoInstances::free_tcp_port();
+        const int port = TestInstance::free_tcp_port();
         server->start(port);
         QVERIFY(!server->is_listening());
         QVERIFY(!server->findChild<Timer*>("ScreenshotTimer"));
@@ -509,7 +509,7 @@ class TestScreenshot : public QObject {
         explicit ServingWindow(TestInstance& t) : sim(t), server(server_of(t)) {
             show(window, QSize(800, 600));
             sim.tree()->attach_window(&window);
-            server->start(TwoInstances::free_tcp_port());
+            server->start(TestInstance::free_tcp_port());
         }
         ~ServingWindow() { sim.tree()->attach_window(nullptr); }
         ServingWindow(const ServingWindow&) = delete;
@@ -653,7 +653,7 @@ private slots:
         QVERIFY(prepared(two));
         TestInstance& sim = two.sim();
         NetworkHttpServer* server = server_of(sim);
-        const int port = TwoInstances::free_tcp_port();
+        const int port = TestInstance::free_tcp_port();
         server->start(port);
         server->start(port);
         QVERIFY(server->is_listening());
@@ -672,7 +672,7 @@ private slots:
         NetworkHttpServer* server = server_of(two.sim());
         QVERIFY(server->is_screenshot_paused());
         QVERIFY(!two.sim_network()->remote_packs_ready().isEmpty());
-        two.sim_network()->apply_settings({{"serverPort", TwoInstances::free_tcp_port()}});
+        two.sim_network()->apply_settings({{"serverPort", TestInstance::free_tcp_port()}});
         QVERIFY(two.run_until([&] { return !server->is_screenshot_paused(); }));
         QVERIFY(two.sim_network()->remote_packs_ready().isEmpty());
     }

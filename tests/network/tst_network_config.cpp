@@ -190,14 +190,14 @@ private slots:
 
     void discovery_announces_and_hears_on_loopback() {
         SceneTree tree;
-        const int port = TwoInstances::free_udp_port();
+        const int port = TestInstance::free_udp_port();
         auto* speaker = new NetworkDiscovery("127.0.0.1");
         auto* ear = new NetworkDiscovery("127.0.0.1");
         auto* deaf = new NetworkDiscovery("127.0.0.1");
         for (NetworkDiscovery* d : {speaker, ear, deaf}) tree.root()->add_child(d);
         QVERIFY(!speaker->is_processing());
         speaker->discovery_port = ear->discovery_port = port;
-        deaf->discovery_port = TwoInstances::free_udp_port();
+        deaf->discovery_port = TestInstance::free_udp_port();
         speaker->server_name = "Range";
         speaker->server_port = 4001;
         speaker->http_port = 4002;

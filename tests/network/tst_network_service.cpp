@@ -165,7 +165,7 @@ private slots:
         QTcpServer blocker;
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         TestInstance sim(false, false);
-        TwoInstances::write_test_settings(sim.user_dir(), blocker.serverPort(), TwoInstances::free_tcp_port(), TwoInstances::free_udp_port());
+        TwoInstances::write_test_settings(sim.user_dir(), blocker.serverPort(), TestInstance::free_tcp_port(), TestInstance::free_udp_port());
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Failed to start WebSocket server: .+"));
         sim.start();
         MultiplayerAPI* mp = sim.tree()->multiplayer();
@@ -178,7 +178,7 @@ private slots:
         probe->rpc("tap");
         QCOMPARE(probe->runs, 1);
         // A free port in the settings brings the server up on the next frame.
-        const int port = TwoInstances::free_tcp_port();
+        const int port = TestInstance::free_tcp_port();
         sim.main()->Network->apply_settings({{"serverPort", port}});
         sim.frames(1);
         auto* server = qobject_cast<WebSocketServerPeer*>(mp->multiplayer_peer());
@@ -202,7 +202,7 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("error");
-        QTest::newRow("nobody listening") << "127.0.0.1" << TwoInstances::free_tcp_port() << "";
+        QTest::newRow("nobody listening") << "127.0.0.1" << TestInstance::free_tcp_port() << "";
         QTest::newRow("no usable address") << "127.0.0.1" << 0 << "^Failed to connect to server: .+";
     }
     void a_failed_attempt_returns_the_remote_to_its_lobby() {
@@ -245,8 +245,8 @@ private slots:
         TwoInstances two(2);
         QVERIFY(two.connect_remote(0));
         QVERIFY(two.connect_remote(1));
-        const int port = TwoInstances::free_tcp_port();
-        const int http = TwoInstances::free_tcp_port();
+        const int port = TestInstance::free_tcp_port();
+        const int http = TestInstance::free_tcp_port();
         two.sim_network()->apply_settings({{"serverPort", port}, {"httpPort", http}});
         QVERIFY(two.run_until([&] { return on_lobby(two.remote(0)) && on_lobby(two.remote(1)); }));
         for (int i = 0; i < 2; ++i) {
@@ -312,7 +312,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, online);
         ProbeServer server(status);
-        const int port = status ? server.serverPort() : TwoInstances::free_tcp_port();
+        const int port = status ? server.serverPort() : TestInstance::free_tcp_port();
         if (!status) server.close();
         TwoInstances two(0);
         QFile f(two.sim().user_dir() + "/settings.json");

@@ -159,7 +159,7 @@ private slots:
         }
         const QStringList before = files_of(t.user_dir());
         page->model()->set_server_ip("  127.0.0.1 ");
-        page->model()->set_http_port(closed_port ? TwoInstances::free_tcp_port() : server.port());
+        page->model()->set_http_port(closed_port ? TestInstance::free_tcp_port() : server.port());
         page->_on_connect_pressed();
         QCOMPARE(page->model()->description(), QString::fromLatin1(RemoteLobbyModel::LOADING_TEXT));
         QVERIFY2(t.run_until([&] { TestInstance::pump_events(); return page->model()->description() == text; }, 5.0), qPrintable(page->model()->description()));
@@ -220,7 +220,7 @@ private slots:
         QPointer<RemoteLobbyPage> guard(page);
         page->model()->set_server_ip("127.0.0.1");
         page->model()->set_http_port(server.port());
-        const int ws_port = TwoInstances::free_tcp_port();
+        const int ws_port = TestInstance::free_tcp_port();
         page->model()->set_server_port(ws_port);
         page->_on_connect_pressed();
         bool saw_downloads = false;
@@ -282,7 +282,7 @@ private slots:
         QPointer<RemoteLobbyPage> guard(page);
         page->model()->set_server_ip("127.0.0.1");
         page->model()->set_http_port(server.port());
-        page->model()->set_server_port(TwoInstances::free_tcp_port());
+        page->model()->set_server_port(TestInstance::free_tcp_port());
         page->_on_connect_pressed();
         QVERIFY(t.run_until([&] { TestInstance::pump_events(); return server.held_count() == 1; }, 5.0));
         // While the new pack comes in, the mounted one reads as before.

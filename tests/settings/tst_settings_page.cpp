@@ -6,6 +6,7 @@
 #include "app/globals/Network.h"
 #include "app/globals/Settings.h"
 #include "app/settings/QrCode.h"
+#include "app/ui/components/Alert.h"
 #include "app/ui/components/Confirm.h"
 #include "app/ui/components/QrCodeView.h"
 #include "app/ui/pages/CalibrationPage.h"
@@ -50,8 +51,8 @@ bool same_value(const QVariant& a, const QVariant& b) {
 std::unique_ptr<TestInstance> make_sim(const QVariantMap& store) {
     auto t = std::make_unique<TestInstance>(false, false);
     const QString dir = t->data_root() + "/VelmoArcherySimulator";
-    TwoInstances::write_test_settings(dir, TwoInstances::free_tcp_port(), TwoInstances::free_tcp_port(),
-                                      TwoInstances::free_udp_port());
+    TwoInstances::write_test_settings(dir, TestInstance::free_tcp_port(), TestInstance::free_tcp_port(),
+                                      TestInstance::free_udp_port());
     write_json(dir + "/settings.json", with(read_json(dir + "/settings.json"), store));
     t->start();
     return t;
@@ -60,6 +61,14 @@ std::unique_ptr<TestInstance> make_sim(const QVariantMap& store) {
 QVariantMap stored(TestInstance& t) { return read_json(t.user_dir() + "/settings.json"); }
 
 bool at_scene(TestInstance& t, const char* path) { return t.main()->get_current_scene_path() == QLatin1String(path); }
+
+// Where a page change did not lead: the page shown and the alerts over it.
+QByteArray still_at(TestInstance& t) {
+    QStringList alerts;
+    for (QQuickItem* c : t.main()->alert_list()->childItems())
+        if (auto* a = qobject_cast<Alert*>(c); a && !a->is_queued_for_deletion()) alerts << a->alert_text();
+    return (QStringLiteral("still on ") + t.main()->get_current_scene_path() + QStringLiteral(", alerts: ") + alerts.join(QStringLiteral(" | "))).toUtf8();
+}
 
 int visible_panels(SettingsPage* page) {
     int n = 0;
@@ -135,7 +144,7 @@ private slots:
             QVERIFY2(same_value(page->model()->values().value(key), expected.value(key)), qPrintable(key + ": " + page->model()->values().value(key).toString()));
         QCOMPARE(page->model()->post_round_time_visible(), expected.value("autoContinuePostRoundScore").toBool());
         page->_on_done_button_up();
-        QVERIFY(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }));
+        QVERIFY2(t->run_until([&] { return at_scene(*t, ScenePaths::HOME); }), still_at(*t).constData());
         const QVariantMap after = stored(*t);
         for (const QString& key : LOCAL_KEYS)
             QVERIFY2(same_value(after.value(key), expected.value(key)),

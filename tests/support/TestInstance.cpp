@@ -7,22 +7,29 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUdpSocket>
 #include <cmath>
 
-// A port nobody listens on now, so parallel test processes never collide.
-static int free_tcp_port() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
+// A port nobody listens on now, picked below the kernel's ephemeral range
+// (32768 and up): a port the kernel handed out and took back could go to a
+// parallel test's server or to any client socket's own end before the
+// instance binds it.
+template <class Bind> static int unused_port(Bind bind) {
+    static QRandomGenerator pick = QRandomGenerator::securelySeeded();
+    for (int i = 0; i < 500; ++i)
+        if (const int port = pick.bounded(20000, 32000); bind(quint16(port))) return port;
+    return 0;
 }
 
-static int free_udp_port() {
-    QUdpSocket s;
-    s.bind(QHostAddress::LocalHost, 0);
-    return s.localPort();
+int TestInstance::free_tcp_port() {
+    return unused_port([](quint16 port) { return QTcpServer().listen(QHostAddress::LocalHost, port); });
+}
+
+int TestInstance::free_udp_port() {
+    return unused_port([](quint16 port) { return QUdpSocket().bind(QHostAddress::LocalHost, port); });
 }
 
 // A fresh simulator's start opens the Wi-Fi form, which scans at once when

@@ -36,6 +36,9 @@ public:
     // a deadline of ours run out.
     bool run_until_still(const std::function<bool()>& pred, int frames = 20000);
     static QString pack_path();
+    // Ports for a test's servers, free now and out of the kernel's own range.
+    static int free_tcp_port();
+    static int free_udp_port();
     // Takes Qt events, waiting up to 1 ms for them (loopback traffic may
     // need a moment of real time in the kernel's queue).
     static void pump_events();

@@ -8,21 +8,7 @@
 #include <QTimer>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QTcpServer>
-#include <QUdpSocket>
 #include <cmath>
-
-int TwoInstances::free_tcp_port() {
-    QTcpServer s;
-    if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
-    return s.serverPort();
-}
-
-int TwoInstances::free_udp_port() {
-    QUdpSocket s;
-    if (!s.bind(QHostAddress::LocalHost, 0)) return 0;
-    return s.localPort();
-}
 
 static void write_json(const QString& path, const QVariantMap& data) {
     QSaveFile f(path);
@@ -37,12 +23,12 @@ void TwoInstances::write_test_settings(const QString& user_dir, int server_port,
                {{QStringLiteral("serverPort"), server_port},
                 {QStringLiteral("httpPort"), http_port},
                 {QStringLiteral("broadcastPort"), discovery_port}});
-    const QString probe = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(free_tcp_port());
+    const QString probe = QStringLiteral("http://127.0.0.1:%1/generate_204").arg(TestInstance::free_tcp_port());
     write_json(user_dir + QStringLiteral("/settings.json"), {{QLatin1String(Network::PROBE_URL_KEY), probe}});
 }
 
 TwoInstances::TwoInstances(int remotes, const std::function<void(const QString&)>& prepare_sim)
-    : _server_port(free_tcp_port()), _http_port(free_tcp_port()), _discovery_port(free_udp_port()) {
+    : _server_port(TestInstance::free_tcp_port()), _http_port(TestInstance::free_tcp_port()), _discovery_port(TestInstance::free_udp_port()) {
     _sim = make(false, prepare_sim);
     for (int i = 0; i < remotes; ++i) add_remote();
 }

@@ -64,9 +64,6 @@ public:
     bool past_start_road(double seconds = 5.0);
     void run(double seconds);
 
-    // A port nobody listens on right now (TCP, then UDP) on 127.0.0.1.
-    static int free_tcp_port();
-    static int free_udp_port();
     // Writes "portSettings.json" with these ports into a user data folder
     // (made if missing), and a "settings.json" whose internet probe is a
     // closed loopback port, so no test reaches beyond this machine.

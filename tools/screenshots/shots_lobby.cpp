@@ -81,7 +81,7 @@ private slots:
         lobby->_on_connect_pressed();
         QVERIFY(told(RemoteLobbyModel::UPDATE_TEXT));
         shots.grab(QStringLiteral("lobby_update_required"));
-        lobby->model()->set_http_port(TwoInstances::free_tcp_port());
+        lobby->model()->set_http_port(TestInstance::free_tcp_port());
         lobby->_on_connect_pressed();
         QVERIFY(settle([&] { return lobby->model()->description().startsWith("Could not reach simulator"); }));
         shots.grab(QStringLiteral("lobby_no_answer"));
