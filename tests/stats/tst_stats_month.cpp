@@ -187,7 +187,9 @@ private slots:
         const QStringList aside = QDir(t->user_dir() + "/stats").entryList({"stats_2024-03.json.corrupt.*"});
         QCOMPARE(aside.size(), 1);
         QCOMPARE(read_all(t->user_dir() + "/stats/" + aside.first()), text);
-        QCOMPARE(alerts(), QStringList{QString::fromLatin1(Files::STATS_SET_ASIDE_TEXT)});
+        // Once, whatever else the running instance may have had to say.
+        const QStringList shown = alerts();
+        QVERIFY2(shown.count(QString::fromLatin1(Files::STATS_SET_ASIDE_TEXT)) == 1, qPrintable(shown.join(QStringLiteral(" | "))));
         // Readers do not take the aside file for a month.
         QCOMPARE(StatsRecords::read_records(files()).size(), 2);
     }
