@@ -34,8 +34,7 @@ ScorePage::ScorePage(ScoreModel::Redo redo, QQuickItem* parent)
         if (!is_inside_tree()) return;
         rebuild();
         // Content that changes the shown page on the simulator: every peer takes it whole.
-        MultiplayerAPI* mp = multiplayer();
-        if (mp->has_multiplayer_peer() && mp->is_server()) rpc(QStringLiteral("_rpc_apply_score_state"), {_model.state()});
+        _snapshot->push();
     });
 }
 
