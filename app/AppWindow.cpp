@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 #include "app/globals/Globals.h"
+#include "app/players/VideoSurface.h"
 #include "engine/SceneTree.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,6 +22,8 @@ AppWindow::AppWindow(SceneTree* tree) : _tree(tree) {
     root->setTransformOrigin(QQuickItem::TopLeft);
     root->setParentItem(contentItem());
     tree->attach_window(this);
+    // Before the scene graph starts, so its sink's GL context is made with it.
+    new VideoSurface(tree, this);
     fit();
 }
 

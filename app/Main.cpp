@@ -69,7 +69,8 @@ void Main::_ready() {
     const bool remote = globals_of(this)->is_remote();
     if (tree()->window()) {
         // What the first scene of a match needs, made ready off its frame.
-        for (const char* p : {ScenePaths::VIDEO_PLAYER, ScenePaths::PHOTO_PLAYER}) tree()->compile(QLatin1String(p));
+        for (const char* p : {ScenePaths::VIDEO_PLAYER, ScenePaths::PHOTO_PLAYER, ScenePaths::POLYGON_OVERLAY, ScenePaths::HIT_MARK, ScenePaths::MISS_MARK})
+            tree()->compile(QLatin1String(p));
         QtVideoSource::warm_up();
     }
     if (remote) {

@@ -34,6 +34,7 @@ inline constexpr const char* HOME_MODULE_THUMBNAIL = "app/ui/components/HomeModu
 inline constexpr const char* SCENE_THUMBNAIL = "app/ui/components/SceneThumbnail";
 inline constexpr const char* QUICK_SHOOT_SELECT = "app/ui/components/QuickShootSelect";
 inline constexpr const char* POLYGON_OVERLAY = "app/ui/components/PolygonOverlay";
+inline constexpr const char* VIDEO_SURFACE = "app/ui/components/VideoSurface";
 // In-scene components of the player pages
 inline constexpr const char* BOTTOM_BAR = "app/ui/components/BottomBar";
 inline constexpr const char* BOTTOM_BAR_2 = "app/ui/components/BottomBar2";

@@ -184,6 +184,10 @@ QQuickItem* MatchRunner::_spawn_scene_from_path(const QVariant& request) {
     if (path.isEmpty() || !tree()->can_instantiate(path)) return nullptr;
     QQuickItem* page = tree()->instantiate(path);
     if (page) set_page_data(page, data);
+    // The player that follows is made a slice a frame while the Loading
+    // page shows, so the frame its scene opens in only takes it.
+    if (page && path == QLatin1String(ScenePaths::LOADING))
+        tree()->prepare(_plays_in_photo_player(_scene_entry().value(QStringLiteral("file")).toString()) ? photo_player_scene : video_player_scene);
     return page;
 }
 
@@ -219,17 +223,21 @@ void MatchRunner::_show_loading() {
         if (auto* timer = node->get<Timer>(QStringLiteral("Timer"))) connect(timer, &Timer::timeout, this, &MatchRunner::_play_scene);
 }
 
-void MatchRunner::_play_scene() {
-    _free_child(_loading_page);
-    const QVariantMap entry = _scene_entry();
-    const QString file = entry.value(QStringLiteral("file")).toString();
+bool MatchRunner::_plays_in_photo_player(const QString& file) const {
     const QVariantMap scene = scenes.value(file);
     QString type = module_data.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("collection")) {
         const QVariantMap own = _get_scene_module_info(scene);
         if (own.contains(QStringLiteral("type"))) type = own.value(QStringLiteral("type")).toString();
     }
-    const bool photo = type == QLatin1String("photo") || scene.contains(QStringLiteral("photo"));
+    return type == QLatin1String("photo") || scene.contains(QStringLiteral("photo"));
+}
+
+void MatchRunner::_play_scene() {
+    _free_child(_loading_page);
+    const QVariantMap entry = _scene_entry();
+    const QString file = entry.value(QStringLiteral("file")).toString();
+    const bool photo = _plays_in_photo_player(file);
     const QVariantMap s = _shooter(progress.current_shooter);
     QVariantMap data{
         {QStringLiteral("scene_file"), file},

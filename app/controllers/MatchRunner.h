@@ -73,6 +73,8 @@ public:
 
     void _start();
     void _play_scene();
+    // By the module's type (a collection: the scene's own module's), or a "photo" key.
+    bool _plays_in_photo_player(const QString& scene_file) const;
     void _continue();
     void _show_post_round_score();
     void _show_final_score();

@@ -5,6 +5,7 @@
 #include "app/globals/Calibration.h"
 #include "app/globals/Constants.h"
 #include "app/globals/Files.h"
+#include "app/globals/JsonText.h"
 #include "app/globals/Settings.h"
 #include "app/globals/Shooters.h"
 #include "app/ui/components/BottomBar.h"
@@ -55,9 +56,11 @@ bool ScenePlayerPage::_read_scene_file() {
     _scene_pending_read = false;
     Main* m = main_of(this);
     if (!m || !m->Files || _scene_file.isEmpty()) return false;
-    const QVariantMap read = m->Files->read_json(_scene_file);
-    if (read.isEmpty()) return false;
-    _take_scene(SceneData::from_variant(read, _scene_file), true);
+    // Straight from the JSON: a round trip through variants costs the
+    // scene's first frame several milliseconds.
+    const std::optional<QJsonObject> read = JsonText::json_object(m->Files->read_json_text(_scene_file), _scene_file);
+    if (!read || read->isEmpty()) return false;
+    _take_scene(SceneData::from_object(*read, _scene_file), true);
     return true;
 }
 
@@ -336,9 +339,21 @@ QQuickItem* ScenePlayerPage::_show_hit_mark(int best, int possible, const QPoint
 }
 
 void ScenePlayerPage::_warm_up_shot_display() {
-    if (!_warm_up_marks.isEmpty()) return;
+    if (_warming_up) return;
+    _warming_up = true;
+    engine::detach(_run_warm_up());
+}
+
+engine::Task<> ScenePlayerPage::_run_warm_up() {
+    // A frame after the scene's first, which carries the page's entry.
+    co_await next_frame();
+    if (!is_inside_tree()) {
+        _warming_up = false;
+        co_return;
+    }
     // Far outside the page: drawn, but in no window's view.
     static constexpr double OFF_PAGE = -10000.0;
+    QList<QPointer<QQuickItem>> marks;
     for (const char* scene : {ScenePaths::HIT_MARK, ScenePaths::MISS_MARK}) {
         auto* mark = qobject_cast<HitMark*>(tree()->instantiate(QLatin1String(scene)));
         if (!mark) continue;
@@ -347,17 +362,13 @@ void ScenePlayerPage::_warm_up_shot_display() {
         add_child(mark);
         mark->setPosition({OFF_PAGE, OFF_PAGE});
         mark->play_hit();
-        _warm_up_marks.append(mark);
+        marks.append(mark);
     }
-    engine::detach(_end_warm_up());
-}
-
-engine::Task<> ScenePlayerPage::_end_warm_up() {
     static constexpr double WARM_UP_SECONDS = 0.5;
     co_await wait_seconds(WARM_UP_SECONDS);
-    for (const QPointer<QQuickItem>& m : std::as_const(_warm_up_marks))
+    for (const QPointer<QQuickItem>& m : std::as_const(marks))
         if (auto* n = qobject_cast<Node*>(m.data())) n->queue_free();
-    _warm_up_marks.clear();
+    _warming_up = false;
 }
 
 void ScenePlayerPage::_free_shot_marks() {

@@ -245,9 +245,9 @@ private:
     engine::Task<> _show_hit_later(int best, int possible, int token);
     engine::Task<> _end_after_post_shot_time(int token, int best, int possible);
     // The first shot of a page would pay for the first drawing of a mark and
-    // its text: a hit and a miss mark are drawn once off the page as the
-    // scene starts, and go once frames have shown them.
+    // its text: a hit and a miss mark are drawn once off the page from the
+    // scene's second frame, and go once frames have shown them.
     void _warm_up_shot_display();
-    engine::Task<> _end_warm_up();
-    QList<QPointer<QQuickItem>> _warm_up_marks;
+    engine::Task<> _run_warm_up();
+    bool _warming_up = false;
 };

@@ -4,6 +4,7 @@
 // asserts nothing.
 #include "../players/PlayerFixture.h"
 #include "app/AppWindow.h"
+#include "app/ScenePaths.h"
 #include "app/globals/Network.h"
 #include "app/globals/network/NetworkHttpServer.h"
 #include "app/players/QtVideoSource.h"
@@ -148,10 +149,18 @@ static void video_scene(bool lobby_pictures) {
     files->wait_for_screenshot();
     files->set_screenshot_paused(true);   // the program's own 5 s pictures stay out of the figures
     clear_page(t);
-    auto* page = qobject_cast<VideoPlayerPage*>(t.tree()->instantiate(QStringLiteral("app/ui/pages/VideoPlayer")));
+    // As the match runner does: the player is made a slice a frame while
+    // the Loading page shows, and the frame the scene opens in takes it.
+    t.tree()->prepare(QLatin1String(ScenePaths::VIDEO_PLAYER));
+    for (const double until = t.tree()->time() + 1.0; t.tree()->time() < until && wall.elapsed() < 25000;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QElapsedTimer entry;
+    entry.start();
+    auto* page = qobject_cast<VideoPlayerPage*>(t.tree()->instantiate(QLatin1String(ScenePaths::VIDEO_PLAYER)));
     page->set_scene_file(QStringLiteral("res://modules/demo_moving_targets/scenes/deer_crossing.json"));
     t.main()->add_child(page);
-    auto* sink = page->get_node_or_null(QLatin1String(VideoPlayerPage::VIDEO_PATH))->property("videoSink").value<QVideoSink*>();
+    const double entry_ms = entry.nsecsElapsed() / 1e6;
+    auto* sink = qobject_cast<QtVideoSource*>(page->video_source())->media_player()->videoSink();
     QSet<qint64> shown;
     int ticks = 0, late_ticks = 0;
     bool ended = false;
@@ -235,9 +244,10 @@ static void video_scene(bool lobby_pictures) {
     const int expected = int(std::lround(played * 25.0));
     const int dropped = std::max(0, expected - int(shown.size()));
     std::printf("1080p demo scene (%.2f s at 25 fps), lobby pictures %s: %lld of %d video frames reached the picture, %d dropped "
-                "(budget: none; %s); %d of %d frame-loop ticks came late (budget: none; %s)\n",
+                "(budget: none; %s); %d of %d frame-loop ticks came late (budget: none; %s; %s); the page's entry, made ready as in a match, "
+                "%.1f ms on the frame loop\n",
                 played, lobby_pictures ? "every 0.5 s" : "off", (long long)shown.size(), expected, dropped, dropped == 0 ? "within" : "OVER",
-                late_ticks, ticks, ended ? "the scene ended" : "the scene did not end in 30 s");
+                late_ticks, ticks, late_ticks == 0 ? "within" : "OVER", ended ? "the scene ended" : "the scene did not end in 30 s", entry_ms);
     // What the whole-window grab on the frame loop costs, for comparison.
     std::vector<double> whole;
     for (int i = 0; lobby_pictures && i < 5; ++i) {

@@ -400,6 +400,26 @@ private slots:
         QCOMPARE(rec.value("module_type").toString(), QStringLiteral("collection"));
     }
 
+    // The player that follows the Loading page is made a slice a frame
+    // while it shows, so the frame its scene opens in only takes it.
+    void the_next_player_is_made_while_loading_shows_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("player");
+        QTest::newRow("video") << "video" << QString::fromLatin1(ScenePaths::VIDEO_PLAYER);
+        QTest::newRow("photo") << "photo" << QString::fromLatin1(ScenePaths::PHOTO_PLAYER);
+    }
+    void the_next_player_is_made_while_loading_shows() {
+        QFETCH(QString, type);
+        QFETCH(QString, player);
+        select_module("m", {{"name", "Meadow"}, {"type", type}, {"scenes", write_scenes(1)}});
+        hand_over({shooter("Ann")}, 1);
+        start_match();
+        runner()->video_player_scene = QLatin1String(ScenePaths::VIDEO_PLAYER);
+        runner()->photo_player_scene = QLatin1String(ScenePaths::PHOTO_PLAYER);
+        QVERIFY(app->run_until([&] { return child<LoadingPage>() != nullptr; }));
+        QVERIFY(app->tree()->is_prepared(player));
+    }
+
     void nothing_to_play_goes_home_data() {
         QTest::addColumn<bool>("with_shooters");
         QTest::addColumn<int>("scene_count");

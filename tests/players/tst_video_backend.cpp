@@ -5,6 +5,7 @@
 // tools/screenshots/shots_players.cpp.
 #include "PlayerFixture.h"
 #include "app/AppWindow.h"
+#include "app/ScenePaths.h"
 #include "app/globals/Files.h"
 #include "app/players/QtVideoSource.h"
 #include <QVideoFrame>
@@ -55,7 +56,7 @@ private slots:
         QVERIFY(qobject_cast<QtVideoSource*>(page->video_source()));
         QVERIFY(QTest::qWaitFor([&] { return page->scene_time() > 1.5; }, 20000));
         // Frames reach the picture at the scene's size.
-        auto* sink = page->get_node_or_null(QLatin1String(VideoPlayerPage::VIDEO_PATH))->property("videoSink").value<QVideoSink*>();
+        auto* sink = qobject_cast<QtVideoSource*>(page->video_source())->media_player()->videoSink();
         QVERIFY(sink);
         QVERIFY(QTest::qWaitFor([&] { return sink->videoFrame().isValid(); }, 5000));
         QCOMPARE(sink->videoFrame().size(), QSize(1920, 1080));
@@ -86,6 +87,38 @@ private slots:
         tap(*aim);
         QVERIFY(page->is_shot_taken());
         QVERIFY(QTest::qWaitFor([&] { return page->video_source()->is_halted(); }, 1000));
+    }
+
+    // QtMultimedia makes a GL context for a video picture's sink each time
+    // one enters a window, and the frame loop waits for it: every scene
+    // plays into the window's one picture, which never leaves the window,
+    // and the next scene opens on an empty picture, not on this one's last frame.
+    void every_scene_plays_into_the_windows_one_picture() {
+        auto* first = open<VideoPlayerPage>(DEMO_VIDEO_SCENE);
+        QVERIFY(first);
+        QQuickItem* picture = first->get_node_or_null(QLatin1String(VideoPlayerPage::VIDEO_PATH))->childItems().value(0);
+        QVERIFY(picture);
+        QVideoSink* sink = qobject_cast<QtVideoSource*>(first->video_source())->media_player()->videoSink();
+        QCOMPARE(picture->property("videoSink").value<QVideoSink*>(), sink);
+        QVERIFY(QTest::qWaitFor([&] { return sink->videoFrame().isValid(); }, 10000));
+        int window_changes = 0;
+        connect(picture, &QQuickItem::windowChanged, this, [&] { ++window_changes; });
+
+        first->queue_free();
+        QVERIFY(run_scene(0.05));
+        QVERIFY(!picture->isVisible());
+        QCOMPARE(picture->parentItem(), window->contentItem());
+        QVERIFY(!sink->videoFrame().isValid());
+
+        auto* next = qobject_cast<VideoPlayerPage*>(t->tree()->instantiate(QLatin1String(ScenePaths::VIDEO_PLAYER)));
+        QVERIFY(next);
+        next->set_scene_file(QLatin1String(DEMO_VIDEO_SCENE));
+        t->main()->add_child(next);
+        QCOMPARE(picture->parentItem(), next->get_node_or_null(QLatin1String(VideoPlayerPage::VIDEO_PATH)));
+        QVERIFY(picture->isVisible());
+        QCOMPARE(qobject_cast<QtVideoSource*>(next->video_source())->media_player()->videoSink(), sink);
+        QVERIFY(QTest::qWaitFor([&] { return sink->videoFrame().isValid(); }, 10000));
+        QCOMPARE(window_changes, 0);
     }
 
     void demo_photo_scene_shows_its_picture() {

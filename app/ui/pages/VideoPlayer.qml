@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import Velmo
 import "../components" as C
 
@@ -25,11 +24,12 @@ VideoPlayerPage {
         x: page.content_offset.x
         y: page.content_offset.y
 
-        VideoOutput {
+        // The window's video picture is lent into this frame while the page
+        // plays (VideoSurface).
+        Item {
             id: video
             objectName: "Video"
             anchors.fill: parent
-            fillMode: VideoOutput.Stretch
         }
 
         // The picture desaturated: only while a shot holds it, and only where

@@ -3,6 +3,7 @@
 #include "app/globals/Shooters.h"
 #include "app/ScenePaths.h"
 #include "app/players/QtVideoSource.h"
+#include "app/players/VideoSurface.h"
 #include "app/ui/components/BottomBar.h"
 #include "app/ui/components/PolygonOverlay.h"
 #include "engine/LayoutPaths.h"
@@ -22,8 +23,11 @@ VideoPlayerPage::VideoPlayerPage(QQuickItem* parent) : ScenePlayerPage(parent) {
     });
 }
 
-// The film stops before the layout's picture it draws into goes.
-VideoPlayerPage::~VideoPlayerPage() { delete _video.data(); }
+// The film stops before the picture it draws into goes back to the window.
+VideoPlayerPage::~VideoPlayerPage() {
+    delete _video.data();
+    VideoSurface::give_back(_video_frame);
+}
 
 void VideoPlayerPage::set_video_source(VideoSource* source) {
     if (_video == source) return;
@@ -92,8 +96,9 @@ void VideoPlayerPage::_build_zones_and_timeline() {
 void VideoPlayerPage::_enter_tree() {
     _enter_common();
     if (!_video)
-        if (QQuickItem* output = required_node(QLatin1String(VIDEO_PATH)))
-            set_video_source(new QtVideoSource(tree()->resources(), output));
+        if ((_video_frame = required_node(QLatin1String(VIDEO_PATH))))
+            if (QQuickItem* picture = VideoSurface::lend(tree(), _video_frame))
+                set_video_source(new QtVideoSource(tree()->resources(), picture));
     if (!_read_pending_scene()) _apply_media();
     set_desat(0.0);
     if (_video) _video->set_halted(false);
@@ -104,6 +109,14 @@ void VideoPlayerPage::_enter_tree() {
     if (_video) connect(_video, &VideoSource::finished, this, &VideoPlayerPage::_on_video_finished, Qt::UniqueConnection);
     _ask_page_state();
     set_process(true);
+}
+
+// The film goes with the borrowed picture; a page that enters again borrows anew.
+void VideoPlayerPage::_exit_tree() {
+    if (!_video_frame) return;
+    set_video_source(nullptr);
+    VideoSurface::give_back(_video_frame);
+    _video_frame = nullptr;
 }
 
 void VideoPlayerPage::_on_video_finished() {

@@ -51,6 +51,7 @@ public:
     Q_INVOKABLE void _rpc_shot_dropped(double seek_time);
 
     void _enter_tree() override;
+    void _exit_tree() override;
     void _process(double delta) override;
 
 protected:
@@ -73,6 +74,8 @@ private:
     void _on_video_finished();
 
     QPointer<VideoSource> _video;
+    // The layout's frame the window's video picture is lent into.
+    QPointer<QQuickItem> _video_frame;
     SceneTimeline _timeline;
     bool _animation_built = false;
     bool _timeline_exists = false;
