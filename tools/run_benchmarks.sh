@@ -7,9 +7,11 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for b in "$build"/tests/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  # The players' video figures need a real display: offscreen draws no video.
+  # The players' video figures need a real display, where the taps' grabs
+  # of a hidden window would each pay for a new GL context.
   if [ "$(basename "$b")" = bench_players ] && command -v xvfb-run >/dev/null; then
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$b"
+    "$b" taps
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$b" video
   else
     "$b"
   fi

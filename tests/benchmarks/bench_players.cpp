@@ -290,16 +290,20 @@ static void video_scene(bool lobby_pictures) {
     std::fflush(stdout);
 }
 
-// "video" as the argument runs the video scenes alone.
+// "video" runs the video scenes alone, which need a real display to draw;
+// "taps" the zone and touch figures alone, for the offscreen platform: on a
+// real display each grab of the hidden window renders through a new context.
 int main(int argc, char** argv) {
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
-    const bool video_only = app.arguments().value(1) == QLatin1String("video");
-    if (!video_only) {
+    const QString only = app.arguments().value(1);
+    if (only != QLatin1String("video")) {
         zone_evaluation();
         touch_to_mark();
     }
-    video_scene(false);
-    video_scene(true);
+    if (only != QLatin1String("taps")) {
+        video_scene(false);
+        video_scene(true);
+    }
     return 0;
 }
