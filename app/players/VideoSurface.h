@@ -7,7 +7,6 @@
 // same window, which keeps the sink's context.
 #include <QObject>
 #include <QPointer>
-
 #include <QQuickWindow>
 
 class QQuickItem;
