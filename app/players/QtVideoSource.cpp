@@ -17,6 +17,10 @@ QtVideoSource::QtVideoSource(const Resources* resources, QObject* video_output, 
 
 QtVideoSource::~QtVideoSource() {
     _player.stop();
+    // The decoder goes while the player is whole: torn down with the player,
+    // its pads leave into a half-destroyed backend (a crash when a scene ends
+    // right after its film started).
+    _player.setSource(QUrl());
     _player.setVideoOutput(nullptr);
 }
 

@@ -118,6 +118,7 @@ private slots:
         QVERIFY(picture->isVisible());
         QCOMPARE(qobject_cast<QtVideoSource*>(next->video_source())->media_player()->videoSink(), sink);
         QVERIFY(QTest::qWaitFor([&] { return sink->videoFrame().isValid(); }, 10000));
+        QVERIFY(run_scene(0.3));
         QCOMPARE(window_changes, 0);
     }
 

@@ -12,15 +12,42 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-// A port nobody listens on now, picked below the kernel's ephemeral range
-// (32768 and up): a port the kernel handed out and took back could go to a
+// Test servers take their ports below the kernel's ephemeral range (32768
+// and up), where a port the kernel handed out and took back could go to a
 // parallel test's server or to any client socket's own end before the
-// instance binds it.
+// instance binds it. Each test process claims a block of its own there,
+// with a lock that goes with the process, so two parallel tests never pick
+// the same port between their check and their bind; within the block the
+// ports go round, each checked free when it is handed out.
+static constexpr int PORT_RANGE_START = 20000, PORT_BLOCK = 64, PORT_BLOCKS = 187;
+
+static int claimed_block() {
+    static const int block = [] {
+        const QString dir = QDir::tempPath() + QStringLiteral("/velmo-test-ports");
+        QDir().mkpath(dir);
+        const int first = QRandomGenerator::securelySeeded().bounded(PORT_BLOCKS);
+        for (int i = 0; i < PORT_BLOCKS; ++i) {
+            const int b = (first + i) % PORT_BLOCKS;
+            const int fd = ::open(qPrintable(dir + QStringLiteral("/block-%1").arg(b)), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+            if (fd < 0) continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return b;   // held open until the process ends
+            ::close(fd);
+        }
+        qFatal("No block of test ports is free: more than %d test processes at once", PORT_BLOCKS);
+        return 0;
+    }();
+    return block;
+}
+
 template <class Bind> static int unused_port(Bind bind) {
-    static QRandomGenerator pick = QRandomGenerator::securelySeeded();
-    for (int i = 0; i < 500; ++i)
-        if (const int port = pick.bounded(20000, 32000); bind(quint16(port))) return port;
+    static int next = 0;
+    const int base = PORT_RANGE_START + claimed_block() * PORT_BLOCK;
+    for (int i = 0; i < PORT_BLOCK; ++i)
+        if (const int port = base + next++ % PORT_BLOCK; bind(quint16(port))) return port;
     return 0;
 }
 
