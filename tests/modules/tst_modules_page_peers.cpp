@@ -29,7 +29,8 @@ class TestModulesPagePeers : public QObject {
     ModulesPage* remote_page = nullptr;
 
     // Connects both, with `before` run on the simulator's services, then
-    // opens the page on the simulator, which the remote receives.
+    // opens the page on the simulator, which the remote receives. A test
+    // stops when this fails, as its pages are not there.
     void open(const std::function<void(const QString&)>& prepare = {}, const std::function<void(Main*)>& before = {}) {
         two = std::make_unique<TwoInstances>(1, prepare);
         if (prepare) prepare(two->remote().user_dir());   // as the lobby copies the simulator's files
@@ -81,6 +82,7 @@ class TestModulesPagePeers : public QObject {
                 for (TestInstance* t : both()) install(*t, QStringLiteral("deer.pck"), installed);
             if (more) more();
         });
+        if (QTest::currentTestFailed()) return;
         for (ModulesPage* p : {sim_page, remote_page}) p->model()->show_download();
         two->run(0.6);
     }
@@ -111,6 +113,7 @@ private slots:
     // call to restart is refused everywhere.
     void only_the_simulators_confirmed_restart_restarts() {
         open({}, [](Main* m) { m->Flags->module_download_or_remove_pending_restart = true; });
+        if (QTest::currentTestFailed()) return;
         remote_page->rpc(QStringLiteral("_rpc_restart_all"));
         remote_page->rpc_id(1, QStringLiteral("_rpc_restart_all"));
         remote_page->_on_confirm_action(QStringLiteral("restart"));
@@ -135,6 +138,7 @@ private slots:
     // no number, moves nothing.
     void list_offsets_are_mirrored_by_index() {
         open();
+        if (QTest::currentTestFailed()) return;
         for (ModulesPage* p : {sim_page, remote_page}) p->model()->show_download();
         two->run(0.6);
         Scroll_Container* sim_list = sim_page->tab_list(2);
@@ -155,6 +159,7 @@ private slots:
 
     void clear_all_from_the_remote_clears_on_both() {
         open();
+        if (QTest::currentTestFailed()) return;
         remote_page->_on_clear_all_button_up();
         QVERIFY(two->run_until([&] { return questions(two->sim(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1
                                             && questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1; }));
@@ -180,6 +185,7 @@ private slots:
                     t->main()->Modules->set_favorite(key, true);
                 }
         });
+        if (QTest::currentTestFailed()) return;
         for (ModulesPage* p : {sim_page, remote_page}) QVERIFY(!card(p, "Favorite", "Games", "g15"));
         remote_page->_on_clear_all_button_up();
         QVERIFY(two->run_until([&] { return questions(two->remote(), ModulesModel::CLEAR_FAVORITES_TEXT).size() == 1; }));
@@ -208,6 +214,7 @@ private slots:
             write_collection(dir, COLLECTION, "Evening Round");
             write_collection(dir, OTHER, "Morning Round");
         });
+        if (QTest::currentTestFailed()) return;
         for (ModulesPage* p : {sim_page, remote_page}) p->model()->show_collections();
         two->run(0.6);
         for (ModulesPage* p : {sim_page, remote_page}) {
@@ -280,6 +287,7 @@ private slots:
                     for (const char* suffix : {".pck", "_video_720p.pck"}) install(*t, QStringLiteral("deer_hunt") + suffix, "pack");
                 }
             });
+            if (QTest::currentTestFailed()) return;
         }
         two->run(0.5);
         QCOMPARE(controls(sim_page, file_key), shown);
@@ -352,6 +360,7 @@ private slots:
             m->Flags->modules_tab = "Download";
             two->remote().main()->Flags->modules_tab = "Download";
         });
+        if (QTest::currentTestFailed()) return;
         two->run(0.6);
         for (ModulesPage* p : {sim_page, remote_page}) {
             QCOMPARE(p->model()->shown_tab(), QString("Download"));
@@ -369,6 +378,7 @@ private slots:
             m->Database->Modules = catalogue;
             two->remote().main()->Database->Modules = catalogue;
         });
+        if (QTest::currentTestFailed()) return;
         for (ModulesPage* p : {sim_page, remote_page}) {
             QCOMPARE(titles(row(p, "Download", "Video")), QStringList{"Deer Walk"});
             QCOMPARE(titles(row(p, "Download", "Photo")), QStringList{"Target Faces"});
