@@ -43,11 +43,13 @@ static int claimed_block() {
     return block;
 }
 
+// One round for TCP and UDP alike, so every port handed out is another one.
+static int next_in_block = 0;
+
 template <class Bind> static int unused_port(Bind bind) {
-    static int next = 0;
     const int base = PORT_RANGE_START + claimed_block() * PORT_BLOCK;
     for (int i = 0; i < PORT_BLOCK; ++i)
-        if (const int port = base + next++ % PORT_BLOCK; bind(quint16(port))) return port;
+        if (const int port = base + next_in_block++ % PORT_BLOCK; bind(quint16(port))) return port;
     return 0;
 }
 
